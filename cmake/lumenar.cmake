@@ -1,0 +1,64 @@
+# One static library per area. Sources are the .cpp files of the listed folders
+# (not recursive), so adding a file needs no edit here.
+#
+# Logic areas get no GTK, GLib or gtkmm include path: a GTK include in a core
+# or logic folder fails to build. Only areas marked UI may link the toolkit.
+set_property(GLOBAL PROPERTY LUMENAR_UI_AREAS "")
+
+function(lumenar_area target)
+  cmake_parse_arguments(A "UI" "" "DIRS;DEPS" ${ARGN})
+  set(srcs)
+  foreach(d IN LISTS A_DIRS)
+    file(GLOB s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${d}/*.cpp)
+    list(APPEND srcs ${s})
+  endforeach()
+  if(NOT A_UI)
+    get_property(ui GLOBAL PROPERTY LUMENAR_UI_AREAS)
+    foreach(dep IN LISTS A_DEPS)
+      if(dep IN_LIST ui OR dep MATCHES "^PkgConfig::(GTK|GTKMM|GLIB)")
+        message(FATAL_ERROR "logic area ${target} must not depend on the UI target ${dep}")
+      endif()
+    endforeach()
+  endif()
+  if(srcs)
+    add_library(${target} STATIC ${srcs})
+    set(scope PUBLIC)
+  else()
+    add_library(${target} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR}/app)
+  target_link_libraries(${target} ${scope} ${A_DEPS})
+  if(A_UI)
+    target_link_libraries(${target} ${scope} PkgConfig::GTKMM)
+    set_property(GLOBAL APPEND PROPERTY LUMENAR_UI_AREAS ${target})
+  endif()
+endfunction()
+
+# A feature folder splits in two areas: its logic (providers, models,
+# repositories) and its UI (widgets, screens).
+function(lumenar_feature name)
+  cmake_parse_arguments(F "" "" "DEPS;UI_DEPS" ${ARGN})
+  set(base app/features/${name})
+  lumenar_area(features_${name} DIRS ${base}/providers ${base}/models ${base}/repositories DEPS ${F_DEPS})
+  lumenar_area(features_${name}_ui UI DIRS ${base}/widgets ${base}/screens ${base}
+               DEPS features_${name} ${F_UI_DEPS})
+endfunction()
+
+# One test executable per area: every .cpp under the listed test folders.
+function(lumenar_test name)
+  cmake_parse_arguments(T "" "" "DIRS;DEPS" ${ARGN})
+  set(srcs)
+  foreach(d IN LISTS T_DIRS)
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${d}/*.cpp)
+    list(APPEND srcs ${s})
+  endforeach()
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/app ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE LUMENAR_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endfunction()
