@@ -1,0 +1,140 @@
+#include "core/ormax/plain_value.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace lumenar {
+
+PlainMap::PlainMap(std::initializer_list<Entry> entries) {
+  for (const auto& e : entries) set(e.first, e.second);
+}
+
+bool PlainMap::contains(std::string_view key) const { return find(key) != nullptr; }
+
+const PlainValue* PlainMap::find(std::string_view key) const {
+  for (const auto& e : entries_)
+    if (e.first == key) return &e.second;
+  return nullptr;
+}
+
+PlainValue* PlainMap::find(std::string_view key) {
+  for (auto& e : entries_)
+    if (e.first == key) return &e.second;
+  return nullptr;
+}
+
+void PlainMap::set(std::string key, PlainValue value) {
+  if (PlainValue* existing = find(key)) {
+    *existing = std::move(value);
+    return;
+  }
+  entries_.emplace_back(std::move(key), std::move(value));
+}
+
+bool PlainMap::erase(std::string_view key) {
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (it->first == key) {
+      entries_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool PlainMap::operator==(const PlainMap& other) const { return entries_ == other.entries_; }
+
+PlainValue PlainValue::copy() const {
+  switch (kind()) {
+    case Kind::list: {
+      PlainList out;
+      out.reserve(asList().size());
+      for (const auto& item : asList()) out.push_back(item.copy());
+      return PlainValue(std::move(out));
+    }
+    case Kind::map: {
+      PlainMap out;
+      for (const auto& [k, v] : asMap()) out.entries().emplace_back(k, v.copy());
+      return PlainValue(std::move(out));
+    }
+    default:
+      return *this;
+  }
+}
+
+bool PlainValue::operator==(const PlainValue& other) const {
+  if (kind() != other.kind()) return false;
+  switch (kind()) {
+    case Kind::null: return true;
+    case Kind::boolean: return asBool() == other.asBool();
+    case Kind::integer: return asInt() == other.asInt();
+    case Kind::real: return asReal() == other.asReal();
+    case Kind::text: return asText() == other.asText();
+    case Kind::list: return asList() == other.asList();
+    case Kind::map: return asMap() == other.asMap();
+  }
+  return false;
+}
+
+std::string formatShortestReal(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  char buf[64];
+  const double mag = std::fabs(value);
+  std::to_chars_result r;
+  // Plain decimal notation in the usual range, exponent outside it.
+  if (mag != 0 && (mag < 1e-6 || mag >= 1e21)) {
+    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  } else {
+    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  }
+  std::string out(buf, r.ptr);
+  if (out.find_first_of(".e") == std::string::npos) out += ".0";
+  return out;
+}
+
+std::string plainToText(const PlainValue& value) {
+  switch (value.kind()) {
+    case PlainValue::Kind::null: return "null";
+    case PlainValue::Kind::boolean: return value.asBool() ? "true" : "false";
+    case PlainValue::Kind::integer: return std::to_string(value.asInt());
+    case PlainValue::Kind::real: return formatShortestReal(value.asReal());
+    case PlainValue::Kind::text: return value.asText();
+    case PlainValue::Kind::list: {
+      std::string out = "[";
+      bool first = true;
+      for (const auto& item : value.asList()) {
+        if (!first) out += ", ";
+        first = false;
+        out += plainToText(item);
+      }
+      return out + "]";
+    }
+    case PlainValue::Kind::map: {
+      std::string out = "{";
+      bool first = true;
+      for (const auto& [k, v] : value.asMap()) {
+        if (!first) out += ", ";
+        first = false;
+        out += k + ": " + plainToText(v);
+      }
+      return out + "}";
+    }
+  }
+  return {};
+}
+
+std::string plainKindName(const PlainValue& value) {
+  switch (value.kind()) {
+    case PlainValue::Kind::null: return "Null";
+    case PlainValue::Kind::boolean: return "bool";
+    case PlainValue::Kind::integer: return "int";
+    case PlainValue::Kind::real: return "double";
+    case PlainValue::Kind::text: return "String";
+    case PlainValue::Kind::list: return "List";
+    case PlainValue::Kind::map: return "Map";
+  }
+  return "Object";
+}
+
+}  // namespace lumenar
