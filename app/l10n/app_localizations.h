@@ -17,16 +17,19 @@
 // for 0, the one form for exactly 1 and the other form for every other count.
 // Numbers shown in other placeholders are formatted by the caller.
 //
-// Adding a message: add a line "key<TAB>text" to app/l10n/messages/en.tsv,
-// fr.tsv and pt.tsv, and to pt_BR.tsv only when the Brazilian text differs from
-// the Portuguese one; a text that every language shows unchanged (the product
-// name, the English-only start-up screens) goes to invariant.tsv instead. The
-// format is described at the top of en.tsv. The build turns the tables into
-// MessageId values and accessors (see the generated
-// l10n/generated/app_localizations_messages.h in the build folder), and fails
-// when a language lacks a key of en.tsv, holds a key that en.tsv lacks, or uses
-// other placeholders than English. Every text therefore exists in every
-// language; there is no empty label at run time.
+// Adding a message: add a line "key<TAB>text" to the area's tables under
+// app/l10n/messages/<area>/ (en.tsv, fr.tsv, pt.tsv, and pt_BR.tsv only where
+// the Brazilian text differs; invariant.tsv for a text that every language shows
+// unchanged). app/l10n/messages/README.md describes the format. The build turns
+// the tables into MessageId values and accessors (listed with their English
+// texts in build/generated/l10n/generated/app_localizations_messages.h), and
+// fails when a language lacks a key of English, holds a key that English lacks,
+// or uses other placeholders. Every text therefore exists in every language.
+//
+// Texts are never chosen inline at the point of use ("en ? ... : fr ? ..."):
+// keeping each one in the tables is what lets the build check them. Code that
+// picks something other than a text by language (a web path, an edition) asks
+// languageCode().
 
 #include <array>
 #include <cstdint>

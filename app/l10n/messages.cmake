@@ -11,7 +11,7 @@ target_link_libraries(l10n_generator PRIVATE l10n_message_compiler)
 set(l10n_messages_dir ${PROJECT_SOURCE_DIR}/app/l10n/messages)
 set(l10n_generated_root ${CMAKE_BINARY_DIR}/generated)
 set(l10n_generated_dir ${l10n_generated_root}/l10n/generated)
-file(GLOB l10n_tables CONFIGURE_DEPENDS ${l10n_messages_dir}/*.tsv)
+file(GLOB l10n_tables CONFIGURE_DEPENDS ${l10n_messages_dir}/*.tsv ${l10n_messages_dir}/*/*)
 set(l10n_generated_files
     ${l10n_generated_dir}/app_localizations_messages.h
     ${l10n_generated_dir}/app_localizations_en.cpp

@@ -1,6 +1,7 @@
 #include "l10n/generator/message_catalog_compiler.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -106,7 +107,7 @@ std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
   return n;
 }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 std::string fullKey(const std::string& key, std::optional<PluralForm> form) {
   if (!form) return key;
@@ -265,7 +266,7 @@ class CatalogCompiler {
     return sources_[static_cast<std::size_t>(t)].displayName;
   }
   // Another table as a message names it: its file name alone.
-  static std::string other(MessageTableId t) { return std::string(messageTableFileName(t)); }
+  static std::string fileOf(MessageTableId t) { return std::string(messageTableFileName(t)); }
   const std::vector<MessageEntry>& entries(MessageTableId t) const {
     return entries_[static_cast<std::size_t>(t)];
   }
@@ -296,13 +297,13 @@ class CatalogCompiler {
       }
       Declared& d = declared_[it->second];
       if (d.plural != e.form.has_value()) {
-        errorAt(en, e.line, quoted(e.key) + " is both a plain and a plural message");
+        errorAt(en, e.line, inQuotes(e.key) + " is both a plain and a plural message");
         continue;
       }
       if (!d.plural) {
         d.entry = &e;
       } else if (!hasZeroForm(en) && *e.form == PluralForm::zero) {
-        errorAt(en, e.line, quoted(fullKey(e.key, e.form)) + ": English has no zero form");
+        errorAt(en, e.line, inQuotes(fullKey(e.key, e.form)) + ": English has no zero form");
         continue;
       } else {
         d.forms[*e.form] = &e;
@@ -314,12 +315,12 @@ class CatalogCompiler {
       if (!d.plural) continue;
       for (auto form : requiredForms(en)) {
         if (!d.forms.count(form)) {
-          errorIn(en, "missing key " + quoted(fullKey(d.key, form)) + " of the plural message " +
-                          quoted(d.key));
+          errorIn(en, "missing key " + inQuotes(fullKey(d.key, form)) + " of the plural message " +
+                          inQuotes(d.key));
         }
       }
       if (!d.placeholders.count("count")) {
-        errorAt(en, d.line, "the plural message " + quoted(d.key) + " needs a {count} placeholder");
+        errorAt(en, d.line, "the plural message " + inQuotes(d.key) + " needs a {count} placeholder");
       }
     }
   }
@@ -337,9 +338,9 @@ class CatalogCompiler {
       for (auto form : {PluralForm::zero, PluralForm::one, PluralForm::other}) {
         const auto id = d.key + std::string(formIdSuffix(form));
         if (plain.count(id)) {
-          errorAt(MessageTableId::en, d.line, "the key " + quoted(id) +
+          errorAt(MessageTableId::en, d.line, "the key " + inQuotes(id) +
                                                   " clashes with a form of the plural message " +
-                                                  quoted(d.key));
+                                                  inQuotes(d.key));
         }
       }
     }
@@ -349,12 +350,12 @@ class CatalogCompiler {
     const auto inv = MessageTableId::invariant;
     for (const auto& e : entries(inv)) {
       if (e.form) {
-        errorAt(inv, e.line, quoted(fullKey(e.key, e.form)) +
+        errorAt(inv, e.line, inQuotes(fullKey(e.key, e.form)) +
                                  ": plural messages belong in the language tables");
         continue;
       }
       if (findDeclared(e.key)) {
-        errorAt(inv, e.line, quoted(e.key) + " is also in " + other(MessageTableId::en));
+        errorAt(inv, e.line, inQuotes(e.key) + " is also in " + fileOf(MessageTableId::en));
         continue;
       }
       invariant_.push_back(&e);
@@ -367,32 +368,32 @@ class CatalogCompiler {
   }
 
   void checkTranslation(MessageTableId table) {
-    const auto en = other(MessageTableId::en);
+    const auto en = fileOf(MessageTableId::en);
     IndexedTable& index = indexed_[static_cast<std::size_t>(table)];
     for (const auto& e : entries(table)) {
       const auto key = fullKey(e.key, e.form);
       if (isInvariant(e.key)) {
-        errorAt(table, e.line, quoted(e.key) + " is the same in every language (" +
-                                   other(MessageTableId::invariant) + "); it may not be translated");
+        errorAt(table, e.line, inQuotes(e.key) + " is the same in every language (" +
+                                   fileOf(MessageTableId::invariant) + "); it may not be translated");
         continue;
       }
       const Declared* d = findDeclared(e.key);
       if (!d) {
-        errorAt(table, e.line, "key " + quoted(key) + " is not in " + en);
+        errorAt(table, e.line, "key " + inQuotes(key) + " is not in " + en);
         continue;
       }
       if (d->plural && !e.form) {
-        errorAt(table, e.line, quoted(e.key) + " is a plural message in " + en +
+        errorAt(table, e.line, inQuotes(e.key) + " is a plural message in " + en +
                                    "; give its forms as " + e.key + ".one, " + e.key + ".other");
         continue;
       }
       if (!d->plural && e.form) {
-        errorAt(table, e.line, "key " + quoted(key) + " is not in " + en + ", where " +
-                                   quoted(e.key) + " has no plural forms");
+        errorAt(table, e.line, "key " + inQuotes(key) + " is not in " + en + ", where " +
+                                   inQuotes(e.key) + " has no plural forms");
         continue;
       }
       if (e.form == PluralForm::zero && !hasZeroForm(table)) {
-        errorAt(table, e.line, quoted(key) + ": this language has no zero form");
+        errorAt(table, e.line, inQuotes(key) + ": this language has no zero form");
         continue;
       }
       // The key is known, so it counts as given even when its placeholders are
@@ -400,14 +401,14 @@ class CatalogCompiler {
       index[e.key][e.form] = &e;
       const auto names = placeholdersOf(e.segments);
       if (!d->plural && names != d->placeholders) {
-        errorAt(table, e.line, "placeholders of " + quoted(key) + " differ from " + en + ": " +
+        errorAt(table, e.line, "placeholders of " + inQuotes(key) + " differ from " + en + ": " +
                                    placeholderList(names) + " here, " +
                                    placeholderList(d->placeholders) + " in " + en);
       }
       if (d->plural) {
         for (const auto& n : names) {
           if (!d->placeholders.count(n)) {
-            errorAt(table, e.line, "placeholder {" + n + "} of " + quoted(key) + " is not in " + en);
+            errorAt(table, e.line, "placeholder {" + n + "} of " + inQuotes(key) + " is not in " + en);
           }
         }
       }
@@ -416,13 +417,13 @@ class CatalogCompiler {
     for (const auto& d : declared_) {
       const auto it = index.find(d.key);
       if (!d.plural) {
-        if (it == index.end()) errorIn(table, "missing key " + quoted(d.key) + " of " + en);
+        if (it == index.end()) errorIn(table, "missing key " + inQuotes(d.key) + " of " + en);
         continue;
       }
       for (auto form : requiredForms(table)) {
         if (it == index.end() || !it->second.count(form)) {
-          errorIn(table, "missing key " + quoted(fullKey(d.key, form)) + " of the plural message " +
-                             quoted(d.key));
+          errorIn(table, "missing key " + inQuotes(fullKey(d.key, form)) + " of the plural message " +
+                             inQuotes(d.key));
         }
       }
     }
@@ -495,17 +496,17 @@ class CatalogCompiler {
             if (table != MessageTableId::en && ownForms == own.end()) continue;
             const int line = table == MessageTableId::en ? d.line
                                                          : ownForms->second.begin()->second->line;
-            errorAt(table, line, "the forms of " + quoted(d.key) + " use " +
-                                     placeholderList(used) + "; " + other(MessageTableId::en) +
+            errorAt(table, line, "the forms of " + inQuotes(d.key) + " use " +
+                                     placeholderList(used) + "; " + fileOf(MessageTableId::en) +
                                      " uses " + placeholderList(d.placeholders));
             sound = false;
             continue;
           }
-          const auto& other = forms.at(PluralForm::other)->segments;
+          const auto& otherForm = forms.at(PluralForm::other)->segments;
           const auto zero = forms.count(PluralForm::zero) ? forms.at(PluralForm::zero) : nullptr;
-          m.texts[l].push_back(storedText(zero ? zero->segments : other, true));
+          m.texts[l].push_back(storedText(zero ? zero->segments : otherForm, true));
           m.texts[l].push_back(storedText(forms.at(PluralForm::one)->segments, true));
-          m.texts[l].push_back(storedText(other, true));
+          m.texts[l].push_back(storedText(otherForm, true));
         }
         if (!sound) continue;
       }
@@ -560,7 +561,7 @@ std::vector<std::string> messageKeys(const CompiledMessage& m) {
 }
 
 constexpr std::string_view kBanner =
-    "// Generated by l10n_generator from app/l10n/messages/*.tsv at build time.\n"
+    "// Generated by l10n_generator from app/l10n/messages/<area>/*.tsv at build time.\n"
     "// Do not edit: change the tables instead.\n";
 
 std::string renderHeader(const CompiledCatalog& catalog) {
@@ -725,29 +726,29 @@ std::vector<MessageEntry> parseMessageTable(const MessageTableSource& source,
       } else if (form == "other") {
         entry.form = PluralForm::other;
       } else {
-        fail("key " + quoted(keyText) + ": a plural form is .zero, .one or .other");
+        fail("key " + inQuotes(keyText) + ": a plural form is .zero, .one or .other");
         continue;
       }
     }
     if (!isIdentifier(base)) {
-      fail("key " + quoted(keyText) + " is not a lowerCamelCase name of letters and digits");
+      fail("key " + inQuotes(keyText) + " is not a lowerCamelCase name of letters and digits");
       continue;
     }
     if (isReservedKey(base)) {
-      fail("key " + quoted(keyText) + " is a reserved name");
+      fail("key " + inQuotes(keyText) + " is a reserved name");
       continue;
     }
     entry.key = std::string(base);
     std::string error;
     auto segments = decodeText(text, error);
     if (!segments) {
-      fail(quoted(keyText) + ": " + error);
+      fail(inQuotes(keyText) + ": " + error);
       continue;
     }
     entry.segments = std::move(*segments);
     const auto [it, inserted] = seen.emplace(std::string(keyText), lineNumber);
     if (!inserted) {
-      fail("duplicate key " + quoted(keyText) + " (first on line " + std::to_string(it->second) +
+      fail("duplicate key " + inQuotes(keyText) + " (first on line " + std::to_string(it->second) +
            ")");
       continue;
     }
@@ -761,19 +762,86 @@ CatalogCompileResult compileMessageCatalog(
   return CatalogCompiler(sources).run();
 }
 
-CatalogCompileResult compileMessageFolder(const std::string& folder) {
-  std::array<MessageTableSource, kMessageTableCount> sources;
-  std::vector<std::string> errors;
-  for (std::size_t t = 0; t < kMessageTableCount; ++t) {
-    const auto path = folder + "/" + std::string(messageTableFileName(static_cast<MessageTableId>(t)));
-    std::ifstream in(path, std::ios::binary);
-    std::string content;
-    if (in.is_open()) content.assign(std::istreambuf_iterator<char>(in), {});
-    if (!in.is_open() || in.bad()) errors.push_back(path + ": cannot read the file");
-    sources[t] = {path, std::move(content)};
+CatalogCompileResult compileMessageAreas(const std::vector<MessageArea>& areas) {
+  CatalogCompileResult result;
+  // Accessor names and ids of the messages compiled so far, with their area.
+  std::map<std::string, std::string> owners;
+  for (const auto& area : areas) {
+    auto part = compileMessageCatalog(area.sources);
+    result.errors.insert(result.errors.end(), part.errors.begin(), part.errors.end());
+    for (auto& m : part.catalog.messages) {
+      std::set<std::string> names{m.key};
+      for (const auto& id : messageIds(m)) names.insert(id);
+      bool clash = false;
+      for (const auto& n : names) {
+        const auto [it, inserted] = owners.emplace(n, area.name);
+        if (!inserted && it->second != area.name) {
+          result.errors.push_back(area.name + ": the name " + inQuotes(n) + " of " + inQuotes(m.key) +
+                                  " is also used in " + it->second);
+          clash = true;
+        }
+      }
+      if (!clash) result.catalog.messages.push_back(std::move(m));
+    }
   }
-  if (!errors.empty()) return {{}, errors};
-  return compileMessageCatalog(sources);
+  if (!result.errors.empty()) result.catalog = {};
+  return result;
+}
+
+CatalogCompileResult compileMessageFolder(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> errors;
+  std::vector<fs::path> areaFolders;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return {{}, {folder + ": cannot read the folder"}};
+  for (const auto& entry : it) {
+    if (entry.is_directory()) {
+      areaFolders.push_back(entry.path());
+    } else if (entry.path().extension() == ".tsv") {
+      errors.push_back(entry.path().string() +
+                       ": a table belongs in an area folder, such as " + folder + "/app_shell/");
+    }
+  }
+  std::sort(areaFolders.begin(), areaFolders.end());
+  std::vector<MessageArea> areas;
+  for (const auto& dir : areaFolders) {
+    MessageArea area;
+    area.name = dir.string();
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+      const auto file = entry.path().filename().string();
+      bool known = false;
+      for (std::size_t t = 0; t < kMessageTableCount; ++t) {
+        known = known || file == messageTableFileName(static_cast<MessageTableId>(t));
+      }
+      if (!known) {
+        errors.push_back(entry.path().string() +
+                         ": not a table; an area holds en.tsv, fr.tsv, pt.tsv, pt_BR.tsv and "
+                         "invariant.tsv");
+      }
+    }
+    if (ec) errors.push_back(area.name + ": cannot read the folder");
+    for (std::size_t t = 0; t < kMessageTableCount; ++t) {
+      // A table that an area does not need (often pt_BR.tsv and invariant.tsv)
+      // may be left out; a missing fr.tsv then reports each key it lacks.
+      const auto path =
+          (dir / std::string(messageTableFileName(static_cast<MessageTableId>(t)))).string();
+      std::string content;
+      if (fs::exists(path, ec)) {
+        std::ifstream in(path, std::ios::binary);
+        if (in.is_open()) content.assign(std::istreambuf_iterator<char>(in), {});
+        if (!in.is_open() || in.bad()) errors.push_back(path + ": cannot read the file");
+      }
+      area.sources[t] = {path, std::move(content)};
+    }
+    areas.push_back(std::move(area));
+  }
+  auto result = compileMessageAreas(areas);
+  if (!errors.empty()) {
+    errors.insert(errors.end(), result.errors.begin(), result.errors.end());
+    return {{}, errors};
+  }
+  return result;
 }
 
 std::vector<GeneratedFile> renderMessageCatalog(const CompiledCatalog& catalog) {

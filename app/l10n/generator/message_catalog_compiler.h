@@ -1,6 +1,6 @@
 #pragma once
 
-// Compiles the message tables (app/l10n/messages/*.tsv) into C++ sources. The
+// Compiles the message tables (app/l10n/messages/<area>/*.tsv) into C++ sources. The
 // build runs it before compiling the l10n area, so a table that lacks a key, holds
 // a key unknown to English, or uses other placeholders than English stops the
 // build with a message naming the file and line.
@@ -72,12 +72,24 @@ struct CatalogCompileResult {
   std::vector<std::string> errors;  // empty when the catalog is sound
 };
 
-// Checks the five tables against each other and builds the catalog.
+// Checks one area's five tables against each other and builds its catalog.
 CatalogCompileResult compileMessageCatalog(
     const std::array<MessageTableSource, kMessageTableCount>& sources);
 
-// Reads the five tables from a folder, then compiles them. A missing or
-// unreadable file is an error.
+// One area: a folder of the messages folder with its five tables, so that each
+// screen's owner edits only its own files.
+struct MessageArea {
+  std::string name;  // the folder, for diagnostics
+  std::array<MessageTableSource, kMessageTableCount> sources;
+};
+
+// Compiles every area and joins them in the given order. A key belongs to one
+// area only.
+CatalogCompileResult compileMessageAreas(const std::vector<MessageArea>& areas);
+
+// Reads every area folder of the messages folder, in name order, and compiles
+// them. A table that an area leaves out counts as empty; a table outside an area
+// folder, or a file in an area that is not one of the five tables, is an error.
 CatalogCompileResult compileMessageFolder(const std::string& folder);
 
 // The generated files, relative to the output folder, and their contents.
