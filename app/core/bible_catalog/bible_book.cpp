@@ -1,7 +1,7 @@
 #include "core/bible_catalog/bible_book.h"
 
 #include "core/ormax/ormax_errors.h"
-#include "core/ormax/utf16.h"
+#include "core/ormax/ormax_text.h"
 
 namespace lumenar {
 
@@ -118,7 +118,7 @@ std::vector<std::string> splitCommaList(std::string_view text) {
   while (start <= text.size()) {
     std::size_t comma = text.find(',', start);
     if (comma == std::string_view::npos) comma = text.size();
-    const std::string_view part = trimView(text.substr(start, comma - start));
+    const std::string_view part = trimOrmaxText(text.substr(start, comma - start));
     if (!part.empty()) out.emplace_back(part);
     start = comma + 1;
   }
@@ -135,7 +135,7 @@ BibleBook BibleBook::fromBibleMap(const PlainMap& map) {
   const StrictRow row(map, "book row");
   BibleBook b;
   b.uid = row.requiredInt("UID");
-  b.name = trimmed(row.optText("Name").value_or(""));
+  b.name = std::string(trimOrmaxText(row.optText("Name").value_or("")));
   if (auto abbreviations = row.optText("Abbreviations")) b.abbreviations = splitCommaList(*abbreviations);
   b.sortOrder = row.requiredInt("SortOrder");
   b.indexName = row.optText("IndexName");

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "core/ormax/ormax_errors.h"
-#include "core/ormax/utf16.h"
+#include "core/ormax/ormax_text.h"
 
 namespace lumenar {
 
@@ -24,7 +24,7 @@ std::optional<std::string> textOf(const PlainMap& map, std::string_view key) {
 // A value whose text form is non-blank gives that text form untrimmed.
 std::optional<std::string> optString(const PlainMap& map, std::string_view key) {
   auto text = textOf(map, key);
-  if (!text || trimView(*text).empty()) return std::nullopt;
+  if (!text || trimOrmaxText(*text).empty()) return std::nullopt;
   return text;
 }
 
@@ -61,12 +61,12 @@ std::vector<BiblePage> pagesFrom(const PlainMap& bible) {
     std::string id = textOf(page, "id").value_or("");
     std::string title = textOf(page, "title").value_or("");
     std::string body = textOf(page, "body").value_or("");
-    if (trimView(id).empty()) throw FormatException(at + " requires a non-empty id");
+    if (trimOrmaxText(id).empty()) throw FormatException(at + " requires a non-empty id");
     if (!isPageSlug(id)) throw FormatException(at + " id \"" + id + "\" is not a slug");
-    if (trimView(title).empty()) throw FormatException(at + " requires a non-empty title");
-    if (trimView(body).empty()) throw FormatException(at + " requires a non-empty body");
+    if (trimOrmaxText(title).empty()) throw FormatException(at + " requires a non-empty title");
+    if (trimOrmaxText(body).empty()) throw FormatException(at + " requires a non-empty body");
     if (!seen.insert(id).second) throw FormatException("bible.pages duplicate id \"" + id + "\"");
-    out.push_back(BiblePage{std::move(id), trimmed(title), std::move(body)});
+    out.push_back(BiblePage{std::move(id), std::string(trimOrmaxText(title)), std::move(body)});
   }
   return out;
 }
@@ -116,7 +116,7 @@ bool isHttpUrl(std::string_view text) {
 
 std::string BibleMeta::editionKey() const {
   if (id) {
-    const std::string_view key = trimView(*id);
+    const std::string_view key = trimOrmaxText(*id);
     if (!key.empty()) return std::string(key);
   }
   return abbr;

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "core/ormax/utf16.h"
+#include "core/ormax/ormax_text.h"
 
 namespace lumenar {
 
@@ -17,7 +17,7 @@ std::string verseReferenceText(std::int64_t book, std::int64_t chapter, std::int
 }
 
 std::optional<std::int64_t> parseLooseInt(std::string_view text) {
-  std::string_view t = trimView(text);
+  std::string_view t = trimOrmaxText(text);
   if (t.empty()) return std::nullopt;
   bool negative = false;
   if (t.front() == '+' || t.front() == '-') {

@@ -126,27 +126,4 @@ std::u16string_view trimView(std::u16string_view text) {
 
 std::u16string trimmed(std::u16string_view text) { return std::u16string(trimView(text)); }
 
-std::string_view trimView(std::string_view text) {
-  std::size_t b = 0;
-  while (b < text.size()) {
-    std::size_t i = b;
-    char32_t cp;
-    if (!decodeUtf8(text, i, cp) || !isTrimSpace(cp)) break;
-    b = i;
-  }
-  std::size_t e = text.size();
-  while (e > b) {
-    // Step back to the start of the last code point.
-    std::size_t start = e - 1;
-    while (start > b && isContinuation(static_cast<unsigned char>(text[start])) && e - start < 4) --start;
-    std::size_t i = start;
-    char32_t cp;
-    if (!decodeUtf8(text, i, cp) || i != e || !isTrimSpace(cp)) break;
-    e = start;
-  }
-  return text.substr(b, e - b);
-}
-
-std::string trimmed(std::string_view text) { return std::string(trimView(text)); }
-
 }  // namespace lumenar

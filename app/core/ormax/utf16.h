@@ -21,11 +21,9 @@ std::string utf16ToUtf8(std::u16string_view utf16);
 // U+2029, U+202F, U+205F, U+3000 and U+FEFF.
 bool isTrimSpace(char32_t c);
 
-// The text without leading and trailing characters of that set.
+// The text without leading and trailing characters of that set (for UTF-8
+// text, trimOrmaxText in ormax_text.h trims the same set).
 std::u16string_view trimView(std::u16string_view text);
 std::u16string trimmed(std::u16string_view text);
-// The same for UTF-8 text; bytes that do not decode are never trimmed.
-std::string_view trimView(std::string_view text);
-std::string trimmed(std::string_view text);
 
 }  // namespace lumenar

@@ -57,11 +57,6 @@ TEST(Utf16Test, TrimsExactlyTheWhiteSpaceSet) {
   EXPECT_EQ(trimmed(u"\u00A0\u3000\t a b\uFEFF\u0085\u2028\u202F"), u"a b");
   EXPECT_EQ(trimmed(u"\u200Bx\u200B"), u"\u200Bx\u200B");  // zero-width space is not white space
   EXPECT_EQ(trimmed(u"   "), u"");
-  EXPECT_EQ(trimmed("\xC2\xA0\xE3\x80\x80 a b\xEF\xBB\xBF\xC2\x85"), "a b");
-  EXPECT_EQ(trimmed("\xE2\x80\x8Bx"), "\xE2\x80\x8Bx");
-  EXPECT_EQ(trimmed("\xC3\xA9 "), "\xC3\xA9");
-  EXPECT_EQ(trimmed(" \x80 "), "\x80");  // undecodable bytes are kept
-  EXPECT_EQ(trimmed(""), "");
 }
 
 }  // namespace
