@@ -14,21 +14,21 @@ namespace lumenar {
 
 struct BibleBook {
   std::int64_t uid = 0;
-  std::string name;
-  std::vector<std::string> abbreviations;
+  std::string name{};
+  std::vector<std::string> abbreviations{};
   std::int64_t sortOrder = 0;
-  std::optional<std::string> indexName;
-  std::optional<std::vector<std::string>> otherNames;
-  std::optional<std::string> title;
+  std::optional<std::string> indexName{};
+  std::optional<std::vector<std::string>> otherNames{};
+  std::optional<std::string> title{};
   // Share of the whole Bible, percent.
-  std::optional<double> bookProportion;
+  std::optional<double> bookProportion{};
   // Verses per chapter, chapter 1 first.
-  std::optional<std::vector<std::int64_t>> verseCounts;
+  std::optional<std::vector<std::int64_t>> verseCounts{};
   // Share of the book per chapter, percent.
-  std::optional<std::vector<double>> chapterProportions;
-  std::optional<std::vector<std::int64_t>> introVerseChapters;
+  std::optional<std::vector<double>> chapterProportions{};
+  std::optional<std::vector<std::int64_t>> introVerseChapters{};
   // Id of the book's testament.
-  std::optional<std::string> testament;
+  std::optional<std::string> testament{};
   // Set only in effective book lists: how many leading abbreviations come
   // from the book's priority layer. Every row read from a document has 0.
   std::int64_t ownAbbreviationCount = 0;
@@ -49,8 +49,8 @@ struct BibleBook {
 };
 
 struct BibleTestament {
-  std::string id;
-  std::string name;
+  std::string id{};
+  std::string name{};
 
   // "id" and "name" optional texts ("" when absent); "aliases", when present
   // and not null, must be a list of texts and is not kept. Throws

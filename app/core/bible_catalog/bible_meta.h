@@ -15,34 +15,34 @@ namespace lumenar {
 // An informational page of an edition.
 struct BiblePage {
   // A slug: a lower-case letter, then lower-case letters, digits, "_" or "-".
-  std::string id;
+  std::string id{};
   // Trimmed.
-  std::string title;
+  std::string title{};
   // As written.
-  std::string body;
+  std::string body{};
 
   bool operator==(const BiblePage&) const = default;
 };
 
 struct BibleMeta {
   // Untrimmed; an empty text stays empty.
-  std::optional<std::string> id;
-  std::string abbr;
-  std::string name;
-  std::string language;
-  std::string version;
-  std::optional<std::string> title;
-  std::optional<std::string> titleLong;
-  std::optional<std::string> author;
-  std::optional<std::string> publisher;
+  std::optional<std::string> id{};
+  std::string abbr{};
+  std::string name{};
+  std::string language{};
+  std::string version{};
+  std::optional<std::string> title{};
+  std::optional<std::string> titleLong{};
+  std::optional<std::string> author{};
+  std::optional<std::string> publisher{};
   // An http or https address.
-  std::optional<std::string> publisherWeb;
+  std::optional<std::string> publisherWeb{};
   // The edition's own book table.
-  std::vector<BibleBook> books;
-  std::optional<std::string> copyright;
-  std::optional<std::string> copyrightPublication;
-  std::vector<BiblePage> pages;
-  std::optional<std::string> usageConditions;
+  std::vector<BibleBook> books{};
+  std::optional<std::string> copyright{};
+  std::optional<std::string> copyrightPublication{};
+  std::vector<BiblePage> pages{};
+  std::optional<std::string> usageConditions{};
 
   // The name of the edition everywhere (catalog, preferences, search, cache
   // files, notes files): the trimmed id when non-empty, else the abbreviation.

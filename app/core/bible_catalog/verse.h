@@ -43,14 +43,14 @@ class VerseNotes {
 struct StyleSpan {
   std::int64_t start = 0;
   std::int64_t end = 0;
-  std::string name;
+  std::string name{};
 
   bool operator==(const StyleSpan&) const = default;
 };
 
 // A paragraph or poetry marker standing at an offset of the verse text.
 struct Milestone {
-  std::string name;
+  std::string name{};
   std::int64_t offset = 0;
 
   bool operator==(const Milestone&) const = default;
@@ -58,17 +58,17 @@ struct Milestone {
 
 // A heading line that precedes a verse.
 struct VerseHeading {
-  std::string marker;
-  std::u16string text;
+  std::string marker{};
+  std::u16string text{};
 
   bool operator==(const VerseHeading&) const = default;
 };
 
 // One category of a footnote or cross reference; span offsets count in `text`.
 struct NoteSegment {
-  std::string name;
-  std::vector<StyleSpan> spans;
-  std::u16string text;
+  std::string name{};
+  std::vector<StyleSpan> spans{};
+  std::u16string text{};
 
   bool operator==(const NoteSegment&) const = default;
 };
@@ -76,8 +76,8 @@ struct NoteSegment {
 // A footnote or cross reference written inside a version-2.0 verse.
 struct ScriptureNote {
   // Kept exactly as written; absent when the note has no label part.
-  std::optional<std::u16string> categoryLabel;
-  std::vector<NoteSegment> segments;
+  std::optional<std::u16string> categoryLabel{};
+  std::vector<NoteSegment> segments{};
 
   bool operator==(const ScriptureNote&) const = default;
 };
@@ -87,16 +87,16 @@ struct Verse {
   std::int64_t chapter = 0;
   std::int64_t verse = 0;
   // Without markup; may contain LF.
-  std::u16string text;
+  std::u16string text{};
   // 0 when the verse opens no paragraph, else 1 to 4 (version-1.0 bodies).
   std::int64_t paragraphLevel = 0;
   // Version 1.0 and notes documents: anchor keys ("", "word", "word|n").
   // Version 2.0: pin keys ("@<offset>", "@<offset>#<n>").
-  VerseNotes notes;
-  std::vector<StyleSpan> styles;
-  std::vector<Milestone> milestones;
-  std::optional<VerseHeading> heading;
-  std::vector<ScriptureNote> scriptureNotes;
+  VerseNotes notes{};
+  std::vector<StyleSpan> styles{};
+  std::vector<Milestone> milestones{};
+  std::optional<VerseHeading> heading{};
+  std::vector<ScriptureNote> scriptureNotes{};
 
   std::int64_t key() const;
 
