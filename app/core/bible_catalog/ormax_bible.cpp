@@ -12,47 +12,54 @@ namespace lumenar {
 
 namespace {
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The white space that may follow a verse line's reference: the trim set
-// without U+0085.
-bool isSeparatorSpace(char16_t c) { return c != 0x85 && isTrimSpace(c); }
-
-bool isBlank(std::u16string_view line) { return trimView(line).empty(); }
+bool isBlank(std::string_view line) { return trimOrmaxText(line).empty(); }
 
 // The length of the reference when the line opens a verse: three runs of
 // ASCII digits joined by ":", at the very start of the line, followed by one
-// white-space character or by nothing but the end of the line. 0 otherwise.
-std::size_t verseReferenceLength(std::u16string_view line) {
+// white-space character (the trim set without U+0085) or by the end of the
+// line; 0 otherwise. `separator` receives the byte length of that character.
+std::size_t verseReferenceLength(std::string_view line, std::size_t& separator) {
   std::size_t i = 0;
   for (int run = 0; run < 3; ++run) {
     if (run > 0) {
-      if (i >= line.size() || line[i] != u':') return 0;
+      if (i >= line.size() || line[i] != ':') return 0;
       ++i;
     }
     const std::size_t start = i;
     while (i < line.size() && isDigit(line[i])) ++i;
     if (i == start) return 0;
   }
-  if (i == line.size() || isSeparatorSpace(line[i])) return i;
-  return 0;
-}
-
-std::string asciiOf(std::u16string_view digits) {
-  std::string out;
-  out.reserve(digits.size());
-  for (char16_t c : digits) out.push_back(static_cast<char>(c));
-  return out;
+  if (i == line.size()) {
+    separator = 0;
+    return i;
+  }
+  std::size_t next = i;
+  const auto c = decodeUtf8At(line, next);
+  if (!c || *c == 0x85 || !isTrimSpace(*c)) return 0;
+  separator = next - i;
+  return i;
 }
 
 // Sorts by verse key; of verses with one key, the last one parsed stays.
+// Bodies are nearly always written in order, so that case costs one pass;
+// otherwise keys are sorted apart and each verse is moved once.
 std::vector<Verse> orderedUnique(std::vector<Verse> verses) {
-  std::stable_sort(verses.begin(), verses.end(), [](const Verse& a, const Verse& b) { return a.key() < b.key(); });
+  bool strictlyAscending = true;
+  for (std::size_t i = 1; i < verses.size() && strictlyAscending; ++i) {
+    strictlyAscending = verses[i - 1].key() < verses[i].key();
+  }
+  if (strictlyAscending) return verses;
+  std::vector<std::pair<std::int64_t, std::size_t>> order;
+  order.reserve(verses.size());
+  for (std::size_t i = 0; i < verses.size(); ++i) order.emplace_back(verses[i].key(), i);
+  std::sort(order.begin(), order.end());
   std::vector<Verse> out;
-  out.reserve(verses.size());
-  for (std::size_t i = 0; i < verses.size(); ++i) {
-    if (i + 1 < verses.size() && verses[i + 1].key() == verses[i].key()) continue;
-    out.push_back(std::move(verses[i]));
+  out.reserve(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i + 1 < order.size() && order[i + 1].first == order[i].first) continue;
+    out.push_back(std::move(verses[order[i].second]));
   }
   return out;
 }
@@ -67,43 +74,52 @@ const PlainMap* optionalMap(const PlainMap& map, std::string_view key, const std
 }  // namespace
 
 std::vector<Verse> parseOrmaxBibleV1Content(std::string_view body) {
-  const std::u16string text = utf8ToUtf16(body);
   std::vector<Verse> verses;
-  std::u16string reference;
-  bool hasReference = false;
-  std::u16string collected;
+  // Lines that start with a digit bound the verse count; reserving spares
+  // the moves of a growing list of a whole edition.
+  std::size_t digitLines = !body.empty() && isDigit(body[0]) ? 1 : 0;
+  for (std::size_t i = 1; i < body.size(); ++i) {
+    if (isDigit(body[i]) && (body[i - 1] == '\n' || body[i - 1] == '\r')) ++digitLines;
+  }
+  verses.reserve(digitLines);
 
+  // Lines are scanned as UTF-8; only each verse's collected text is turned
+  // into UTF-16, so a whole edition is never held twice.
+  std::string_view reference;
+  bool hasReference = false;
+  std::string collected;
   auto complete = [&] {
-    verses.push_back(Verse::parseMultiLine(collected, asciiOf(reference)));
+    verses.push_back(Verse::parseMultiLine(utf8ToUtf16(collected), reference));
     collected.clear();
   };
 
   std::size_t pos = 0;
-  while (pos < text.size()) {
+  while (pos < body.size()) {
     std::size_t end = pos;
-    while (end < text.size() && text[end] != u'\n' && text[end] != u'\r') ++end;
-    const std::u16string_view line(text.data() + pos, end - pos);
+    while (end < body.size() && body[end] != '\n' && body[end] != '\r') ++end;
+    const std::string_view line = body.substr(pos, end - pos);
     pos = end;
-    if (pos < text.size()) pos += (text[pos] == u'\r' && pos + 1 < text.size() && text[pos + 1] == u'\n') ? 2 : 1;
+    if (pos < body.size()) pos += (body[pos] == '\r' && pos + 1 < body.size() && body[pos + 1] == '\n') ? 2 : 1;
 
     if (isBlank(line)) {
-      if (hasReference) collected.push_back(u'\n');
+      if (hasReference) collected.push_back('\n');
       continue;
     }
-    if (const std::size_t refLength = verseReferenceLength(line)) {
+    std::size_t separator = 0;
+    if (const std::size_t refLength = verseReferenceLength(line, separator)) {
       if (hasReference && !collected.empty()) complete();
       // A verse whose text is still empty when the next verse opens is
       // dropped; once a blank line has given it a line break it is kept
       // with an empty text.
       collected.clear();
-      reference.assign(line.substr(0, refLength));
+      reference = line.substr(0, refLength);
       hasReference = true;
-      if (refLength < line.size()) collected.append(line.substr(refLength + 1));
+      collected.append(line.substr(refLength + separator));
       continue;
     }
     // Lines before the first verse line belong to no verse and are dropped.
     if (!hasReference) continue;
-    if (!collected.empty()) collected.push_back(u'\n');
+    if (!collected.empty()) collected.push_back('\n');
     collected.append(line);
   }
   if (hasReference && !collected.empty()) complete();

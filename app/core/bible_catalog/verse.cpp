@@ -22,6 +22,7 @@ std::string asciiOf(std::u16string_view text) { return utf16ToUtf8(text); }
 // level among them, at most 4; a mark without a digit counts as 1.
 std::int64_t takeParagraphMarks(std::u16string& text) {
   std::int64_t level = 0;
+  if (text.find(kPilcrow) == std::u16string::npos) return level;
   std::u16string out;
   out.reserve(text.size());
   std::size_t i = 0;
@@ -49,6 +50,7 @@ std::int64_t takeParagraphMarks(std::u16string& text) {
 // under each of its anchors. The anchors part ends at the first white space,
 // so a note text may itself contain "&".
 void takeNotes(std::u16string& text, VerseNotes& notes) {
+  if (text.find(u"{&") == std::u16string::npos) return;
   std::u16string out;
   out.reserve(text.size());
   std::size_t i = 0;
@@ -140,6 +142,7 @@ Verse Verse::parseMultiLine(std::u16string_view text, std::string_view reference
   v.chapter = numbers[1];
   v.verse = numbers[2];
   std::u16string body(text);
+  // Most verses carry no markup; both passes return at once then.
   v.paragraphLevel = takeParagraphMarks(body);
   takeNotes(body, v.notes);
   v.text = decodeOrmaxVerseBreaks(trimView(body));
@@ -174,6 +177,7 @@ std::u16string parseNoteAnchorKey(std::u16string_view anchor) {
 }
 
 std::u16string decodeOrmaxVerseBreaks(std::u16string_view text) {
+  if (text.find(u"\\n") == std::u16string_view::npos) return std::u16string(text);
   std::u16string out;
   out.reserve(text.size());
   std::size_t i = 0;
