@@ -4,76 +4,20 @@
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
-#include <unicode/utf8.h>
 
 namespace lumenar {
 
-std::u16string utf8ToUtf16(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-  const auto length = static_cast<std::int32_t>(text.size());
-  std::int32_t i = 0;
-  while (i < length) {
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    appendCodePoint(out, c < 0 ? 0xFFFD : static_cast<char32_t>(c));
-  }
-  return out;
-}
-
-std::string utf16ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
+std::string utf16ToUtf8Lenient(std::u16string_view text) {
+  std::u16string clean;
+  clean.reserve(text.size());
   const auto length = static_cast<std::int32_t>(text.size());
   std::int32_t i = 0;
   while (i < length) {
     UChar32 c;
     U16_NEXT(text.data(), i, length, c);
-    if (U_IS_SURROGATE(c)) c = 0xFFFD;
-    char buf[4];
-    std::int32_t n = 0;
-    U8_APPEND_UNSAFE(buf, n, c);
-    out.append(buf, static_cast<std::size_t>(n));
+    appendCodePoint(clean, U_IS_SURROGATE(c) ? 0xFFFD : static_cast<char32_t>(c));
   }
-  return out;
-}
-
-bool isTrimSpace(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000 || c == 0xFEFF;
-}
-
-std::string_view trimSpaces(std::string_view text) {
-  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-  const auto length = static_cast<std::int32_t>(text.size());
-  std::int32_t start = 0;
-  while (start < length) {
-    std::int32_t next = start;
-    UChar32 c;
-    U8_NEXT(s, next, length, c);
-    if (c < 0 || !isTrimSpace(static_cast<char32_t>(c))) break;
-    start = next;
-  }
-  std::int32_t end = length;
-  while (end > start) {
-    std::int32_t prev = end;
-    UChar32 c;
-    U8_PREV(s, start, prev, c);
-    if (c < 0 || !isTrimSpace(static_cast<char32_t>(c))) break;
-    end = prev;
-  }
-  return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-}
-
-std::u16string_view trimSpaces(std::u16string_view text) {
-  std::size_t start = 0;
-  std::size_t end = text.size();
-  // Every trimmed character is in the BMP.
-  while (start < end && isTrimSpace(text[start])) ++start;
-  while (end > start && isTrimSpace(text[end - 1])) --end;
-  return text.substr(start, end - start);
+  return utf16ToUtf8(clean);
 }
 
 namespace {

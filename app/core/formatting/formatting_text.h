@@ -1,23 +1,24 @@
 #pragma once
 
-// Small text helpers of the formatting profiles: UTF-8/UTF-16 conversion at the
-// row edge, trimming by the program's white-space set, root-locale case
-// mapping and line-break normalisation.
+// Small text helpers of the formatting profiles: root-locale case mapping,
+// line-break normalisation of UTF-16 text and code points. The UTF-8/UTF-16
+// conversion and the white-space set are the document layer's (utf16.h).
 
 #include <string>
 #include <string_view>
 
+#include "core/ormax/ormax_text.h"
+#include "core/ormax/utf16.h"
+
 namespace lumenar {
 
-// Ill-formed input becomes U+FFFD; never fails.
-std::u16string utf8ToUtf16(std::string_view text);
-std::string utf16ToUtf8(std::u16string_view text);
+// Trimming by the program's one white-space set.
+inline std::string_view trimSpaces(std::string_view text) { return trimOrmaxText(text); }
+inline std::u16string_view trimSpaces(std::u16string_view text) { return trimView(text); }
 
-// U+0009 to U+000D, U+0020, U+0085, U+00A0, U+1680, U+2000 to U+200A, U+2028,
-// U+2029, U+202F, U+205F, U+3000 and U+FEFF.
-bool isTrimSpace(char32_t c);
-std::string_view trimSpaces(std::string_view text);
-std::u16string_view trimSpaces(std::u16string_view text);
+// UTF-16 to UTF-8 with U+FFFD for a lone surrogate, for texts that must not
+// fail (messages quoting what the user typed).
+std::string utf16ToUtf8Lenient(std::u16string_view text);
 
 // Full case mapping in the root locale.
 std::string toUpperRoot(std::string_view text);

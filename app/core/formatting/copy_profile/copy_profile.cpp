@@ -3,6 +3,8 @@
 #include <array>
 #include <functional>
 
+#include <unicode/utf8.h>
+
 #include "core/formatting/formatting_text.h"
 #include "core/formatting/lenient_values.h"
 
@@ -25,9 +27,13 @@ void hashField(std::size_t& seed, const T& value) {
 bool isValidShortcutKey(std::string_view key) {
   if (key.empty()) return false;
   const std::string upper = toUpperRoot(key);
-  // One character: a UTF-16 unit's worth; an upper-cased ASCII letter or digit
-  // is a single byte.
-  if (utf8ToUtf16(key).size() == 1)
+  // One character, one UTF-16 unit; its upper case must be one ASCII byte.
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(key.data());
+  const auto length = static_cast<std::int32_t>(key.size());
+  std::int32_t next = 0;
+  UChar32 c;
+  U8_NEXT(bytes, next, length, c);
+  if (c >= 0 && c < 0x10000 && next == length)
     return upper.size() == 1 && ((upper[0] >= 'A' && upper[0] <= 'Z') || (upper[0] >= '0' && upper[0] <= '9'));
   if (upper.size() < 2 || upper[0] != 'F') return false;
   const std::string_view digits = std::string_view(upper).substr(1);
@@ -212,7 +218,7 @@ std::optional<std::string> validateCustomGlueEscapes(std::u16string_view text) {
     std::size_t length = 1;
     if (next >= 0xD800 && next <= 0xDBFF && i + 2 < text.size() && text[i + 2] >= 0xDC00 && text[i + 2] <= 0xDFFF)
       length = 2;
-    return "Invalid escape sequence \\" + utf16ToUtf8(text.substr(i + 1, length)) + " in glue field";
+    return "Invalid escape sequence \\" + utf16ToUtf8Lenient(text.substr(i + 1, length)) + " in glue field";
   }
   return std::nullopt;
 }
@@ -275,7 +281,7 @@ std::string escapeCopyGlueForStorage(std::u16string_view text) {
       default: out += c;
     }
   }
-  return utf16ToUtf8(out);
+  return utf16ToUtf8Lenient(out);
 }
 
 std::u16string unescapeCopyGlue(std::string_view stored) {
@@ -340,3 +346,58 @@ std::size_t std::hash<lumenar::CopyShortcutChord>::operator()(const lumenar::Cop
           (static_cast<std::size_t>(c.alt) << 2);
   return seed;
 }
+
+namespace lumenar {
+
+namespace {
+
+bool isFrenchTag(std::string_view languageTag) { return toLowerRoot(languageTag).starts_with("fr"); }
+
+BibleBook previewBook(std::int64_t uid, std::string name, std::string abbreviation) {
+  BibleBook book;
+  book.uid = uid;
+  book.name = std::move(name);
+  book.abbreviations = {std::move(abbreviation)};
+  book.sortOrder = uid;
+  return book;
+}
+
+}  // namespace
+
+std::vector<BibleBook> copyProfilePreviewBooks(std::string_view languageTag) {
+  if (isFrenchTag(languageTag)) {
+    return {previewBook(19, "Psaumes", "Ps"), previewBook(62, "1 Jean", "1Jn"),
+            previewBook(16, "N\xC3\xA9h\xC3\xA9mie", "N\xC3\xA9"), previewBook(60, "1 Pierre", "1P")};
+  }
+  return {previewBook(19, "Psalms", "Ps"), previewBook(62, "1 John", "1Jn"), previewBook(16, "Nehemiah", "Neh"),
+          previewBook(60, "1 Peter", "1Pe")};
+}
+
+std::vector<CopyVerseOccurrence> copyProfilePreviewVerses(std::string_view languageTag) {
+  if (isFrenchTag(languageTag)) {
+    return {
+        {19, 13, 5, u"Mais moi, j'ai confiance en ta bonté; mon cœur se réjouira de ton salut."},
+        {62, 2, 12, u"Je vous écris, petits enfants, parce que vos péchés vous sont pardonnés à cause de son nom."},
+        {62, 2, 13, u"Je vous écris, pères, parce que vous avez connu celui qui est dès le commencement."},
+        {62, 2, 15, u"N'aimez pas le monde, ni les choses qui sont dans le monde."},
+        {16, 7, 73,
+         u"Les sacrificateurs et les Lévites, et les portiers, et les chantres, et ceux du peuple, et les "
+         u"Néthiniens, et tout Israël, demeurèrent dans leurs villes.\n"
+         u"Le septième mois arriva, et les enfants d'Israël étaient dans leurs villes."},
+        {60, 3, 14, u"Mais si vous souffrez pour la justice, vous êtes heureux."},
+    };
+  }
+  return {
+      {19, 13, 5, u"But I have trusted in thy mercy; my heart shall rejoice in thy salvation."},
+      {62, 2, 12, u"I write unto you, little children, because your sins are forgiven you for his name's sake."},
+      {62, 2, 13, u"I write unto you, fathers, because ye have known him that is from the beginning."},
+      {62, 2, 15, u"Love not the world, neither the things that are in the world."},
+      {16, 7, 73,
+       u"So the priests and the Levites, and the porters, and the singers, and some of the people, and the "
+       u"Nethinims, and all Israel, dwelt in their cities.\n"
+       u"And when the seventh month came, the children of Israel were in their cities."},
+      {60, 3, 14, u"But and if ye suffer for righteousness' sake, happy are ye."},
+  };
+}
+
+}  // namespace lumenar

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bible_catalog/bible_book.h"
+#include "core/bible_catalog/verse_key.h"
 #include "core/formatting/copy_profile/copy_shortcut_chord.h"
 #include "core/ormax/plain_value.h"
 
@@ -32,15 +34,13 @@ CopyGluePreset guessGluePreset(std::u16string_view text);
 
 // One verse to copy.
 struct CopyVerseOccurrence {
-  int bookUid = 0;
-  int chapter = 0;
-  int verse = 0;
+  std::int64_t bookUid = 0;
+  std::int64_t chapter = 0;
+  std::int64_t verse = 0;
   // May hold line breaks: a paragraph break inside the verse.
-  std::u16string text;
+  std::u16string text{};
 
-  std::int64_t verseKey() const {
-    return std::int64_t{bookUid} * 1000000 + std::int64_t{chapter} * 1000 + verse;
-  }
+  std::int64_t verseKey() const { return verseKeyOf(bookUid, chapter, verse); }
   bool operator==(const CopyVerseOccurrence&) const = default;
 };
 
@@ -125,6 +125,12 @@ std::optional<std::string> validateCustomGlueEscapes(std::u16string_view text);
 // else the same profiles with exactly one flagged default (the first flagged
 // one, or the first profile).
 std::vector<CopyProfile> applyCopyProfileDefaults(std::vector<CopyProfile> profiles);
+
+// The sample books and verses of the editor's live preview: French when the
+// language tag, lower-cased, starts with "fr", English otherwise. The books
+// carry only uid, name, abbreviations and sort order.
+std::vector<BibleBook> copyProfilePreviewBooks(std::string_view languageTag);
+std::vector<CopyVerseOccurrence> copyProfilePreviewVerses(std::string_view languageTag);
 
 // The stored form of a glue text: line breaks normalised, backslashes doubled,
 // LF as backslash-n, tab as backslash-t.

@@ -87,12 +87,12 @@ PlainMap ReferenceProfile::toJson() const {
   row.set("id", f_.id);
   row.set("name", f_.name);
   if (f_.languageTag) row.set("language_tag", *f_.languageTag);
-  row.set("chapter_verse_separator", utf16ToUtf8(f_.chapterVerseSeparator));
-  row.set("verse_range_separator", utf16ToUtf8(f_.verseRangeSeparator));
-  row.set("chapter_span_separator", utf16ToUtf8(f_.chapterSpanSeparator));
-  row.set("passage_group_separator", utf16ToUtf8(f_.passageGroupSeparator));
+  row.set("chapter_verse_separator", utf16ToUtf8Lenient(f_.chapterVerseSeparator));
+  row.set("verse_range_separator", utf16ToUtf8Lenient(f_.verseRangeSeparator));
+  row.set("chapter_span_separator", utf16ToUtf8Lenient(f_.chapterSpanSeparator));
+  row.set("passage_group_separator", utf16ToUtf8Lenient(f_.passageGroupSeparator));
   if (f_.listSeparatorWithinChapter)
-    row.set("list_separator_within_chapter", utf16ToUtf8(*f_.listSeparatorWithinChapter));
+    row.set("list_separator_within_chapter", utf16ToUtf8Lenient(*f_.listSeparatorWithinChapter));
   row.set("book_name_style", std::string(enumName(f_.bookNameStyle)));
   row.set("leading_number_space", std::string(enumName(f_.leadingNumberSpace)));
   row.set("include_book_name_on_every_segment", f_.includeBookNameOnEverySegment);
