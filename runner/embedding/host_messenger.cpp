@@ -107,7 +107,8 @@ void HostMessenger::deliverToProgram(const std::string& channel, ByteBuffer mess
                                      void* userData) {
   auto it = programHandlers_.find(channel);
   if (it == programHandlers_.end()) {
-    replyToLibrary(reply, userData, std::nullopt);
+    // Queued like any answer, so that replies keep the order of handling.
+    post([this, reply, userData] { replyToLibrary(reply, userData, std::nullopt); });
     return;
   }
   // A copy: the handler may replace itself.
@@ -118,7 +119,7 @@ void HostMessenger::deliverToProgram(const std::string& channel, ByteBuffer mess
 void HostMessenger::deliverToLibrary(const std::string& channel, ByteBuffer message, ReplyHandler onReply) {
   auto it = libraryHandlers_.find(channel);
   if (it == libraryHandlers_.end()) {
-    if (onReply) onReply(std::nullopt);
+    if (onReply) post([onReply = std::move(onReply)] { onReply(std::nullopt); });
     return;
   }
   LibraryHandler handler = it->second;
