@@ -19,19 +19,6 @@ void guarded(const char* what, F&& f) {
   }
 }
 
-template <class Entry>
-void messageTrampoline(const std::uint8_t* data, std::size_t size, LumenarResponseHandle* response,
-                       void* userData) {
-  auto* entry = static_cast<Entry*>(userData);
-  LumenarMessenger abi = entry->abi;
-  MessageResponder responder([abi, response](ByteBuffer reply) {
-    abi.respond(abi.context, response, reply.data(), reply.size());
-  });
-  // A copy, so that a handler may replace itself while it runs.
-  MessageHandler handler = entry->handler;
-  guarded("a channel handler", [&] { handler(ByteBuffer(data, data + size), std::move(responder)); });
-}
-
 void replyTrampoline(const std::uint8_t* data, std::size_t size, int handled, void* userData) {
   std::unique_ptr<ReplyHandler> onReply(static_cast<ReplyHandler*>(userData));
   if (!*onReply) return;
@@ -50,6 +37,18 @@ struct EmbeddingMessenger::HandlerEntry {
   LumenarMessenger abi;
   MessageHandler handler;
 };
+
+void EmbeddingMessenger::onMessage(const std::uint8_t* data, std::size_t size, LumenarResponseHandle* response,
+                                   void* userData) {
+  auto* entry = static_cast<HandlerEntry*>(userData);
+  LumenarMessenger abi = entry->abi;
+  MessageResponder responder([abi, response](ByteBuffer reply) {
+    abi.respond(abi.context, response, reply.data(), reply.size());
+  });
+  // A copy, so that a handler may replace itself while it runs.
+  MessageHandler handler = entry->handler;
+  guarded("a channel handler", [&] { handler(ByteBuffer(data, data + size), std::move(responder)); });
+}
 
 MessageResponder& MessageResponder::operator=(MessageResponder&& other) noexcept {
   if (this != &other) {
@@ -87,7 +86,7 @@ void EmbeddingMessenger::setMessageHandler(const std::string& channel, MessageHa
     return;
   }
   auto entry = std::make_unique<HandlerEntry>(HandlerEntry{abi_, std::move(handler)});
-  abi_.setHandler(abi_.context, channel.c_str(), &messageTrampoline<HandlerEntry>, entry.get());
+  abi_.setHandler(abi_.context, channel.c_str(), &EmbeddingMessenger::onMessage, entry.get());
   handlers_[channel] = std::move(entry);
 }
 

@@ -122,6 +122,7 @@ class EmbeddingMessenger final : public BinaryMessenger {
 
  private:
   struct HandlerEntry;
+  static void onMessage(const std::uint8_t* data, std::size_t size, LumenarResponseHandle* response, void* userData);
 
   LumenarMessenger abi_;
   std::map<std::string, std::unique_ptr<HandlerEntry>> handlers_;

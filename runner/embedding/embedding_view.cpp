@@ -17,8 +17,7 @@ void PluginRegistrar::addPlugin(std::unique_ptr<Plugin> plugin) const { view_.ad
 
 EmbeddingView::EmbeddingView(EmbeddingProject project) : project_(std::move(project)), overlay_(gtk_overlay_new()) {
   // The background until the library's root widget draws over it.
-  g_signal_connect(overlay_, "draw", G_CALLBACK(+[](GtkWidget* widget, cairo_t* cr, gpointer) -> gboolean {
-                     (void)widget;
+  g_signal_connect(overlay_, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer) -> gboolean {
                      cairo_set_source_rgb(cr, 0, 0, 0);
                      cairo_paint(cr);
                      return FALSE;

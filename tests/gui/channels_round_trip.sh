@@ -32,6 +32,7 @@ expect() {
 expect "args=--probe-arg two words"
 grep -qE '^layout=.+' "$work/probe.log" || fail "no layout"
 grep -q '^layout=none$' "$work/probe.log" && fail "the layout channel gave no answer"
+expect "layout-event=close,minimize,maximize:"
 expect "display=yes"
 expect "icon=done"
 expect "resized"

@@ -68,8 +68,19 @@ class Probe {
   void layout() {
     services_.decorationLayout().getLayout([this](CallOutcome<std::optional<std::string>> o) {
       say("layout=" + (o.ok() && o.value() ? *o.value() : std::string("none")));
+      layoutChange();
+    });
+  }
+
+  // The desktop changes its button layout: the change arrives as an event.
+  void layoutChange() {
+    layoutChanges_ = services_.decorationLayout().layoutChanges([this](const std::string& layout) {
+      if (layoutChangeSeen_) return;
+      layoutChangeSeen_ = true;
+      say("layout-event=" + layout);
       display();
     });
+    g_object_set(gtk_settings_get_default(), "gtk-decoration-layout", "close,minimize,maximize:", nullptr);
   }
 
   void display() {
@@ -133,6 +144,8 @@ class Probe {
   PlatformServices services_;
   GtkWidget* view_;
   bool waitingForResized_ = false;
+  bool layoutChangeSeen_ = false;
+  Subscription layoutChanges_;
 };
 
 }  // namespace
