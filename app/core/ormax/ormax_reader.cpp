@@ -148,7 +148,9 @@ OrmaxReader OrmaxReader::parse(std::string_view input) {
   const std::size_t b = text.find("\n---\n", a + 4);
   if (b == std::string::npos) throw OrmaxParseException("Document header closing tag not found.");
 
-  const std::string_view yaml(text.data() + a + 4, b - (a + 4));
+  // The YAML text keeps the LF that ends its last line: without it a literal
+  // block at the end of the front matter would lose its final line feed.
+  const std::string_view yaml(text.data() + a + 4, b + 1 - (a + 4));
   const int firstLine = 1 + static_cast<int>(std::count(text.begin(), text.begin() + a + 4, '\n'));
   PlainValue front = yamlToPlain(readYaml(yaml, firstLine));
   if (!front.isMap()) {

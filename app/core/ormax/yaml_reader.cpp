@@ -34,23 +34,51 @@ bool isHexDigit(char c) {
   return isDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
+// Whether a decimal text whose value overflows a double is huge (else tiny).
+bool overflowsUpwards(std::string_view s) {
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  long long magnitude = 0;  // the decimal exponent of the first significant digit, roughly
+  bool seenDigit = false;
+  bool afterDot = false;
+  long long leadingFractionZeros = 0;
+  long long integerDigits = 0;
+  for (; i < s.size() && s[i] != 'e' && s[i] != 'E'; ++i) {
+    if (s[i] == '.') {
+      afterDot = true;
+    } else if (!afterDot) {
+      if (seenDigit || s[i] != '0') ++integerDigits, seenDigit = true;
+    } else if (!seenDigit) {
+      if (s[i] == '0') ++leadingFractionZeros;
+      else seenDigit = true;
+    }
+  }
+  magnitude = integerDigits > 0 ? integerDigits : -leadingFractionZeros;
+  long long exponent = 0;
+  if (i < s.size()) {
+    ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    for (; i < s.size(); ++i) exponent = std::min(exponent * 10 + (s[i] - '0'), 1'000'000'000LL);
+    if (negative) exponent = -exponent;
+  }
+  return magnitude + exponent > 0;
+}
+
 std::optional<double> parseReal(std::string_view s) {
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   double out = 0;
   const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  if (r.ptr != s.data() + s.size()) {
-    // from_chars reports out-of-range magnitudes; YAML gives them infinity or zero.
-    if (r.ec == std::errc::result_out_of_range) {
-      const bool negative = !s.empty() && s.front() == '-';
-      const auto e = s.find_first_of("eE");
-      const bool tiny = e != std::string_view::npos && e + 1 < s.size() && s[e + 1] == '-';
-      if (tiny) return negative ? -0.0 : 0.0;
-      return negative ? -std::numeric_limits<double>::infinity()
-                      : std::numeric_limits<double>::infinity();
+  if (r.ptr != s.data() + s.size()) return std::nullopt;
+  if (r.ec == std::errc::result_out_of_range) {
+    // Like any YAML reader's float conversion: infinity when too large, zero when too small.
+    const bool negative = !s.empty() && s.front() == '-';
+    if (overflowsUpwards(s)) {
+      return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     }
-    return std::nullopt;
+    return negative ? -0.0 : 0.0;
   }
-  if (r.ec == std::errc::result_out_of_range) return std::nullopt;
+  if (r.ec != std::errc()) return std::nullopt;
   return out;
 }
 
