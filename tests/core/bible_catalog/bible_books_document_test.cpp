@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ormax/ormax_errors.h"
-#include "features/settings/temp_folder.h"
+#include "core/ormax/ormax_test_support.h"
 
 namespace lumenar {
 namespace {
@@ -110,14 +110,13 @@ TEST(OrmaxBibleBooksTest, Errors) {
 }
 
 TEST(OrmaxBibleBooksTest, FromFile) {
-  TempFolder folder;
-  const std::string path = folder.write("bible-books.fr.ormax", "---\r\n" + kHeader +
-                                                                    "---\r\nbooks:\r\n  - uid: 1\r\n    name: Genèse\r\n"
-                                                                    "    sort_order: 10\r\n");
-  const auto doc = OrmaxBibleBooks::fromFile(path);
+  const testing::TempDir dir;
+  testing::writeBytes(dir / "bible-books.fr.ormax",
+                      "---\r\n" + kHeader + "---\r\nbooks:\r\n  - uid: 1\r\n    name: Genèse\r\n    sort_order: 10\r\n");
+  const auto doc = OrmaxBibleBooks::fromFile(dir / "bible-books.fr.ormax");
   ASSERT_EQ(doc.books().size(), 1u);
   EXPECT_EQ(doc.books()[0].name, "Genèse");
-  EXPECT_THROW(OrmaxBibleBooks::fromFile(folder.path("missing.ormax")), std::filesystem::filesystem_error);
+  EXPECT_THROW(OrmaxBibleBooks::fromFile(dir / "missing.ormax"), std::filesystem::filesystem_error);
 }
 
 }  // namespace

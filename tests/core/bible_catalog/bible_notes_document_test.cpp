@@ -4,7 +4,7 @@
 
 #include "core/ormax/ormax_errors.h"
 #include "core/ormax/utf16.h"
-#include "features/settings/temp_folder.h"
+#include "core/ormax/ormax_test_support.h"
 
 namespace lumenar {
 namespace {
@@ -160,14 +160,14 @@ TEST(OrmaxBibleNotesTest, ReferenceErrors) {
 }
 
 TEST(OrmaxBibleNotesTest, FromFile) {
-  TempFolder folder;
-  const std::string path =
-      folder.write("notes.ormax", "---\n" + kHeader + "bible-notes:\n  bible.abbr: kjv\n---\n1:1:1 {&God Elohim.}\n");
-  const auto doc = OrmaxBibleNotes::fromFile(path);
+  const testing::TempDir dir;
+  testing::writeBytes(dir / "notes.ormax",
+                      "---\n" + kHeader + "bible-notes:\n  bible.abbr: kjv\n---\n1:1:1 {&God Elohim.}\n");
+  const auto doc = OrmaxBibleNotes::fromFile(dir / "notes.ormax");
   EXPECT_EQ(doc.bibleAbbr(), "kjv");
   ASSERT_EQ(doc.notes().size(), 1u);
   EXPECT_EQ(doc.notes()[0].notes, (VerseNotes{{u"God", u"Elohim."}}));
-  EXPECT_THROW(OrmaxBibleNotes::fromFile(folder.path("missing.ormax")), std::filesystem::filesystem_error);
+  EXPECT_THROW(OrmaxBibleNotes::fromFile(dir / "missing.ormax"), std::filesystem::filesystem_error);
 }
 
 }  // namespace
