@@ -32,13 +32,10 @@ class Core {
 
   // Runs fn on a later turn of the event loop.
   void post(std::function<void()> fn);
+  // Queues a listened cell that changed or may have changed. The first cell
+  // queued posts a flush: on the next loop turn the queued cells are brought
+  // up to date and their listeners run (never inside the changing call).
   void enqueue(NodeBase& node);
-  // Brings every listened cell that was marked up to date and runs its
-  // listeners. Does nothing while a computation or a flush is running (the
-  // outer one picks the work up). Rethrows the first listener error.
-  void flush();
-  void enterCompute() noexcept;
-  void leaveCompute() noexcept;
   // Ends every computation; the container is going away.
   void shutdown() noexcept;
 
@@ -319,7 +316,6 @@ class AsyncCellNode : public ValueNode<AsyncValue<T>> {
     } else {
       publish(AsyncValue<T>::withData(result.get()));
     }
-    this->core().flush();
   }
 
   void publish(AsyncValue<T> value) {
@@ -590,7 +586,6 @@ const T& Notifier<T>::state() {
 template <class T>
 void Notifier<T>::setState(T next) {
   node_->replace(std::move(next));
-  node_->core().flush();
 }
 
 template <class T>
@@ -616,7 +611,6 @@ void AsyncNotifier<T>::setData(T value) {
 template <class T>
 void AsyncNotifier<T>::setState(AsyncValue<T> value) {
   node_->write(std::move(value));
-  node_->core().flush();
 }
 
 template <class T>
@@ -725,16 +719,7 @@ auto& Ref::notifier(const C& cell) {
 
 template <Cell C>
 typename C::Value Container::read(const C& cell) {
-  auto& node = cell.resolve(*core_);
-  std::optional<typename C::Value> value;
-  try {
-    value.emplace(node.get());
-  } catch (...) {
-    core_->flush();
-    throw;
-  }
-  core_->flush();
-  return std::move(*value);
+  return cell.resolve(*core_).get();
 }
 
 template <Cell C, class F>
@@ -754,41 +739,33 @@ Subscription Container::listen(const C& cell, F onChange, ListenOptions options)
       fire();
     }
   }
-  core_->flush();
   return subscription;
 }
 
 template <Cell C>
 auto& Container::notifier(const C& cell) {
   using N = typename state_detail::NotifierOf<C>::type;
-  auto& result = state_detail::notifierNodeOf<N>(cell.resolve(*core_)).notifier();
-  core_->flush();
-  return result;
+  return state_detail::notifierNodeOf<N>(cell.resolve(*core_)).notifier();
 }
 
 template <Cell C>
 void Container::set(const C& cell, std::type_identity_t<typename C::Value> value) {
   state_detail::stateNodeOf<typename C::Value>(cell.resolve(*core_)).replace(std::move(value));
-  core_->flush();
 }
 
 template <Cell C>
 void Container::setOverride(const C& cell, std::type_identity_t<typename C::Value> value) {
   cell.resolve(*core_).setOverride(std::move(value));
-  core_->flush();
 }
 
 template <Cell C>
 void Container::invalidate(const C& cell) {
   cell.resolve(*core_).invalidate();
-  core_->flush();
 }
 
 template <AsyncCell C>
 Task<AsyncCellData<C>> Container::future(const C& cell) {
-  auto task = state_detail::asyncNodeOf<AsyncCellData<C>>(cell.resolve(*core_)).future();
-  core_->flush();
-  return task;
+  return state_detail::asyncNodeOf<AsyncCellData<C>>(cell.resolve(*core_)).future();
 }
 
 }  // namespace lumenar

@@ -82,8 +82,10 @@ struct Core::Data {
   std::unordered_map<const void*, FamilyStore> families;
   std::unordered_map<std::string, const void*> namedTargets;
   std::deque<NodeBase*> queue;
-  int computeDepth = 0;
+  bool flushPosted = false;
   bool flushing = false;
+
+  void flush();
 
   void claimName(const char* name, const void* target) {
     auto [it, inserted] = namedTargets.try_emplace(name, target);
@@ -145,15 +147,26 @@ NodeBase& Core::adoptMember(const void* family, const char* name, const KeyOps& 
 
 void Core::post(std::function<void()> fn) { data_->loop.post(std::move(fn)); }
 
-void Core::enqueue(NodeBase& node) { data_->queue.push_back(&node); }
+void Core::enqueue(NodeBase& node) {
+  data_->queue.push_back(&node);
+  if (data_->flushing || data_->flushPosted) return;
+  data_->flushPosted = true;
+  data_->loop.post([alive = std::weak_ptr<const void>(data_->alive), data = data_.get()] {
+    if (alive.expired()) return;
+    data->flushPosted = false;
+    data->flush();
+  });
+}
 
-void Core::flush() {
-  if (data_->flushing || data_->computeDepth > 0) return;
-  data_->flushing = true;
+// Brings every queued cell up to date and runs its listeners, including
+// cells that the listeners change in turn. A listener's exception does not
+// stop the others; the first one is rethrown at the end, to the loop.
+void Core::Data::flush() {
+  flushing = true;
   std::exception_ptr firstError;
-  while (!data_->queue.empty()) {
-    NodeBase* node = data_->queue.front();
-    data_->queue.pop_front();
+  while (!queue.empty()) {
+    NodeBase* node = queue.front();
+    queue.pop_front();
     node->queued = false;
     try {
       node->ensureFresh();
@@ -162,12 +175,9 @@ void Core::flush() {
     }
     node->notifyListeners(firstError);
   }
-  data_->flushing = false;
+  flushing = false;
   if (firstError) std::rethrow_exception(firstError);
 }
-
-void Core::enterCompute() noexcept { ++data_->computeDepth; }
-void Core::leaveCompute() noexcept { --data_->computeDepth; }
 
 void Core::shutdown() noexcept {
   data_->alive.reset();
@@ -209,17 +219,14 @@ void NodeBase::recompute() {
   freshness_ = Freshness::clean;
   computing_ = true;
   dirtiedWhileComputing_ = false;
-  core_.enterCompute();
   // The shared_ptr keeps the Ref alive even if the computation replaces it.
   auto ref = ref_;
   try {
     compute(*ref);
   } catch (...) {
-    core_.leaveCompute();
     computing_ = false;
     throw;
   }
-  core_.leaveCompute();
   computing_ = false;
   if (dirtiedWhileComputing_) {
     // Something this computation read changed under it: go again.
@@ -473,10 +480,8 @@ void Ref::onDispose(std::function<void()> fn) {
 }
 
 void Ref::invalidateSelf() {
-  auto& core = this->core();
-  if (!current_) return;
-  owner_->invalidate();
-  core.flush();
+  (void)core();  // refuses once the container is gone
+  if (current_) owner_->invalidate();
 }
 
 Container& Ref::container() const { return core().container(); }

@@ -68,12 +68,14 @@
 // ref's watch only before the first co_await of an async compute function.
 //
 // Changes (set, setState/setData, setOverride, invalidate, async completion)
-// are propagated at once: dependents are marked, the cells that someone
-// listens to are recomputed, then their listeners run, on the loop thread,
-// before the changing call returns. A listener added with listen() lives as
-// long as its Subscription. A compute function must not change cells; a
-// listener may. Nothing here is thread-safe: use the container on the loop
-// thread only.
+// mark the dependents at once, so every read that follows sees the new state.
+// Listeners run on a later turn of the loop, never inside the changing call
+// (a screen may rebuild the very button whose handler made the change): the
+// cells someone listens to are recomputed then, and each listener is called
+// once with the latest value, however many changes came before. A listener
+// added with listen() lives as long as its Subscription. A compute function
+// must not change cells; a listener may. Nothing here is thread-safe: use the
+// container on the loop thread only.
 
 #include <concepts>
 #include <cstddef>
@@ -656,8 +658,8 @@ class Container {
   template <Cell C>
   typename C::Value read(const C& cell);
 
-  // Calls onChange(value) after each change of the cell, for as long as the
-  // returned Subscription lives.
+  // Calls onChange(value) on the loop turn after the cell changed, for as
+  // long as the returned Subscription lives.
   template <Cell C, class F>
     requires std::invocable<F&, const typename C::Value&>
   Subscription listen(const C& cell, F onChange, ListenOptions options = {});
@@ -682,8 +684,8 @@ class Container {
     setOverride(cell, AsyncValue<AsyncCellData<C>>::withData(std::move(value)));
   }
 
-  // Computes the cell again on its next use (at once when someone listens);
-  // an async cell keeps its previous data while it reloads.
+  // Computes the cell again on its next use (on the next loop turn when
+  // someone listens); an async cell keeps its previous data while it reloads.
   template <Cell C>
   void invalidate(const C& cell);
 

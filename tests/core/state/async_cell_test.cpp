@@ -184,7 +184,8 @@ TEST_F(AsyncCellTest, InvalidateReloadsOnNextUseOrAtOnceWhenListened) {
                                      : "data " + std::to_string(value.value()));
   });
   container.invalidate(loadedProvider);
-  EXPECT_EQ(loadsStarted, 3);
+  loop.drain();
+  EXPECT_EQ(loadsStarted, 3) << "a listened cell reloads without being read";
   pendingLoads[2].resolve(7);
   loop.drain();
   EXPECT_EQ(seen, (std::vector<std::string>{"loading 6", "data 7"}));
@@ -198,6 +199,7 @@ TEST_F(AsyncCellTest, DependentsFollowEveryState) {
   pendingLoads[0].resolve(5);
   loop.drain();
   container.set(sourceProvider, 1);
+  loop.drain();
   pendingLoads[1].reject(std::make_exception_ptr(std::runtime_error("gone")));
   loop.drain();
   EXPECT_EQ(labels, (std::vector<std::string>{"loading", "5", "5 (reloading)", "error: gone"}));

@@ -224,6 +224,7 @@ TEST_F(ContainerTest, OverrideFixedAtStartCanChangeLater) {
   EXPECT_EQ(container.read(biblesFolderProvider), "/data/bibles");
 
   container.setOverride(dataPathProvider, "/moved");
+  loop.drain();
   EXPECT_EQ(seen, (std::vector<std::string>{"/moved/bibles"}));
   EXPECT_EQ(container.read(biblesFolderProvider), "/moved/bibles");
 }
@@ -238,7 +239,7 @@ TEST_F(ContainerTest, OverridesReplaceComputedCellsAndFamilyMembers) {
   EXPECT_EQ(runs.doubled, 0);
 }
 
-TEST_F(ContainerTest, ListenersRunAfterEachChangeUntilTheSubscriptionEnds) {
+TEST_F(ContainerTest, ListenersRunOnTheNextLoopTurnUntilTheSubscriptionEnds) {
   Container container(loop);
   std::vector<int> seen;
   std::optional<Subscription> subscription;
@@ -247,16 +248,24 @@ TEST_F(ContainerTest, ListenersRunAfterEachChangeUntilTheSubscriptionEnds) {
     EXPECT_EQ(container.read(baseProvider) * 2, value);
     seen.push_back(value);
   }));
-  EXPECT_TRUE(seen.empty());
   EXPECT_TRUE(subscription->active());
 
   container.set(baseProvider, 2);
+  EXPECT_TRUE(seen.empty()) << "never inside the changing call";
+  EXPECT_EQ(container.read(doubledProvider), 4) << "reads see the change at once";
+  loop.drain();
+  EXPECT_EQ(seen, (std::vector<int>{4}));
+
+  // Several changes in one turn reach the listener once, with the latest value.
   container.set(baseProvider, 3);
-  EXPECT_EQ(seen, (std::vector<int>{4, 6}));
+  container.set(baseProvider, 5);
+  loop.drain();
+  EXPECT_EQ(seen, (std::vector<int>{4, 10}));
 
   subscription.reset();
   container.set(baseProvider, 4);
-  EXPECT_EQ(seen, (std::vector<int>{4, 6}));
+  loop.drain();
+  EXPECT_EQ(seen, (std::vector<int>{4, 10}));
 }
 
 TEST_F(ContainerTest, ListenerCanFireImmediatelyAndIsQuietForEqualValues) {
@@ -264,8 +273,11 @@ TEST_F(ContainerTest, ListenerCanFireImmediatelyAndIsQuietForEqualValues) {
   std::vector<std::string> seen;
   auto subscription = container.listen(
       parityTextProvider, [&](const std::string& text) { seen.push_back(text); }, ListenOptions::immediately());
+  EXPECT_EQ(seen, (std::vector<std::string>{"odd"})) << "the immediate call comes within listen";
   container.set(baseProvider, 3);
+  loop.drain();
   container.set(baseProvider, 6);
+  loop.drain();
   EXPECT_EQ(seen, (std::vector<std::string>{"odd", "even"}));
 }
 
@@ -274,7 +286,9 @@ TEST_F(ContainerTest, StateWritesAlwaysNotify) {
   int calls = 0;
   auto subscription = container.listen(tabChoiceFamily(1), [&](const std::string&) { ++calls; });
   container.set(tabChoiceFamily(1), "KJV");
+  loop.drain();
   container.set(tabChoiceFamily(1), "KJV");
+  loop.drain();
   EXPECT_EQ(calls, 2);
 }
 
@@ -295,6 +309,7 @@ TEST_F(ContainerTest, ListenerMayChangeOtherCells) {
   auto follow = container.listen(baseProvider, [&](const int& base) { container.set(otherProvider, base * 100); });
   auto watch = container.listen(peekProvider, [&](const int& peek) { peeks.push_back(peek); });
   container.set(baseProvider, 2);
+  loop.drain();
   EXPECT_EQ(container.read(otherProvider), 200);
   EXPECT_EQ(peeks, (std::vector<int>{202}));
 }
@@ -315,12 +330,15 @@ TEST_F(ContainerTest, ListenerInstalledByAComputationLastsAsLongAsIt) {
   Container container(loop);
   auto keepAlive = container.listen(bannerWiringProvider, [](const int&) {});
   container.set(otherProvider, 5);
+  loop.drain();
   EXPECT_EQ(container.read(bannerProvider), "1:5");
 
   // A new computation replaces the listener of the old one.
   container.set(baseProvider, 2);
-  EXPECT_EQ(runs.banner, 2);
+  loop.drain();
+  EXPECT_EQ(runs.banner, 2) << "a listened cell recomputes without being read";
   container.set(otherProvider, 6);
+  loop.drain();
   EXPECT_EQ(container.read(bannerProvider), "2:6");
 }
 
@@ -351,8 +369,10 @@ TEST_F(ContainerTest, ComputationErrorIsStoredAndReachesErrorListeners) {
       failingProvider, [&](const int& value) { values.push_back(value); },
       ListenOptions::withErrors([&](const std::exception_ptr& error) { errors.push_back(describeError(error)); }));
   container.set(baseProvider, -1);
+  loop.drain();
   EXPECT_THROW((void)container.read(failingProvider), std::runtime_error);
   container.set(baseProvider, 4);
+  loop.drain();
   EXPECT_EQ(errors, (std::vector<std::string>{"negative base"}));
   EXPECT_EQ(values, (std::vector<int>{4}));
 }

@@ -121,7 +121,9 @@ TEST_F(NotifierTest, BuildsOnFirstUseAndEverySetStateNotifies) {
   EXPECT_EQ(container.read(counterProvider), 10);
   auto& counter = container.notifier(counterProvider);
   counter.increment();
+  loop.drain();
   counter.touch();  // the same value still notifies
+  loop.drain();
   EXPECT_EQ(seen, (std::vector<int>{11, 11}));
   EXPECT_EQ(counterBuilds, 1);
 }
