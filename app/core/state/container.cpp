@@ -84,10 +84,12 @@ struct Core::Data {
   std::deque<NodeBase*> queue;
   bool flushPosted = false;
   bool flushing = false;
+  bool shuttingDown = false;
 
   void flush();
 
   void claimName(const char* name, const void* target) {
+    if (shuttingDown) throw StateError(std::string("The state container is shutting down: ") + name + " cannot be created.");
     auto [it, inserted] = namedTargets.try_emplace(name, target);
     if (!inserted && it->second != target) {
       throw StateError(std::string("Two different cells are named ") + name +
@@ -111,6 +113,7 @@ Container& Core::container() const noexcept { return data_->container; }
 std::weak_ptr<const void> Core::aliveToken() const { return data_->alive; }
 
 NodeBase* Core::find(const void* provider) const {
+  if (data_->shuttingDown) return nullptr;
   auto it = data_->byProvider.find(provider);
   return it == data_->byProvider.end() ? nullptr : it->second;
 }
@@ -126,6 +129,7 @@ NodeBase& Core::adopt(const void* provider, const char* name, std::unique_ptr<No
 }
 
 NodeBase* Core::findMember(const void* family, const KeyOps& /*ops*/, const void* key) const {
+  if (data_->shuttingDown) return nullptr;
   auto it = data_->families.find(family);
   return it == data_->families.end() ? nullptr : it->second.find(key);
 }
@@ -148,6 +152,7 @@ NodeBase& Core::adoptMember(const void* family, const char* name, const KeyOps& 
 void Core::post(std::function<void()> fn) { data_->loop.post(std::move(fn)); }
 
 void Core::enqueue(NodeBase& node) {
+  if (data_->shuttingDown) return;
   data_->queue.push_back(&node);
   if (data_->flushing || data_->flushPosted) return;
   data_->flushPosted = true;
@@ -180,10 +185,18 @@ void Core::Data::flush() {
 }
 
 void Core::shutdown() noexcept {
+  data_->shuttingDown = true;
   data_->alive.reset();
   data_->queue.clear();
-  for (auto it = data_->nodes.rbegin(); it != data_->nodes.rend(); ++it) (*it)->shutdown();
-  while (!data_->nodes.empty()) data_->nodes.pop_back();
+  auto& nodes = data_->nodes;
+  for (std::size_t i = nodes.size(); i-- > 0;) nodes[i]->shutdown();
+  // Last made, first gone. Meanwhile every cell is refused (find gives
+  // nothing, adopt throws), so a destructor cannot reach a destroyed one.
+  while (!nodes.empty()) {
+    auto last = std::move(nodes.back());
+    nodes.pop_back();
+    last.reset();
+  }
 }
 
 // ---- NodeBase ----------------------------------------------------------------

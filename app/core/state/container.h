@@ -6,9 +6,12 @@
 // container computes it on first read, caches the value and recomputes it
 // when a cell that it watched changes. No cell is ever disposed.
 //
-//   // Declaring cells (in a header: `inline constexpr`, so every file names
-//   // the same cell; or `extern const` in the header and the definition in a
-//   // .cpp). Compute functions are plain functions or capture-less lambdas.
+//   // Declaring cells: in a header as `inline constexpr` (a plain constexpr
+//   // would make one cell per file), or `extern const AsyncProvider<X> xProvider;`
+//   // in the header and `constinit const AsyncProvider<X> xProvider = ...;` in
+//   // a .cpp. Either way the cell exists before any code runs, so cells of
+//   // different libraries may name each other freely. Compute functions are
+//   // plain functions or capture-less lambdas; each cell needs its own name.
 //   inline constexpr auto dataRootProvider = makeOverrideOnlyProvider<std::string>(
 //       "dataRootProvider", "dataRootProvider was not overridden at startup.");
 //   inline constexpr auto biblesFolderProvider = makeProvider<std::string>(
@@ -62,10 +65,12 @@
 //
 // Reading: container.read(cell) and ref.read(cell) return a copy of the value
 // (an AsyncValue shares its data, so give large values an async cell or a
-// shared_ptr<const X> type). Inside a compute function ref.watch(cell) also
-// records the dependency; ref.listen(cell, fn) lasts as long as this
-// computation; ref.onDispose(fn) runs when the computation is replaced. Use
-// ref's watch only before the first co_await of an async compute function.
+// shared_ptr<const X> type); values must be copyable. Inside a compute
+// function ref.watch(cell) also records the dependency; ref.listen(cell, fn)
+// lasts as long as this computation; ref.onDispose(fn) runs when the
+// computation is replaced. future(asyncCell) (on the container or a Ref) is a
+// Task of the data of the load in progress. Use ref's watch before the first
+// co_await of an async compute function; Task rules are in task.h.
 //
 // Changes (set, setState/setData, setOverride, invalidate, async completion)
 // mark the dependents at once, so every read that follows sees the new state.

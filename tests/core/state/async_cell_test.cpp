@@ -58,6 +58,14 @@ constexpr auto labelProvider = makeProvider<std::string>("labelProvider", [](Ref
 constexpr auto squareFamily = makeAsyncFamily<int, int>(
     "squareFamily", [](Ref& ref, const int& key) { return runOnLoop(ref.loop(), [key] { return key * key; }); });
 
+// Waits for another async cell: watches it (so a reload starts this one over)
+// and awaits its data.
+constexpr auto doubledLoadProvider = makeAsyncProvider<int>("doubledLoadProvider", [](Ref& ref) -> Task<int> {
+  (void)ref.watch(loadedProvider);
+  const int loaded = co_await ref.future(loadedProvider);
+  co_return loaded * 2;
+});
+
 class FormatError : public std::runtime_error, public DisplayableError {
  public:
   FormatError() : std::runtime_error("bad fence") {}
@@ -274,15 +282,41 @@ TEST_F(AsyncCellTest, OverrideWithDataAndLaterReplacement) {
   EXPECT_EQ(container.read(labelProvider), "43");
 }
 
-TEST_F(AsyncCellTest, CompletionAfterTheContainerIsGoneIsHarmless) {
+TEST_F(AsyncCellTest, AsyncCellCanWaitForAnother) {
+  Container container(loop);
+  std::vector<std::string> seen;
+  auto subscription = container.listen(doubledLoadProvider, [&](const AsyncValue<int>& value) {
+    seen.push_back(value.hasValue() ? std::to_string(value.value()) + (value.isLoading() ? "..." : "")
+                                    : std::string("loading"));
+  });
+  EXPECT_TRUE(container.read(doubledLoadProvider).isLoading());
+  pendingLoads[0].resolve(5);
+  loop.drain();
+  EXPECT_EQ(container.read(doubledLoadProvider).value(), 10);
+
+  container.invalidate(loadedProvider);
+  loop.drain();
+  EXPECT_EQ(container.read(doubledLoadProvider).value(), 10) << "the old data stays while the source reloads";
+  pendingLoads[1].resolve(6);
+  loop.drain();
+  EXPECT_EQ(container.read(doubledLoadProvider).value(), 12);
+  EXPECT_EQ(seen.back(), "12");
+}
+
+TEST_F(AsyncCellTest, WorkLeftOverWhenTheContainerGoesIsHarmless) {
+  int calls = 0;
+  Subscription outlived;
   {
     Container container(loop);
     (void)container.read(loadedProvider);
     (void)container.future(loadedProvider);
+    outlived = container.listen(sourceProvider, [&](const int&) { ++calls; });
+    container.set(sourceProvider, 1);  // its notification is queued on the loop
   }
   pendingLoads[0].resolve(1);
   loop.drain();
-  SUCCEED();
+  EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(outlived.active());
 }
 
 }  // namespace

@@ -100,6 +100,20 @@ constexpr auto bannerWiringProvider = makeProvider<int>("bannerWiringProvider", 
   return generation;
 });
 
+// Reaches for another cell when its computation ends, as a careless
+// clean-up might while the container shuts down.
+std::string lateLookup;
+constexpr auto carelessProvider = makeProvider<int>("carelessProvider", [](Ref& ref) {
+  ref.onDispose([&ref] {
+    try {
+      lateLookup = std::to_string(ref.container().read(otherProvider));
+    } catch (const StateError& error) {
+      lateLookup = error.what();
+    }
+  });
+  return 0;
+});
+
 int watchCycleB(Ref& ref);
 constexpr auto cycleAProvider = makeProvider<int>("cycleAProvider", [](Ref& ref) { return watchCycleB(ref) + 1; });
 constexpr auto cycleBProvider =
@@ -349,6 +363,15 @@ TEST_F(ContainerTest, InvalidateRecomputesOnNextRead) {
   EXPECT_EQ(runs.doubled, 1);
   EXPECT_EQ(container.read(doubledProvider), 2);
   EXPECT_EQ(runs.doubled, 2);
+}
+
+TEST_F(ContainerTest, ShutdownRefusesCellsToCleanUpCode) {
+  lateLookup.clear();
+  {
+    Container container(loop);
+    EXPECT_EQ(container.read(carelessProvider), 0);
+  }
+  EXPECT_EQ(lateLookup, "The state container of this computation was destroyed.");
 }
 
 TEST_F(ContainerTest, CycleIsReportedAsAStateError) {
