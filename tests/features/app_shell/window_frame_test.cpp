@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "features/app_shell/print_frames.h"
+
 #include <cmath>
 #include <limits>
 
@@ -10,9 +12,6 @@
 
 namespace lumenar {
 
-void PrintTo(const WindowFrameState& f, std::ostream* os) {
-  *os << "{" << f.x << ", " << f.y << ", " << f.width << ", " << f.height << (f.maximized ? ", maximized}" : "}");
-}
 
 namespace {
 
