@@ -158,6 +158,8 @@ ScannedVersePayload2 PayloadScanner::scan() {
     }
   }
   if (!open.empty()) fail("unclosed {" + show(open.back().name) + "}");
+  // The text lives as long as the edition; give back what the markup took.
+  if (text.capacity() > text.size() + 32) text.shrink_to_fit();
   return out;
 }
 
