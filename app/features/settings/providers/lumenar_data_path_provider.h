@@ -1,6 +1,7 @@
 #pragma once
 
-// The data root of this run, as start-up resolved it.
+// The live data root. Start-up fixes it; a move of the data folder replaces
+// it, and the cells that watch it are computed again.
 
 #include "core/paths/lumenar_data_path.h"
 #include "core/state/container.h"

@@ -1,8 +1,7 @@
 #pragma once
 
-// The preferences store of this run. Start-up fixes it to the store opened on
-// conf/settings.json; it never changes afterwards, so a cell that depends only
-// on it computes once.
+// The preferences store that start-up opened on conf/settings.json. Cells that
+// watch it read it again when another store takes its place.
 
 #include <memory>
 
