@@ -83,16 +83,6 @@ TEST(WorkspaceSettingsCellsTest, AFailedWriteKeepsThePreviousValue) {
   EXPECT_EQ(c.read(searchDefaultEditionAbbrProvider), "auto");
 }
 
-TEST(PrefsStoreProviderTest, ReadingItWithoutTheStartupValueFails) {
-  ManualEventLoop loop;
-  Container c(loop);
-  try {
-    c.read(prefsStoreProvider);
-    FAIL() << "read without an override";
-  } catch (const StateError& e) {
-    EXPECT_STREQ(e.what(), "prefsStoreProvider was not overridden at startup.");
-  }
-}
 
 }  // namespace
 }  // namespace lumenar

@@ -1,4 +1,4 @@
-#include "features/app_shell/models/desktop_window_title.h"
+#include "features/app_shell/models/workspace_tab_label.h"
 
 #include <gtest/gtest.h>
 
