@@ -91,9 +91,7 @@ AppStartup::AppStartup(PlatformServices& services, EventLoop& loop, Gtk::Overlay
 void AppStartup::runApp(bool forceStandard) {
   attempt(forceStandard).onSettled([this](TaskResult<void> result) {
     if (!result.hasError()) return;
-    const std::string message = describe(result.error());
-    std::fprintf(stderr, "lumenar: Lumenar cannot start: %s\n", message.c_str());
-    showError(message);
+    showError(describe(result.error()));
   });
 }
 
@@ -165,6 +163,8 @@ void AppStartup::showDataPathChoice(const DesktopDataPathUnavailableException& f
 }
 
 void AppStartup::showError(const std::string& message) {
+  // Also on the terminal, for a start from a shell or a desktop log.
+  std::fprintf(stderr, "lumenar: Lumenar cannot start: %s\n", message.c_str());
   if (!screenStylesheet_) screenStylesheet_ = std::make_unique<AppThemeStylesheet>();
   try {
     screenStylesheet_->apply(AppTheme::themeData(ThemeSpec{}, platformBrightness()));
