@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The functions that libapp.so exports: exactly the entry point. (Instances
-# of the standard library's templates may show as weak symbols, some with their
-# return type first; they are not
-# ours.)
+# of the standard library's templates may show as weak symbols, some with
+# their return type first; they are not ours.)
 set -u
 exported=$(nm -D --defined-only -C "$1" | awk '$2 == "T" || $2 == "W" { $1 = ""; $2 = ""; sub(/^  /, ""); print }' |
   grep -v -E '^([^ (]+ )?(std::|__gnu_cxx::)')
