@@ -571,7 +571,10 @@ class AsyncNotifier {
   // The current data, or the outcome of the load in progress when there is
   // none yet; fails with the load's error.
   Task<T> awaitState();
-  // Waits until every earlier operation of this notifier has ended.
+  // Waits until every earlier operation of this notifier has ended; the next
+  // one starts on a later loop turn once the returned turn is destroyed. An
+  // operation must not await another operation of the same notifier while it
+  // holds its turn: that one would wait for it forever.
   Task<OperationTurn> beginOperation();
   Ref& ref();
   Container& container();
