@@ -1,8 +1,7 @@
 #pragma once
 
-// Checks of the written documents through the document layer's own readers,
-// and, where a reader has not landed yet, through the body formats' rules.
-// Every check throws std::runtime_error with what is wrong.
+// Checks of the written documents through the program's own readers. Every
+// check throws std::runtime_error (or the reader's error) with what is wrong.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,22 +12,17 @@
 
 namespace lumenar {
 
-// The plain text of a version-2.0 verse payload, after checking it against
-// the payload rules: known markers only, escapes only of braces, styles
-// closed in order, notes with a caller and a first category of their family.
-std::string plainTextOfPayloadV2(std::string_view payload);
-
 struct EditionSummary {
   std::string editionKey{};
   std::string bodyVersion{};
   std::size_t verseCount = 0;
   // Verse key to plain text (UTF-8).
   std::map<std::int64_t, std::string> texts{};
-  // Whether the program's own edition loader read it (false: the body was
-  // checked against the format's rules by the converter).
-  bool loadedByProgram = false;
+  std::size_t headingCount = 0;
+  std::size_t scriptureNoteCount = 0;
 };
 
+// Loads the edition with OrmaxBible.
 EditionSummary checkEdition(const std::filesystem::path& path);
 
 struct BookTableSummary {
@@ -36,6 +30,10 @@ struct BookTableSummary {
   std::size_t testamentCount = 0;
 };
 
+// Loads the table with OrmaxBibleBooks: 66 books, each with a name, an
+// abbreviation and one of the table's testaments; merged over the built-in
+// table as a shared table, every book keeps at least one abbreviation of its
+// own.
 BookTableSummary checkBookTable(const std::filesystem::path& path, std::string_view language);
 
 struct NotesSummary {
@@ -43,8 +41,9 @@ struct NotesSummary {
   std::size_t noteCount = 0;
 };
 
-// Every note names a verse of the edition and its anchor places in that
-// verse's text.
+// Loads the notes with OrmaxBibleNotes: they name the edition, every note
+// names a verse of it, and the reader's note placement places every note in
+// that verse's text.
 NotesSummary checkNotes(const std::filesystem::path& path, const EditionSummary& edition);
 
 }  // namespace lumenar

@@ -9,6 +9,7 @@
 
 #include "content/source_text.h"
 #include "core/ormax/utf16.h"
+#include "core/reader/note_placement.h"
 
 namespace lumenar {
 
@@ -19,27 +20,6 @@ bool isWordUnit(char16_t c) {
   if (c >= 0xD800 && c <= 0xDFFF) return false;
   const int type = u_charType(static_cast<UChar32>(c));
   return type >= U_UPPERCASE_LETTER && type <= U_OTHER_LETTER;
-}
-
-bool isWord(std::u16string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), isWordUnit);
-}
-
-std::optional<std::size_t> findNthOccurrence(std::u16string_view text, std::u16string_view word, long n) {
-  if (n < 1) return std::nullopt;
-  const bool whole = isWord(word);
-  if (word.empty()) return 0;
-  long count = 0;
-  std::size_t from = 0;
-  while (from <= text.size()) {
-    const std::size_t at = text.find(word, from);
-    if (at == std::u16string_view::npos) return std::nullopt;
-    const std::size_t end = at + word.size();
-    const bool counts = !whole || ((at == 0 || !isWordUnit(text[at - 1])) && (end == text.size() || !isWordUnit(text[end])));
-    if (counts && ++count == n) return end;
-    from = end;
-  }
-  return std::nullopt;
 }
 
 std::string flipFirstCase(const std::string& term) {
@@ -75,13 +55,12 @@ std::optional<std::string> anchorForTerm(const std::string& term, std::u16string
 
   // The occurrence of the last word that ends there, counted as the reader
   // counts it.
+  const std::string word = utf16ToUtf8(lastWord);
   for (long n = 1;; ++n) {
-    const std::optional<std::size_t> end = findNthOccurrence(text, lastWord, n);
-    if (!end || *end > *phraseEnd) return std::nullopt;
-    if (*end == *phraseEnd) {
-      const std::string word = utf16ToUtf8(lastWord);
-      return n == 1 ? word : word + "|" + decimal(n);
-    }
+    const std::string anchor = n == 1 ? word : word + "|" + decimal(n);
+    const std::optional<std::int64_t> end = AnchorUtils::computeAnchorPosition(utf8ToUtf16(anchor), text);
+    if (!end || *end > static_cast<std::int64_t>(*phraseEnd)) return std::nullopt;
+    if (*end == static_cast<std::int64_t>(*phraseEnd)) return anchor;
   }
 }
 
@@ -117,28 +96,6 @@ std::vector<GlossaryEntry> parseUsfmGlossary(std::string_view usfm) {
     }
   }
   return entries;
-}
-
-std::optional<std::size_t> anchorPosition(std::u16string_view anchor, std::u16string_view text) {
-  if (anchor.empty()) return 0;
-  const std::size_t bar = anchor.find(u'|');
-  const std::u16string_view word = anchor.substr(0, bar);
-  long n = 1;
-  if (bar != std::u16string_view::npos) {
-    std::u16string_view rest = anchor.substr(bar + 1);
-    rest = rest.substr(0, rest.find(u'|'));
-    long value = 0;
-    bool digits = !rest.empty();
-    for (char16_t c : rest) {
-      if (c < u'0' || c > u'9') {
-        digits = false;
-        break;
-      }
-      value = value * 10 + (c - u'0');
-    }
-    n = digits ? value : 1;
-  }
-  return findNthOccurrence(text, word, n);
 }
 
 std::vector<PlacedGlossaryNote> placeGlossaryNotes(const std::vector<GlossaryEntry>& entries,

@@ -35,16 +35,12 @@ struct PlacedGlossaryNote {
   bool operator==(const PlacedGlossaryNote&) const = default;
 };
 
-// Where the note placement of the reader puts an anchor in a verse text: the
-// end of the n-th occurrence of the word, whole words only when the anchor is
-// a word (letters, digits and "_"), or nothing.
-std::optional<std::size_t> anchorPosition(std::u16string_view anchor, std::u16string_view text);
-
 // Each entry at the first verse, in canonical order, that uses the term (as
 // written, or with its first letter's case changed) and has no footnote or
 // cross reference of its own, so that the verse's own notes keep their
 // styled display; failing that, at the first verse that uses it at all. The
-// anchor puts the marker right after the term. Entries no verse uses are
+// anchor puts the marker right after the term, as the reader's note
+// placement reads it. Entries no verse uses are
 // left out and listed in `unplaced`.
 std::vector<PlacedGlossaryNote> placeGlossaryNotes(const std::vector<GlossaryEntry>& entries,
                                                    const std::vector<RichVerse>& verses,

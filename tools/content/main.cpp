@@ -91,6 +91,14 @@ int countSharedNoteOffsets(const std::vector<RichVerse>& verses) {
   return shared;
 }
 
+std::size_t countNotes(const std::vector<RichVerse>& verses) {
+  std::size_t count = 0;
+  for (const RichVerse& verse : verses) {
+    for (const VerseItem& item : verse.items) count += item.kind == VerseItem::Kind::note ? 1 : 0;
+  }
+  return count;
+}
+
 int run(const Options& options) {
   std::vector<fs::path> written;
 
@@ -137,7 +145,6 @@ int run(const Options& options) {
 
   // Checks through the program's readers.
   const EditionSummary kjvEdition = checkEdition(options.out / "bibles" / "bible.en.kjv.ormax");
-  expect(kjvEdition.loadedByProgram, "the KJV loads through OrmaxBible");
   expect(kjvEdition.verseCount == 31102, "the KJV has 31102 verses (it has " + decimal(static_cast<long long>(kjvEdition.verseCount)) + ")");
   expectText(kjvEdition, 1001001, "In the beginning God created the heaven and the earth.", "Genesis 1:1");
   expectText(kjvEdition, 43003016,
@@ -148,6 +155,7 @@ int run(const Options& options) {
   const EditionSummary webEdition = checkEdition(options.out / "bibles" / "bible.en.web.ormax");
   expect(webEdition.bodyVersion == "2.0", "the WEB has a version-2.0 body");
   expect(webEdition.verseCount == web.size(), "the WEB body holds every converted verse");
+  expect(webEdition.scriptureNoteCount == countNotes(web), "every WEB footnote and cross reference loads");
   expectText(webEdition, 1001001, "In the beginning, God created the heavens and the earth.", "Genesis 1:1");
   expectText(webEdition, 43003016,
              "For God so loved the world, that he gave his one and only Son, that whoever believes in him should "
@@ -168,9 +176,8 @@ int run(const Options& options) {
   std::cout << "KJV: " << kjvEdition.verseCount << " verses, loaded by OrmaxBible; dropped " << kjvReport.notesDropped
             << " marginal notes and " << kjvReport.titlesDropped << " titles; " << kjvReport.emptyVerses
             << " empty verses; removed " << kjvReport.strayUsfmMarkers << " stray USFM markers\n";
-  std::cout << "WEB: " << webEdition.verseCount << " verses, "
-            << (webEdition.loadedByProgram ? "loaded by OrmaxBible" : "checked against the version-2.0 rules")
-            << "; " << webReport.headingNotesMoved << " heading notes moved to their verse, "
+  std::cout << "WEB: " << webEdition.verseCount << " verses, " << webEdition.headingCount << " headings and "
+            << webEdition.scriptureNoteCount << " footnotes and cross references, loaded by OrmaxBible; " << webReport.headingNotesMoved << " heading notes moved to their verse, "
             << webReport.headingsReplaced << " headings replaced by a later one, " << webReport.speakerHeadings
             << " speaker lines as s2 headings, " << webReport.stylesSplitAtVerses << " styles split at verse ends, " << webReport.notesGluedToNextWord
             << " notes glued to the next word in the source (space given back), "
