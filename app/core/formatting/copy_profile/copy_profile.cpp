@@ -284,6 +284,10 @@ std::string escapeCopyGlueForStorage(std::u16string_view text) {
   return utf16ToUtf8Lenient(out);
 }
 
+// One pass, numeric escapes and backslash pairs together: resolving the
+// numeric escapes over the whole text first would read a doubled backslash
+// before "#65;" as a backslash and "A", so a glue text the writer stored
+// would not read back as itself.
 std::u16string unescapeCopyGlue(std::string_view stored) {
   const std::u16string text = normalizeNewlines(utf8ToUtf16(stored));
   std::u16string out;
