@@ -246,7 +246,9 @@ std::vector<NoteDisplayRun> noteRunsFromScriptureNote(const ScriptureNote& note)
 
 std::vector<NoteDisplayRun> noteRunsFromLegacyMarkup(std::u16string_view text) {
   std::vector<NoteDisplayRun> runs;
-  auto body = [&](std::u16string_view piece) { runs.push_back(NoteDisplayRun{std::u16string(piece), {"body"}, false}); };
+  auto body = [&](std::u16string_view piece) {
+    runs.push_back(NoteDisplayRun{std::u16string(piece), {"body"}, false});
+  };
   std::size_t pos = 0;
   while (pos < text.size()) {
     const std::size_t underscore = text.find(u'_', pos);

@@ -51,7 +51,9 @@ TEST(ChapterFlowTest, ParagraphsOfVersionOne) {
   auto verses = [](std::initializer_list<std::int64_t> levels) {
     std::vector<Verse> out;
     std::int64_t n = 0;
-    for (std::int64_t level : levels) out.push_back(Verse{.book = 1, .chapter = 1, .verse = ++n, .paragraphLevel = level});
+    for (std::int64_t level : levels) {
+      out.push_back(Verse{.book = 1, .chapter = 1, .verse = ++n, .paragraphLevel = level});
+    }
     return out;
   };
   auto describeParagraphs = [](const std::vector<ReaderParagraph>& paragraphs) {
