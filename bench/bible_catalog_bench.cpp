@@ -141,6 +141,29 @@ void BM_ClassifyEdition(benchmark::State& state) {
   }
 }
 
+// The editions a first start copies into the data folder, with their book
+// tables and note set, as shipped.
+void BM_LoadFactoryContent(benchmark::State& state) {
+  const fs::path folder = fs::path(LUMENAR_SOURCE_DIR) / "assets/content/bibles";
+  if (!fs::is_directory(folder)) {
+    state.SkipWithError("no factory content in this checkout");
+    return;
+  }
+  std::size_t editions = 0;
+  for (auto _ : state) {
+    BibleCatalog catalog = BibleCatalog::loadFromBiblesDirectoryNow(folder);
+    if (!catalog.loadIssues().empty()) {
+      state.SkipWithError(catalog.loadIssues().front().message.c_str());
+      return;
+    }
+    editions = catalog.editionIds().size();
+    state.PauseTiming();
+    catalog = BibleCatalog();
+    state.ResumeTiming();
+  }
+  state.counters["editions"] = static_cast<double>(editions);
+}
+
 // What the first reader of an edition pays for its canon.
 void BM_ReadableCanon(benchmark::State& state) {
   const BibleCatalog catalog = BibleCatalog::loadFromBiblesDirectoryNow(editionFolder(1));
@@ -160,6 +183,7 @@ BENCHMARK(BM_ReadAndDecode)->ComputeStatistics("min", fastest)->ArgName("v")->Ar
 BENCHMARK(BM_ReadAndValidate)->ComputeStatistics("min", fastest)->ArgName("v")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCatalog)->ComputeStatistics("min", fastest)->ArgName("v")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMixedFolder)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFactoryContent)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassifyEdition)->ComputeStatistics("min", fastest)->ArgName("v")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadableCanon)->ComputeStatistics("min", fastest)->Unit(benchmark::kMicrosecond);
 
