@@ -1,6 +1,7 @@
 #include "core/bible_catalog/bible_catalog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -149,7 +150,7 @@ TEST(BibleCatalogTest, IssueTextsCarryPathOnly) {
   EXPECT_EQ(catalog.loadIssues()[0].message, "Failed to load Bible at \"" + (dir / "bible.en.x.ormax").string() + "\"");
 }
 
-TEST(BibleCatalogTest, LinkToFileCountsAndIssuesNameTheListedPath) {
+TEST(BibleCatalogTest, LinksToFilesCountAndIssuesNameTheListedPath) {
   TempDir dir;
   fs::create_directory(dir / "store");
   writeBytes(dir / "store/real.txt", bible1("  abbr: LNK\n", "1:1:1 Linked.\n"));
@@ -157,6 +158,9 @@ TEST(BibleCatalogTest, LinkToFileCountsAndIssuesNameTheListedPath) {
   fs::create_directory_symlink(dir / "store", dir / "dirlink.ormax");
   writeBytes(dir / "store/bad.txt", "---\normax:\n  type: bible\nbible: 3\n---\n");
   fs::create_symlink(dir / "store/bad.txt", dir / "bad-link.ormax");
+
+  // A pipe would block a read forever; it is no file to classify.
+  ASSERT_EQ(::mkfifo((dir / "pipe.ormax").c_str(), 0600), 0);
 
   const BibleCatalog catalog = BibleCatalog::loadFromBiblesDirectoryNow(dir.path());
   EXPECT_EQ(catalog.editionIds(), std::vector<std::string>{"LNK"});
