@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <system_error>
+#include <string>
 
 namespace lumenar {
 
@@ -81,15 +81,23 @@ std::string formatShortestReal(double value) {
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   char buf[64];
   const double mag = std::fabs(value);
-  std::to_chars_result r;
   // Plain decimal notation in the usual range, exponent outside it.
   if (mag != 0 && (mag < 1e-6 || mag >= 1e21)) {
-    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-  } else {
-    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    std::string out(buf, r.ptr);
+    // to_chars pads the exponent to two digits ("1e-07"); the written form has
+    // no padding and always a sign ("1e-7", "1e+21").
+    const auto e = out.find('e');
+    std::string mantissa = out.substr(0, e);
+    const char sign = out[e + 1] == '-' ? '-' : '+';
+    std::size_t digits = e + 1;
+    if (out[digits] == '-' || out[digits] == '+') ++digits;
+    while (digits + 1 < out.size() && out[digits] == '0') ++digits;
+    return mantissa + "e" + sign + out.substr(digits);
   }
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
   std::string out(buf, r.ptr);
-  if (out.find_first_of(".e") == std::string::npos) out += ".0";
+  if (out.find('.') == std::string::npos) out += ".0";
   return out;
 }
 
@@ -97,7 +105,11 @@ std::string plainToText(const PlainValue& value) {
   switch (value.kind()) {
     case PlainValue::Kind::null: return "null";
     case PlainValue::Kind::boolean: return value.asBool() ? "true" : "false";
-    case PlainValue::Kind::integer: return std::to_string(value.asInt());
+    case PlainValue::Kind::integer: {
+      char buf[24];
+      const auto r = std::to_chars(buf, buf + sizeof buf, value.asInt());
+      return std::string(buf, r.ptr);
+    }
     case PlainValue::Kind::real: return formatShortestReal(value.asReal());
     case PlainValue::Kind::text: return value.asText();
     case PlainValue::Kind::list: {

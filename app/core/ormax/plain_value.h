@@ -118,7 +118,10 @@ std::string plainToText(const PlainValue& value);
 std::string plainKindName(const PlainValue& value);
 
 // Shortest decimal text that reads back as the same double, always with a
-// fraction or an exponent (1.0, 0.1, 1e-07, 1e+21). Locale-independent.
+// fraction or an exponent: decimal notation for magnitudes from 1e-6 up to
+// 1e21 (1.0, 0.1, 100000000000000000000.0), an exponent outside (1e-7,
+// 1.5e+21). Infinities and NaN read "Infinity", "-Infinity" and "NaN".
+// Locale-independent.
 std::string formatShortestReal(double value);
 
 }  // namespace lumenar

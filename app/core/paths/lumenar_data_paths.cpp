@@ -2,8 +2,13 @@
 
 namespace lumenar {
 
-std::string LumenarDataPaths::join(const std::string& root, const std::string& name) {
-  return root + "/" + name;
+std::string LumenarDataPaths::join(std::string_view root, std::string_view name) {
+  std::string out;
+  out.reserve(root.size() + 1 + name.size());
+  out.append(root);
+  out += '/';
+  out.append(name);
+  return out;
 }
 
 }  // namespace lumenar

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace lumenar {
 
-// Path building shared by everything that names a file under the data root.
+// The path joiner behind every data-root path.
 struct LumenarDataPaths {
-  // root + "/" + name: no normalisation, no check on disk.
-  static std::string join(const std::string& root, const std::string& name);
+  // `root`, "/", `name`, with nothing else done: a root that ends with a slash
+  // gives a double slash.
+  static std::string join(std::string_view root, std::string_view name);
 };
 
 }  // namespace lumenar

@@ -1,0 +1,231 @@
+#include "core/bible_catalog/ormax_bible.h"
+
+#include <algorithm>
+
+#include "core/bible_catalog/bible_body_v2.h"
+#include "core/bible_catalog/verse_key.h"
+#include "core/ormax/ormax_errors.h"
+#include "core/ormax/ormax_text.h"
+#include "core/ormax/utf16.h"
+
+namespace lumenar {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isBlank(std::string_view line) { return trimOrmaxText(line).empty(); }
+
+// The length of the reference when the line opens a verse: three runs of
+// ASCII digits joined by ":", at the very start of the line, followed by one
+// white-space character (the trim set without U+0085) or by the end of the
+// line; 0 otherwise. `separator` receives the byte length of that character.
+std::size_t verseReferenceLength(std::string_view line, std::size_t& separator) {
+  std::size_t i = 0;
+  for (int run = 0; run < 3; ++run) {
+    if (run > 0) {
+      if (i >= line.size() || line[i] != ':') return 0;
+      ++i;
+    }
+    const std::size_t start = i;
+    while (i < line.size() && isDigit(line[i])) ++i;
+    if (i == start) return 0;
+  }
+  if (i == line.size()) {
+    separator = 0;
+    return i;
+  }
+  std::size_t next = i;
+  const auto c = decodeUtf8At(line, next);
+  if (!c || *c == 0x85 || !isTrimSpace(*c)) return 0;
+  separator = next - i;
+  return i;
+}
+
+// Sorts by verse key; of verses with one key, the last one parsed stays.
+// Bodies are nearly always written in order, so that case costs one pass;
+// otherwise keys are sorted apart and each verse is moved once.
+std::vector<Verse> orderedUnique(std::vector<Verse> verses) {
+  bool strictlyAscending = true;
+  for (std::size_t i = 1; i < verses.size() && strictlyAscending; ++i) {
+    strictlyAscending = verses[i - 1].key() < verses[i].key();
+  }
+  if (strictlyAscending) return verses;
+  std::vector<std::pair<std::int64_t, std::size_t>> order;
+  order.reserve(verses.size());
+  for (std::size_t i = 0; i < verses.size(); ++i) order.emplace_back(verses[i].key(), i);
+  std::sort(order.begin(), order.end());
+  std::vector<Verse> out;
+  out.reserve(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i + 1 < order.size() && order[i + 1].first == order[i].first) continue;
+    out.push_back(std::move(verses[order[i].second]));
+  }
+  return out;
+}
+
+const PlainMap* optionalMap(const PlainMap& map, std::string_view key, const std::string& label) {
+  const PlainValue* v = map.find(key);
+  if (!v || v->isNull()) return nullptr;
+  if (!v->isMap()) throw OrmaxValueTypeError(label + " must be a Map, got " + plainKindName(*v));
+  return &v->asMap();
+}
+
+}  // namespace
+
+std::vector<Verse> parseOrmaxBibleV1Content(std::string_view body) {
+  std::vector<Verse> verses;
+  // Lines that start with a digit bound the verse count; reserving spares
+  // the moves of a growing list of a whole edition.
+  std::size_t digitLines = !body.empty() && isDigit(body[0]) ? 1 : 0;
+  for (std::size_t i = 1; i < body.size(); ++i) {
+    if (isDigit(body[i]) && (body[i - 1] == '\n' || body[i - 1] == '\r')) ++digitLines;
+  }
+  verses.reserve(digitLines);
+
+  // Lines are scanned as UTF-8; only each verse's collected text is turned
+  // into UTF-16, so a whole edition is never held twice.
+  std::string_view reference;
+  bool hasReference = false;
+  std::string collected;
+  auto complete = [&] {
+    verses.push_back(Verse::parseMultiLine(utf8ToUtf16(collected), reference));
+    collected.clear();
+  };
+
+  std::size_t pos = 0;
+  while (pos < body.size()) {
+    std::size_t end = pos;
+    while (end < body.size() && body[end] != '\n' && body[end] != '\r') ++end;
+    const std::string_view line = body.substr(pos, end - pos);
+    pos = end;
+    if (pos < body.size()) pos += (body[pos] == '\r' && pos + 1 < body.size() && body[pos + 1] == '\n') ? 2 : 1;
+
+    if (isBlank(line)) {
+      if (hasReference) collected.push_back('\n');
+      continue;
+    }
+    std::size_t separator = 0;
+    if (const std::size_t refLength = verseReferenceLength(line, separator)) {
+      if (hasReference && !collected.empty()) complete();
+      // A verse whose text is still empty when the next verse opens is
+      // dropped; once a blank line has given it a line break it is kept
+      // with an empty text.
+      collected.clear();
+      reference = line.substr(0, refLength);
+      hasReference = true;
+      collected.append(line.substr(refLength + separator));
+      continue;
+    }
+    // Lines before the first verse line belong to no verse and are dropped.
+    if (!hasReference) continue;
+    if (!collected.empty()) collected.push_back('\n');
+    collected.append(line);
+  }
+  if (hasReference && !collected.empty()) complete();
+  return orderedUnique(std::move(verses));
+}
+
+OrmaxBible OrmaxBible::fromReader(OrmaxReader reader) {
+  requireOrmaxType(reader, "bible");
+  const PlainValue* version = reader.header().find("version");
+  std::string bodyVersion = normalizeOrmaxBodyVersion(version ? *version : PlainValue());
+
+  const PlainMap* bibleMap = optionalMap(reader.fields(), "bible", "bible");
+  const PlainMap* booksMap = optionalMap(reader.fields(), "books", "books");
+  BibleMeta meta = BibleMeta::fromMap(bibleMap ? *bibleMap : PlainMap{}, booksMap ? *booksMap : PlainMap{});
+
+  if (bodyVersion == "2.0" && (!meta.id || trimOrmaxText(*meta.id).empty())) {
+    throw FormatException("bible.id is required for ormax 2.0");
+  }
+
+  ExpandedRemapping remapping;
+  if (const PlainMap* versification = optionalMap(reader.fields(), "versification", "versification")) {
+    if (const PlainMap* map = optionalMap(*versification, "remapping", "versification.remapping")) {
+      remapping = VerseMapper::expandRemapping(*map);
+    }
+    if (const PlainMap* hints = optionalMap(*versification, "mapper_hints", "versification.mapper_hints")) {
+      optionalMap(*hints, "splits", "versification.mapper_hints.splits");
+    }
+  }
+
+  std::vector<Verse> verses = bodyVersion == "2.0" ? parseOrmaxBibleV2Content(reader.content()).verses
+                                                   : parseOrmaxBibleV1Content(reader.content());
+
+  OrmaxBible bible(std::move(reader));
+  bible.meta_ = std::move(meta);
+  bible.bodyVersion_ = std::move(bodyVersion);
+  bible.index_ = VersificationIndex::build(verses, remapping);
+  bible.verses_ = std::move(verses);
+  for (const Verse& v : bible.verses_) {
+    if (v.book < 0 || v.book >= 9000000000000 || v.chapter < 0 || v.chapter > 999 || v.verse < 0 || v.verse > 999) {
+      bible.keysAreExact_ = false;
+      break;
+    }
+  }
+  return bible;
+}
+
+std::size_t OrmaxBible::positionOf(std::int64_t verseKey) const {
+  const auto it = std::lower_bound(verses_.begin(), verses_.end(), verseKey,
+                                   [](const Verse& v, std::int64_t k) { return v.key() < k; });
+  if (it == verses_.end() || it->key() != verseKey) return verses_.size();
+  return static_cast<std::size_t>(it - verses_.begin());
+}
+
+const Verse* OrmaxBible::getVerseByInternalKey(std::int64_t verseKey) const {
+  const std::size_t p = positionOf(verseKey);
+  return p < verses_.size() ? &verses_[p] : nullptr;
+}
+
+const Verse* OrmaxBible::getVerseByReference(std::int64_t book, std::int64_t chapter, std::int64_t verse) const {
+  return getVerseByInternalKey(verseKeyOf(book, chapter, verse));
+}
+
+const Verse* OrmaxBible::getVerse(std::string_view reference) const {
+  const auto ref = parseVerseReference(reference);
+  return ref ? getVerseByInternalKey(ref->key()) : nullptr;
+}
+
+std::vector<const Verse*> OrmaxBible::getVerses(std::int64_t book, std::int64_t chapter) const {
+  std::vector<const Verse*> out;
+  if (keysAreExact_) {
+    if (book < 0 || book >= 9000000000000 || chapter < 0 || chapter > 999) return out;
+    const std::int64_t first = verseKeyOf(book, chapter, 0);
+    auto it = std::lower_bound(verses_.begin(), verses_.end(), first,
+                               [](const Verse& v, std::int64_t k) { return v.key() < k; });
+    for (; it != verses_.end() && it->book == book && it->chapter == chapter; ++it) out.push_back(&*it);
+    return out;
+  }
+  for (const Verse& v : verses_)
+    if (v.book == book && v.chapter == chapter) out.push_back(&v);
+  std::stable_sort(out.begin(), out.end(), [](const Verse* a, const Verse* b) { return a->verse < b->verse; });
+  return out;
+}
+
+std::vector<std::int64_t> OrmaxBible::unifiedKeysForVerse(const Verse& verse) const {
+  const std::size_t p = positionOf(verse.key());
+  if (p == verses_.size()) return {verse.key()};
+  const auto keys = index_.unifiedKeysAt(p);
+  return {keys.begin(), keys.end()};
+}
+
+std::vector<const Verse*> OrmaxBible::versesCoveringUKey(std::int64_t unifiedKey) const {
+  std::vector<const Verse*> out;
+  for (std::size_t p : index_.positionsCovering(unifiedKey)) out.push_back(&verses_[p]);
+  return out;
+}
+
+const Verse* OrmaxBible::getVerseByUKey(std::int64_t unifiedKey) const {
+  const auto positions = index_.positionsCovering(unifiedKey);
+  return positions.empty() ? nullptr : &verses_[positions.front()];
+}
+
+bool OrmaxBible::mergeVerseNotes(std::int64_t verseKey, const VerseNotes& notes) {
+  const std::size_t p = positionOf(verseKey);
+  if (p == verses_.size()) return false;
+  for (const auto& [key, text] : notes) verses_[p].notes.set(key, text);
+  return true;
+}
+
+}  // namespace lumenar

@@ -1,0 +1,81 @@
+#pragma once
+
+// A loaded edition: an ormax document of type "bible" with its metadata, its
+// verses in verse-key order and the versification indexes that align it with
+// other editions. Editions are only read, never written.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/bible_catalog/bible_meta.h"
+#include "core/bible_catalog/verse.h"
+#include "core/bible_catalog/verse_mapper.h"
+#include "core/ormax/ormax_reader.h"
+
+namespace lumenar {
+
+class OrmaxBible : public Ormax {
+ public:
+  // Checks the type ("Expected ORMAX type bible") and the body version
+  // ("unsupported ormax.version: <value>"), reads the metadata, the
+  // versification and the body of its version. Throws OrmaxTypeException,
+  // OrmaxParseException, FormatException or OrmaxValueTypeError; nothing of a
+  // failed edition survives.
+  static OrmaxBible fromReader(OrmaxReader reader);
+
+  const BibleMeta& meta() const { return meta_; }
+  // "1.0" or "2.0".
+  const std::string& bodyVersion() const { return bodyVersion_; }
+
+  // Every verse in ascending verse-key order. A verse's position here is its
+  // verse id.
+  const std::vector<Verse>& allVerses() const { return verses_; }
+
+  // Look-ups give nullptr for no verse. Pointers stay valid as long as the
+  // edition (moving it keeps them).
+  // "<book>:<chapter>:<verse>", white space around the numbers allowed.
+  const Verse* getVerse(std::string_view reference) const;
+  const Verse* getVerseByReference(std::int64_t book, std::int64_t chapter, std::int64_t verse) const;
+  const Verse* getVerseByInternalKey(std::int64_t verseKey) const;
+  // The verses of one chapter, by verse number.
+  std::vector<const Verse*> getVerses(std::int64_t book, std::int64_t chapter) const;
+
+  // The verse's unified keys (possibly none), or its own verse key when this
+  // edition has no verse under that key.
+  std::vector<std::int64_t> unifiedKeysForVerse(const Verse& verse) const;
+  // The verses that carry the unified key, in verse-key order.
+  std::vector<const Verse*> versesCoveringUKey(std::int64_t unifiedKey) const;
+  const Verse* getVerseByUKey(std::int64_t unifiedKey) const;
+
+  // Copies the entries into the notes of the verse under that key, an entry
+  // with an existing key replacing its text. Used by the catalog while it
+  // loads notes documents, before the edition is shared. False when there is
+  // no such verse.
+  bool mergeVerseNotes(std::int64_t verseKey, const VerseNotes& notes);
+
+  // Editions are only read: the reader keeps the fields and body as read.
+  void updateContent() override {}
+
+ private:
+  explicit OrmaxBible(OrmaxReader reader) : Ormax(std::move(reader)) {}
+
+  // The position of the verse under the key, or verses_.size().
+  std::size_t positionOf(std::int64_t verseKey) const;
+
+  BibleMeta meta_;
+  std::string bodyVersion_;
+  std::vector<Verse> verses_;
+  VersificationIndex index_;
+  // Every chapter and verse number lies in 0..999 and no key wraps, so the
+  // verses of a chapter form one run of keys.
+  bool keysAreExact_ = true;
+};
+
+// The verses of a version-1.0 body, in ascending verse-key order, one per key
+// (a later verse with the same reference replaces the earlier one). Throws
+// FormatException for a reference number beyond 64 bits.
+std::vector<Verse> parseOrmaxBibleV1Content(std::string_view body);
+
+}  // namespace lumenar

@@ -1,0 +1,104 @@
+#include "core/ormax/file_bytes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+
+namespace lumenar {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void throwErrno(const char* what, const fs::path& path, int err) {
+  throw fs::filesystem_error(what, path, std::error_code(err, std::generic_category()));
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Closes now, so that a failing close is seen.
+  int release() {
+    const int r = ::close(fd_);
+    fd_ = -1;
+    return r;
+  }
+
+ private:
+  int fd_;
+};
+
+fs::path resolveLinks(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::is_symlink(path, ec)) return path;
+  const fs::path resolved = fs::weakly_canonical(path, ec);
+  return ec ? path : resolved;
+}
+
+std::atomic<unsigned> tempCounter{0};
+
+}  // namespace
+
+std::string readFileBytes(const fs::path& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) throwErrno("Cannot open file", path, errno);
+  std::string out;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throwErrno("Cannot read file", path, errno);
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
+void writeFileBytesAtomically(const fs::path& requested, std::string_view bytes) {
+  const fs::path path = resolveLinks(requested);
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  fs::path temp;
+  int raw = -1;
+  for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
+    temp = folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                     std::to_string(tempCounter.fetch_add(1)));
+    raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (raw < 0 && errno != EEXIST) throwErrno("Cannot create file", path, errno);
+  }
+  if (raw < 0) throwErrno("Cannot create file", path, EEXIST);
+  Fd fd(raw);
+  const auto fail = [&](const char* what, int err) {
+    ::unlink(temp.c_str());
+    throwErrno(what, path, err);
+  };
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) ::fchmod(fd.get(), st.st_mode & 07777);
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail("Cannot write file", errno);
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd.get()) != 0) fail("Cannot write file", errno);
+  if (fd.release() != 0) fail("Cannot write file", errno);
+  if (::rename(temp.c_str(), path.c_str()) != 0) fail("Cannot replace file", errno);
+}
+
+}  // namespace lumenar

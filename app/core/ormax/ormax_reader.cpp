@@ -1,0 +1,296 @@
+#include "core/ormax/ormax_reader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "core/ormax/file_bytes.h"
+#include "core/ormax/ormax_text.h"
+#include "core/ormax/yaml_reader.h"
+#include "core/ormax/yaml_writer.h"
+
+namespace lumenar {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kPeekChunk = 8192;
+
+bool isKept(const std::vector<std::string>* keep, const std::string& key) {
+  return keep && std::find(keep->begin(), keep->end(), key) != keep->end();
+}
+
+bool mapNeedsPruning(const PlainMap& map);
+
+bool listNeedsPruning(const PlainList& list) {
+  for (const auto& item : list)
+    if (item.isMap() && mapNeedsPruning(item.asMap())) return true;
+  return false;
+}
+
+bool mapNeedsPruning(const PlainMap& map) {
+  for (const auto& [key, value] : map) {
+    if (value.isNull()) return true;
+    if (value.isMap() && (value.asMap().empty() || mapNeedsPruning(value.asMap()))) return true;
+    if (value.isList() && (value.asList().empty() || listNeedsPruning(value.asList()))) return true;
+  }
+  return false;
+}
+
+// Gives the value a map or list of its own before it is changed in place.
+void detach(PlainValue& value) {
+  if (value.isMap() && value.mapPtr().use_count() > 1) value = PlainValue(PlainMap(value.asMap()));
+  if (value.isList() && value.listPtr().use_count() > 1) value = PlainValue(PlainList(value.asList()));
+}
+
+void pruneMap(PlainMap& map, const std::vector<std::string>* keepWhenEmpty);
+
+void pruneListMaps(PlainValue& listValue) {
+  if (!listNeedsPruning(listValue.asList())) return;
+  detach(listValue);
+  for (auto& item : listValue.asList()) {
+    if (!item.isMap() || !mapNeedsPruning(item.asMap())) continue;
+    detach(item);
+    pruneMap(item.asMap(), nullptr);
+  }
+}
+
+void pruneMap(PlainMap& map, const std::vector<std::string>* keepWhenEmpty) {
+  auto& entries = map.entries();
+  for (auto it = entries.begin(); it != entries.end();) {
+    PlainValue& value = it->second;
+    const bool kept = isKept(keepWhenEmpty, it->first);
+    bool remove = value.isNull();
+    if (value.isMap()) {
+      if (mapNeedsPruning(value.asMap())) {
+        detach(value);
+        pruneMap(value.asMap(), nullptr);
+      }
+      remove = value.asMap().empty() && !kept;
+    } else if (value.isList()) {
+      pruneListMaps(value);
+      remove = value.asList().empty() && !kept;
+    }
+    it = remove ? entries.erase(it) : it + 1;
+  }
+}
+
+// The length of the line ending at `at`: 1 for LF or a lone CR, 2 for CR LF,
+// 0 for anything else, and -1 for a CR that ends bytes which may go on.
+int lineEndingLength(std::string_view bytes, std::size_t at, bool more) {
+  if (at >= bytes.size()) return 0;
+  if (bytes[at] == '\n') return 1;
+  if (bytes[at] != '\r') return 0;
+  if (at + 1 < bytes.size()) return bytes[at + 1] == '\n' ? 2 : 1;
+  return more ? -1 : 1;
+}
+
+// The end (exclusive) of the closing fence line, when the bytes hold it.
+std::optional<std::size_t> frontMatterEndExclusive(std::string_view bytes, bool more) {
+  const std::size_t size = bytes.size();
+  if (size < 4 || bytes.substr(0, 3) != "---") return std::nullopt;
+  const int opening = lineEndingLength(bytes, 3, more);
+  if (opening <= 0) return std::nullopt;
+  for (std::size_t i = 3 + opening; i < size; ++i) {
+    if (i + 2 >= size) continue;
+    if (bytes.compare(i, 3, "---") != 0 || (bytes[i - 1] != '\n' && bytes[i - 1] != '\r')) continue;
+    if (i + 3 >= size) return std::nullopt;
+    const int n = lineEndingLength(bytes, i + 3, more);
+    // A CR at the end of a full chunk may be the first half of CR LF.
+    if (n < 0) return std::nullopt;
+    if (n > 0) return i + 3 + n;
+  }
+  return std::nullopt;
+}
+
+// Reads until `want` bytes are appended or the file ends; returns the count.
+std::size_t readChunk(int fd, const fs::path& path, std::string& out, std::size_t want) {
+  std::size_t got = 0;
+  char buf[kPeekChunk];
+  while (got < want) {
+    const ssize_t n = ::read(fd, buf, std::min(want - got, sizeof buf));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw fs::filesystem_error("Cannot read file", path, std::error_code(errno, std::generic_category()));
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
+}  // namespace
+
+std::string normalizeOrmaxNewlines(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r') {
+      out += c;
+      continue;
+    }
+    out += '\n';
+    if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  return out;
+}
+
+OrmaxReader OrmaxReader::parse(std::string_view input) {
+  const std::string text = normalizeOrmaxNewlines(input);
+  const std::size_t a = text.find("---\n");
+  if (a == std::string::npos) throw OrmaxParseException("Document header opening tag not found.");
+  const std::size_t b = text.find("\n---\n", a + 4);
+  if (b == std::string::npos) throw OrmaxParseException("Document header closing tag not found.");
+
+  // The YAML text keeps the LF that ends its last line: without it a literal
+  // block at the end of the front matter would lose its final line feed.
+  const std::string_view yaml(text.data() + a + 4, b + 1 - (a + 4));
+  const int firstLine = 1 + static_cast<int>(std::count(text.begin(), text.begin() + a + 4, '\n'));
+  PlainValue front = yamlToPlain(readYaml(yaml, firstLine));
+  if (!front.isMap()) {
+    throw OrmaxValueTypeError("The front matter must be a YAML mapping (got " + plainKindName(front) + ").");
+  }
+
+  OrmaxReader reader;
+  for (auto& [key, value] : front.asMap().entries()) {
+    if (key != "ormax") {
+      reader.fields_.entries().emplace_back(key, std::move(value));
+      continue;
+    }
+    if (value.isNull()) continue;
+    if (!value.isMap()) {
+      throw OrmaxValueTypeError("The front matter key \"ormax\" must hold a map (got " + plainKindName(value) +
+                                ").");
+    }
+    reader.header_ = std::move(value.asMap());
+  }
+  reader.content_ = text.substr(b + 5);
+  return reader;
+}
+
+OrmaxReader OrmaxReader::fromFile(const fs::path& path) { return parse(readOrmaxTextFile(path)); }
+
+OrmaxReader OrmaxReader::fromComponents(std::string type, PlainMap fields) {
+  OrmaxReader reader;
+  reader.header_.set("type", PlainValue(std::move(type)));
+  reader.header_.set("version", PlainValue(1.0));
+  reader.fields_ = std::move(fields);
+  return reader;
+}
+
+void OrmaxReader::setContent(std::string_view text) { content_ = normalizeOrmaxNewlines(text); }
+
+void OrmaxReader::keepFieldWhenEmpty(std::string key) {
+  if (std::find(keepWhenEmpty_.begin(), keepWhenEmpty_.end(), key) == keepWhenEmpty_.end()) {
+    keepWhenEmpty_.push_back(std::move(key));
+  }
+}
+
+std::string OrmaxReader::serialize() {
+  const PlainValue* version = header_.find("version");
+  if (!version || version->isNull()) header_.set("version", PlainValue(1.0));
+  Ormax::cleanMapForYaml(header_);
+  pruneMap(fields_, &keepWhenEmpty_);
+
+  PlainMap top;
+  top.entries().reserve(fields_.size() + 1);
+  top.entries().emplace_back("ormax", PlainValue(header_));
+  for (const auto& [key, value] : fields_) top.set(key, value);
+
+  std::string text = "---\n";
+  text += writeYamlMap(top);
+  text += "---\n";
+  text += content_;
+  return normalizeOrmaxNewlines(text);
+}
+
+void OrmaxReader::save(const fs::path& path) { writeFileBytesAtomically(path, serialize()); }
+
+void Ormax::save(const fs::path& path) {
+  updateContent();
+  reader_.save(path);
+}
+
+void Ormax::cleanMapForYaml(PlainMap& map) { pruneMap(map, nullptr); }
+
+std::string ormaxHeaderType(const OrmaxReader& reader) {
+  const PlainValue* type = reader.header().find("type");
+  if (!type || type->isNull()) return {};
+  if (!type->isText()) {
+    throw OrmaxValueTypeError("ormax.type must be a string (got " + plainKindName(*type) + ").");
+  }
+  return type->asText();
+}
+
+void requireOrmaxType(const OrmaxReader& reader, std::string_view expectedType) {
+  if (ormaxHeaderType(reader) != expectedType) {
+    throw OrmaxTypeException("Expected ORMAX type " + std::string(expectedType));
+  }
+}
+
+std::optional<std::string> tryNormalizeOrmaxBodyVersion(const PlainValue& value) {
+  if (value.isNull()) return "1.0";
+  if (value.isNumber()) {
+    const double n = value.asNumber();
+    if (n == 1.0 || n == 0.1) return "1.0";
+    if (n == 2.0) return "2.0";
+    return std::nullopt;
+  }
+  const std::string text = plainToText(value);
+  const std::string_view t = trimOrmaxText(text);
+  if (t.empty() || t == "1" || t == "1.0" || t == "0.1") return "1.0";
+  if (t == "2" || t == "2.0") return "2.0";
+  return std::nullopt;
+}
+
+std::string normalizeOrmaxBodyVersion(const PlainValue& value) {
+  if (auto version = tryNormalizeOrmaxBodyVersion(value)) return *version;
+  throw OrmaxParseException("unsupported ormax.version: " + plainToText(value));
+}
+
+void requireOrmaxBodyVersion(const OrmaxReader& reader, std::initializer_list<std::string_view> allowed) {
+  const PlainValue* version = reader.header().find("version");
+  const std::string normalized = normalizeOrmaxBodyVersion(version ? *version : PlainValue());
+  if (std::find(allowed.begin(), allowed.end(), normalized) == allowed.end()) {
+    throw OrmaxParseException("unsupported version for this type");
+  }
+}
+
+void requireValidUtf8(std::string_view bytes) {
+  if (const auto offset = findInvalidUtf8(bytes)) {
+    throw FormatException("Invalid UTF-8 (at offset " + std::to_string(*offset) + ").");
+  }
+}
+
+std::string readOrmaxTextFile(const fs::path& path) {
+  std::string bytes = readFileBytes(path);
+  requireValidUtf8(bytes);
+  return bytes;
+}
+
+std::string readOrmaxFrontMatterPrefix(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw fs::filesystem_error("Cannot open file", path, std::error_code(errno, std::generic_category()));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  std::string bytes;
+  for (;;) {
+    const std::size_t got = readChunk(fd, path, bytes, kPeekChunk);
+    const bool more = got == kPeekChunk;
+    if (const auto end = frontMatterEndExclusive(bytes, more)) {
+      bytes.resize(*end);
+      return bytes;
+    }
+    if (!more) return bytes;
+  }
+}
+
+}  // namespace lumenar
