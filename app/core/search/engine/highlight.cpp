@@ -75,21 +75,26 @@ SearchHighlightRange highlightRangeForTokenMatch(const TextSearchOptions& option
   return {token.start, token.end, termIndex};
 }
 
-std::vector<SearchHighlightRange> mergeHighlightRanges(const std::vector<SearchHighlightRange>& ranges) {
-  std::vector<SearchHighlightRange> sorted = ranges;
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const SearchHighlightRange& a, const SearchHighlightRange& b) { return a.start < b.start; });
-  std::vector<SearchHighlightRange> out;
-  out.reserve(sorted.size());
-  for (const SearchHighlightRange& r : sorted) {
+void mergeHighlightRangesInPlace(std::vector<SearchHighlightRange>& ranges) {
+  const auto byStart = [](const SearchHighlightRange& a, const SearchHighlightRange& b) { return a.start < b.start; };
+  if (!std::is_sorted(ranges.begin(), ranges.end(), byStart)) std::stable_sort(ranges.begin(), ranges.end(), byStart);
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    const SearchHighlightRange r = ranges[i];
     if (r.start >= r.end) continue;
-    if (!out.empty() && out.back().end >= r.start && out.back().termIndex == r.termIndex) {
-      out.back().end = std::max(out.back().end, r.end);
+    if (out > 0 && ranges[out - 1].end >= r.start && ranges[out - 1].termIndex == r.termIndex) {
+      ranges[out - 1].end = std::max(ranges[out - 1].end, r.end);
     } else {
-      out.push_back(r);
+      ranges[out++] = r;
     }
   }
-  return out;
+  ranges.resize(out);
+}
+
+std::vector<SearchHighlightRange> mergeHighlightRanges(const std::vector<SearchHighlightRange>& ranges) {
+  std::vector<SearchHighlightRange> merged = ranges;
+  mergeHighlightRangesInPlace(merged);
+  return merged;
 }
 
 }  // namespace lumenar

@@ -42,5 +42,6 @@ std::optional<SearchHighlightRange> projectedSliceRange(const TokenViewProjectio
 // Sorted by start (ties keep their order); overlapping or touching ranges of
 // one term become one, ranges of different terms stay apart, empty ones go.
 std::vector<SearchHighlightRange> mergeHighlightRanges(const std::vector<SearchHighlightRange>& ranges);
+void mergeHighlightRangesInPlace(std::vector<SearchHighlightRange>& ranges);
 
 }  // namespace lumenar

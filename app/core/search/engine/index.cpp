@@ -111,6 +111,20 @@ void fillSuffixTables(EditionIndex::Lexicon& lexicon) {
   lexicon.reversedWordIds = std::move(order);
 }
 
+void fillTokenShapes(EditionIndex::VerseTexts& texts, const EditionIndex::TokenTable& table) {
+  texts.tokenShapes.assign(table.tokens.size(), 0);
+  const std::size_t verseCount = std::min(texts.texts.size(), table.verseStarts.size() - 1);
+  for (std::size_t v = 0; v < verseCount; ++v) {
+    const std::u16string_view text = texts.texts[v];
+    for (std::uint32_t t = table.verseStarts[v]; t < table.verseStarts[v + 1]; ++t) {
+      const StoredIndexToken& token = table.tokens[t];
+      if (token.start < token.end && token.end <= text.size()) {
+        texts.tokenShapes[t] = tokenShapeOf(text.substr(token.start, token.end - token.start));
+      }
+    }
+  }
+}
+
 std::size_t lowerBound(const std::vector<std::u16string>& list, std::u16string_view key) {
   std::size_t low = 0;
   std::size_t high = list.size();
@@ -229,6 +243,7 @@ EditionIndex EditionIndex::build(std::string bibleAbbr, std::string bibleVersion
   for (const std::uint32_t id : order) lexicon->sortedWords.push_back(std::move(words[id]));
   fillPostings(*lexicon, *table);
   fillSuffixTables(*lexicon);
+  fillTokenShapes(*texts, *table);
   return EditionIndex(std::move(bibleAbbr), std::move(bibleVersion), std::move(lexicon), std::move(table),
                       std::move(texts));
 }
@@ -269,6 +284,7 @@ EditionIndex EditionIndex::withVerses(const std::vector<IndexedVerse>& verses) c
     texts->texts.push_back(v.original);
   }
   table->verseStarts.push_back(static_cast<std::uint32_t>(table->tokens.size()));
+  fillTokenShapes(*texts, *table);
   return EditionIndex(bibleAbbr_, bibleVersion_, lexicon_, std::move(table), std::move(texts));
 }
 
@@ -285,6 +301,7 @@ std::optional<EditionIndex> EditionIndex::withVerseTexts(std::vector<std::string
   auto verseTexts = std::make_shared<VerseTexts>();
   verseTexts->refs = std::move(refs);
   verseTexts->texts = std::move(texts);
+  fillTokenShapes(*verseTexts, *tokens_);
   return EditionIndex(bibleAbbr_, bibleVersion_, lexicon_, tokens_, std::move(verseTexts));
 }
 
@@ -458,6 +475,7 @@ class IndexSearch {
       : index_(index), query_(query), options_(options) {
     for (const ParsedTerm& t : query.terms) terms_.push_back(prepareTerm(t, options));
     for (const TermMatcher& t : terms_) anyCompound_ = anyCompound_ || t.compound();
+    needsLinear_ = anyCompound_ || query.combine != SearchCombine::anyOrder;
   }
 
   std::vector<IndexHit> run() {
@@ -597,30 +615,44 @@ class IndexSearch {
   // -- one verse --------------------------------------------------------------
 
   void load(std::uint32_t id) {
-    text_ = index_.verseText(id);
-    tokens_.clear();
-    views_.clear();
-    linear_.clear();
-    inLinear_.clear();
+    const EditionIndex::TokenTable& table = index_.tokenTable();
+    const EditionIndex::VerseTexts& texts = index_.verseTexts();
+    const std::vector<std::u16string>& words = index_.lexicon().sortedWords;
+    text_ = id < texts.texts.size() ? std::u16string_view(texts.texts[id]) : std::u16string_view();
+    const std::uint32_t first = table.verseStarts[id];
+    const std::uint32_t n = table.verseStarts[id + 1] - first;
+    tokens_.resize(n);
+    views_.resize(n);
+    shapes_.resize(n);
     store_.clear();
-    const std::size_t n = index_.storedTokens(id).size();
-    std::vector<std::pair<std::size_t, std::size_t>>& stored = storedViews_;
-    stored.clear();
-    for (std::size_t i = 0; i < n; ++i) {
-      tokens_.push_back(index_.tokenRef(id, i));
-      if (tokenViewIsFolded(tokens_.back(), options_)) {
-        stored.emplace_back(SIZE_MAX, 0);
+    storedViews_.clear();
+    bool anyStored = false;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const StoredIndexToken& t = table.tokens[first + i];
+      std::u16string_view surface;
+      if (t.start < t.end && t.end <= text_.size()) surface = text_.substr(t.start, t.end - t.start);
+      tokens_[i] = IndexTokenRef(words[t.word], surface, static_cast<int>(t.start), static_cast<int>(t.end));
+      shapes_[i] = first + i < texts.tokenShapes.size() ? texts.tokenShapes[first + i] : 0;
+      if (tokenViewIsFolded(shapes_[i], !surface.empty(), options_)) {
+        views_[i] = tokens_[i].folded;
+        storedViews_.emplace_back(SIZE_MAX, 0);
       } else {
         const std::size_t at = store_.size();
-        appendTokenView(store_, tokens_.back(), options_);
-        stored.emplace_back(at, store_.size() - at);
+        appendTokenView(store_, tokens_[i], options_);
+        storedViews_.emplace_back(at, store_.size() - at);
+        anyStored = true;
       }
     }
-    for (std::size_t i = 0; i < n; ++i) {
-      views_.push_back(stored[i].first == SIZE_MAX
-                           ? tokens_[i].folded
-                           : std::u16string_view(store_).substr(stored[i].first, stored[i].second));
+    // Views folded on the spot live in one buffer, placed once it stops growing.
+    if (anyStored) {
+      for (std::uint32_t i = 0; i < n; ++i) {
+        if (storedViews_[i].first != SIZE_MAX) {
+          views_[i] = std::u16string_view(store_).substr(storedViews_[i].first, storedViews_[i].second);
+        }
+      }
     }
+    if (!needsLinear_) return;
+    linear_.clear();
     inLinear_.assign(n, false);
     for (std::size_t i = 0; i < n; ++i) {
       if (views_[i].empty()) continue;
@@ -782,12 +814,30 @@ class IndexSearch {
           ranges.push_back(runRange(run, t, static_cast<int>(j)));
         } else {
           if (!singleAt(i, t)) continue;
-          ranges.push_back(highlightRangeForTokenMatch(options_, *t.term, static_cast<int>(j), tokens_[i]));
+          ranges.push_back(singleRange(i, t, static_cast<int>(j)));
         }
         break;
       }
     }
-    return mergeHighlightRanges(ranges);
+    mergeHighlightRangesInPlace(ranges);
+    return ranges;
+  }
+
+  // highlightRangeForTokenMatch without its allocations. A surface of plain
+  // letters whose view is as long as itself maps unit for unit.
+  SearchHighlightRange singleRange(std::size_t i, const TermMatcher& t, int termIndex) {
+    const IndexTokenRef& token = tokens_[i];
+    if (shapes_[i] == 0 && !token.surface.empty() && views_[i].size() == token.surface.size()) {
+      if (const auto slice = viewSliceForAffix(views_[i], t.compare, t.term->affix); slice && slice->first < slice->second) {
+        return {token.start + slice->first, token.start + slice->second, termIndex};
+      }
+      return {token.start, token.end, termIndex};
+    }
+    buildTokenViewProjectionInto(projection_, token, options_);
+    if (!projection_.view.empty() && affixMatches(projection_.view, t.compare, t.term->affix)) {
+      if (auto range = projectedSliceRange(projection_, t.compare, t.term->affix, termIndex)) return *range;
+    }
+    return {token.start, token.end, termIndex};
   }
 
   const EditionIndex& index_;
@@ -797,8 +847,11 @@ class IndexSearch {
   bool anyCompound_ = false;
 
   std::u16string_view text_;
+  bool needsLinear_ = false;
   std::vector<IndexTokenRef> tokens_;
   std::vector<std::u16string_view> views_;
+  std::vector<std::uint8_t> shapes_;
+  TokenViewProjection projection_;
   std::vector<std::pair<std::size_t, std::size_t>> storedViews_;
   std::u16string store_;
   std::vector<std::size_t> linear_;

@@ -89,6 +89,11 @@ class EditionIndex {
   struct TokenTable;
   struct VerseTexts;
 
+  // The stores themselves, for the search and for writing the cache.
+  const Lexicon& lexicon() const { return *lexicon_; }
+  const TokenTable& tokenTable() const { return *tokens_; }
+  const VerseTexts& verseTexts() const { return *texts_; }
+
  private:
   EditionIndex(std::string bibleAbbr, std::string bibleVersion, std::shared_ptr<const Lexicon> lexicon,
                std::shared_ptr<const TokenTable> tokens, std::shared_ptr<const VerseTexts> texts);
@@ -116,6 +121,7 @@ struct EditionIndex::TokenTable {
 struct EditionIndex::VerseTexts {
   std::vector<std::string> refs;
   std::vector<std::u16string> texts;
+  std::vector<std::uint8_t> tokenShapes;  // tokenShapeOf each token's surface, in token order
 };
 
 }  // namespace lumenar

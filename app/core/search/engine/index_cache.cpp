@@ -1,9 +1,5 @@
 #include "core/search/engine/index_cache.h"
 
-#include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
-
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -75,10 +71,19 @@ struct PendingError {
   std::string message;
 };
 
-class CacheReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, CacheReader> {
+void fail(std::optional<PendingError>& slot, bool typeError, std::string message) {
+  if (!slot) slot = PendingError{typeError, std::move(message)};
+}
+
+// A strict JSON reader shaped for the cache map: it walks the text once,
+// reads the verses' integer triples straight into tokens and skips whatever
+// else it meets. A generic reader spends most of its time on the million
+// small numbers of a whole Bible.
+class CacheReader {
  public:
+  explicit CacheReader(std::string_view json) : p_(json.data()), begin_(json.data()), end_(json.data() + json.size()) {}
+
   IndexCacheContent content;
-  bool topIsObject = false;
   bool sawWords = false;
   bool sawVerses = false;
   bool sawAbbr = false;
@@ -87,242 +92,438 @@ class CacheReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Cache
   std::optional<PendingError> versesError;
   std::optional<PendingError> keyError;
 
-  bool StartObject() { return container(true); }
-  bool EndObject(rapidjson::SizeType) { return close(); }
-  bool StartArray() { return container(false); }
-  bool EndArray(rapidjson::SizeType) { return close(); }
-
-  bool Key(const char* s, rapidjson::SizeType length, bool) {
-    if (skip_ > 0 || depth_ != 1) return true;
-    const std::string_view key(s, length);
-    if (key == "sortedWords") {
-      field_ = Field::words;
-    } else if (key == "verses") {
-      field_ = Field::verses;
-    } else if (key == "bibleAbbr") {
-      field_ = Field::abbr;
-    } else if (key == "bibleVersion") {
-      field_ = Field::version;
-    } else {
-      field_ = Field::other;
+  // False when the text is a JSON value other than an object.
+  bool read() {
+    skipSpace();
+    if (peek() != '{') {
+      skipValue();
+      finish();
+      return false;
     }
+    ++p_;
+    skipSpace();
+    if (peek() == '}') {
+      ++p_;
+    } else {
+      while (true) {
+        skipSpace();
+        readString(key_);
+        skipSpace();
+        expect(':');
+        skipSpace();
+        readField();
+        skipSpace();
+        if (peek() == ',') {
+          ++p_;
+          continue;
+        }
+        expect('}');
+        break;
+      }
+    }
+    finish();
     return true;
   }
-
-  bool String(const char* s, rapidjson::SizeType length, bool) {
-    if (skip_ > 0) return true;
-    const std::string_view text(s, length);
-    if (depth_ == 1) {
-      if (field_ == Field::abbr) {
-        sawAbbr = true;
-        content.bibleAbbr = std::string(text);
-      } else if (field_ == Field::version) {
-        sawVersion = true;
-        content.bibleVersion = std::string(text);
-      } else {
-        scalarAtTop();
-      }
-      return true;
-    }
-    if (depth_ == 2 && field_ == Field::words) {
-      if (!wordsError) content.sortedWords.push_back(utf8ToUtf16(text));
-      return true;
-    }
-    return scalarInside(std::nullopt);
-  }
-
-  bool Null() { return scalar(std::nullopt); }
-  bool Bool(bool) { return scalar(std::nullopt); }
-  bool Int(int i) { return scalar(static_cast<std::int64_t>(i)); }
-  bool Uint(unsigned u) { return scalar(static_cast<std::int64_t>(u)); }
-  bool Int64(std::int64_t i) { return scalar(i); }
-  bool Uint64(std::uint64_t u) {
-    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return scalar(std::nullopt);
-    return scalar(static_cast<std::int64_t>(u));
-  }
-  bool Double(double) { return scalar(std::nullopt); }
 
  private:
-  enum class Field { none, words, verses, abbr, version, other };
+  [[noreturn]] void syntax(const char* what) const {
+    throw FormatException(std::string("index cache is not valid JSON: ") + what + " at byte " +
+                          std::to_string(p_ - begin_));
+  }
 
-  bool container(bool object) {
-    if (skip_ > 0) {
-      ++skip_;
-      return true;
+  char peek() const { return p_ < end_ ? *p_ : '\0'; }
+
+  void expect(char c) {
+    if (peek() != c) syntax(p_ < end_ ? "unexpected character" : "unexpected end");
+    ++p_;
+  }
+
+  void skipSpace() {
+    while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+
+  void finish() {
+    skipSpace();
+    if (p_ != end_) syntax("text after the end");
+  }
+
+  void readField() {
+    const std::u16string_view key = key_;
+    if (key == u"sortedWords") {
+      sawWords = true;
+      readWords();
+    } else if (key == u"verses") {
+      sawVerses = true;
+      readVerses();
+    } else if (key == u"bibleAbbr") {
+      sawAbbr = true;
+      readText(content.bibleAbbr, "bibleAbbr must be a string");
+    } else if (key == u"bibleVersion") {
+      sawVersion = true;
+      readText(content.bibleVersion, "bibleVersion must be a string");
+    } else {
+      skipValue();
     }
-    if (depth_ == 0) {
-      topIsObject = object;
-      if (!object) {
-        skip_ = 1;
-        return true;
+  }
+
+  void readText(std::string& out, const char* message) {
+    if (peek() != '"') {
+      skipValue();
+      fail(keyError, true, message);
+      return;
+    }
+    readString(scratch_);
+    out = utf16ToUtf8(scratch_);
+  }
+
+  void readWords() {
+    content.sortedWords.clear();
+    wordsError.reset();
+    if (peek() != '[') {
+      skipValue();
+      fail(wordsError, true, "sortedWords must be a list");
+      return;
+    }
+    ++p_;
+    skipSpace();
+    if (peek() == ']') {
+      ++p_;
+      return;
+    }
+    while (true) {
+      skipSpace();
+      if (peek() == '"') {
+        readString(scratch_);
+        if (!wordsError) content.sortedWords.push_back(scratch_);
+      } else {
+        skipValue();
+        fail(wordsError, true, "sortedWords must hold only strings");
       }
-      depth_ = 1;
-      return true;
-    }
-    if (depth_ == 1) {
-      if (field_ == Field::words && !object) {
-        sawWords = true;
-        content.sortedWords.clear();
-        wordsError.reset();
-        depth_ = 2;
-        return true;
+      skipSpace();
+      if (peek() == ',') {
+        ++p_;
+        continue;
       }
-      if (field_ == Field::verses && !object) {
-        sawVerses = true;
-        content.verseStarts.clear();
-        content.tokens.clear();
-        versesError.reset();
-        depth_ = 2;
-        return true;
-      }
-      scalarAtTop();
-      skip_ = 1;
-      return true;
+      expect(']');
+      return;
     }
-    if (field_ == Field::words) {
-      fail(wordsError, true, "sortedWords must hold only strings");
-      skip_ = 1;
-      return true;
+  }
+
+  void readVerses() {
+    content.verseStarts.clear();
+    content.tokens.clear();
+    versesError.reset();
+    // A token takes at least eight characters ("[0,0,1],"): reserving for that
+    // many spares the copies of a growing list; pages never written cost nothing.
+    content.tokens.reserve(static_cast<std::size_t>(end_ - p_) / 8 + 1);
+    if (peek() != '[') {
+      skipValue();
+      fail(versesError, true, "verses must be a list");
+      return;
     }
-    // Inside "verses": depth 2 is the list of verses, 3 a verse, 4 a token.
-    if (depth_ == 2) {
-      if (object) {
+    forEachElement([&] {
+      if (peek() != '[') {
+        skipValue();
         fail(versesError, true, "a verse of the index cache must be a list");
-        skip_ = 1;
-        return true;
+        return;
       }
       content.verseStarts.push_back(static_cast<std::uint32_t>(content.tokens.size()));
-      depth_ = 3;
-      return true;
+      forEachElement([&] {
+        if (peek() != '[') {
+          skipValue();
+          fail(versesError, true, "a token of the index cache must be a list");
+          return;
+        }
+        readToken();
+      });
+    });
+    content.verseStarts.push_back(static_cast<std::uint32_t>(content.tokens.size()));
+  }
+
+  // Calls f at each element of the array that starts at the cursor.
+  template <class F>
+  void forEachElement(F&& f) {
+    expect('[');
+    skipSpace();
+    if (peek() == ']') {
+      ++p_;
+      return;
     }
-    if (depth_ == 3) {
-      if (object) {
-        fail(versesError, true, "a token of the index cache must be a list");
-        skip_ = 1;
-        return true;
+    while (true) {
+      skipSpace();
+      f();
+      skipSpace();
+      if (peek() == ',') {
+        ++p_;
+        continue;
       }
-      tokenLength_ = 0;
-      tokenWord_.reset();
-      tokenStart_.reset();
-      tokenEnd_.reset();
-      depth_ = 4;
-      return true;
-    }
-    // A container inside a token counts as one element that is no integer.
-    scalarInside(std::nullopt);
-    skip_ = 1;
-    return true;
-  }
-
-  bool close() {
-    if (skip_ > 0) {
-      --skip_;
-      return true;
-    }
-    if (depth_ == 4) {
-      finishToken();
-      depth_ = 3;
-    } else if (depth_ == 3) {
-      depth_ = 2;
-    } else if (depth_ == 2) {
-      if (field_ == Field::verses) content.verseStarts.push_back(static_cast<std::uint32_t>(content.tokens.size()));
-      depth_ = 1;
-    } else if (depth_ == 1) {
-      depth_ = 0;
-    }
-    return true;
-  }
-
-  bool scalar(std::optional<std::int64_t> value) {
-    if (skip_ > 0) return true;
-    if (depth_ == 1) {
-      scalarAtTop();
-      return true;
-    }
-    if (depth_ == 0) return true;  // a top level that is no object
-    return scalarInside(value);
-  }
-
-  // A value at the top that is of the wrong kind for its key.
-  void scalarAtTop() {
-    switch (field_) {
-      case Field::words:
-        sawWords = true;
-        fail(wordsError, true, "sortedWords must be a list");
-        break;
-      case Field::verses:
-        sawVerses = true;
-        fail(versesError, true, "verses must be a list");
-        break;
-      case Field::abbr:
-        sawAbbr = true;
-        fail(keyError, true, "bibleAbbr must be a string");
-        break;
-      case Field::version:
-        sawVersion = true;
-        fail(keyError, true, "bibleVersion must be a string");
-        break;
-      default:
-        break;
+      expect(']');
+      return;
     }
   }
 
-  bool scalarInside(std::optional<std::int64_t> value) {
-    if (field_ == Field::words) {
-      fail(wordsError, true, "sortedWords must hold only strings");
-      return true;
-    }
-    if (depth_ == 2) {
-      fail(versesError, true, "a verse of the index cache must be a list");
-    } else if (depth_ == 3) {
-      fail(versesError, true, "a token of the index cache must be a list");
-    } else if (depth_ == 4) {
-      ++tokenLength_;
-      if (tokenLength_ == 1) {
-        tokenWord_ = value;
-      } else if (tokenLength_ == 2) {
-        tokenStart_ = value;
-      } else if (tokenLength_ == 3) {
-        tokenEnd_ = value;
+  void readToken() {
+    std::optional<std::int64_t> values[3];
+    int length = 0;
+    forEachElement([&] {
+      std::optional<std::int64_t> v;
+      if (peek() == '-' || (peek() >= '0' && peek() <= '9')) {
+        v = readNumber();
+      } else {
+        skipValue();
       }
-    }
-    return true;
-  }
-
-  void finishToken() {
+      if (length < 3) values[length] = v;
+      ++length;
+    });
     if (versesError) return;
-    if (tokenLength_ != 3) {
+    if (length != 3) {
       fail(versesError, false, kLengthError);
       return;
     }
-    if (!tokenWord_ || *tokenWord_ < 0 || *tokenWord_ > std::numeric_limits<std::uint32_t>::max()) {
+    if (!values[0] || *values[0] < 0 || *values[0] > std::numeric_limits<std::uint32_t>::max()) {
       fail(versesError, false, kDictIndexError);
       return;
     }
-    if (!tokenStart_ || !tokenEnd_) {
+    if (!values[1] || !values[2]) {
       fail(versesError, true, "token offsets in the index cache must be integers");
       return;
     }
     constexpr std::int64_t kMaxOffset = std::numeric_limits<std::int32_t>::max();
-    if (*tokenStart_ < 0 || *tokenEnd_ < 0 || *tokenStart_ > kMaxOffset || *tokenEnd_ > kMaxOffset) {
+    if (*values[1] < 0 || *values[2] < 0 || *values[1] > kMaxOffset || *values[2] > kMaxOffset) {
       fail(versesError, false, kOffsetsError);
       return;
     }
-    content.tokens.push_back({static_cast<std::uint32_t>(*tokenWord_), static_cast<std::uint32_t>(*tokenStart_),
-                              static_cast<std::uint32_t>(*tokenEnd_)});
+    content.tokens.push_back({static_cast<std::uint32_t>(*values[0]), static_cast<std::uint32_t>(*values[1]),
+                              static_cast<std::uint32_t>(*values[2])});
   }
 
-  static void fail(std::optional<PendingError>& slot, bool typeError, std::string message) {
-    if (!slot) slot = PendingError{typeError, std::move(message)};
+  // A JSON number; its value when it is written as an integer that fits in
+  // 64 bits, none for a fraction, an exponent or a larger integer.
+  std::optional<std::int64_t> readNumber() {
+    const bool negative = peek() == '-';
+    if (negative) ++p_;
+    if (!(peek() >= '0' && peek() <= '9')) syntax("invalid number");
+    std::uint64_t magnitude = 0;
+    bool overflow = false;
+    if (*p_ == '0') {
+      ++p_;
+    } else {
+      // Up to 19 digits fit in 64 bits unsigned; longer integers are no int64 anyway.
+      int digits = 0;
+      while (p_ < end_ && *p_ >= '0' && *p_ <= '9') {
+        if (++digits > 19) overflow = true;
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(*p_ - '0');
+        ++p_;
+      }
+    }
+    bool integral = true;
+    if (peek() == '.') {
+      integral = false;
+      ++p_;
+      if (!(peek() >= '0' && peek() <= '9')) syntax("invalid number");
+      while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+    }
+    if (peek() == 'e' || peek() == 'E') {
+      integral = false;
+      ++p_;
+      if (peek() == '+' || peek() == '-') ++p_;
+      if (!(peek() >= '0' && peek() <= '9')) syntax("invalid number");
+      while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+    }
+    if (!integral || overflow) return std::nullopt;
+    constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (negative) {
+      if (magnitude > kMax + 1) return std::nullopt;
+      return static_cast<std::int64_t>(0 - magnitude);
+    }
+    if (magnitude > kMax) return std::nullopt;
+    return static_cast<std::int64_t>(magnitude);
   }
 
-  int depth_ = 0;
-  int skip_ = 0;
-  Field field_ = Field::none;
-  int tokenLength_ = 0;
-  std::optional<std::int64_t> tokenWord_;
-  std::optional<std::int64_t> tokenStart_;
-  std::optional<std::int64_t> tokenEnd_;
+  static int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+
+  char16_t readHex4() {
+    if (end_ - p_ < 4) syntax("unexpected end");
+    int v = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int h = hexValue(p_[i]);
+      if (h < 0) syntax("invalid escape");
+      v = v * 16 + h;
+    }
+    p_ += 4;
+    return static_cast<char16_t>(v);
+  }
+
+  // A JSON string into UTF-16, its UTF-8 checked strictly.
+  void readString(std::u16string& out) {
+    out.clear();
+    expect('"');
+    while (true) {
+      if (p_ >= end_) syntax("unexpected end");
+      const auto c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        ++p_;
+        return;
+      }
+      if (c < 0x20) syntax("control character in a string");
+      if (c == '\\') {
+        ++p_;
+        if (p_ >= end_) syntax("unexpected end");
+        const char e = *p_++;
+        switch (e) {
+          case '"':
+            out.push_back(u'"');
+            break;
+          case '\\':
+            out.push_back(u'\\');
+            break;
+          case '/':
+            out.push_back(u'/');
+            break;
+          case 'b':
+            out.push_back(u'\b');
+            break;
+          case 'f':
+            out.push_back(u'\f');
+            break;
+          case 'n':
+            out.push_back(u'\n');
+            break;
+          case 'r':
+            out.push_back(u'\r');
+            break;
+          case 't':
+            out.push_back(u'\t');
+            break;
+          case 'u':
+            out.push_back(readHex4());
+            break;
+          default:
+            syntax("invalid escape");
+        }
+        continue;
+      }
+      if (c < 0x80) {
+        out.push_back(static_cast<char16_t>(c));
+        ++p_;
+        continue;
+      }
+      // A multi-byte sequence: strict UTF-8 (no overlong forms, no surrogates).
+      int length = 0;
+      char32_t cp = 0;
+      if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+        cp = c & 0x1F;
+      } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        cp = c & 0x0F;
+      } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        cp = c & 0x07;
+      } else {
+        syntax("invalid UTF-8");
+      }
+      if (end_ - p_ < length) syntax("invalid UTF-8");
+      for (int i = 1; i < length; ++i) {
+        const auto b = static_cast<unsigned char>(p_[i]);
+        if ((b & 0xC0) != 0x80) syntax("invalid UTF-8");
+        cp = (cp << 6) | (b & 0x3F);
+      }
+      if ((length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+          (length == 4 && (cp < 0x10000 || cp > 0x10FFFF))) {
+        syntax("invalid UTF-8");
+      }
+      if (cp < 0x10000) {
+        out.push_back(static_cast<char16_t>(cp));
+      } else {
+        out.push_back(static_cast<char16_t>(0xD7C0 + (cp >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 | (cp & 0x3FF)));
+      }
+      p_ += length;
+    }
+  }
+
+  void skipLiteral(std::string_view word) {
+    if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) {
+      syntax(p_ < end_ ? "unexpected character" : "unexpected end");
+    }
+    p_ += word.size();
+  }
+
+  void skipValue(int depth = 0) {
+    if (depth > 512) syntax("nesting too deep");
+    switch (peek()) {
+      case '{':
+        ++p_;
+        skipSpace();
+        if (peek() == '}') {
+          ++p_;
+          return;
+        }
+        while (true) {
+          skipSpace();
+          readString(scratch_);
+          skipSpace();
+          expect(':');
+          skipSpace();
+          skipValue(depth + 1);
+          skipSpace();
+          if (peek() == ',') {
+            ++p_;
+            continue;
+          }
+          expect('}');
+          return;
+        }
+      case '[':
+        ++p_;
+        skipSpace();
+        if (peek() == ']') {
+          ++p_;
+          return;
+        }
+        while (true) {
+          skipSpace();
+          skipValue(depth + 1);
+          skipSpace();
+          if (peek() == ',') {
+            ++p_;
+            continue;
+          }
+          expect(']');
+          return;
+        }
+      case '"':
+        readString(scratch_);
+        return;
+      case 't':
+        skipLiteral("true");
+        return;
+      case 'f':
+        skipLiteral("false");
+        return;
+      case 'n':
+        skipLiteral("null");
+        return;
+      default:
+        if (peek() == '-' || (peek() >= '0' && peek() <= '9')) {
+          readNumber();
+          return;
+        }
+        syntax(p_ < end_ ? "unexpected character" : "unexpected end");
+    }
+  }
+
+  const char* p_;
+  const char* begin_;
+  const char* end_;
+  std::u16string key_;
+  std::u16string scratch_;
 };
 
 [[noreturn]] void raise(const PendingError& e) {
@@ -376,24 +577,8 @@ std::string writeIndexCacheJson(const std::string& bibleAbbr, const std::string&
 }
 
 IndexCacheContent readIndexCacheJson(std::string_view json) {
-  CacheReader handler;
-  rapidjson::Reader reader;
-  rapidjson::MemoryStream stream(json.data(), json.size());
-  const rapidjson::ParseResult result =
-      reader.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseStopWhenDoneFlag>(stream, handler);
-  if (result.IsError()) {
-    throw FormatException(std::string("index cache is not valid JSON: ") +
-                          rapidjson::GetParseError_En(result.Code()) + " at byte " +
-                          std::to_string(result.Offset()));
-  }
-  // Only white space may follow the map.
-  for (std::size_t i = stream.Tell(); i < json.size(); ++i) {
-    const char c = json[i];
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
-      throw FormatException("index cache is not valid JSON: text after the end at byte " + std::to_string(i));
-    }
-  }
-  if (!handler.topIsObject) throw IndexCacheTypeError("the index cache must be a JSON object");
+  CacheReader handler(json);
+  if (!handler.read()) throw IndexCacheTypeError("the index cache must be a JSON object");
 
   IndexCacheContent& c = handler.content;
   if (!handler.sawWords) throw IndexCacheTypeError("the index cache has no sortedWords");

@@ -128,13 +128,13 @@ void trimProjection(TokenViewProjection& p) {
                                   p.sourceEnds.begin() + static_cast<std::ptrdiff_t>(stop));
 }
 
-TokenViewProjection project(std::u16string_view text, int offset, const FoldRule& rule) {
-  TokenViewProjection p;
-  p.view.reserve(text.size());
+void projectInto(TokenViewProjection& p, std::u16string_view text, int offset, const FoldRule& rule) {
+  p.view.clear();
+  p.sourceStarts.clear();
+  p.sourceEnds.clear();
   ProjectionSink sink{p, offset, offset};
   foldWalk(text, rule, sink);
   if (!rule.dropOthers) trimProjection(p);
-  return p;
 }
 
 }  // namespace
@@ -170,19 +170,36 @@ void tokenizeVerseInto(std::u16string_view text, VerseTokenSink& sink) {
     const std::u16string_view word = text.substr(i, j - i);
     // A word begins and ends with a word unit, so every apostrophe inside it
     // joins; only the first one can mark an elision.
-    std::size_t k = 1;
-    while (k + 1 < word.size() && !t.isApostrophe(word[k])) ++k;
-    if (k + 1 < word.size()) {
-      head.clear();
-      foldInto(head, word.substr(0, k), kRecallTokenRule);
-      if (head.size() == 1) {
-        tail.clear();
-        foldInto(tail, word.substr(k + 1), kRecallTokenRule);
-        if (!tail.empty()) sink.token(tail, static_cast<int>(i + k + 1), static_cast<int>(j));
-      }
+    std::size_t k = word.size();
+    bool clusters = false;
+    for (std::size_t u = 0; u < word.size(); ++u) {
+      if (k == word.size() && t.isApostrophe(word[u])) k = u;
+      if (u + 1 < word.size() && t.mayJoin(word[u], word[u + 1])) clusters = true;
     }
     whole.clear();
-    foldInto(whole, word, kRecallTokenRule);
+    if (!clusters) {
+      // Every unit is its own grapheme: fold unit by unit, and the fold of the
+      // part before the apostrophe is where the whole fold stood at it.
+      std::size_t headSize = 0;
+      for (std::size_t u = 0; u < word.size(); ++u) {
+        if (u == k) headSize = whole.size();
+        if (!t.isApostrophe(word[u])) t.appendUnit(whole, word[u], kFoldAll);
+      }
+      if (k < word.size() && headSize == 1 && whole.size() > 1) {
+        sink.token(std::u16string_view(whole).substr(1), static_cast<int>(i + k + 1), static_cast<int>(j));
+      }
+    } else {
+      if (k < word.size()) {
+        head.clear();
+        foldInto(head, word.substr(0, k), kRecallTokenRule);
+        if (head.size() == 1) {
+          tail.clear();
+          foldInto(tail, word.substr(k + 1), kRecallTokenRule);
+          if (!tail.empty()) sink.token(tail, static_cast<int>(i + k + 1), static_cast<int>(j));
+        }
+      }
+      foldInto(whole, word, kRecallTokenRule);
+    }
     if (!whole.empty()) sink.token(whole, static_cast<int>(i), static_cast<int>(j));
     i = j;
   }
@@ -204,18 +221,27 @@ std::vector<IndexToken> tokenizeVerse(std::u16string_view text) {
   return std::move(collect.tokens);
 }
 
-bool tokenViewIsFolded(const IndexTokenRef& token, const TextSearchOptions& options) {
+std::uint8_t tokenShapeOf(std::u16string_view s) {
+  const SearchTextTables& t = SearchTextTables::get();
+  std::uint8_t shape = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (t.isApostrophe(s[i])) shape |= kTokenShapeApostrophe;
+    if (i + 1 < s.size() && t.mayJoin(s[i], s[i + 1])) shape |= kTokenShapeCluster;
+  }
+  return shape;
+}
+
+bool tokenViewIsFolded(std::uint8_t shape, bool hasSurface, const TextSearchOptions& options) {
   if (options.fullyFolded()) return true;
-  if (!options.ignoreCase || !options.ignoreAccents || token.surface.empty()) return false;
+  if (!options.ignoreCase || !options.ignoreAccents || !hasSurface) return false;
   // Letters alone fold the same way in both forms; an apostrophe only counts
   // when punctuation does, and a cluster of several units is no letter.
-  const SearchTextTables& t = SearchTextTables::get();
-  const std::u16string_view s = token.surface;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (!options.ignorePunctuation && t.isApostrophe(s[i])) return false;
-    if (i + 1 < s.size() && t.mayJoin(s[i], s[i + 1])) return false;
-  }
-  return true;
+  if (shape & kTokenShapeCluster) return false;
+  return options.ignorePunctuation || !(shape & kTokenShapeApostrophe);
+}
+
+bool tokenViewIsFolded(const IndexTokenRef& token, const TextSearchOptions& options) {
+  return tokenViewIsFolded(tokenShapeOf(token.surface), !token.surface.empty(), options);
 }
 
 void appendTokenView(std::u16string& out, const IndexTokenRef& token, const TextSearchOptions& options) {
@@ -233,7 +259,14 @@ std::u16string tokenView(const IndexTokenRef& token, const TextSearchOptions& op
 }
 
 TokenViewProjection buildTokenViewProjection(const IndexTokenRef& token, const TextSearchOptions& options) {
-  return project(token.surface, token.start, viewRule(options));
+  TokenViewProjection p;
+  projectInto(p, token.surface, token.start, viewRule(options));
+  return p;
+}
+
+void buildTokenViewProjectionInto(TokenViewProjection& out, const IndexTokenRef& token,
+                                  const TextSearchOptions& options) {
+  projectInto(out, token.surface, token.start, viewRule(options));
 }
 
 std::vector<IndexToken> linearTokensForPhrase(const std::vector<IndexToken>& tokens,

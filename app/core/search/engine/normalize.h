@@ -10,6 +10,7 @@
 // - verify form of a query term and view of a token: the same under the
 //   options, so that case, accents or punctuation count when not ignored.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,13 +57,25 @@ std::u16string tokenView(const IndexTokenRef& token, const TextSearchOptions& op
 // tokenView, appended to `out`.
 void appendTokenView(std::u16string& out, const IndexTokenRef& token, const TextSearchOptions& options);
 
+// What a token's surface holds beyond plain letters: apostrophes, and units
+// that may form clusters of several units. Kept per token by the index, so
+// that a search knows without looking whether a view needs folding.
+inline constexpr std::uint8_t kTokenShapeApostrophe = 1;
+inline constexpr std::uint8_t kTokenShapeCluster = 2;
+std::uint8_t tokenShapeOf(std::u16string_view surface);
+
 // True when the token's view under the options equals its `folded`, so that
 // no folding is needed to compare it.
 bool tokenViewIsFolded(const IndexTokenRef& token, const TextSearchOptions& options);
+bool tokenViewIsFolded(std::uint8_t shape, bool hasSurface, const TextSearchOptions& options);
 
 // The view with, for each of its UTF-16 units, the verse offsets of the source
 // grapheme it came from.
 TokenViewProjection buildTokenViewProjection(const IndexTokenRef& token, const TextSearchOptions& options);
+
+// buildTokenViewProjection into `out`, which is cleared first (its storage is reused).
+void buildTokenViewProjectionInto(TokenViewProjection& out, const IndexTokenRef& token,
+                                  const TextSearchOptions& options);
 
 // The verse's words without the doubled elided words: tokens with an empty
 // view are left out, and so is an elided word followed by its whole word.
