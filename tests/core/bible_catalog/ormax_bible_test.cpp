@@ -47,8 +47,15 @@ TEST(OrmaxBibleTest, LoadsMetadataAndVerses) {
 TEST(OrmaxBibleTest, BodyVersionDefaultsAndDispatch) {
   EXPECT_EQ(load("ormax:\n  type: bible\n", "").bodyVersion(), "1.0");
   EXPECT_EQ(load("ormax:\n  type: bible\n  version: 0.1\n", "").bodyVersion(), "1.0");
-  EXPECT_EQ(loadError("ormax:\n  type: bible\n  version: 2\nbible:\n  id: x\n"),
-            "FormatException: ormax 2.0 bible bodies are not supported yet");
+  const OrmaxBible v2 = load("ormax:\n  type: bible\n  version: 2\nbible:\n  id: x\n",
+                             "{s1}Title\n1:1:1 {p}In the {em}beginning{/em}\n1:1:2 x\n");
+  EXPECT_EQ(v2.bodyVersion(), "2.0");
+  ASSERT_EQ(v2.allVerses().size(), 2u);
+  EXPECT_EQ(v2.allVerses()[0].text, u"In the beginning");
+  EXPECT_EQ(v2.allVerses()[0].heading, (VerseHeading{"s1", u"Title"}));
+  EXPECT_EQ(v2.getVerseByReference(1, 1, 2)->text, u"x");
+  EXPECT_EQ(loadError("ormax:\n  type: bible\n  version: 2\nbible:\n  id: x\n", "1:1:1 {zz}\n"),
+            "FormatException: 1:1:1: unknown marker {zz}");
 }
 
 TEST(OrmaxBibleTest, LoadErrors) {

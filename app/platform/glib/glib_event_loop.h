@@ -1,0 +1,23 @@
+#pragma once
+
+// The program's event loop: the default GLib main context, which GTK runs.
+// Posted calls are idle sources, delayed calls timeout sources; both run in
+// the order GLib dispatches them, never inside the caller.
+
+#include "platform/event_loop.h"
+
+namespace lumenar {
+
+class GlibEventLoop final : public EventLoop {
+ public:
+  GlibEventLoop() = default;
+  GlibEventLoop(const GlibEventLoop&) = delete;
+  GlibEventLoop& operator=(const GlibEventLoop&) = delete;
+
+  // Safe from any thread: GLib wakes the main context.
+  void post(std::function<void()> fn) override;
+  TimerHandle postDelayed(std::chrono::milliseconds delay, std::function<void()> fn) override;
+  std::chrono::milliseconds now() const override;
+};
+
+}  // namespace lumenar

@@ -1,0 +1,102 @@
+#pragma once
+
+// The library's client of the program's window-manager plugin: everything the
+// library does to the main window goes through here. Bounds are in logical
+// pixels: the window's position and its size without decorations.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/channel.h"
+
+namespace lumenar {
+
+struct WindowBounds {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+
+  bool operator==(const WindowBounds&) const = default;
+};
+
+enum class TitleBarStyle { normal, hidden };
+
+enum class WindowEdge { top, bottom, left, right, topLeft, topRight, bottomLeft, bottomRight };
+
+enum class WindowEventKind {
+  moved,       // a move has ended
+  resize,      // during a resize
+  resized,     // a resize has ended
+  maximize,
+  unmaximize,
+  close,       // the window is about to close
+};
+
+struct WindowEvent {
+  WindowEventKind kind = WindowEventKind::moved;
+  // The window's bounds and maximized state when the event was raised.
+  WindowBounds bounds;
+  bool maximized = false;
+
+  bool operator==(const WindowEvent&) const = default;
+};
+
+// The names used on the wire ("moved", "topLeft", ...).
+std::string_view windowEventKindName(WindowEventKind kind);
+std::optional<WindowEventKind> windowEventKindFromName(std::string_view name);
+std::string_view windowEdgeName(WindowEdge edge);
+
+class WindowManagerClient {
+ public:
+  using Listener = std::function<void(const WindowEvent&)>;
+
+  explicit WindowManagerClient(BinaryMessenger& messenger);
+  ~WindowManagerClient();
+  WindowManagerClient(const WindowManagerClient&) = delete;
+  WindowManagerClient& operator=(const WindowManagerClient&) = delete;
+
+  // Every call fails with PlatformException for an error reply and with
+  // MissingPluginException when the program does not serve it.
+  void setTitleBarStyle(TitleBarStyle style, Completion<Done> done = {});
+  void getBounds(Completion<WindowBounds> done);
+  void setBounds(const WindowBounds& bounds, Completion<Done> done = {});
+  void isMaximized(Completion<bool> done);
+  void isMinimized(Completion<bool> done);
+  void maximize(Completion<Done> done = {});
+  void unmaximize(Completion<Done> done = {});
+  void minimize(Completion<Done> done = {});
+  // Brings a minimized window back.
+  void restore(Completion<Done> done = {});
+  // Closes the window as the user would: listeners first get the close event.
+  void close(Completion<Done> done = {});
+  // Held by the program until the library has reported its first frame.
+  void show(Completion<Done> done = {});
+  void focus(Completion<Done> done = {});
+  void setTitle(const std::string& title, Completion<Done> done = {});
+  // Drag-to-move, drag-to-resize and the window menu act on the pointer press
+  // that is still held; without one they do nothing. Call them from the
+  // handler of that press.
+  void startDragging(Completion<Done> done = {});
+  void startResizing(WindowEdge edge, Completion<Done> done = {});
+  void popUpWindowMenu(Completion<Done> done = {});
+
+  // Listeners run in the order they were added. The close event is handled
+  // synchronously: the program closes the window only after every listener
+  // has returned, so a listener can save what is pending.
+  int addListener(Listener listener);
+  void removeListener(int id);
+
+ private:
+  void call(const char* method, CodecValue argument, Completion<Done> done);
+  void onEvent(const MethodCall& call, MethodResultSink result);
+
+  MethodChannel channel_;
+  std::vector<std::pair<int, std::shared_ptr<Listener>>> listeners_;
+  int nextListenerId_ = 1;
+};
+
+}  // namespace lumenar

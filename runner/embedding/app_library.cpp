@@ -1,0 +1,22 @@
+#include "embedding/app_library.h"
+
+#include <dlfcn.h>
+
+namespace lumenar {
+
+AppLibrary loadAppLibrary(const std::string& path) {
+  dlerror();
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* why = dlerror();
+    return {nullptr, "Cannot load the application library " + path + ": " + (why ? why : "unknown error")};
+  }
+  void* symbol = dlsym(handle, LUMENAR_APP_ENTRY_SYMBOL);
+  if (!symbol) {
+    dlclose(handle);
+    return {nullptr, "The application library " + path + " has no entry point " LUMENAR_APP_ENTRY_SYMBOL};
+  }
+  return {reinterpret_cast<LumenarAppMainFunction>(symbol), {}};
+}
+
+}  // namespace lumenar

@@ -1,0 +1,60 @@
+# Shared by the GUI test drivers: a display is required (else the test is
+# skipped), every process started is killed on exit, and failures name what
+# was expected.
+
+if [ -z "${DISPLAY:-}" ]; then
+  echo "no X display: run under xvfb-run (scripts/test does)"
+  exit 77
+fi
+export NO_AT_BRIDGE=1
+export GDK_BACKEND=x11
+
+work="$(mktemp -d)"
+started=()
+cleanup() {
+  for p in "${started[@]}"; do kill "$p" 2>/dev/null; done
+  for p in "${started[@]}"; do wait "$p" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  for f in "$work"/*.log; do
+    [ -f "$f" ] && { echo "--- $f"; cat "$f"; }
+  done
+  exit 1
+}
+
+# A bundle in $work/bundle: the program, its icon, and the given library as
+# lib/libapp.so (none when empty).
+make_bundle() {
+  local program="$1" library="$2"
+  mkdir -p "$work/bundle"
+  cp "$program" "$work/bundle/lumenar"
+  [ -f "$(dirname "$program")/app_icon.png" ] && cp "$(dirname "$program")/app_icon.png" "$work/bundle/"
+  if [ -n "$library" ]; then
+    mkdir -p "$work/bundle/lib"
+    cp "$library" "$work/bundle/lib/libapp.so"
+  fi
+}
+
+# Waits for the process to end, at most $2 seconds; sets status to its exit
+# status, or to "timeout". (Not in a subshell: only this shell can wait.)
+wait_for_exit() {
+  local pid="$1" seconds="$2" i
+  status=timeout
+  for ((i = 0; i < seconds * 10; i++)); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      status=$?
+      return
+    fi
+    sleep 0.1
+  done
+}
+
+# The visible windows named exactly $1, waiting up to $2 seconds for one.
+find_windows() {
+  timeout "$2" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null
+}

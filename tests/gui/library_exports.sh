@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The functions that libapp.so exports: exactly the entry point. (Instances
+# of the standard library's templates may show as weak symbols; they are not
+# ours.)
+set -u
+exported=$(nm -D --defined-only -C "$1" | awk '$2 == "T" || $2 == "W" { $1 = ""; $2 = ""; sub(/^  /, ""); print }' |
+  grep -v -E '^(std::|__gnu_cxx::)')
+if [ "$exported" != "lumenar_app_main_v1" ]; then
+  echo "FAIL: libapp.so exports:"
+  echo "$exported"
+  exit 1
+fi
+echo "ok"

@@ -1,0 +1,60 @@
+#include "platform/glib/glib_event_loop.h"
+
+#include <gtest/gtest.h>
+#include <glib.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lumenar {
+namespace {
+
+using std::chrono::milliseconds;
+
+// Iterates the default main context until `done` holds; gives up after many
+// iterations so that a fault fails the test instead of hanging it.
+bool iterateUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 100000 && !done(); ++i) g_main_context_iteration(nullptr, TRUE);
+  return done();
+}
+
+TEST(GlibEventLoopTest, PostedCallsRunInOrderOnTheMainContext) {
+  GlibEventLoop loop;
+  std::vector<std::string> order;
+  loop.post([&] {
+    order.push_back("a");
+    loop.post([&] { order.push_back("c"); });
+  });
+  loop.post([&] { order.push_back("b"); });
+  EXPECT_TRUE(order.empty());
+  ASSERT_TRUE(iterateUntil([&] { return order.size() == 3; }));
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(GlibEventLoopTest, TimersFireAfterTheirDelayUnlessCancelled) {
+  GlibEventLoop loop;
+  std::vector<std::string> fired;
+  const auto start = loop.now();
+  auto cancelled = loop.postDelayed(milliseconds(5), [&] { fired.push_back("cancelled"); });
+  auto kept = loop.postDelayed(milliseconds(20), [&] { fired.push_back("kept"); });
+  { auto dropped = loop.postDelayed(milliseconds(5), [&] { fired.push_back("dropped"); }); }
+  cancelled.cancel();
+  ASSERT_TRUE(iterateUntil([&] { return !fired.empty(); }));
+  EXPECT_EQ(fired, (std::vector<std::string>{"kept"}));
+  EXPECT_FALSE(kept.pending());
+  EXPECT_GE(loop.now() - start, milliseconds(20));
+  kept.cancel();  // after firing: harmless
+}
+
+TEST(GlibEventLoopTest, PostFromAnotherThreadWakesTheLoop) {
+  GlibEventLoop loop;
+  bool ran = false;
+  std::thread worker([&] { loop.post([&] { ran = true; }); });
+  worker.join();
+  ASSERT_TRUE(iterateUntil([&] { return ran; }));
+}
+
+}  // namespace
+}  // namespace lumenar
