@@ -253,8 +253,9 @@ std::string EditionIndex::toCacheJson() const {
                              tokens_->tokens);
 }
 
-EditionIndex EditionIndex::fromCacheJson(std::string_view json) {
-  IndexCacheContent content = readIndexCacheJson(json);
+EditionIndex EditionIndex::fromCacheJson(std::string_view json) { return fromCacheContent(readIndexCacheJson(json)); }
+
+EditionIndex EditionIndex::fromCacheContent(IndexCacheContent content) {
   auto table = std::make_shared<TokenTable>();
   table->verseStarts = std::move(content.verseStarts);
   table->tokens = std::move(content.tokens);

@@ -179,6 +179,19 @@ TEST(EditionIndexCacheTest, MalformedMapsFailWithTheirMessage) {
   }
 }
 
+TEST(EditionIndexCacheTest, HeaderKeysAreReadWithTheMap) {
+  const std::string json = indexOf({u"Dieu dit", u"amen"}).toCacheJson();
+  const IndexCacheContent content = readIndexCacheJson(json);
+  EXPECT_EQ(content.header, (IndexCacheHeader{8, "LSG", "2", 2, 3}));
+  EXPECT_EQ(EditionIndex::fromCacheContent(content).toCacheJson(), json);
+  // A header alone, or with keys of the wrong kind, reads without the rest.
+  EXPECT_EQ(readIndexCacheHeader(R"({"verseCount":2.5,"formatVersion":"8","bibleAbbr":"A","x":[{}]})"),
+            (IndexCacheHeader{std::nullopt, "A", std::nullopt, std::nullopt, std::nullopt}));
+  EXPECT_EQ(readIndexCacheHeader(R"({"bibleVersion":"\ud800"})"), IndexCacheHeader{});
+  EXPECT_EQ(readIndexCacheHeader("[8]"), std::nullopt);
+  EXPECT_EQ(readIndexCacheHeader(R"({"formatVersion":8,)"), std::nullopt);
+}
+
 TEST(EditionIndexCacheTest, TextThatIsNoJsonIsAFormatError) {
   for (const std::string& json : {std::string(R"({"verses":[)"), std::string("{} x"), std::string(""),
                                  std::string("{\"bibleAbbr\":\"\xC3\"}")}) {
