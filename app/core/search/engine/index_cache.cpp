@@ -625,7 +625,7 @@ IndexCacheContent readIndexCacheJson(std::string_view json) {
   return std::move(handler.content);
 }
 
-std::optional<IndexCacheHeader> readIndexCacheHeader(std::string_view json) {
+std::optional<IndexCacheMapHeader> readIndexCacheMapHeader(std::string_view json) {
   CacheReader reader(json);
   try {
     if (!reader.read()) return std::nullopt;

@@ -35,19 +35,19 @@ class IndexCacheTypeError : public std::runtime_error {
 
 // The keys of a cache map that tell whether it still fits its edition. Each
 // is none when missing or of the wrong kind (counts must be integers).
-struct IndexCacheHeader {
+struct IndexCacheMapHeader {
   std::optional<std::int64_t> formatVersion;
   std::optional<std::string> bibleAbbr;
   std::optional<std::string> bibleVersion;
   std::optional<std::int64_t> verseCount;
   std::optional<std::int64_t> wordCount;
 
-  bool operator==(const IndexCacheHeader&) const = default;
+  bool operator==(const IndexCacheMapHeader&) const = default;
 };
 
 // What a cache map holds.
 struct IndexCacheContent {
-  IndexCacheHeader header;
+  IndexCacheMapHeader header;
   std::string bibleAbbr;
   std::string bibleVersion;
   std::vector<std::u16string> sortedWords;
@@ -70,6 +70,6 @@ std::string writeIndexCacheJson(const std::string& bibleAbbr, const std::string&
 IndexCacheContent readIndexCacheJson(std::string_view json);
 
 // The header keys of any JSON object; none for text that is no JSON object.
-std::optional<IndexCacheHeader> readIndexCacheHeader(std::string_view json);
+std::optional<IndexCacheMapHeader> readIndexCacheMapHeader(std::string_view json);
 
 }  // namespace lumenar
