@@ -74,6 +74,27 @@ struct TextSearchOptions {
   bool ignoreCase;
   bool ignoreAccents;
   bool ignorePunctuation;
+
+  // The same options with one field changed.
+  constexpr TextSearchOptions withAffix(SearchAffix value) const {
+    return {value, combine, ignoreCase, ignoreAccents, ignorePunctuation};
+  }
+  constexpr TextSearchOptions withCombine(SearchCombine value) const {
+    return {affix, value, ignoreCase, ignoreAccents, ignorePunctuation};
+  }
+  constexpr TextSearchOptions withIgnoreCase(bool value) const {
+    return {affix, combine, value, ignoreAccents, ignorePunctuation};
+  }
+  constexpr TextSearchOptions withIgnoreAccents(bool value) const {
+    return {affix, combine, ignoreCase, value, ignorePunctuation};
+  }
+  constexpr TextSearchOptions withIgnorePunctuation(bool value) const {
+    return {affix, combine, ignoreCase, ignoreAccents, value};
+  }
+
+  // Case, accents and punctuation all ignored: every comparison of the search
+  // then uses the recall forms stored in the index.
+  constexpr bool fullyFolded() const { return ignoreCase && ignoreAccents && ignorePunctuation; }
 };
 
 constexpr bool textSearchOptionsIdentical(const TextSearchOptions& a, const TextSearchOptions& b) {
