@@ -14,9 +14,8 @@ echo "~/gone/data" >"$data_root/datapath.txt"
 
 start_app
 win=$(app_window 15)
-screenshot choice
 # The filled button at the bottom left; no chrome bar at the top.
-box=$(bbox choice 0 600 280 720 green) || fail "no filled button on the choice screen"
+box=$(bbox_wait choice 0 600 280 720 green 20) || fail "no filled button on the choice screen"
 read -r bx0 by0 bx1 by1 <<<"$box"
 near choice 640 20 "194 200 192" 6 && fail "the workspace shows instead of the choice screen"
 [ -d "$HOME/gone" ] && fail "the missing folder was created"
@@ -33,8 +32,7 @@ wait "$app" 2>/dev/null
 
 start_app
 win=$(app_window 15)
-screenshot again
-box=$(bbox again 0 600 280 720 green) || fail "the choice screen did not come back"
+box=$(bbox_wait again 0 600 280 720 green 20) || fail "the choice screen did not come back"
 read -r bx0 by0 bx1 by1 <<<"$box"
 # "Quit" is the text button right after the filled one.
 box=$(bbox again $((bx1 + 2)) "$by0" $((bx1 + 200)) $((by1 + 1)) green) || fail "no Quit button"

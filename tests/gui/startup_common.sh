@@ -32,6 +32,29 @@ screenshot() {
   [ -n "${LUMENAR_GUI_SHOTS:-}" ] && cp "$work/$1.png" "$LUMENAR_GUI_SHOTS/$(basename "$0" .sh)-$1.png"
 }
 
+# Like bbox, on fresh pictures taken until the box shows or $7 tries pass: a
+# loaded machine may draw the window's content a little after it appears.
+bbox_wait() {
+  local tries="$7" box
+  for _ in $(seq 1 "$tries"); do
+    screenshot "$1"
+    box=$(bbox "$1" "$2" "$3" "$4" "$5" "$6") && { echo "$box"; return 0; }
+  done
+  return 1
+}
+
+# Takes picture $1 again until the check (the remaining arguments, a command)
+# passes or $2 tries pass; the last picture stays for the checks that follow.
+screenshot_until() {
+  local name="$1" tries="$2"
+  shift 2
+  for _ in $(seq 1 "$tries"); do
+    screenshot "$name"
+    "$@" >/dev/null && return 0
+  done
+  return 0
+}
+
 pixel() { python3 "$probe" pixel "$work/$1.png" "$2" "$3"; }
 bbox() { python3 "$probe" bbox "$work/$1.png" "$2" "$3" "$4" "$5" "$6"; }
 

@@ -25,7 +25,7 @@ case "$case_name" in
     ;;
 esac
 win=$(app_window 15)
-screenshot error
+screenshot_until error 20 bbox error 0 0 600 120 dark
 near error 640 400 "247 244 238" 6 || fail "the error screen is not drawn"
 bbox error 0 0 600 120 dark >/dev/null || fail "the error screen shows no text"
 bbox error 0 600 400 720 green >/dev/null && fail "the error screen has a button"

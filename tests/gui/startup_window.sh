@@ -37,7 +37,7 @@ cmp -s "$work/bundle/content/bibles/bible-books.en.ormax" "$data_root/bibles/bib
 [ "$(cat "$data_root/conf/db.copyprofile.ormax")" = mine ] || fail "the user's copy profiles were replaced"
 
 # The window stands at the top left of the screen without a window manager.
-screenshot shown
+screenshot_until shown 20 near shown 640 400 "247 244 238" 6
 near shown 640 20 "194 200 192" 6 || fail "the chrome bar does not have the theme's colour"
 near shown 640 400 "247 244 238" 6 || fail "the workspace does not have the theme's surface colour"
 # The glyphs of the caption buttons: dark strokes in the middle of a 46 x 40 cell.
