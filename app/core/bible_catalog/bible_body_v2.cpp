@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -43,6 +44,57 @@ bool holdsLineSeparator(std::u16string_view text) {
   return std::any_of(text.begin(), text.end(), isLineSeparator);
 }
 
+// The same test on valid UTF-8: U+2028 and U+2029 are E2 80 A8 and E2 80 A9,
+// and in valid input that byte run stands for nothing else, so only the rare
+// E2 lead bytes need a look.
+bool holdsLineSeparatorUtf8(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    const void* hit = std::memchr(p, 0xE2, static_cast<std::size_t>(end - p));
+    if (!hit) return false;
+    p = static_cast<const char*>(hit);
+    if (end - p >= 3 && static_cast<unsigned char>(p[1]) == 0x80 &&
+        (static_cast<unsigned char>(p[2]) == 0xA8 || static_cast<unsigned char>(p[2]) == 0xA9)) {
+      return true;
+    }
+    ++p;
+  }
+  return false;
+}
+
+// What one pass over a payload's bytes tells: whether all are ASCII, and
+// whether any is a brace or a backslash, the only bytes that start markup
+// (without them the payload is its own plain text).
+struct PayloadBytes {
+  bool ascii = true;
+  bool markup = false;
+};
+
+PayloadBytes classifyPayload(std::string_view text) {
+  unsigned char high = 0;
+  bool markup = false;
+  for (const char c : text) {
+    high |= static_cast<unsigned char>(c);
+    markup |= c == '{' || c == '\\';
+  }
+  return PayloadBytes{high < 0x80, markup};
+}
+
+// A verse's label ("<book>:<chapter>:<verse>") is only needed in a message,
+// so it is built when one is thrown.
+struct VerseLabel {
+  std::string_view text{};
+  std::int64_t book = 0;
+  std::int64_t chapter = 0;
+  std::int64_t verse = 0;
+  bool fromNumbers = false;
+
+  std::string str() const {
+    return fromNumbers ? verseReferenceText(book, chapter, verse) : std::string(text);
+  }
+};
+
 // Marker names are shown in messages as written. A marker ends at an ASCII
 // brace, so it never splits a surrogate pair of valid input.
 std::string show(std::u16string_view text) { return utf16ToUtf8(text); }
@@ -79,13 +131,13 @@ struct OpenStyle {
 // Reads one payload (or one note inside it) and throws with the verse label.
 class PayloadScanner {
  public:
-  PayloadScanner(std::u16string_view payload, std::string_view label) : p_(payload), label_(label) {}
+  PayloadScanner(std::u16string_view payload, VerseLabel label) : p_(payload), label_(label) {}
 
   ScannedVersePayload2 scan();
 
  private:
   [[noreturn]] void fail(const std::string& message) const {
-    throw OrmaxParseException(std::string(label_) + ": " + message);
+    throw OrmaxParseException(label_.str() + ": " + message);
   }
 
   // The index of the "}" that closes a marker opened just before `from`.
@@ -104,7 +156,7 @@ class PayloadScanner {
   ScriptureNote scanNote(std::size_t& i, std::u16string_view kind);
 
   std::u16string_view p_;
-  std::string_view label_;
+  VerseLabel label_;
 };
 
 ScannedVersePayload2 PayloadScanner::scan() {
@@ -116,7 +168,8 @@ ScannedVersePayload2 PayloadScanner::scan() {
   const std::size_t n = p_.size();
   while (i < n) {
     // Plain runs dominate; copy them whole up to the next brace or backslash.
-    const std::size_t stop = std::min(p_.find_first_of(u"{\\", i), n);
+    std::size_t stop = i;
+    while (stop < n && p_[stop] != u'{' && p_[stop] != u'\\') ++stop;
     text.append(p_.substr(i, stop - i));
     i = stop;
     if (i >= n) break;
@@ -385,16 +438,20 @@ std::u16string scriptureNoteDisplayBody(const ScriptureNote& note) {
 }
 
 ScannedVersePayload2 scanVersePayload2(std::u16string_view payload, std::string_view label) {
-  return PayloadScanner(payload, label).scan();
+  return PayloadScanner(payload, VerseLabel{label}).scan();
 }
 
 OrmaxBibleV2ParseResult parseOrmaxBibleV2Content(std::string_view body) {
   OrmaxBibleV2ParseResult result;
   std::vector<Verse> verses;
-  // Lines that start with a digit bound the verse count.
+  // Lines that start with a digit after a line feed bound the verse count
+  // (bodies with bare carriage returns only grow the vector a few times).
   std::size_t digitLines = !body.empty() && isAsciiDigit(body[0]) ? 1 : 0;
-  for (std::size_t i = 1; i < body.size(); ++i) {
-    if (isAsciiDigit(body[i]) && (body[i - 1] == '\n' || body[i - 1] == '\r')) ++digitLines;
+  for (const char* p = body.data(), *const end = body.data() + body.size();;) {
+    const void* hit = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    if (!hit) break;
+    p = static_cast<const char*>(hit) + 1;
+    if (p < end && isAsciiDigit(*p)) ++digitLines;
   }
   verses.reserve(digitLines);
 
@@ -403,9 +460,21 @@ OrmaxBibleV2ParseResult parseOrmaxBibleV2Content(std::string_view body) {
   auto lastChapter = result.maxVersePerChapter.end();
 
   std::size_t pos = 0;
+  std::size_t nextFeed = 0;
+  bool feedKnown = false;
   while (pos < body.size()) {
-    std::size_t end = pos;
-    while (end < body.size() && body[end] != '\n' && body[end] != '\r') ++end;
+    // A line ends at the first line feed or carriage return. The next line
+    // feed is kept, so a body of bare carriage returns is searched once.
+    const char* const from = body.data() + pos;
+    if (!feedKnown || nextFeed < pos) {
+      feedKnown = true;
+      const void* feed = std::memchr(from, '\n', body.size() - pos);
+      nextFeed = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - body.data()) : body.size();
+    }
+    std::size_t end = nextFeed;
+    if (const void* ret = std::memchr(from, '\r', end - pos)) {
+      end = static_cast<std::size_t>(static_cast<const char*>(ret) - body.data());
+    }
     const std::string_view line = body.substr(pos, end - pos);
     pos = end;
     if (pos < body.size()) pos += (body[pos] == '\r' && pos + 1 < body.size() && body[pos + 1] == '\n') ? 2 : 1;
@@ -429,14 +498,24 @@ OrmaxBibleV2ParseResult parseOrmaxBibleV2Content(std::string_view body) {
     std::string_view numbers[3];
     std::string_view payloadText;
     if (!splitVerseLine(line, numbers, payloadText)) failLine(line);
-    const std::u16string payload = utf8ToUtf16(payloadText);
-    if (holdsLineSeparator(payload)) failLine(line);
+    const PayloadBytes bytes = classifyPayload(payloadText);
+    // ASCII widens unit by unit and holds no line separator.
+    std::u16string payload =
+        bytes.ascii ? std::u16string(payloadText.begin(), payloadText.end()) : utf8ToUtf16(payloadText);
+    if (!bytes.ascii && holdsLineSeparatorUtf8(payloadText)) failLine(line);
     const std::string_view reference = line.substr(0, numbers[2].data() + numbers[2].size() - line.data());
     const std::int64_t book = readNumber(numbers[0], reference);
     const std::int64_t chapter = readNumber(numbers[1], reference);
     const std::int64_t verseNumber = readNumber(numbers[2], reference);
 
-    ScannedVersePayload2 scanned = scanVersePayload2(payload, verseReferenceText(book, chapter, verseNumber));
+    ScannedVersePayload2 scanned;
+    if (bytes.markup) {
+      scanned = PayloadScanner(payload, VerseLabel{{}, book, chapter, verseNumber, true}).scan();
+    } else {
+      // Plain verses are the common case: their text is the payload itself.
+      scanned.text = std::move(payload);
+      if (scanned.text.capacity() > scanned.text.size() + 32) scanned.text.shrink_to_fit();
+    }
     Verse v;
     v.book = book;
     v.chapter = chapter;

@@ -57,6 +57,27 @@ TEST(BibleBodyV2Test, LinesHeadingsAndVerses) {
   for (const Verse& v : r.verses) EXPECT_EQ(v.paragraphLevel, 0);
 }
 
+TEST(BibleBodyV2Test, PlainAndMarkedPayloadsUnderMixedLineEnds) {
+  // Bare carriage returns before a far line feed, CRLF, and a last line
+  // without an end; ASCII, non-ASCII and marked payloads side by side.
+  const auto r = parseOrmaxBibleV2Content(
+      "1:1:1 plain\r1:1:2 \xCE\xBA\xCE\xB1\xE1\xBD\xB6 \xF0\x9D\x84\x9E}\r"
+      "1:1:3 {p}\xCE\xB1\\{b\r\n1:1:4 {add}z{/add}");
+  ASSERT_EQ(r.verses.size(), 4u);
+  EXPECT_EQ(r.verses[0].text, u"plain");
+  EXPECT_EQ(r.verses[1].text, u"\u03BA\u03B1\u1F76 \U0001D11E}");
+  EXPECT_EQ(r.verses[2].text, u"\u03B1{b");
+  EXPECT_EQ(r.verses[2].milestones, (std::vector<Milestone>{{"p", 0}}));
+  EXPECT_EQ(r.verses[3].text, u"z");
+  EXPECT_EQ(r.verses[3].styles, (std::vector<StyleSpan>{{0, 1, "add"}}));
+
+  // A separator just after another E2 sequence is still found.
+  EXPECT_EQ(parseError("1:1:1 \xE2\x80\x94\xE2\x80\xA9"),
+            "expected verse or heading line, got: 1:1:1 \xE2\x80\x94\xE2\x80\xA9");
+  // A payload's label is still built for its messages.
+  EXPECT_EQ(parseError("1:1:1 ok\n2:03:4 {zz}"), "2:3:4: unknown marker {zz}");
+}
+
 TEST(BibleBodyV2Test, DuplicatesAndChapterMaxima) {
   const auto r = parseOrmaxBibleV2Content(
       "1:2:1 a\n1:1:9 b\n1:1:2 first\n{s1}H\n1:1:2 second\n2:1:4 c\n");
