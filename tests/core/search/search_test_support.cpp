@@ -1,0 +1,36 @@
+#include "core/search/search_test_support.h"
+
+#include "core/bible_catalog/default_book_table.h"
+#include "core/bible_catalog/effective_books.h"
+#include "core/bible_catalog/verse_key.h"
+
+namespace lumenar::test {
+
+const std::vector<BibleBook>& defaultEffectiveBooks() {
+  static const std::vector<BibleBook> books = mergeEffectiveBooks({}, {}, {});
+  return books;
+}
+
+OrmaxBible bibleFromText(const std::string& frontMatter, const std::string& body) {
+  return OrmaxBible::fromReader(OrmaxReader::parse("---\n" + frontMatter + "---\n" + body));
+}
+
+const OrmaxBible& defaultCountsBible() {
+  static const OrmaxBible bible = [] {
+    std::string body;
+    for (const BibleBook& book : defaultBookTable()) {
+      const auto& counts = *book.verseCounts;
+      for (std::size_t c = 0; c < counts.size(); ++c) {
+        const auto chapter = static_cast<std::int64_t>(c + 1);
+        for (std::int64_t v = 1; v <= counts[c]; ++v) {
+          const std::string ref = verseReferenceText(book.uid, chapter, v);
+          body += ref + " verse " + ref + "\n";
+        }
+      }
+    }
+    return bibleFromText("ormax:\n  type: bible\n  version: 1.0\nbible:\n  abbr: TST\n  language: en\n", body);
+  }();
+  return bible;
+}
+
+}  // namespace lumenar::test
