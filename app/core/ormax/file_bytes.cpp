@@ -1,6 +1,7 @@
 #include "core/ormax/file_bytes.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,8 +69,11 @@ std::string readFileBytes(const fs::path& path) {
   return out;
 }
 
-void writeFileBytesAtomically(const fs::path& requested, std::string_view bytes) {
-  const fs::path path = resolveLinks(requested);
+namespace {
+
+// Writes the bytes to a new temporary file beside `path` and flushes them to
+// disk; returns its name. Nothing is left behind when this throws.
+fs::path writeTemporarySibling(const fs::path& path, std::string_view bytes) {
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   fs::path temp;
   int raw = -1;
@@ -86,7 +90,7 @@ void writeFileBytesAtomically(const fs::path& requested, std::string_view bytes)
     throwErrno(what, path, err);
   };
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) ::fchmod(fd.get(), st.st_mode & 07777);
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd.get(), st.st_mode & 07777);
   std::size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
@@ -98,7 +102,56 @@ void writeFileBytesAtomically(const fs::path& requested, std::string_view bytes)
   }
   if (::fsync(fd.get()) != 0) fail("Cannot write file", errno);
   if (fd.release() != 0) fail("Cannot write file", errno);
-  if (::rename(temp.c_str(), path.c_str()) != 0) fail("Cannot replace file", errno);
+  return temp;
+}
+
+// Makes a finished rename durable; a failure here loses nothing the rename
+// did not already make visible, so it is not reported.
+void syncFolderOf(const fs::path& path) {
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+}  // namespace
+
+void writeFileBytesAtomically(const fs::path& requested, std::string_view bytes) {
+  const fs::path path = resolveLinks(requested);
+  const fs::path temp = writeTemporarySibling(path, bytes);
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    throwErrno("Cannot replace file", path, err);
+  }
+  syncFolderOf(path);
+}
+
+bool writeFileBytesIfAbsent(const fs::path& path, std::string_view bytes) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(path, ec))) return false;
+  const fs::path temp = writeTemporarySibling(path, bytes);
+  bool placed = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
+  int err = placed ? 0 : errno;
+  if (!placed && (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP)) {
+    // Some file systems (FUSE drives among them) do not know the no-replace
+    // flag; one program instance can check first without a race that matters.
+    if (!fs::exists(fs::symlink_status(path, ec))) {
+      placed = ::rename(temp.c_str(), path.c_str()) == 0;
+      err = placed ? 0 : errno;
+    } else {
+      err = EEXIST;
+    }
+  }
+  if (!placed) {
+    ::unlink(temp.c_str());
+    if (err == EEXIST) return false;
+    throwErrno("Cannot create file", path, err);
+  }
+  syncFolderOf(path);
+  return true;
 }
 
 }  // namespace lumenar

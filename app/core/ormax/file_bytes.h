@@ -19,4 +19,9 @@ std::string readFileBytes(const std::filesystem::path& path);
 // replaced. Creates no folders.
 void writeFileBytesAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// Creates the file with `bytes` unless anything already stands at `path` (a
+// file, a folder, a link, even a dangling one); returns whether it did. The
+// file appears whole or not at all. Creates no folders.
+bool writeFileBytesIfAbsent(const std::filesystem::path& path, std::string_view bytes);
+
 }  // namespace lumenar

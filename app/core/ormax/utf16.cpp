@@ -1,48 +1,14 @@
 #include "core/ormax/utf16.h"
 
 #include "core/ormax/ormax_errors.h"
+#include "core/ormax/ormax_text.h"
 
 namespace lumenar {
 
 namespace {
 
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
 [[noreturn]] void badUtf8(std::size_t offset) {
   throw FormatException("Invalid UTF-8 byte sequence at offset " + std::to_string(offset));
-}
-
-// Decodes the code point that starts at i, or returns false when the bytes
-// there are not well-formed UTF-8. Advances i past the sequence on success.
-bool decodeUtf8(std::string_view s, std::size_t& i, char32_t& out) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  if (b0 < 0x80) {
-    out = b0;
-    ++i;
-    return true;
-  }
-  std::size_t len;
-  char32_t cp;
-  char32_t min;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2, cp = b0 & 0x1F, min = 0x80;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3, cp = b0 & 0x0F, min = 0x800;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    return false;
-  }
-  if (s.size() - i < len) return false;
-  for (std::size_t k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if (!isContinuation(b)) return false;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-  out = cp;
-  i += len;
-  return true;
 }
 
 }  // namespace
@@ -57,8 +23,9 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
     while (i < n && static_cast<unsigned char>(utf8[i]) < 0x80) out.push_back(static_cast<char16_t>(utf8[i++]));
     if (i >= n) break;
     const std::size_t start = i;
-    char32_t cp;
-    if (!decodeUtf8(utf8, i, cp)) badUtf8(start);
+    const std::optional<char32_t> decoded = decodeUtf8At(utf8, i);
+    if (!decoded) badUtf8(start);
+    char32_t cp = *decoded;
     if (cp < 0x10000) {
       out.push_back(static_cast<char16_t>(cp));
     } else {

@@ -1,0 +1,871 @@
+#include "core/search/engine/index.h"
+
+#include <algorithm>
+#include <bit>
+#include <numeric>
+#include <stdexcept>
+
+#include "core/search/engine/highlight.h"
+#include "core/search/engine/normalize.h"
+#include "core/search/engine/query.h"
+#include "core/search/engine/text_tables.h"
+
+namespace lumenar {
+
+namespace {
+
+// Folded words to their first-seen numbers while an index is built: open
+// addressing over one flat table, so that the ~800,000 look-ups of a whole
+// Bible allocate nothing but the words themselves.
+class WordDictionary {
+ public:
+  std::uint32_t intern(std::u16string_view word) {
+    if ((words_.size() + 1) * 2 > slots_.size()) grow();
+    const std::uint64_t h = hash(word);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = static_cast<std::size_t>(h) & mask;
+    while (slots_[i] != 0) {
+      const std::uint32_t id = slots_[i] - 1;
+      if (hashes_[id] == h && words_[id] == word) return id;
+      i = (i + 1) & mask;
+    }
+    const auto id = static_cast<std::uint32_t>(words_.size());
+    words_.emplace_back(word);
+    hashes_.push_back(h);
+    slots_[i] = id + 1;
+    return id;
+  }
+
+  std::vector<std::u16string>& words() { return words_; }
+
+ private:
+  static std::uint64_t hash(std::u16string_view word) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const char16_t c : word) {
+      h ^= c;
+      h *= 1099511628211ull;
+    }
+    return h ^ (h >> 29);
+  }
+
+  void grow() {
+    const std::size_t size = slots_.empty() ? 4096 : slots_.size() * 2;
+    slots_.assign(size, 0);
+    const std::size_t mask = size - 1;
+    for (std::uint32_t id = 0; id < words_.size(); ++id) {
+      std::size_t i = static_cast<std::size_t>(hashes_[id]) & mask;
+      while (slots_[i] != 0) i = (i + 1) & mask;
+      slots_[i] = id + 1;
+    }
+  }
+
+  std::vector<std::u16string> words_;
+  std::vector<std::uint64_t> hashes_;
+  std::vector<std::uint32_t> slots_;
+};
+
+// Posting lists from the tokens: each verse once per word, in ascending order
+// since verses are visited in id order. Two passes over the tokens: counts,
+// then placement into one flat list.
+void fillPostings(EditionIndex::Lexicon& lexicon, const EditionIndex::TokenTable& table) {
+  const std::size_t wordCount = lexicon.sortedWords.size();
+  const std::size_t verseCount = table.verseStarts.empty() ? 0 : table.verseStarts.size() - 1;
+  std::vector<std::uint32_t> lastVerse(wordCount, UINT32_MAX);
+  std::vector<std::uint32_t> counts(wordCount + 1, 0);
+  for (std::uint32_t v = 0; v < verseCount; ++v) {
+    for (std::uint32_t t = table.verseStarts[v]; t < table.verseStarts[v + 1]; ++t) {
+      const std::uint32_t w = table.tokens[t].word;
+      if (lastVerse[w] != v) {
+        lastVerse[w] = v;
+        ++counts[w];
+      }
+    }
+  }
+  lexicon.postingStarts.assign(wordCount + 1, 0);
+  for (std::size_t w = 0; w < wordCount; ++w) lexicon.postingStarts[w + 1] = lexicon.postingStarts[w] + counts[w];
+  lexicon.postingIds.assign(lexicon.postingStarts[wordCount], 0);
+  std::vector<std::uint32_t> cursor(lexicon.postingStarts.begin(), lexicon.postingStarts.end() - 1);
+  std::fill(lastVerse.begin(), lastVerse.end(), UINT32_MAX);
+  for (std::uint32_t v = 0; v < verseCount; ++v) {
+    for (std::uint32_t t = table.verseStarts[v]; t < table.verseStarts[v + 1]; ++t) {
+      const std::uint32_t w = table.tokens[t].word;
+      if (lastVerse[w] != v) {
+        lastVerse[w] = v;
+        lexicon.postingIds[cursor[w]++] = v;
+      }
+    }
+  }
+}
+
+void fillSuffixTables(EditionIndex::Lexicon& lexicon) {
+  const std::size_t n = lexicon.sortedWords.size();
+  std::vector<std::u16string> reversed(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    reversed[i].assign(lexicon.sortedWords[i].rbegin(), lexicon.sortedWords[i].rend());
+  }
+  std::vector<std::uint32_t> order(n);
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return reversed[a] < reversed[b]; });
+  lexicon.reversedWords.resize(n);
+  for (std::size_t i = 0; i < n; ++i) lexicon.reversedWords[i] = std::move(reversed[order[i]]);
+  lexicon.reversedWordIds = std::move(order);
+}
+
+void fillTokenShapes(EditionIndex::VerseTexts& texts, const EditionIndex::TokenTable& table) {
+  texts.tokenShapes.assign(table.tokens.size(), 0);
+  const std::size_t verseCount = std::min(texts.texts.size(), table.verseStarts.size() - 1);
+  for (std::size_t v = 0; v < verseCount; ++v) {
+    const std::u16string_view text = texts.texts[v];
+    for (std::uint32_t t = table.verseStarts[v]; t < table.verseStarts[v + 1]; ++t) {
+      const StoredIndexToken& token = table.tokens[t];
+      if (token.start < token.end && token.end <= text.size()) {
+        texts.tokenShapes[t] = tokenShapeOf(text.substr(token.start, token.end - token.start));
+      }
+    }
+  }
+}
+
+std::size_t lowerBound(const std::vector<std::u16string>& list, std::u16string_view key) {
+  std::size_t low = 0;
+  std::size_t high = list.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (std::u16string_view(list[middle]) < key) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
+// The stretch of a sorted list whose entries begin with `prefix`.
+std::pair<std::size_t, std::size_t> prefixRange(const std::vector<std::u16string>& list, std::u16string_view prefix) {
+  const std::size_t low = lowerBound(list, prefix);
+  if (prefix.back() == 0xFFFF) return {low, list.size()};
+  // The smallest text above every text that begins with the prefix.
+  std::u16string upper(prefix);
+  ++upper.back();
+  return {low, lowerBound(list, upper)};
+}
+
+std::vector<std::uint32_t> intersectSorted(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+  std::vector<std::uint32_t> out;
+  out.reserve(std::min(a.size(), b.size()));
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (a[i] == b[j]) {
+      out.push_back(a[i]);
+      ++i;
+      ++j;
+    } else if (a[i] < b[j]) {
+      ++i;
+    } else {
+      ++j;
+    }
+  }
+  return out;
+}
+
+std::vector<std::uint32_t> intersectAll(std::vector<std::vector<std::uint32_t>> lists) {
+  if (lists.empty()) return {};
+  std::stable_sort(lists.begin(), lists.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
+  std::vector<std::uint32_t> result = std::move(lists.front());
+  for (std::size_t i = 1; i < lists.size() && !result.empty(); ++i) result = intersectSorted(result, lists[i]);
+  return result;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+
+EditionIndex::EditionIndex()
+    : lexicon_(std::make_shared<Lexicon>(Lexicon{{}, {0}, {}, {}, {}})),
+      tokens_(std::make_shared<TokenTable>(TokenTable{{0}, {}})),
+      texts_(std::make_shared<VerseTexts>()) {}
+
+EditionIndex::EditionIndex(std::string bibleAbbr, std::string bibleVersion, std::shared_ptr<const Lexicon> lexicon,
+                           std::shared_ptr<const TokenTable> tokens, std::shared_ptr<const VerseTexts> texts)
+    : bibleAbbr_(std::move(bibleAbbr)),
+      bibleVersion_(std::move(bibleVersion)),
+      lexicon_(std::move(lexicon)),
+      tokens_(std::move(tokens)),
+      texts_(std::move(texts)) {}
+
+EditionIndex EditionIndex::build(std::string bibleAbbr, std::string bibleVersion, std::vector<VerseInput> inputs) {
+  std::size_t textUnits = 0;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    if (inputs[i].id != static_cast<int>(i)) {
+      throw std::invalid_argument("verse inputs must carry the ids 0, 1, 2, ... in list order");
+    }
+    textUnits += inputs[i].text.size();
+  }
+
+  auto table = std::make_shared<TokenTable>();
+  auto texts = std::make_shared<VerseTexts>();
+  table->verseStarts.reserve(inputs.size() + 1);
+  table->tokens.reserve(textUnits / 5 + 16);
+  texts->refs.reserve(inputs.size());
+  texts->texts.reserve(inputs.size());
+
+  WordDictionary dictionary;
+  struct Collect final : VerseTokenSink {
+    WordDictionary* dictionary;
+    std::vector<StoredIndexToken>* tokens;
+    void token(std::u16string_view folded, int start, int end) override {
+      tokens->push_back(
+          {dictionary->intern(folded), static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end)});
+    }
+  } collect;
+  collect.dictionary = &dictionary;
+  collect.tokens = &table->tokens;
+  for (VerseInput& input : inputs) {
+    table->verseStarts.push_back(static_cast<std::uint32_t>(table->tokens.size()));
+    tokenizeVerseInto(input.text, collect);
+    texts->refs.push_back(std::move(input.ref));
+    texts->texts.push_back(std::move(input.text));
+  }
+  table->verseStarts.push_back(static_cast<std::uint32_t>(table->tokens.size()));
+
+  // Number the words in sorted order and renumber the tokens.
+  std::vector<std::u16string>& words = dictionary.words();
+  std::vector<std::uint32_t> order(words.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return words[a] < words[b]; });
+  std::vector<std::uint32_t> rank(words.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) rank[order[i]] = i;
+  for (StoredIndexToken& t : table->tokens) t.word = rank[t.word];
+
+  auto lexicon = std::make_shared<Lexicon>();
+  lexicon->sortedWords.reserve(words.size());
+  for (const std::uint32_t id : order) lexicon->sortedWords.push_back(std::move(words[id]));
+  fillPostings(*lexicon, *table);
+  fillSuffixTables(*lexicon);
+  fillTokenShapes(*texts, *table);
+  return EditionIndex(std::move(bibleAbbr), std::move(bibleVersion), std::move(lexicon), std::move(table),
+                      std::move(texts));
+}
+
+std::string EditionIndex::toCacheJson() const {
+  return writeIndexCacheJson(bibleAbbr_, bibleVersion_, lexicon_->sortedWords, tokens_->verseStarts,
+                             tokens_->tokens);
+}
+
+EditionIndex EditionIndex::fromCacheJson(std::string_view json) {
+  IndexCacheContent content = readIndexCacheJson(json);
+  auto table = std::make_shared<TokenTable>();
+  table->verseStarts = std::move(content.verseStarts);
+  table->tokens = std::move(content.tokens);
+  auto lexicon = std::make_shared<Lexicon>();
+  lexicon->sortedWords = std::move(content.sortedWords);
+  fillPostings(*lexicon, *table);
+  fillSuffixTables(*lexicon);
+  return EditionIndex(std::move(content.bibleAbbr), std::move(content.bibleVersion), std::move(lexicon),
+                      std::move(table), std::make_shared<VerseTexts>());
+}
+
+EditionIndex EditionIndex::withVerses(const std::vector<IndexedVerse>& verses) const {
+  auto table = std::make_shared<TokenTable>();
+  auto texts = std::make_shared<VerseTexts>();
+  table->verseStarts.reserve(verses.size() + 1);
+  for (std::size_t i = 0; i < verses.size(); ++i) {
+    const IndexedVerse& v = verses[i];
+    if (v.id != static_cast<int>(i)) throw std::invalid_argument("an indexed verse must sit at the position of its id");
+    table->verseStarts.push_back(static_cast<std::uint32_t>(table->tokens.size()));
+    for (const IndexToken& t : v.tokens) {
+      const auto word = wordIndex(t.folded);
+      if (!word) throw std::invalid_argument("a token's word is not in the index dictionary");
+      if (t.start < 0 || t.end < t.start) throw std::invalid_argument("a token's offsets are out of order");
+      table->tokens.push_back({*word, static_cast<std::uint32_t>(t.start), static_cast<std::uint32_t>(t.end)});
+    }
+    texts->refs.push_back(v.ref);
+    texts->texts.push_back(v.original);
+  }
+  table->verseStarts.push_back(static_cast<std::uint32_t>(table->tokens.size()));
+  fillTokenShapes(*texts, *table);
+  return EditionIndex(bibleAbbr_, bibleVersion_, lexicon_, std::move(table), std::move(texts));
+}
+
+std::optional<EditionIndex> EditionIndex::withVerseTexts(std::vector<std::string> refs,
+                                                         std::vector<std::u16string> texts) const {
+  const std::size_t n = verseCount();
+  if (refs.size() != n || texts.size() != n) return std::nullopt;
+  for (std::size_t v = 0; v < n; ++v) {
+    const std::size_t length = texts[v].size();
+    for (const StoredIndexToken& t : storedTokens(v)) {
+      if (t.start >= t.end || t.end > length) return std::nullopt;
+    }
+  }
+  auto verseTexts = std::make_shared<VerseTexts>();
+  verseTexts->refs = std::move(refs);
+  verseTexts->texts = std::move(texts);
+  fillTokenShapes(*verseTexts, *tokens_);
+  return EditionIndex(bibleAbbr_, bibleVersion_, lexicon_, tokens_, std::move(verseTexts));
+}
+
+// ---------------------------------------------------------------------------
+// Access
+
+std::size_t EditionIndex::verseCount() const {
+  return tokens_->verseStarts.empty() ? 0 : tokens_->verseStarts.size() - 1;
+}
+
+std::size_t EditionIndex::tokenCount() const { return tokens_->tokens.size(); }
+
+bool EditionIndex::hasVerseTexts() const { return texts_->texts.size() == verseCount(); }
+
+std::string_view EditionIndex::verseRef(std::size_t id) const {
+  return id < texts_->refs.size() ? std::string_view(texts_->refs[id]) : std::string_view();
+}
+
+std::u16string_view EditionIndex::verseText(std::size_t id) const {
+  return id < texts_->texts.size() ? std::u16string_view(texts_->texts[id]) : std::u16string_view();
+}
+
+std::span<const StoredIndexToken> EditionIndex::storedTokens(std::size_t id) const {
+  if (id >= verseCount()) return {};
+  const auto& t = *tokens_;
+  return std::span<const StoredIndexToken>(t.tokens.data() + t.verseStarts[id],
+                                           t.verseStarts[id + 1] - t.verseStarts[id]);
+}
+
+IndexTokenRef EditionIndex::tokenRef(std::size_t id, std::size_t tokenIndex) const {
+  const StoredIndexToken& t = storedTokens(id)[tokenIndex];
+  const std::u16string_view text = verseText(id);
+  std::u16string_view surface;
+  if (t.end <= text.size() && t.start < t.end) surface = text.substr(t.start, t.end - t.start);
+  return IndexTokenRef(lexicon_->sortedWords[t.word], surface, static_cast<int>(t.start), static_cast<int>(t.end));
+}
+
+IndexedVerse EditionIndex::verse(std::size_t id) const {
+  IndexedVerse v;
+  v.id = static_cast<int>(id);
+  v.ref = std::string(verseRef(id));
+  v.original = std::u16string(verseText(id));
+  const std::size_t count = storedTokens(id).size();
+  v.tokens.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) v.tokens.push_back(tokenRef(id, i).toToken());
+  return v;
+}
+
+std::vector<IndexedVerse> EditionIndex::verses() const {
+  std::vector<IndexedVerse> out;
+  out.reserve(verseCount());
+  for (std::size_t id = 0; id < verseCount(); ++id) out.push_back(verse(id));
+  return out;
+}
+
+const std::vector<std::u16string>& EditionIndex::sortedWords() const { return lexicon_->sortedWords; }
+
+const std::vector<std::u16string>& EditionIndex::reversedWords() const { return lexicon_->reversedWords; }
+
+std::optional<std::uint32_t> EditionIndex::wordIndex(std::u16string_view word) const {
+  const auto& words = lexicon_->sortedWords;
+  const std::size_t at = lowerBound(words, word);
+  if (at < words.size() && words[at] == word) return static_cast<std::uint32_t>(at);
+  return std::nullopt;
+}
+
+std::span<const std::uint32_t> EditionIndex::postingsOf(std::uint32_t wordIndex) const {
+  const Lexicon& l = *lexicon_;
+  if (wordIndex >= l.sortedWords.size()) return {};
+  return std::span<const std::uint32_t>(l.postingIds.data() + l.postingStarts[wordIndex],
+                                        l.postingStarts[wordIndex + 1] - l.postingStarts[wordIndex]);
+}
+
+std::span<const std::uint32_t> EditionIndex::postings(std::u16string_view word) const {
+  const auto at = wordIndex(word);
+  return at ? postingsOf(*at) : std::span<const std::uint32_t>();
+}
+
+std::u16string_view EditionIndex::reversedToWord(std::u16string_view reversed) const {
+  const Lexicon& l = *lexicon_;
+  const std::size_t at = lowerBound(l.reversedWords, reversed);
+  if (at < l.reversedWords.size() && l.reversedWords[at] == reversed) return l.sortedWords[l.reversedWordIds[at]];
+  return {};
+}
+
+std::vector<std::uint32_t> EditionIndex::matchingWordIndexes(std::u16string_view recall, SearchAffix affix) const {
+  std::vector<std::uint32_t> out;
+  if (recall.empty()) return out;
+  const Lexicon& l = *lexicon_;
+  switch (affix) {
+    case SearchAffix::full:
+      if (const auto at = wordIndex(recall)) out.push_back(*at);
+      break;
+    case SearchAffix::prefix: {
+      const auto [low, high] = prefixRange(l.sortedWords, recall);
+      for (std::size_t i = low; i < high; ++i) out.push_back(static_cast<std::uint32_t>(i));
+      break;
+    }
+    case SearchAffix::infix:
+      for (std::size_t i = 0; i < l.sortedWords.size(); ++i) {
+        if (std::u16string_view(l.sortedWords[i]).find(recall) != std::u16string_view::npos) {
+          out.push_back(static_cast<std::uint32_t>(i));
+        }
+      }
+      break;
+    case SearchAffix::suffix: {
+      const std::u16string reversed(recall.rbegin(), recall.rend());
+      const auto [low, high] = prefixRange(l.reversedWords, reversed);
+      for (std::size_t i = low; i < high; ++i) out.push_back(l.reversedWordIds[i]);
+      break;
+    }
+  }
+  return out;
+}
+
+std::vector<std::u16string> EditionIndex::matchingWords(const ParsedTerm& term) const {
+  std::vector<std::u16string> out;
+  for (const std::uint32_t w : matchingWordIndexes(term.recall, term.affix)) out.push_back(lexicon_->sortedWords[w]);
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Search
+
+namespace {
+
+// A query term prepared for matching. A query word that folding splits in
+// several words ("dit-il" gives "dit il") spans as many consecutive tokens:
+// each part is looked up on its own, and the run of tokens is compared whole.
+struct TermMatcher {
+  const ParsedTerm* term = nullptr;
+  std::u16string_view compare;
+  std::vector<std::u16string_view> parts;
+  std::vector<SearchAffix> partAffixes;
+
+  std::size_t span() const { return parts.size(); }
+  bool compound() const { return parts.size() > 1; }
+};
+
+TermMatcher prepareTerm(const ParsedTerm& term, const TextSearchOptions& options) {
+  TermMatcher m;
+  m.term = &term;
+  m.compare = termCompareText(term, options);
+  std::u16string_view rest = term.recall;
+  while (!rest.empty()) {
+    const std::size_t space = rest.find(u' ');
+    m.parts.push_back(rest.substr(0, space));
+    if (space == std::u16string_view::npos) break;
+    rest.remove_prefix(space + 1);
+  }
+  if (m.parts.size() == 1) {
+    m.partAffixes.push_back(term.affix);
+    return m;
+  }
+  // Only the outer ends of the run are open: the first word may end the
+  // term's text and the last may begin it; the words between are whole.
+  const bool openStart = term.affix == SearchAffix::suffix || term.affix == SearchAffix::infix;
+  const bool openEnd = term.affix == SearchAffix::prefix || term.affix == SearchAffix::infix;
+  for (std::size_t i = 0; i < m.parts.size(); ++i) {
+    SearchAffix a = SearchAffix::full;
+    if (i == 0 && openStart) a = SearchAffix::suffix;
+    if (i + 1 == m.parts.size() && openEnd) a = SearchAffix::prefix;
+    m.partAffixes.push_back(a);
+  }
+  return m;
+}
+
+class IndexSearch {
+ public:
+  IndexSearch(const EditionIndex& index, const ParsedQuery& query, const TextSearchOptions& options)
+      : index_(index), query_(query), options_(options) {
+    for (const ParsedTerm& t : query.terms) terms_.push_back(prepareTerm(t, options));
+    for (const TermMatcher& t : terms_) anyCompound_ = anyCompound_ || t.compound();
+    needsLinear_ = anyCompound_ || query.combine != SearchCombine::anyOrder;
+  }
+
+  std::vector<IndexHit> run() {
+    std::vector<IndexHit> hits;
+    if (terms_.empty()) return hits;
+    std::vector<std::size_t> broad;
+    const std::vector<std::uint32_t> candidates = resolveCandidates(broad);
+    if (candidates.empty()) return hits;
+    // Recall forms decide alone only for single words under options that fold
+    // everything; a term that spans several words is always checked as a run.
+    const bool skipVerify = options_.fullyFolded() && options_.combine == SearchCombine::anyOrder &&
+                            query_.combine == SearchCombine::anyOrder && !anyCompound_;
+    for (const std::uint32_t id : candidates) {
+      load(id);
+      bool keep = true;
+      for (const std::size_t b : broad) {
+        if (!matchesAnywhere(terms_[b])) {
+          keep = false;
+          break;
+        }
+      }
+      if (!keep) continue;
+      if (!skipVerify && !verify()) continue;
+      std::vector<SearchHighlightRange> ranges = highlight();
+      if (ranges.empty()) {
+        if (skipVerify) continue;
+        if (!text_.empty()) ranges.push_back({0, static_cast<int>(text_.size()), -1});
+      }
+      hits.push_back(IndexHit{static_cast<int>(id), std::move(ranges)});
+    }
+    return hits;
+  }
+
+ private:
+  struct Plan {
+    std::size_t term = 0;
+    std::vector<std::vector<std::uint32_t>> partWords;
+    bool narrow = false;
+    std::size_t wordCount = 0;
+    std::size_t fewestPart = 0;
+  };
+
+  // -- candidate selection --------------------------------------------------
+
+  std::vector<std::uint32_t> unionPostings(const std::vector<std::uint32_t>& words) const {
+    const std::size_t n = index_.verseCount();
+    std::vector<std::uint32_t> out;
+    if (n == 0) return out;
+    std::vector<std::uint32_t> bits((n + 31) / 32, 0);
+    for (const std::uint32_t w : words) {
+      for (const std::uint32_t id : index_.postingsOf(w)) bits[id / 32] |= 1u << (id % 32);
+    }
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+      std::uint32_t word = bits[i];
+      while (word != 0) {
+        const int bit = std::countr_zero(word);
+        out.push_back(static_cast<std::uint32_t>(i * 32 + static_cast<std::size_t>(bit)));
+        word &= word - 1;
+      }
+    }
+    return out;
+  }
+
+  std::vector<std::uint32_t> partList(const std::vector<std::uint32_t>& words, SearchAffix affix) const {
+    if (affix == SearchAffix::full) {
+      if (words.empty()) return {};
+      const auto p = index_.postingsOf(words.front());
+      return std::vector<std::uint32_t>(p.begin(), p.end());
+    }
+    return unionPostings(words);
+  }
+
+  std::vector<std::uint32_t> planList(const Plan& plan, bool allParts) const {
+    const TermMatcher& t = terms_[plan.term];
+    if (!t.compound()) return partList(plan.partWords[0], t.partAffixes[0]);
+    if (!allParts) return partList(plan.partWords[plan.fewestPart], t.partAffixes[plan.fewestPart]);
+    std::vector<std::vector<std::uint32_t>> lists;
+    for (std::size_t p = 0; p < t.span(); ++p) lists.push_back(partList(plan.partWords[p], t.partAffixes[p]));
+    return intersectAll(std::move(lists));
+  }
+
+  // False when some part of the term matches no word, which rules every verse out.
+  bool makePlan(std::size_t term, Plan& plan) const {
+    const TermMatcher& t = terms_[term];
+    plan.term = term;
+    plan.narrow = true;
+    for (std::size_t p = 0; p < t.span(); ++p) {
+      plan.partWords.push_back(index_.matchingWordIndexes(t.parts[p], t.partAffixes[p]));
+      const std::size_t count = plan.partWords.back().size();
+      if (count == 0) return false;
+      if (t.partAffixes[p] != SearchAffix::full && count > EditionIndex::kNarrowWordLimit) plan.narrow = false;
+      if (p == 0 || count < plan.wordCount) {
+        plan.wordCount = count;
+        plan.fewestPart = p;
+      }
+    }
+    return true;
+  }
+
+  // Candidate verse ids, ascending; `broad` receives the terms still to be
+  // tested on each candidate.
+  std::vector<std::uint32_t> resolveCandidates(std::vector<std::size_t>& broad) const {
+    if (terms_.size() == 1) {
+      Plan plan;
+      if (!makePlan(0, plan)) return {};
+      return planList(plan, true);
+    }
+    std::vector<Plan> plans(terms_.size());
+    for (std::size_t i = 0; i < terms_.size(); ++i) {
+      if (!makePlan(i, plans[i])) return {};
+    }
+    std::vector<std::uint32_t> candidates;
+    const bool anyNarrow = std::any_of(plans.begin(), plans.end(), [](const Plan& p) { return p.narrow; });
+    if (anyNarrow) {
+      std::vector<std::vector<std::uint32_t>> lists;
+      for (const Plan& p : plans) {
+        if (p.narrow) {
+          lists.push_back(planList(p, true));
+        } else {
+          broad.push_back(p.term);
+        }
+      }
+      candidates = intersectAll(std::move(lists));
+    } else {
+      std::size_t chosen = 0;
+      for (std::size_t i = 1; i < plans.size(); ++i) {
+        if (plans[i].wordCount < plans[chosen].wordCount) chosen = i;
+      }
+      candidates = planList(plans[chosen], false);
+      for (std::size_t i = 0; i < plans.size(); ++i) {
+        if (i != chosen) broad.push_back(i);
+      }
+    }
+    return candidates;
+  }
+
+  // -- one verse --------------------------------------------------------------
+
+  void load(std::uint32_t id) {
+    const EditionIndex::TokenTable& table = index_.tokenTable();
+    const EditionIndex::VerseTexts& texts = index_.verseTexts();
+    const std::vector<std::u16string>& words = index_.lexicon().sortedWords;
+    text_ = id < texts.texts.size() ? std::u16string_view(texts.texts[id]) : std::u16string_view();
+    const std::uint32_t first = table.verseStarts[id];
+    const std::uint32_t n = table.verseStarts[id + 1] - first;
+    tokens_.resize(n);
+    views_.resize(n);
+    shapes_.resize(n);
+    store_.clear();
+    storedViews_.clear();
+    bool anyStored = false;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const StoredIndexToken& t = table.tokens[first + i];
+      std::u16string_view surface;
+      if (t.start < t.end && t.end <= text_.size()) surface = text_.substr(t.start, t.end - t.start);
+      tokens_[i] = IndexTokenRef(words[t.word], surface, static_cast<int>(t.start), static_cast<int>(t.end));
+      shapes_[i] = first + i < texts.tokenShapes.size() ? texts.tokenShapes[first + i] : 0;
+      if (tokenViewIsFolded(shapes_[i], !surface.empty(), options_)) {
+        views_[i] = tokens_[i].folded;
+        storedViews_.emplace_back(SIZE_MAX, 0);
+      } else {
+        const std::size_t at = store_.size();
+        appendTokenView(store_, tokens_[i], options_);
+        storedViews_.emplace_back(at, store_.size() - at);
+        anyStored = true;
+      }
+    }
+    // Views folded on the spot live in one buffer, placed once it stops growing.
+    if (anyStored) {
+      for (std::uint32_t i = 0; i < n; ++i) {
+        if (storedViews_[i].first != SIZE_MAX) {
+          views_[i] = std::u16string_view(store_).substr(storedViews_[i].first, storedViews_[i].second);
+        }
+      }
+    }
+    if (!needsLinear_) return;
+    linear_.clear();
+    inLinear_.assign(n, false);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (views_[i].empty()) continue;
+      if (i + 1 < n && isElidedBefore(tokens_[i], tokens_[i + 1])) continue;
+      inLinear_[i] = true;
+      linear_.push_back(i);
+    }
+  }
+
+  bool singleAt(std::size_t i, const TermMatcher& t) const {
+    return !views_[i].empty() && affixMatches(views_[i], t.compare, t.term->affix);
+  }
+
+  // The gap between two tokens of a run as the verify form writes it.
+  bool appendGap(std::u16string& out, std::size_t a, std::size_t b) const {
+    if (options_.ignorePunctuation) {
+      out.push_back(u' ');
+      return true;
+    }
+    const int from = tokens_[a].end;
+    const int to = tokens_[b].start;
+    if (to < from || static_cast<std::size_t>(to) > text_.size()) return false;
+    const SearchTextTables& tables = SearchTextTables::get();
+    for (int i = from; i < to; ++i) tables.appendUnit(out, text_[static_cast<std::size_t>(i)], kFoldNone);
+    return true;
+  }
+
+  bool runMatches(const std::vector<std::size_t>& run, const TermMatcher& t) {
+    runText_.clear();
+    for (std::size_t q = 0; q < run.size(); ++q) {
+      if (q > 0 && !appendGap(runText_, run[q - 1], run[q])) return false;
+      runText_.append(views_[run[q]]);
+    }
+    return affixMatches(runText_, t.compare, t.term->affix);
+  }
+
+  // A run of the term's span starting at any token, elided words included,
+  // continued by the next words of the linear sequence.
+  bool runAt(std::size_t i, const TermMatcher& t, std::vector<std::size_t>& run) {
+    if (views_[i].empty()) return false;
+    run.assign(1, i);
+    for (std::size_t j = i + 1; j < tokens_.size() && run.size() < t.span(); ++j) {
+      if (inLinear_[j] && tokens_[j].start >= tokens_[run.back()].end) run.push_back(j);
+    }
+    return run.size() == t.span() && runMatches(run, t);
+  }
+
+  bool runAtLinear(std::size_t p, const TermMatcher& t) {
+    if (p + t.span() > linear_.size()) return false;
+    run_.assign(linear_.begin() + static_cast<std::ptrdiff_t>(p),
+                linear_.begin() + static_cast<std::ptrdiff_t>(p + t.span()));
+    return runMatches(run_, t);
+  }
+
+  bool matchesAt(std::size_t i, const TermMatcher& t) { return t.compound() ? runAt(i, t, run_) : singleAt(i, t); }
+
+  bool matchesAtLinear(std::size_t p, const TermMatcher& t) {
+    return t.compound() ? runAtLinear(p, t) : singleAt(linear_[p], t);
+  }
+
+  bool matchesAnywhere(const TermMatcher& t) {
+    for (std::size_t i = 0; i < tokens_.size(); ++i) {
+      if (matchesAt(i, t)) return true;
+    }
+    return false;
+  }
+
+  // The first window of the linear sequence that holds the phrase, as the
+  // positions of its first and last tokens.
+  std::optional<std::pair<std::size_t, std::size_t>> phraseWindow() {
+    std::size_t need = 0;
+    for (const TermMatcher& t : terms_) need += t.span();
+    if (need == 0 || linear_.size() < need) return std::nullopt;
+    for (std::size_t s = 0; s + need <= linear_.size(); ++s) {
+      std::size_t p = s;
+      bool ok = true;
+      for (std::size_t j = 0; j < terms_.size() && ok; ++j) {
+        if (j > 0 && !phraseTokensAdjacent(text_, tokens_[linear_[p - 1]], tokens_[linear_[p]], options_)) {
+          ok = false;
+          break;
+        }
+        ok = matchesAtLinear(p, terms_[j]);
+        p += terms_[j].span();
+      }
+      if (ok) return std::pair{linear_[s], linear_[p - 1]};
+    }
+    return std::nullopt;
+  }
+
+  bool inOrder() {
+    std::size_t term = 0;
+    std::size_t p = 0;
+    while (p < linear_.size()) {
+      if (matchesAtLinear(p, terms_[term])) {
+        p += terms_[term].span();
+        if (++term == terms_.size()) return true;
+      } else {
+        ++p;
+      }
+    }
+    return false;
+  }
+
+  bool verify() {
+    switch (query_.combine) {
+      case SearchCombine::phrase:
+        return phraseWindow().has_value();
+      case SearchCombine::inOrder:
+        return inOrder();
+      case SearchCombine::anyOrder:
+        for (const TermMatcher& t : terms_) {
+          if (!matchesAnywhere(t)) return false;
+        }
+        return true;
+    }
+    return false;
+  }
+
+  // The range of a run of tokens: the matched letters mapped back through
+  // the fold, the whole run when they cannot be placed.
+  SearchHighlightRange runRange(const std::vector<std::size_t>& run, const TermMatcher& t, int termIndex) {
+    TokenViewProjection p;
+    for (std::size_t q = 0; q < run.size(); ++q) {
+      if (q > 0) {
+        const std::size_t before = p.view.size();
+        if (!appendGap(p.view, run[q - 1], run[q])) break;
+        const int from = tokens_[run[q - 1]].end;
+        const int to = tokens_[run[q]].start;
+        for (std::size_t k = before; k < p.view.size(); ++k) {
+          const int at = options_.ignorePunctuation ? from : from + static_cast<int>(k - before);
+          p.sourceStarts.push_back(at);
+          p.sourceEnds.push_back(options_.ignorePunctuation ? to : at + 1);
+        }
+      }
+      const TokenViewProjection piece = buildTokenViewProjection(tokens_[run[q]], options_);
+      p.view += piece.view;
+      p.sourceStarts.insert(p.sourceStarts.end(), piece.sourceStarts.begin(), piece.sourceStarts.end());
+      p.sourceEnds.insert(p.sourceEnds.end(), piece.sourceEnds.begin(), piece.sourceEnds.end());
+    }
+    if (auto range = projectedSliceRange(p, t.compare, t.term->affix, termIndex)) return *range;
+    return {tokens_[run.front()].start, tokens_[run.back()].end, termIndex};
+  }
+
+  std::vector<SearchHighlightRange> highlight() {
+    std::vector<SearchHighlightRange> ranges;
+    if (query_.combine == SearchCombine::phrase) {
+      if (const auto window = phraseWindow()) {
+        ranges.push_back({tokens_[window->first].start, tokens_[window->second].end, -1});
+      }
+      return ranges;
+    }
+    std::vector<std::size_t> run;
+    for (std::size_t i = 0; i < tokens_.size(); ++i) {
+      if (views_[i].empty()) continue;
+      for (std::size_t j = 0; j < terms_.size(); ++j) {
+        const TermMatcher& t = terms_[j];
+        if (t.compound()) {
+          if (!runAt(i, t, run)) continue;
+          ranges.push_back(runRange(run, t, static_cast<int>(j)));
+        } else {
+          if (!singleAt(i, t)) continue;
+          ranges.push_back(singleRange(i, t, static_cast<int>(j)));
+        }
+        break;
+      }
+    }
+    mergeHighlightRangesInPlace(ranges);
+    return ranges;
+  }
+
+  // highlightRangeForTokenMatch without its allocations. A surface of plain
+  // letters whose view is as long as itself maps unit for unit.
+  SearchHighlightRange singleRange(std::size_t i, const TermMatcher& t, int termIndex) {
+    const IndexTokenRef& token = tokens_[i];
+    if (shapes_[i] == 0 && !token.surface.empty() && views_[i].size() == token.surface.size()) {
+      if (const auto slice = viewSliceForAffix(views_[i], t.compare, t.term->affix); slice && slice->first < slice->second) {
+        return {token.start + slice->first, token.start + slice->second, termIndex};
+      }
+      return {token.start, token.end, termIndex};
+    }
+    buildTokenViewProjectionInto(projection_, token, options_);
+    if (!projection_.view.empty() && affixMatches(projection_.view, t.compare, t.term->affix)) {
+      if (auto range = projectedSliceRange(projection_, t.compare, t.term->affix, termIndex)) return *range;
+    }
+    return {token.start, token.end, termIndex};
+  }
+
+  const EditionIndex& index_;
+  const ParsedQuery& query_;
+  const TextSearchOptions& options_;
+  std::vector<TermMatcher> terms_;
+  bool anyCompound_ = false;
+
+  std::u16string_view text_;
+  bool needsLinear_ = false;
+  std::vector<IndexTokenRef> tokens_;
+  std::vector<std::u16string_view> views_;
+  std::vector<std::uint8_t> shapes_;
+  TokenViewProjection projection_;
+  std::vector<std::pair<std::size_t, std::size_t>> storedViews_;
+  std::u16string store_;
+  std::vector<std::size_t> linear_;
+  std::vector<bool> inLinear_;
+  std::vector<std::size_t> run_;
+  std::u16string runText_;
+};
+
+}  // namespace
+
+std::vector<IndexHit> EditionIndex::search(std::u16string_view text, const TextSearchOptions& options) const {
+  const ParsedQuery query = parseSearchQueryText(text, options);
+  if (query.isEmpty()) return {};
+  return IndexSearch(*this, query, options).run();
+}
+
+}  // namespace lumenar

@@ -1,0 +1,127 @@
+#pragma once
+
+// The in-memory inverted index of one edition: its verses with their word
+// tokens, the sorted dictionary of folded words, a posting list per word and
+// the reversed dictionary for suffix look-up. Immutable once made, so any
+// number of searches may read it at once; copies share everything.
+//
+// Tokens are kept as three integers each (word position, start, end), the
+// same form as the cache file, so an index moves to and from the worker and
+// the disk without rebuilding strings; surfaces are cut from the verse texts.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/search/engine/index_cache.h"
+#include "core/search/engine/models.h"
+#include "core/search/search_options.h"
+
+namespace lumenar {
+
+class EditionIndex {
+ public:
+  // A term is narrow when it is a whole word or matches at most this many
+  // words; a broader one is tested on the candidates of the others instead.
+  static constexpr std::size_t kNarrowWordLimit = 32;
+
+  // An index of no verses, with empty key and version.
+  EditionIndex();
+
+  // Tokenises every verse. The inputs must carry the ids 0, 1, 2, ... in list
+  // order; anything else throws std::invalid_argument.
+  static EditionIndex build(std::string bibleAbbr, std::string bibleVersion, std::vector<VerseInput> inputs);
+
+  // The cache map as compact JSON (format version 8).
+  std::string toCacheJson() const;
+
+  // An index from a cache map: refs, verse texts and token surfaces stay empty
+  // until withVerseTexts. Throws as readIndexCacheJson does.
+  static EditionIndex fromCacheJson(std::string_view json);
+
+  // The same words, postings and suffix tables with the given verses; a token
+  // whose word is not in the dictionary, or a verse whose id is not its
+  // position, throws std::invalid_argument.
+  EditionIndex withVerses(const std::vector<IndexedVerse>& verses) const;
+
+  // The same index with the refs and texts of its verses put back, sharing
+  // everything else. None when the counts differ or a token does not lie
+  // within its verse text.
+  std::optional<EditionIndex> withVerseTexts(std::vector<std::string> refs,
+                                             std::vector<std::u16string> texts) const;
+
+  // The hits of a text query, in ascending verse-id order. Never fails.
+  std::vector<IndexHit> search(std::u16string_view text, const TextSearchOptions& options) const;
+
+  const std::string& bibleAbbr() const { return bibleAbbr_; }
+  const std::string& bibleVersion() const { return bibleVersion_; }
+
+  std::size_t verseCount() const;
+  std::size_t tokenCount() const;
+  bool hasVerseTexts() const;
+  std::string_view verseRef(std::size_t id) const;
+  std::u16string_view verseText(std::size_t id) const;
+  std::span<const StoredIndexToken> storedTokens(std::size_t id) const;
+  IndexTokenRef tokenRef(std::size_t id, std::size_t tokenIndex) const;
+  IndexedVerse verse(std::size_t id) const;
+  std::vector<IndexedVerse> verses() const;
+
+  const std::vector<std::u16string>& sortedWords() const;
+  // Empty for a word that is not in the dictionary.
+  std::span<const std::uint32_t> postings(std::u16string_view word) const;
+  std::span<const std::uint32_t> postingsOf(std::uint32_t wordIndex) const;
+  std::optional<std::uint32_t> wordIndex(std::u16string_view word) const;
+  const std::vector<std::u16string>& reversedWords() const;
+  // The word whose reversal this is; empty when there is none.
+  std::u16string_view reversedToWord(std::u16string_view reversed) const;
+
+  // The dictionary words that a term's recall form matches under its affix:
+  // one word or none for full, the words that begin, contain or end with it
+  // otherwise (suffix matches in the order of their reversals).
+  std::vector<std::u16string> matchingWords(const ParsedTerm& term) const;
+  std::vector<std::uint32_t> matchingWordIndexes(std::u16string_view recall, SearchAffix affix) const;
+
+  struct Lexicon;
+  struct TokenTable;
+  struct VerseTexts;
+
+  // The stores themselves, for the search and for writing the cache.
+  const Lexicon& lexicon() const { return *lexicon_; }
+  const TokenTable& tokenTable() const { return *tokens_; }
+  const VerseTexts& verseTexts() const { return *texts_; }
+
+ private:
+  EditionIndex(std::string bibleAbbr, std::string bibleVersion, std::shared_ptr<const Lexicon> lexicon,
+               std::shared_ptr<const TokenTable> tokens, std::shared_ptr<const VerseTexts> texts);
+
+  std::string bibleAbbr_;
+  std::string bibleVersion_;
+  std::shared_ptr<const Lexicon> lexicon_;
+  std::shared_ptr<const TokenTable> tokens_;
+  std::shared_ptr<const VerseTexts> texts_;
+};
+
+struct EditionIndex::Lexicon {
+  std::vector<std::u16string> sortedWords;
+  std::vector<std::uint32_t> postingStarts;  // postings of word w: postingIds[postingStarts[w] .. [w + 1])
+  std::vector<std::uint32_t> postingIds;
+  std::vector<std::u16string> reversedWords;   // sorted
+  std::vector<std::uint32_t> reversedWordIds;  // word index of each reversal
+};
+
+struct EditionIndex::TokenTable {
+  std::vector<std::uint32_t> verseStarts;  // verse count + 1 entries
+  std::vector<StoredIndexToken> tokens;
+};
+
+struct EditionIndex::VerseTexts {
+  std::vector<std::string> refs;
+  std::vector<std::u16string> texts;
+  std::vector<std::uint8_t> tokenShapes;  // tokenShapeOf each token's surface, in token order
+};
+
+}  // namespace lumenar

@@ -1,0 +1,59 @@
+#pragma once
+
+// The compact form of an edition index: each distinct word once, each token as
+// its word's position and its offsets. The index keeps its tokens this way in
+// memory, and the cache file (format version 8) stores exactly this.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumenar {
+
+inline constexpr int kIndexCacheFormatVersion = 8;
+
+// One token of an index: the position of its folded word in the sorted word
+// list, and its offsets in the verse text (UTF-16 units, end exclusive).
+struct StoredIndexToken {
+  std::uint32_t word = 0;
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+
+  bool operator==(const StoredIndexToken&) const = default;
+};
+
+// A key of the cache map that is missing or holds a value of the wrong kind.
+// Displayed as "TypeError: <message>".
+class IndexCacheTypeError : public std::runtime_error {
+ public:
+  explicit IndexCacheTypeError(const std::string& message) : std::runtime_error(message) {}
+  std::string displayText() const { return std::string("TypeError: ") + what(); }
+};
+
+// What a cache map holds, apart from the three counts that only the freshness
+// check reads.
+struct IndexCacheContent {
+  std::string bibleAbbr;
+  std::string bibleVersion;
+  std::vector<std::u16string> sortedWords;
+  std::vector<std::uint32_t> verseStarts;  // one per verse plus the end: tokens of verse i
+  std::vector<StoredIndexToken> tokens;    // from verseStarts[i] to verseStarts[i + 1]
+};
+
+// The cache map as compact JSON, keys in this order: "formatVersion" 8,
+// "bibleAbbr", "bibleVersion", "verseCount", "wordCount", "verses" (per verse
+// its tokens as [dictIndex, start, end]) and "sortedWords".
+std::string writeIndexCacheJson(const std::string& bibleAbbr, const std::string& bibleVersion,
+                                const std::vector<std::u16string>& sortedWords,
+                                const std::vector<std::uint32_t>& verseStarts,
+                                const std::vector<StoredIndexToken>& tokens);
+
+// Reads a cache map without building a document tree. Throws FormatException
+// for text that is no JSON, "token cache array must have length 3", "invalid
+// dictIndex in token cache array" and "invalid offsets in token cache array";
+// IndexCacheTypeError for a missing key or a value of the wrong kind.
+IndexCacheContent readIndexCacheJson(std::string_view json);
+
+}  // namespace lumenar

@@ -1,0 +1,104 @@
+#pragma once
+
+// The records the search engine builds and passes between its steps. All are
+// plain values: they cross into the index worker and back without sharing
+// anything with the main loop. Offsets count UTF-16 code units.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/search/highlight_range.h"
+#include "core/search/search_options.h"
+
+namespace lumenar {
+
+// One verse handed to an index build. `id` is the verse's position in the
+// edition's verse-key order (from 0); `ref` is "<book>:<chapter>:<verse>".
+struct VerseInput {
+  int id = 0;
+  std::string ref{};
+  std::u16string text{};
+
+  bool operator==(const VerseInput&) const = default;
+};
+
+// One word occurrence of a verse. `folded` is the word's recall form and the
+// key of its postings; `surface` is the verse text from `start` to `end`, empty
+// in an index read from the cache until it has its verse texts back.
+struct IndexToken {
+  std::u16string folded{};
+  std::u16string surface{};
+  int start = 0;
+  int end = 0;
+
+  bool operator==(const IndexToken&) const = default;
+};
+
+// A token seen without owning its texts: what the matching steps work on, so
+// that a search copies no strings out of the index.
+struct IndexTokenRef {
+  std::u16string_view folded{};
+  std::u16string_view surface{};
+  int start = 0;
+  int end = 0;
+
+  IndexTokenRef() = default;
+  IndexTokenRef(std::u16string_view folded, std::u16string_view surface, int start, int end)
+      : folded(folded), surface(surface), start(start), end(end) {}
+  // NOLINTNEXTLINE(google-explicit-constructor): a token is always viewable.
+  IndexTokenRef(const IndexToken& token)
+      : folded(token.folded), surface(token.surface), start(token.start), end(token.end) {}
+
+  IndexToken toToken() const { return {std::u16string(folded), std::u16string(surface), start, end}; }
+};
+
+// One verse of an index; `id` equals its position in the index's verse list.
+struct IndexedVerse {
+  int id = 0;
+  std::string ref{};
+  std::u16string original{};
+  std::vector<IndexToken> tokens{};
+
+  bool operator==(const IndexedVerse&) const = default;
+};
+
+// One verse found by an index search, with its highlight ranges.
+struct IndexHit {
+  int verseId = 0;
+  std::vector<SearchHighlightRange> highlights{};
+
+  bool operator==(const IndexHit&) const = default;
+};
+
+// One query term. `recall` is the text folded for index look-up, `verify` the
+// text folded under the options for comparison with token views, `raw` the
+// query word as typed, wildcard marks and quotes included.
+struct ParsedTerm {
+  std::u16string recall{};
+  std::u16string verify{};
+  SearchAffix affix = SearchAffix::full;
+  std::u16string raw{};
+
+  bool operator==(const ParsedTerm&) const = default;
+};
+
+struct ParsedQuery {
+  std::vector<ParsedTerm> terms{};
+  SearchCombine combine = SearchCombine::anyOrder;
+
+  bool isEmpty() const { return terms.empty(); }
+  bool operator==(const ParsedQuery&) const = default;
+};
+
+// A token's view under the options and, for every UTF-16 unit of the view, the
+// offsets in the verse text of the verse grapheme it came from.
+struct TokenViewProjection {
+  std::u16string view{};
+  std::vector<int> sourceStarts{};
+  std::vector<int> sourceEnds{};
+
+  bool operator==(const TokenViewProjection&) const = default;
+};
+
+}  // namespace lumenar
