@@ -1,0 +1,109 @@
+#pragma once
+
+// The loaded content of the data root's bibles folder: every edition by its
+// edition key, the shared book tables and testaments of the "bible-books"
+// files by file stem, and the problems met while loading. A bad file becomes
+// a load issue and the other files stay available; the load as a whole does
+// not fail because of one.
+//
+// A catalog never changes once loaded, so any number of readers on any
+// thread may use it, and copies share one loaded content. The lists derived
+// from it per edition (book table, effective book list, testaments, readable
+// canon) are computed on first request, once, and kept with that content.
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/bible_catalog/bible_book.h"
+#include "core/bible_catalog/book_table_stack.h"
+#include "core/bible_catalog/ormax_bible.h"
+#include "core/reader/readable_canon.h"
+#include "core/state/task.h"
+
+namespace lumenar {
+
+class EventLoop;
+
+// One document that could not be classified or loaded: a fixed English
+// prefix and the file's path between double quotes, nothing of the error.
+struct BibleCatalogLoadIssue {
+  std::string message{};
+
+  bool operator==(const BibleCatalogLoadIssue&) const = default;
+};
+
+class BibleCatalog {
+ public:
+  // The empty catalog.
+  BibleCatalog();
+
+  // Loads the folder on a later turn of the loop, reading its files
+  // synchronously there, and completes with the catalog. A missing folder
+  // gives the empty catalog; it is never created here.
+  static Task<BibleCatalog> loadFromBiblesDirectory(EventLoop& loop, std::string folder);
+  // The same load, at once.
+  static BibleCatalog loadFromBiblesDirectoryNow(const std::filesystem::path& folder);
+
+  // The edition of that key (exact, case-sensitive), or nullptr.
+  const OrmaxBible* byAbbr(std::string_view editionKey) const;
+  // The edition keys in load order (edition files in sorted path order, a
+  // second file with a key already loaded dropped).
+  const std::vector<std::string>& editionIds() const;
+  // Every edition with its key, in load order.
+  std::vector<std::pair<std::string, const OrmaxBible*>> biblesByKey() const;
+  // The edition of the first key, or nullptr when there is none.
+  const OrmaxBible* firstOrNull() const;
+
+  // The non-empty book lists and testament lists of the "bible-books" files
+  // by stem, in sorted path order.
+  const BooksByStem& booksByStem() const;
+  const TestamentsByStem& testamentsByStem() const;
+
+  // In the order they arose: classification, then book tables, editions and
+  // note sets, each group in sorted path order.
+  const std::vector<BibleCatalogLoadIssue>& loadIssues() const;
+
+  // The edition's book table for reading: its own and stacked shared tables,
+  // or the default table when those are empty; empty for an unknown key.
+  const std::vector<BibleBook>& bookTableFor(std::string_view editionKey) const;
+  // The edition's effective book list for reading what the user types: the
+  // 66 default uids with every table merged in; empty for an unknown key.
+  const std::vector<BibleBook>& effectiveBooksFor(std::string_view editionKey) const;
+  // The testaments of the most specific stacked table that has any; empty
+  // for an unknown key.
+  const std::vector<BibleTestament>& testamentsForEdition(std::string_view editionKey) const;
+  // The readable canon over the book table and testaments; the empty canon
+  // for an unknown key.
+  const ReadableCanon& readableCanonFor(std::string_view editionKey) const;
+
+  // References and pointers given by the getters above live as long as
+  // this catalog or a copy of it.
+
+ private:
+  struct Edition;
+  struct Content;
+  class Loader;
+
+  explicit BibleCatalog(std::shared_ptr<const Content> content) : content_(std::move(content)) {}
+  const Edition* find(std::string_view editionKey) const;
+
+  std::shared_ptr<const Content> content_;
+};
+
+// The stem of a "bible-books.<stem>.ormax" file name (after the last "/" or
+// backslash of the path), or none for any other name: "bible-books..ormax"
+// has the empty stem, "bible-books.ormax" none.
+std::optional<std::string> bibleBooksStemFromPath(std::string_view path);
+
+// The text of a failed catalog load as screens show it: the error's own
+// display form ("FormatException: ...", "Invalid argument(s): ...", a state
+// error's message, ...).
+std::string describeBibleCatalogLoadError(const std::exception_ptr& error);
+
+}  // namespace lumenar

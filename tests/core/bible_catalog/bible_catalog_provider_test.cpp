@@ -1,0 +1,89 @@
+#include "core/bible_catalog/bible_catalog_provider.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/ormax/ormax_test_support.h"
+#include "features/settings/providers/lumenar_data_path_provider.h"
+#include "platform/manual_event_loop.h"
+
+namespace lumenar {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+using testing::writeBytes;
+
+void writeEdition(const fs::path& root, const std::string& abbr) {
+  fs::create_directories(root / "bibles");
+  writeBytes(root / "bibles" / ("bible." + abbr + ".ormax"),
+             "---\normax:\n  type: bible\nbible:\n  abbr: " + abbr + "\n---\n1:1:1 In the beginning.\n");
+}
+
+std::vector<std::string> editionIdsOf(const AsyncValue<BibleCatalog>& value) {
+  return value.hasValue() ? value.value().editionIds() : std::vector<std::string>{"(no catalog)"};
+}
+
+TEST(BibleCatalogProviderTest, LoadsTheBiblesFolderOfTheDataRoot) {
+  TempDir dir;
+  writeEdition(dir / "one", "ONE");
+  ManualEventLoop loop;
+  Container container(loop, {overrideWith(lumenarDataPathProvider, LumenarDataPath::fromRoot((dir / "one").string()))});
+
+  EXPECT_TRUE(container.read(bibleCatalogProvider).isLoading());
+  loop.drain();
+  const auto loaded = container.read(bibleCatalogProvider);
+  EXPECT_FALSE(loaded.isLoading());
+  EXPECT_EQ(editionIdsOf(loaded), std::vector<std::string>{"ONE"});
+}
+
+TEST(BibleCatalogProviderTest, ReloadsWhenTheDataRootChangesOrOnInvalidation) {
+  TempDir dir;
+  writeEdition(dir / "one", "ONE");
+  writeEdition(dir / "two", "TWO");
+  ManualEventLoop loop;
+  Container container(loop, {overrideWith(lumenarDataPathProvider, LumenarDataPath::fromRoot((dir / "one").string()))});
+  (void)container.read(bibleCatalogProvider);
+  loop.drain();
+
+  container.setOverride(lumenarDataPathProvider, LumenarDataPath::fromRoot((dir / "two").string()));
+  const auto reloading = container.read(bibleCatalogProvider);
+  EXPECT_TRUE(reloading.isLoading());
+  EXPECT_EQ(editionIdsOf(reloading), std::vector<std::string>{"ONE"});  // the old catalog meanwhile
+  loop.drain();
+  EXPECT_EQ(editionIdsOf(container.read(bibleCatalogProvider)), std::vector<std::string>{"TWO"});
+
+  // A module install adds a file; the module manager then invalidates.
+  writeEdition(dir / "two", "ADDED");
+  container.invalidate(bibleCatalogProvider);
+  EXPECT_EQ(editionIdsOf(container.read(bibleCatalogProvider)), std::vector<std::string>{"TWO"});
+  loop.drain();
+  EXPECT_EQ(editionIdsOf(container.read(bibleCatalogProvider)), (std::vector<std::string>{"ADDED", "TWO"}));
+}
+
+TEST(BibleCatalogProviderTest, MissingDataRootIsTheCellsError) {
+  ManualEventLoop loop;
+  Container container(loop);
+  (void)container.read(bibleCatalogProvider);
+  loop.drain();
+  const auto failed = container.read(bibleCatalogProvider);
+  ASSERT_TRUE(failed.hasError());
+  EXPECT_EQ(describeBibleCatalogLoadError(failed.error()), "lumenarDataPathProvider was not overridden at startup.");
+}
+
+TEST(BibleCatalogProviderTest, MissingBiblesFolderIsAnEmptyCatalog) {
+  TempDir dir;
+  ManualEventLoop loop;
+  Container container(loop, {overrideWith(lumenarDataPathProvider, LumenarDataPath::fromRoot(dir.path().string()))});
+  (void)container.read(bibleCatalogProvider);
+  loop.drain();
+  const auto loaded = container.read(bibleCatalogProvider);
+  ASSERT_TRUE(loaded.hasValue());
+  EXPECT_TRUE(loaded.value().editionIds().empty());
+  EXPECT_TRUE(loaded.value().loadIssues().empty());
+  EXPECT_FALSE(fs::exists(dir / "bibles"));
+}
+
+}  // namespace
+}  // namespace lumenar
