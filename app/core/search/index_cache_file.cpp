@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 
@@ -23,16 +24,35 @@ constexpr std::size_t kMaxStemBytes = 200;
 constexpr std::size_t kKeptStemBytes = 180;
 constexpr char kVersesKey[] = "\"verses\"";
 
+// A 64-bit hash fed eight bytes at a time. It guards against accidents (an
+// edition corrected in place), not against forgery.
 class Fingerprint {
  public:
   void add(std::uint64_t value) {
-    hash_ ^= value;
-    hash_ *= 1099511628211ULL;
+    hash_ = (hash_ ^ value) * 0x9E3779B97F4A7C15ULL;
+    hash_ ^= hash_ >> 29;
   }
-  template <class Text>
-  void addText(const Text& text) {
+  void addUnits(std::u16string_view text) {
     add(text.size());
-    for (auto unit : text) add(static_cast<std::uint16_t>(unit));
+    std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, sizeof word);
+      add(word);
+    }
+    std::uint64_t rest = 0;
+    for (std::size_t shift = 0; i < text.size(); ++i, shift += 16) rest |= std::uint64_t{text[i]} << shift;
+    add(rest);
+  }
+  void addBytes(std::string_view text) {
+    add(text.size());
+    for (unsigned char c : text) add(c);
+  }
+  void addVerse(std::int64_t book, std::int64_t chapter, std::int64_t verse, std::u16string_view text) {
+    add(static_cast<std::uint64_t>(book));
+    add(static_cast<std::uint64_t>(chapter));
+    add(static_cast<std::uint64_t>(verse));
+    addUnits(text);
   }
   std::string hex() const {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -42,7 +62,7 @@ class Fingerprint {
   }
 
  private:
-  std::uint64_t hash_ = 14695981039346656037ULL;
+  std::uint64_t hash_ = 0x6C756D656E617231ULL;
 };
 
 // Reads the top-level scalars of a cache map up to its "verses" key.
@@ -191,7 +211,7 @@ std::string cacheFileStem(std::string_view key) {
     if (cut >= 1 && stem[cut - 1] == '%') cut -= 1;
     if (cut >= 2 && stem[cut - 2] == '%') cut -= 2;
     Fingerprint hash;
-    hash.addText(key);
+    hash.addBytes(key);
     stem = stem.substr(0, cut) + "~" + hash.hex();
   }
   return stem;
@@ -215,8 +235,12 @@ std::string verseTextFingerprint(const std::vector<VerseInput>& inputs) {
   Fingerprint hash;
   hash.add(inputs.size());
   for (const VerseInput& input : inputs) {
-    hash.addText(input.ref);
-    hash.addText(input.text);
+    if (const auto ref = parseVerseReference(input.ref)) {
+      hash.addVerse(ref->book, ref->chapter, ref->verse, input.text);
+    } else {
+      hash.addBytes(input.ref);
+      hash.addUnits(input.text);
+    }
   }
   return hash.hex();
 }
@@ -225,10 +249,7 @@ std::string verseTextFingerprint(const OrmaxBible& edition) {
   Fingerprint hash;
   const auto& verses = edition.allVerses();
   hash.add(verses.size());
-  for (const Verse& verse : verses) {
-    hash.addText(verseReferenceText(verse.book, verse.chapter, verse.verse));
-    hash.addText(verse.text);
-  }
+  for (const Verse& verse : verses) hash.addVerse(verse.book, verse.chapter, verse.verse, verse.text);
   return hash.hex();
 }
 

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <optional>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "core/bible_catalog/verse_key.h"
 #include "core/formatting/formatting_text.h"
 #include "core/search/label_text.h"
-#include "core/search/scope_directives.h"
+#include "core/search/book_label_table.h"
 
 namespace lumenar {
 namespace {
@@ -61,10 +60,9 @@ class Scan {
  public:
   Scan(std::u16string_view text, const OrmaxBible& edition, const ReferenceSeparatorVocabulary& vocabulary,
        BookListView books)
-      : text_(prepare(text)), lower_(lowerSameLength(text_)), edition_(edition), vocabulary_(vocabulary) {
-    labels_ = bookLabelsLongestFirst(books);
-    for (const BibleBook& book : books) chapterCounts_.try_emplace(book.uid, book.chapterCount());
-  }
+      : text_(prepare(text)), lower_(lowerSameLength(text_)), edition_(edition), vocabulary_(vocabulary),
+        books_(books),
+        labels_(books) {}
 
   std::vector<std::int64_t> run() {
     const std::size_t length = text_.size();
@@ -169,7 +167,7 @@ class Scan {
 
   std::optional<std::pair<std::int64_t, std::size_t>> labelAt(std::size_t pos) const {
     const std::u16string_view lower(lower_);
-    for (const BookLabel& entry : labels_) {
+    for (const auto& entry : labels_.longestFirst()) {
       const std::size_t n = entry.label.size();
       if (n == 0 || pos + n > lower.size()) continue;
       if (lower.substr(pos, n) != entry.label) continue;
@@ -179,9 +177,12 @@ class Scan {
     return std::nullopt;
   }
 
-  bool singleChapter(std::int64_t book) const {
-    const auto found = chapterCounts_.find(book);
-    return found != chapterCounts_.end() && found->second == 1;
+  // The chapter count of the first book of the list with the uid.
+  bool singleChapter(std::int64_t uid) const {
+    for (const BibleBook& book : books_) {
+      if (book.uid == uid) return book.chapterCount() == 1;
+    }
+    return false;
   }
 
   // Every existing verse of `book` whose chapter lies from c1 to c2 and that
@@ -350,8 +351,8 @@ class Scan {
   std::u16string lower_;
   const OrmaxBible& edition_;
   const ReferenceSeparatorVocabulary& vocabulary_;
-  std::vector<BookLabel> labels_;
-  std::unordered_map<std::int64_t, std::int64_t> chapterCounts_;
+  BookListView books_;
+  const BookLabelTable labels_;
   std::vector<std::int64_t> result_;
   std::unordered_set<std::int64_t> seen_;
 };

@@ -1,80 +1,16 @@
 #include "core/search/scope_directives.h"
 
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "core/bible_catalog/default_book_table.h"
 #include "core/ormax/utf16.h"
+#include "core/search/book_label_table.h"
 #include "core/search/label_text.h"
 
 namespace lumenar {
 namespace {
 
 enum class Testament { old, neu };
-
-// Every label once, with the book that owns it and the position of that
-// book's first row in the list.
-class LabelTable {
- public:
-  explicit LabelTable(BookListView books) : books_(books) {
-    for (std::size_t i = 0; i < books.size(); ++i) {
-      const BibleBook& book = books[i];
-      firstRow_.try_emplace(book.uid, i);
-      auto offer = [&](const std::string& text) { offerText(book.uid, utf8ToUtf16(text)); };
-      offer(book.name);
-      for (const auto& abbreviation : book.abbreviations) offer(abbreviation);
-      if (book.indexName) offer(*book.indexName);
-      if (book.otherNames) {
-        for (const auto& other : *book.otherNames) offer(other);
-      }
-    }
-    // Equally long labels never both begin a text, so their order is free;
-    // a stable sort keeps the table the same from call to call.
-    std::stable_sort(entries_.begin(), entries_.end(),
-                     [](const BookLabel& a, const BookLabel& b) { return a.label.size() > b.label.size(); });
-  }
-
-  const std::vector<BookLabel>& entries() const { return entries_; }
-
-  // The first row of the book that owns the label (already lower-cased).
-  const BibleBook* ownerOf(const std::u16string& label) const {
-    const auto found = owner_.find(label);
-    if (found == owner_.end()) return nullptr;
-    return &books_[firstRow_.at(found->second)];
-  }
-
-  const BibleBook* exact(std::u16string_view text) const {
-    std::u16string lower = lowerSameLength(text);
-    if (!lower.empty() && lower.back() == u'.') lower.pop_back();
-    return ownerOf(lower);
-  }
-
-  BookListView books() const { return books_; }
-
- private:
-  void offerText(std::int64_t uid, const std::u16string& text) {
-    const std::u16string label = lowerSameLength(text);
-    add(uid, label);
-    const bool hasSpace = std::any_of(label.begin(), label.end(), [](char16_t c) { return isTrimSpace(c); });
-    if (hasSpace || (!label.empty() && label.back() == u'.')) {
-      const std::u16string compact = compactLabel(label);
-      if (compact != label) add(uid, compact);
-    }
-  }
-
-  void add(std::int64_t uid, const std::u16string& label) {
-    if (label.empty()) return;
-    // The first book to offer a label owns it for the whole table.
-    if (!owner_.try_emplace(label, uid).second) return;
-    entries_.push_back({uid, label});
-  }
-
-  BookListView books_;
-  std::vector<BookLabel> entries_;
-  std::unordered_map<std::u16string, std::int64_t> owner_;
-  std::unordered_map<std::int64_t, std::size_t> firstRow_;
-};
 
 std::optional<Testament> testamentKeyword(std::u16string_view inner) {
   const std::u16string lower = lowerSameLength(inner);
@@ -110,7 +46,7 @@ std::optional<std::pair<std::int64_t, std::int64_t>> chapterRangeRest(std::u16st
   return std::pair{std::min(a, b), std::max(a, b)};
 }
 
-std::optional<SearchScopeFilter> bookRangeFilter(std::u16string_view directive, const LabelTable& table) {
+std::optional<SearchScopeFilter> bookRangeFilter(std::u16string_view directive, const BookLabelTable& table) {
   const auto dash = directive.rfind(u'-');
   if (dash == std::u16string_view::npos || dash == 0 || dash + 1 == directive.size()) return std::nullopt;
   const auto left = trimQuery(directive.substr(0, dash));
@@ -128,10 +64,10 @@ std::optional<SearchScopeFilter> bookRangeFilter(std::u16string_view directive, 
   return SearchScopeFilter::wholeBooks(std::move(uids));
 }
 
-std::optional<SearchScopeFilter> bookDirectiveFilter(std::u16string_view directive, const LabelTable& table) {
+std::optional<SearchScopeFilter> bookDirectiveFilter(std::u16string_view directive, const BookLabelTable& table) {
   const std::u16string lower = lowerSameLength(directive);
-  for (const BookLabel& entry : table.entries()) {
-    if (entry.label.size() > lower.size() || lower.compare(0, entry.label.size(), entry.label) != 0) continue;
+  for (const auto& entry : table.longestFirst()) {
+    if (!std::u16string_view(lower).starts_with(entry.label)) continue;
     if (const auto range = chapterRangeRest(std::u16string_view(lower).substr(entry.label.size()))) {
       return SearchScopeFilter::bookChapters(entry.uid, range->first, range->second);
     }
@@ -154,7 +90,7 @@ std::vector<std::u16string_view> listSegments(std::u16string_view inner) {
   return parts;
 }
 
-bool isRecognizedScopeToken(std::u16string_view token, const LabelTable& table) {
+bool isRecognizedScopeToken(std::u16string_view token, const BookLabelTable& table) {
   if (token.size() < 2 || token.front() != u'@') return false;
   const auto inner = token.substr(1);
   if (testamentKeyword(inner)) return true;
@@ -189,14 +125,14 @@ std::vector<Token> splitAtWhitespace(std::u16string_view text) {
 class LazyTable {
  public:
   explicit LazyTable(BookListView books) : books_(books) {}
-  const LabelTable& get() {
+  const BookLabelTable& get() {
     if (!table_) table_.emplace(books_);
     return *table_;
   }
 
  private:
   BookListView books_;
-  std::optional<LabelTable> table_;
+  std::optional<BookLabelTable> table_;
 };
 
 struct Region {
@@ -261,7 +197,7 @@ std::optional<Region> findRegion(std::u16string_view trimmedQuery, LazyTable& ta
   return trailingRegion(trimmedQuery, table);
 }
 
-SearchScopeFilter parseRegion(std::u16string_view region, const LabelTable& table) {
+SearchScopeFilter parseRegion(std::u16string_view region, const BookLabelTable& table) {
   std::optional<SearchScopeFilter> testament;
   std::optional<SearchScopeFilter> books;
   auto addBooks = [&](const SearchScopeFilter& filter) { books = books ? books->unionWith(filter) : filter; };
@@ -349,10 +285,16 @@ SearchScopeSelection SearchScopeSelection::nt(const std::vector<std::int64_t>& u
   return selection;
 }
 
-std::vector<BookLabel> bookLabelsLongestFirst(BookListView books) { return LabelTable(books).entries(); }
+std::vector<BookLabel> bookLabelsLongestFirst(BookListView books) {
+  const BookLabelTable table(books);
+  std::vector<BookLabel> labels;
+  labels.reserve(table.longestFirst().size());
+  for (const auto& entry : table.longestFirst()) labels.push_back({entry.uid, std::u16string(entry.label)});
+  return labels;
+}
 
 std::optional<BibleBook> bookForExactLabel(std::u16string_view text, BookListView books) {
-  const LabelTable table(books);
+  const BookLabelTable table(books);
   if (const BibleBook* book = table.exact(text)) return *book;
   return std::nullopt;
 }
@@ -368,7 +310,7 @@ ParsedSearchQuery parseSearchQuery(std::u16string_view query, BookListView books
 
 SearchScopeFilter parseScopeDirectives(std::u16string_view region, BookListView books) {
   if (splitAtWhitespace(region).empty()) return {};
-  return parseRegion(region, LabelTable(books));
+  return parseRegion(region, BookLabelTable(books));
 }
 
 std::optional<std::u16string> extractSearchQueryScopeRegion(std::u16string_view query, BookListView books) {

@@ -12,10 +12,11 @@
 namespace lumenar {
 namespace {
 
-SearchHit hitFromVerse(const OrmaxBible& edition, const Verse& verse, std::vector<SearchHighlightRange> highlights) {
+SearchHit hitFromVerse(const Verse& verse, std::vector<std::int64_t> unifiedKeys,
+                       std::vector<SearchHighlightRange> highlights) {
   SearchHit hit;
   hit.internalKey = verse.key();
-  hit.unifiedKeys = edition.unifiedKeysForVerse(verse);
+  hit.unifiedKeys = std::move(unifiedKeys);
   // A verse that its edition maps onto no usable unified key keeps its place
   // by its own key.
   hit.sortKey = hit.unifiedKeys.empty() ? hit.internalKey : hit.unifiedKeys.front();
@@ -71,7 +72,9 @@ Task<SearchOutcome> InMemorySearchBackend::search(SearchRequest request) {
   const SearchExecutionPath path = keys.empty() ? SearchExecutionPath::text : SearchExecutionPath::reference;
   if (path == SearchExecutionPath::reference) {
     for (const std::int64_t key : keys) {
-      if (const Verse* verse = edition->getVerseByInternalKey(key)) hits.push_back(hitFromVerse(*edition, *verse, {}));
+      if (const Verse* verse = edition->getVerseByInternalKey(key)) {
+        hits.push_back(hitFromVerse(*verse, edition->unifiedKeysForVerse(*verse), {}));
+      }
     }
   } else {
     hits = co_await textSearch(*edition, parsed.text, request.options);
@@ -83,21 +86,31 @@ Task<SearchOutcome> InMemorySearchBackend::search(SearchRequest request) {
     });
   }
   // Typed references keep the order they were typed in.
-  if (path == SearchExecutionPath::text) std::stable_sort(hits.begin(), hits.end(), canonicalBefore);
+  // Index hits come in verse-key order, which is canonical already unless
+  // the edition remaps its verses.
+  if (path == SearchExecutionPath::text && !std::is_sorted(hits.begin(), hits.end(), canonicalBefore)) {
+    std::stable_sort(hits.begin(), hits.end(), canonicalBefore);
+  }
   co_return finish(started, std::move(hits), path);
 }
 
 Task<std::vector<SearchHit>> InMemorySearchBackend::textSearch(const OrmaxBible& edition, std::u16string text,
                                                                TextSearchOptions options) {
   const std::string key = edition.meta().editionKey();
-  const std::vector<Verse>& verses = versesOf(key, edition);
+  const EditionVerses& cached = versesOf(key, edition);
   co_await service_->ensureIndex(edition);
   const auto index = service_->indexFor(key);
   if (!index) co_return std::vector<SearchHit>{};
+  auto indexHits = index->search(text, options);
   std::vector<SearchHit> hits;
-  for (IndexHit& found : index->search(text, options)) {
+  hits.reserve(indexHits.size());
+  const std::vector<Verse>& verses = *cached.verses;
+  for (IndexHit& found : indexHits) {
     if (found.verseId < 0 || static_cast<std::size_t>(found.verseId) >= verses.size()) continue;
-    hits.push_back(hitFromVerse(edition, verses[static_cast<std::size_t>(found.verseId)], std::move(found.highlights)));
+    const auto id = static_cast<std::size_t>(found.verseId);
+    std::vector<std::int64_t> unifiedKeys(cached.unifiedKeys.begin() + cached.unifiedStarts[id],
+                                          cached.unifiedKeys.begin() + cached.unifiedStarts[id + 1]);
+    hits.push_back(hitFromVerse(verses[id], std::move(unifiedKeys), std::move(found.highlights)));
   }
   co_return hits;
 }
@@ -124,10 +137,21 @@ bool InMemorySearchBackend::takeRebuiltFromStaleCache(std::string_view editionKe
   return service_->takeRebuiltFromStaleCache(editionKey);
 }
 
-const std::vector<Verse>& InMemorySearchBackend::versesOf(const std::string& editionKey, const OrmaxBible& edition) {
+const InMemorySearchBackend::EditionVerses& InMemorySearchBackend::versesOf(const std::string& editionKey,
+                                                                          const OrmaxBible& edition) {
   auto found = verseCache_.find(editionKey);
-  if (found == verseCache_.end()) found = verseCache_.emplace(editionKey, &edition.allVerses()).first;
-  return *found->second;
+  if (found != verseCache_.end()) return found->second;
+  EditionVerses entry;
+  entry.verses = &edition.allVerses();
+  entry.unifiedStarts.reserve(entry.verses->size() + 1);
+  entry.unifiedKeys.reserve(entry.verses->size());
+  for (const Verse& verse : *entry.verses) {
+    entry.unifiedStarts.push_back(static_cast<std::uint32_t>(entry.unifiedKeys.size()));
+    const auto keys = edition.unifiedKeysForVerse(verse);
+    entry.unifiedKeys.insert(entry.unifiedKeys.end(), keys.begin(), keys.end());
+  }
+  entry.unifiedStarts.push_back(static_cast<std::uint32_t>(entry.unifiedKeys.size()));
+  return verseCache_.emplace(editionKey, std::move(entry)).first->second;
 }
 
 std::vector<SearchHit> sortedSearchHits(std::vector<SearchHit> hits, SearchHitSortMode mode) {

@@ -108,14 +108,23 @@ class InMemorySearchBackend final : public SearchBackend {
   const std::vector<ReferenceProfile>& referenceProfiles() const { return referenceProfiles_; }
 
  private:
-  // The edition's verses by verse id; filled on first use.
-  const std::vector<Verse>& versesOf(const std::string& editionKey, const OrmaxBible& edition);
+  // An edition's verses by verse id, with their unified keys, so that a hit
+  // is made from its verse id without looking the verse up.
+  struct EditionVerses {
+    const std::vector<Verse>* verses = nullptr;
+    std::vector<std::int64_t> unifiedKeys;
+    // Keys of verse i: unifiedKeys[unifiedStarts[i] .. unifiedStarts[i + 1]).
+    std::vector<std::uint32_t> unifiedStarts;
+  };
+
+  // Filled on first use of an edition, kept for the backend's life.
+  const EditionVerses& versesOf(const std::string& editionKey, const OrmaxBible& edition);
   Task<std::vector<SearchHit>> textSearch(const OrmaxBible& edition, std::u16string text, TextSearchOptions options);
 
   BibleCatalog catalog_;
   std::shared_ptr<LumenarService> service_;
   const std::vector<ReferenceProfile> referenceProfiles_;
-  std::unordered_map<std::string, const std::vector<Verse>*> verseCache_;
+  std::unordered_map<std::string, EditionVerses> verseCache_;
 };
 
 // A new list of the same hits: `resultsOrder` as given; `canonicalAsc` by
