@@ -253,8 +253,9 @@ std::string EditionIndex::toCacheJson() const {
                              tokens_->tokens);
 }
 
-EditionIndex EditionIndex::fromCacheJson(std::string_view json) {
-  IndexCacheContent content = readIndexCacheJson(json);
+EditionIndex EditionIndex::fromCacheJson(std::string_view json) { return fromCacheContent(readIndexCacheJson(json)); }
+
+EditionIndex EditionIndex::fromCacheContent(IndexCacheContent content) {
   auto table = std::make_shared<TokenTable>();
   table->verseStarts = std::move(content.verseStarts);
   table->tokens = std::move(content.tokens);
@@ -436,12 +437,20 @@ struct TermMatcher {
   std::u16string_view compare;
   std::vector<std::u16string_view> parts;
   std::vector<SearchAffix> partAffixes;
+  // The dictionary words each part matches, found once per search.
+  std::vector<std::vector<std::uint32_t>> partWords;
+  // When the compared text is the recall form, a token whose view is its
+  // folded word matches exactly when that word is one of partWords[0]: a bit
+  // per dictionary word answers without looking at any text.
+  bool compareIsRecall = false;
+  std::vector<std::uint64_t> wordBits;
 
   std::size_t span() const { return parts.size(); }
   bool compound() const { return parts.size() > 1; }
+  bool hasWord(std::uint32_t word) const { return (wordBits[word / 64] >> (word % 64)) & 1u; }
 };
 
-TermMatcher prepareTerm(const ParsedTerm& term, const TextSearchOptions& options) {
+TermMatcher prepareTerm(const ParsedTerm& term, const TextSearchOptions& options, const EditionIndex& index) {
   TermMatcher m;
   m.term = &term;
   m.compare = termCompareText(term, options);
@@ -454,17 +463,25 @@ TermMatcher prepareTerm(const ParsedTerm& term, const TextSearchOptions& options
   }
   if (m.parts.size() == 1) {
     m.partAffixes.push_back(term.affix);
-    return m;
+  } else {
+    // Only the outer ends of the run are open: the first word may end the
+    // term's text and the last may begin it; the words between are whole.
+    const bool openStart = term.affix == SearchAffix::suffix || term.affix == SearchAffix::infix;
+    const bool openEnd = term.affix == SearchAffix::prefix || term.affix == SearchAffix::infix;
+    for (std::size_t i = 0; i < m.parts.size(); ++i) {
+      SearchAffix a = SearchAffix::full;
+      if (i == 0 && openStart) a = SearchAffix::suffix;
+      if (i + 1 == m.parts.size() && openEnd) a = SearchAffix::prefix;
+      m.partAffixes.push_back(a);
+    }
   }
-  // Only the outer ends of the run are open: the first word may end the
-  // term's text and the last may begin it; the words between are whole.
-  const bool openStart = term.affix == SearchAffix::suffix || term.affix == SearchAffix::infix;
-  const bool openEnd = term.affix == SearchAffix::prefix || term.affix == SearchAffix::infix;
-  for (std::size_t i = 0; i < m.parts.size(); ++i) {
-    SearchAffix a = SearchAffix::full;
-    if (i == 0 && openStart) a = SearchAffix::suffix;
-    if (i + 1 == m.parts.size() && openEnd) a = SearchAffix::prefix;
-    m.partAffixes.push_back(a);
+  for (std::size_t p = 0; p < m.parts.size(); ++p) {
+    m.partWords.push_back(index.matchingWordIndexes(m.parts[p], m.partAffixes[p]));
+  }
+  if (!m.compound() && m.compare == term.recall) {
+    m.compareIsRecall = true;
+    m.wordBits.assign((index.sortedWords().size() + 63) / 64, 0);
+    for (const std::uint32_t w : m.partWords[0]) m.wordBits[w / 64] |= std::uint64_t{1} << (w % 64);
   }
   return m;
 }
@@ -472,8 +489,13 @@ TermMatcher prepareTerm(const ParsedTerm& term, const TextSearchOptions& options
 class IndexSearch {
  public:
   IndexSearch(const EditionIndex& index, const ParsedQuery& query, const TextSearchOptions& options)
-      : index_(index), query_(query), options_(options) {
-    for (const ParsedTerm& t : query.terms) terms_.push_back(prepareTerm(t, options));
+      : index_(index),
+        words_(index.lexicon().sortedWords),
+        query_(query),
+        options_(options),
+        tables_(SearchTextTables::get()),
+        mode_((options.ignoreAccents ? kFoldAccents : 0u) | (options.ignoreCase ? kFoldCase : 0u)) {
+    for (const ParsedTerm& t : query.terms) terms_.push_back(prepareTerm(t, options, index));
     for (const TermMatcher& t : terms_) anyCompound_ = anyCompound_ || t.compound();
     needsLinear_ = anyCompound_ || query.combine != SearchCombine::anyOrder;
   }
@@ -484,6 +506,7 @@ class IndexSearch {
     std::vector<std::size_t> broad;
     const std::vector<std::uint32_t> candidates = resolveCandidates(broad);
     if (candidates.empty()) return hits;
+    hits.reserve(candidates.size());
     // Recall forms decide alone only for single words under options that fold
     // everything; a term that spans several words is always checked as a run.
     const bool skipVerify = options_.fullyFolded() && options_.combine == SearchCombine::anyOrder &&
@@ -512,7 +535,6 @@ class IndexSearch {
  private:
   struct Plan {
     std::size_t term = 0;
-    std::vector<std::vector<std::uint32_t>> partWords;
     bool narrow = false;
     std::size_t wordCount = 0;
     std::size_t fewestPart = 0;
@@ -550,10 +572,10 @@ class IndexSearch {
 
   std::vector<std::uint32_t> planList(const Plan& plan, bool allParts) const {
     const TermMatcher& t = terms_[plan.term];
-    if (!t.compound()) return partList(plan.partWords[0], t.partAffixes[0]);
-    if (!allParts) return partList(plan.partWords[plan.fewestPart], t.partAffixes[plan.fewestPart]);
+    if (!t.compound()) return partList(t.partWords[0], t.partAffixes[0]);
+    if (!allParts) return partList(t.partWords[plan.fewestPart], t.partAffixes[plan.fewestPart]);
     std::vector<std::vector<std::uint32_t>> lists;
-    for (std::size_t p = 0; p < t.span(); ++p) lists.push_back(partList(plan.partWords[p], t.partAffixes[p]));
+    for (std::size_t p = 0; p < t.span(); ++p) lists.push_back(partList(t.partWords[p], t.partAffixes[p]));
     return intersectAll(std::move(lists));
   }
 
@@ -563,8 +585,7 @@ class IndexSearch {
     plan.term = term;
     plan.narrow = true;
     for (std::size_t p = 0; p < t.span(); ++p) {
-      plan.partWords.push_back(index_.matchingWordIndexes(t.parts[p], t.partAffixes[p]));
-      const std::size_t count = plan.partWords.back().size();
+      const std::size_t count = t.partWords[p].size();
       if (count == 0) return false;
       if (t.partAffixes[p] != SearchAffix::full && count > EditionIndex::kNarrowWordLimit) plan.narrow = false;
       if (p == 0 || count < plan.wordCount) {
@@ -614,56 +635,64 @@ class IndexSearch {
 
   // -- one verse --------------------------------------------------------------
 
+  // Takes in the verse's tokens. Views that are the folded word are only
+  // marked; the others are folded into one buffer.
   void load(std::uint32_t id) {
     const EditionIndex::TokenTable& table = index_.tokenTable();
     const EditionIndex::VerseTexts& texts = index_.verseTexts();
-    const std::vector<std::u16string>& words = index_.lexicon().sortedWords;
     text_ = id < texts.texts.size() ? std::u16string_view(texts.texts[id]) : std::u16string_view();
     const std::uint32_t first = table.verseStarts[id];
     const std::uint32_t n = table.verseStarts[id + 1] - first;
-    tokens_.resize(n);
-    views_.resize(n);
-    shapes_.resize(n);
+    stored_ = table.tokens.data() + first;
+    shapes_ = first + n <= texts.tokenShapes.size() ? texts.tokenShapes.data() + first : nullptr;
+    count_ = n;
+    storedViews_.resize(n);
     store_.clear();
-    storedViews_.clear();
-    bool anyStored = false;
     for (std::uint32_t i = 0; i < n; ++i) {
-      const StoredIndexToken& t = table.tokens[first + i];
-      std::u16string_view surface;
-      if (t.start < t.end && t.end <= text_.size()) surface = text_.substr(t.start, t.end - t.start);
-      tokens_[i] = IndexTokenRef(words[t.word], surface, static_cast<int>(t.start), static_cast<int>(t.end));
-      shapes_[i] = first + i < texts.tokenShapes.size() ? texts.tokenShapes[first + i] : 0;
-      if (tokenViewIsFolded(shapes_[i], !surface.empty(), options_)) {
-        views_[i] = tokens_[i].folded;
-        storedViews_.emplace_back(SIZE_MAX, 0);
+      const bool hasSurface = stored_[i].start < stored_[i].end && stored_[i].end <= text_.size();
+      if (tokenViewIsFolded(shape(i), hasSurface, options_)) {
+        storedViews_[i] = {kFoldedView, 0};
+        continue;
+      }
+      const std::size_t at = store_.size();
+      if (hasSurface && shape(i) == 0) {
+        // Plain letters, each its own grapheme: the view is unit by unit.
+        for (std::uint32_t u = stored_[i].start; u < stored_[i].end; ++u) tables_.appendUnit(store_, text_[u], mode_);
       } else {
-        const std::size_t at = store_.size();
-        appendTokenView(store_, tokens_[i], options_);
-        storedViews_.emplace_back(at, store_.size() - at);
-        anyStored = true;
+        appendTokenView(store_, tokenAt(i), options_);
       }
-    }
-    // Views folded on the spot live in one buffer, placed once it stops growing.
-    if (anyStored) {
-      for (std::uint32_t i = 0; i < n; ++i) {
-        if (storedViews_[i].first != SIZE_MAX) {
-          views_[i] = std::u16string_view(store_).substr(storedViews_[i].first, storedViews_[i].second);
-        }
-      }
+      storedViews_[i] = {at, store_.size() - at};
     }
     if (!needsLinear_) return;
     linear_.clear();
     inLinear_.assign(n, false);
     for (std::size_t i = 0; i < n; ++i) {
-      if (views_[i].empty()) continue;
-      if (i + 1 < n && isElidedBefore(tokens_[i], tokens_[i + 1])) continue;
+      if (view(i).empty()) continue;
+      if (i + 1 < n && stored_[i + 1].start < stored_[i].start && stored_[i + 1].end == stored_[i].end) continue;
       inLinear_[i] = true;
       linear_.push_back(i);
     }
   }
 
+  std::uint8_t shape(std::size_t i) const { return shapes_ ? shapes_[i] : 0; }
+  bool viewIsFolded(std::size_t i) const { return storedViews_[i].first == kFoldedView; }
+
+  std::u16string_view view(std::size_t i) const {
+    if (viewIsFolded(i)) return words_[stored_[i].word];
+    return std::u16string_view(store_).substr(storedViews_[i].first, storedViews_[i].second);
+  }
+
+  IndexTokenRef tokenAt(std::size_t i) const {
+    const StoredIndexToken& t = stored_[i];
+    std::u16string_view surface;
+    if (t.start < t.end && t.end <= text_.size()) surface = text_.substr(t.start, t.end - t.start);
+    return IndexTokenRef(words_[t.word], surface, static_cast<int>(t.start), static_cast<int>(t.end));
+  }
+
   bool singleAt(std::size_t i, const TermMatcher& t) const {
-    return !views_[i].empty() && affixMatches(views_[i], t.compare, t.term->affix);
+    if (t.compareIsRecall && viewIsFolded(i)) return t.hasWord(stored_[i].word);
+    const std::u16string_view v = view(i);
+    return !v.empty() && affixMatches(v, t.compare, t.term->affix);
   }
 
   // The gap between two tokens of a run as the verify form writes it.
@@ -672,11 +701,11 @@ class IndexSearch {
       out.push_back(u' ');
       return true;
     }
-    const int from = tokens_[a].end;
-    const int to = tokens_[b].start;
-    if (to < from || static_cast<std::size_t>(to) > text_.size()) return false;
+    const std::uint32_t from = stored_[a].end;
+    const std::uint32_t to = stored_[b].start;
+    if (to < from || to > text_.size()) return false;
     const SearchTextTables& tables = SearchTextTables::get();
-    for (int i = from; i < to; ++i) tables.appendUnit(out, text_[static_cast<std::size_t>(i)], kFoldNone);
+    for (std::uint32_t i = from; i < to; ++i) tables.appendUnit(out, text_[i], kFoldNone);
     return true;
   }
 
@@ -684,7 +713,7 @@ class IndexSearch {
     runText_.clear();
     for (std::size_t q = 0; q < run.size(); ++q) {
       if (q > 0 && !appendGap(runText_, run[q - 1], run[q])) return false;
-      runText_.append(views_[run[q]]);
+      runText_.append(view(run[q]));
     }
     return affixMatches(runText_, t.compare, t.term->affix);
   }
@@ -692,10 +721,10 @@ class IndexSearch {
   // A run of the term's span starting at any token, elided words included,
   // continued by the next words of the linear sequence.
   bool runAt(std::size_t i, const TermMatcher& t, std::vector<std::size_t>& run) {
-    if (views_[i].empty()) return false;
+    if (view(i).empty()) return false;
     run.assign(1, i);
-    for (std::size_t j = i + 1; j < tokens_.size() && run.size() < t.span(); ++j) {
-      if (inLinear_[j] && tokens_[j].start >= tokens_[run.back()].end) run.push_back(j);
+    for (std::size_t j = i + 1; j < count_ && run.size() < t.span(); ++j) {
+      if (inLinear_[j] && stored_[j].start >= stored_[run.back()].end) run.push_back(j);
     }
     return run.size() == t.span() && runMatches(run, t);
   }
@@ -714,7 +743,7 @@ class IndexSearch {
   }
 
   bool matchesAnywhere(const TermMatcher& t) {
-    for (std::size_t i = 0; i < tokens_.size(); ++i) {
+    for (std::size_t i = 0; i < count_; ++i) {
       if (matchesAt(i, t)) return true;
     }
     return false;
@@ -730,7 +759,7 @@ class IndexSearch {
       std::size_t p = s;
       bool ok = true;
       for (std::size_t j = 0; j < terms_.size() && ok; ++j) {
-        if (j > 0 && !phraseTokensAdjacent(text_, tokens_[linear_[p - 1]], tokens_[linear_[p]], options_)) {
+        if (j > 0 && !phraseTokensAdjacent(text_, tokenAt(linear_[p - 1]), tokenAt(linear_[p]), options_)) {
           ok = false;
           break;
         }
@@ -779,34 +808,35 @@ class IndexSearch {
       if (q > 0) {
         const std::size_t before = p.view.size();
         if (!appendGap(p.view, run[q - 1], run[q])) break;
-        const int from = tokens_[run[q - 1]].end;
-        const int to = tokens_[run[q]].start;
+        const int from = static_cast<int>(stored_[run[q - 1]].end);
+        const int to = static_cast<int>(stored_[run[q]].start);
         for (std::size_t k = before; k < p.view.size(); ++k) {
           const int at = options_.ignorePunctuation ? from : from + static_cast<int>(k - before);
           p.sourceStarts.push_back(at);
           p.sourceEnds.push_back(options_.ignorePunctuation ? to : at + 1);
         }
       }
-      const TokenViewProjection piece = buildTokenViewProjection(tokens_[run[q]], options_);
-      p.view += piece.view;
-      p.sourceStarts.insert(p.sourceStarts.end(), piece.sourceStarts.begin(), piece.sourceStarts.end());
-      p.sourceEnds.insert(p.sourceEnds.end(), piece.sourceEnds.begin(), piece.sourceEnds.end());
+      buildTokenViewProjectionInto(projection_, tokenAt(run[q]), options_);
+      p.view += projection_.view;
+      p.sourceStarts.insert(p.sourceStarts.end(), projection_.sourceStarts.begin(), projection_.sourceStarts.end());
+      p.sourceEnds.insert(p.sourceEnds.end(), projection_.sourceEnds.begin(), projection_.sourceEnds.end());
     }
     if (auto range = projectedSliceRange(p, t.compare, t.term->affix, termIndex)) return *range;
-    return {tokens_[run.front()].start, tokens_[run.back()].end, termIndex};
+    return {static_cast<int>(stored_[run.front()].start), static_cast<int>(stored_[run.back()].end), termIndex};
   }
 
   std::vector<SearchHighlightRange> highlight() {
     std::vector<SearchHighlightRange> ranges;
     if (query_.combine == SearchCombine::phrase) {
       if (const auto window = phraseWindow()) {
-        ranges.push_back({tokens_[window->first].start, tokens_[window->second].end, -1});
+        ranges.push_back(
+            {static_cast<int>(stored_[window->first].start), static_cast<int>(stored_[window->second].end), -1});
       }
       return ranges;
     }
     std::vector<std::size_t> run;
-    for (std::size_t i = 0; i < tokens_.size(); ++i) {
-      if (views_[i].empty()) continue;
+    for (std::size_t i = 0; i < count_; ++i) {
+      if (!viewIsFolded(i) && view(i).empty()) continue;
       for (std::size_t j = 0; j < terms_.size(); ++j) {
         const TermMatcher& t = terms_[j];
         if (t.compound()) {
@@ -826,9 +856,10 @@ class IndexSearch {
   // highlightRangeForTokenMatch without its allocations. A surface of plain
   // letters whose view is as long as itself maps unit for unit.
   SearchHighlightRange singleRange(std::size_t i, const TermMatcher& t, int termIndex) {
-    const IndexTokenRef& token = tokens_[i];
-    if (shapes_[i] == 0 && !token.surface.empty() && views_[i].size() == token.surface.size()) {
-      if (const auto slice = viewSliceForAffix(views_[i], t.compare, t.term->affix); slice && slice->first < slice->second) {
+    const IndexTokenRef token = tokenAt(i);
+    const std::u16string_view v = view(i);
+    if (shape(i) == 0 && !token.surface.empty() && v.size() == token.surface.size()) {
+      if (const auto slice = viewSliceForAffix(v, t.compare, t.term->affix); slice && slice->first < slice->second) {
         return {token.start + slice->first, token.start + slice->second, termIndex};
       }
       return {token.start, token.end, termIndex};
@@ -840,24 +871,29 @@ class IndexSearch {
     return {token.start, token.end, termIndex};
   }
 
+  static constexpr std::size_t kFoldedView = SIZE_MAX;
+
   const EditionIndex& index_;
+  const std::vector<std::u16string>& words_;
   const ParsedQuery& query_;
   const TextSearchOptions& options_;
+  const SearchTextTables& tables_;
+  const unsigned mode_;  // fold mode of the views
   std::vector<TermMatcher> terms_;
   bool anyCompound_ = false;
+  bool needsLinear_ = false;
 
   std::u16string_view text_;
-  bool needsLinear_ = false;
-  std::vector<IndexTokenRef> tokens_;
-  std::vector<std::u16string_view> views_;
-  std::vector<std::uint8_t> shapes_;
-  TokenViewProjection projection_;
-  std::vector<std::pair<std::size_t, std::size_t>> storedViews_;
+  const StoredIndexToken* stored_ = nullptr;
+  const std::uint8_t* shapes_ = nullptr;
+  std::size_t count_ = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> storedViews_;  // kFoldedView, or offset and length in store_
   std::u16string store_;
   std::vector<std::size_t> linear_;
   std::vector<bool> inLinear_;
   std::vector<std::size_t> run_;
   std::u16string runText_;
+  TokenViewProjection projection_;
 };
 
 }  // namespace

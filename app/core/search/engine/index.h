@@ -42,6 +42,7 @@ class EditionIndex {
   // An index from a cache map: refs, verse texts and token surfaces stay empty
   // until withVerseTexts. Throws as readIndexCacheJson does.
   static EditionIndex fromCacheJson(std::string_view json);
+  static EditionIndex fromCacheContent(IndexCacheContent content);
 
   // The same words, postings and suffix tables with the given verses; a token
   // whose word is not in the dictionary, or a verse whose id is not its

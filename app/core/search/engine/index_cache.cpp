@@ -157,23 +157,43 @@ class CacheReader {
       readVerses();
     } else if (key == u"bibleAbbr") {
       sawAbbr = true;
-      readText(content.bibleAbbr, "bibleAbbr must be a string");
+      readText(content.bibleAbbr, content.header.bibleAbbr, "bibleAbbr must be a string");
     } else if (key == u"bibleVersion") {
       sawVersion = true;
-      readText(content.bibleVersion, "bibleVersion must be a string");
+      readText(content.bibleVersion, content.header.bibleVersion, "bibleVersion must be a string");
+    } else if (key == u"formatVersion") {
+      content.header.formatVersion = readCount();
+    } else if (key == u"verseCount") {
+      content.header.verseCount = readCount();
+    } else if (key == u"wordCount") {
+      content.header.wordCount = readCount();
     } else {
       skipValue();
     }
   }
 
-  void readText(std::string& out, const char* message) {
+  std::optional<std::int64_t> readCount() {
+    if (peek() == '-' || (peek() >= '0' && peek() <= '9')) return readNumber();
+    skipValue();
+    return std::nullopt;
+  }
+
+  void readText(std::string& out, std::optional<std::string>& header, const char* message) {
+    header.reset();
     if (peek() != '"') {
       skipValue();
       fail(keyError, true, message);
       return;
     }
     readString(scratch_);
-    out = utf16ToUtf8(scratch_);
+    // A lone surrogate escape has no UTF-8 form: such a key matches no edition.
+    try {
+      out = utf16ToUtf8(scratch_);
+    } catch (const FormatException&) {
+      fail(keyError, false, std::string(message) + " of valid Unicode");
+      return;
+    }
+    header = out;
   }
 
   void readWords() {
@@ -603,6 +623,16 @@ IndexCacheContent readIndexCacheJson(std::string_view json) {
   if (!handler.sawVersion) throw IndexCacheTypeError("the index cache has no bibleVersion");
   if (handler.keyError) raise(*handler.keyError);
   return std::move(handler.content);
+}
+
+std::optional<IndexCacheMapHeader> readIndexCacheMapHeader(std::string_view json) {
+  CacheReader reader(json);
+  try {
+    if (!reader.read()) return std::nullopt;
+  } catch (const FormatException&) {
+    return std::nullopt;
+  }
+  return reader.content.header;
 }
 
 }  // namespace lumenar

@@ -5,6 +5,7 @@
 // memory, and the cache file (format version 8) stores exactly this.
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,9 +33,21 @@ class IndexCacheTypeError : public std::runtime_error {
   std::string displayText() const { return std::string("TypeError: ") + what(); }
 };
 
-// What a cache map holds, apart from the three counts that only the freshness
-// check reads.
+// The keys of a cache map that tell whether it still fits its edition. Each
+// is none when missing or of the wrong kind (counts must be integers).
+struct IndexCacheMapHeader {
+  std::optional<std::int64_t> formatVersion;
+  std::optional<std::string> bibleAbbr;
+  std::optional<std::string> bibleVersion;
+  std::optional<std::int64_t> verseCount;
+  std::optional<std::int64_t> wordCount;
+
+  bool operator==(const IndexCacheMapHeader&) const = default;
+};
+
+// What a cache map holds.
 struct IndexCacheContent {
+  IndexCacheMapHeader header;
   std::string bibleAbbr;
   std::string bibleVersion;
   std::vector<std::u16string> sortedWords;
@@ -55,5 +68,8 @@ std::string writeIndexCacheJson(const std::string& bibleAbbr, const std::string&
 // dictIndex in token cache array" and "invalid offsets in token cache array";
 // IndexCacheTypeError for a missing key or a value of the wrong kind.
 IndexCacheContent readIndexCacheJson(std::string_view json);
+
+// The header keys of any JSON object; none for text that is no JSON object.
+std::optional<IndexCacheMapHeader> readIndexCacheMapHeader(std::string_view json);
 
 }  // namespace lumenar

@@ -46,7 +46,7 @@ struct IndexTokenRef {
   IndexTokenRef() = default;
   IndexTokenRef(std::u16string_view folded, std::u16string_view surface, int start, int end)
       : folded(folded), surface(surface), start(start), end(end) {}
-  // NOLINTNEXTLINE(google-explicit-constructor): a token is always viewable.
+  // Implicit on purpose: every function that takes a view takes a token too.
   IndexTokenRef(const IndexToken& token)
       : folded(token.folded), surface(token.surface), start(token.start), end(token.end) {}
 

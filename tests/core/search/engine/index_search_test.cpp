@@ -101,6 +101,11 @@ TEST(IndexSearchTest, HighlightsCoverTheMatchedLetters) {
   // A token takes the first term that matches it.
   EXPECT_EQ(rangesIn(u"terre ter", kDefaults, 0), (std::vector<R>{{43, 48, 0}}));
   EXPECT_EQ(rangesIn(u"commencement", full, 5), (std::vector<R>{{3, 15, 0}, {22, 34, 0}}));
+  // An elided word is found and highlighted on its own; its whole word too.
+  EXPECT_EQ(find(u"abîme", full), Ids{1});
+  EXPECT_EQ(rangesIn(u"abîme", full, 1), (std::vector<R>{{74, 79, 0}}));
+  EXPECT_EQ(rangesIn(u"labime", kFolded.withAffix(SearchAffix::full), 1), (std::vector<R>{{72, 79, 0}}));
+  EXPECT_EQ(rangesIn(u"esprit l'abîme", full, 1), (std::vector<R>{{72, 79, 1}, {86, 92, 0}}));
 }
 
 TEST(IndexSearchTest, IgnoreOptions) {

@@ -179,6 +179,19 @@ TEST(EditionIndexCacheTest, MalformedMapsFailWithTheirMessage) {
   }
 }
 
+TEST(EditionIndexCacheTest, HeaderKeysAreReadWithTheMap) {
+  const std::string json = indexOf({u"Dieu dit", u"amen"}).toCacheJson();
+  const IndexCacheContent content = readIndexCacheJson(json);
+  EXPECT_EQ(content.header, (IndexCacheMapHeader{8, "LSG", "2", 2, 3}));
+  EXPECT_EQ(EditionIndex::fromCacheContent(content).toCacheJson(), json);
+  // A header alone, or with keys of the wrong kind, reads without the rest.
+  EXPECT_EQ(readIndexCacheMapHeader(R"({"verseCount":2.5,"formatVersion":"8","bibleAbbr":"A","x":[{}]})"),
+            (IndexCacheMapHeader{std::nullopt, "A", std::nullopt, std::nullopt, std::nullopt}));
+  EXPECT_EQ(readIndexCacheMapHeader(R"({"bibleVersion":"\ud800"})"), IndexCacheMapHeader{});
+  EXPECT_EQ(readIndexCacheMapHeader("[8]"), std::nullopt);
+  EXPECT_EQ(readIndexCacheMapHeader(R"({"formatVersion":8,)"), std::nullopt);
+}
+
 TEST(EditionIndexCacheTest, TextThatIsNoJsonIsAFormatError) {
   for (const std::string& json : {std::string(R"({"verses":[)"), std::string("{} x"), std::string(""),
                                  std::string("{\"bibleAbbr\":\"\xC3\"}")}) {
