@@ -214,7 +214,7 @@ class BibleCatalog::Loader {
   void loadEditions() {
     for (const auto& path : bibles_) {
       try {
-        OrmaxBible bible = OrmaxBible::fromReader(OrmaxReader::parse(readOrmaxTextFile(path)));
+        OrmaxBible bible = OrmaxBible::fromReader(OrmaxReader::fromFile(path));
         std::string key = bible.meta().editionKey();
         // The first file in path order wins its key; later ones are dropped
         // without an issue.

@@ -1,6 +1,8 @@
 #include "core/bible_catalog/ormax_bible.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 #include "core/bible_catalog/bible_body_v2.h"
 #include "core/bible_catalog/verse_key.h"
@@ -14,7 +16,15 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isBlank(std::string_view line) { return trimOrmaxText(line).empty(); }
+bool isAsciiTrimSpace(unsigned char c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20; }
+
+// Nearly every line starts with a digit or a letter: no need to decode it.
+bool isBlank(std::string_view line) {
+  if (line.empty()) return true;
+  const auto first = static_cast<unsigned char>(line.front());
+  if (first < 0x80 && !isAsciiTrimSpace(first)) return false;
+  return trimOrmaxText(line).empty();
+}
 
 // The length of the reference when the line opens a verse: three runs of
 // ASCII digits joined by ":", at the very start of the line, followed by one
@@ -33,6 +43,12 @@ std::size_t verseReferenceLength(std::string_view line, std::size_t& separator) 
   }
   if (i == line.size()) {
     separator = 0;
+    return i;
+  }
+  const auto ascii = static_cast<unsigned char>(line[i]);
+  if (ascii < 0x80) {
+    if (!isAsciiTrimSpace(ascii)) return 0;
+    separator = 1;
     return i;
   }
   std::size_t next = i;
@@ -64,6 +80,73 @@ std::vector<Verse> orderedUnique(std::vector<Verse> verses) {
   return out;
 }
 
+// The three numbers of a reference that verseReferenceLength accepted, when
+// each fits in 64 bits.
+bool readReferenceNumbers(std::string_view reference, std::int64_t (&numbers)[3]) {
+  const char* p = reference.data();
+  const char* end = p + reference.size();
+  for (int k = 0; k < 3; ++k) {
+    if (k > 0) ++p;  // the ":"
+    const auto r = std::from_chars(p, end, numbers[k]);
+    if (r.ec != std::errc()) return false;
+    p = r.ptr;
+  }
+  return p == end;
+}
+
+bool isAscii(std::string_view text) {
+  std::size_t i = 0;
+  std::uint64_t high = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    high |= word;
+  }
+  for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+  return (high & 0x8080808080808080ULL) == 0;
+}
+
+// Appends the verse that Verse::parseMultiLine builds from the collected
+// text. Most verses hold no markup ("{": paragraph marks and notes) and no
+// literal line break ("\\"): those are built here with one conversion, and
+// ASCII ones without decoding. Any other text, and a reference number beyond
+// 64 bits (whose error parseMultiLine names), goes through parseMultiLine.
+void appendVerse(std::vector<Verse>& verses, std::string_view collected, std::string_view reference) {
+  const bool plain = !std::memchr(collected.data(), '{', collected.size()) &&
+                     !std::memchr(collected.data(), '\\', collected.size());
+  std::int64_t numbers[3];
+  if (!plain || !readReferenceNumbers(reference, numbers)) {
+    verses.push_back(Verse::parseMultiLine(utf8ToUtf16(collected), reference));
+    return;
+  }
+  std::u16string text;
+  if (isAscii(collected)) {
+    // The trim set holds no other ASCII characters than these.
+    std::size_t begin = 0;
+    std::size_t end = collected.size();
+    while (begin < end && isAsciiTrimSpace(static_cast<unsigned char>(collected[begin]))) ++begin;
+    while (end > begin && isAsciiTrimSpace(static_cast<unsigned char>(collected[end - 1]))) --end;
+    text.resize(end - begin);
+    std::copy(collected.begin() + static_cast<std::ptrdiff_t>(begin),
+              collected.begin() + static_cast<std::ptrdiff_t>(end), text.begin());
+  } else {
+    // Trimming before the conversion trims the same characters as trimming
+    // after it. Malformed UTF-8 takes the slow path, for the very same error.
+    try {
+      text = utf8ToUtf16(trimOrmaxText(collected));
+    } catch (const FormatException&) {
+      verses.push_back(Verse::parseMultiLine(utf8ToUtf16(collected), reference));
+      return;
+    }
+  }
+  // Built in place: a verse is large to move.
+  Verse& verse = verses.emplace_back();
+  verse.book = numbers[0];
+  verse.chapter = numbers[1];
+  verse.verse = numbers[2];
+  verse.text = std::move(text);
+}
+
 const PlainMap* optionalMap(const PlainMap& map, std::string_view key, const std::string& label) {
   const PlainValue* v = map.find(key);
   if (!v || v->isNull()) return nullptr;
@@ -78,8 +161,13 @@ std::vector<Verse> parseOrmaxBibleV1Content(std::string_view body) {
   // Lines that start with a digit bound the verse count; reserving spares
   // the moves of a growing list of a whole edition.
   std::size_t digitLines = !body.empty() && isDigit(body[0]) ? 1 : 0;
-  for (std::size_t i = 1; i < body.size(); ++i) {
-    if (isDigit(body[i]) && (body[i - 1] == '\n' || body[i - 1] == '\r')) ++digitLines;
+  for (const char ending : {'\n', '\r'}) {
+    const char* p = body.data();
+    const char* const last = body.data() + body.size();
+    while (p < last && (p = static_cast<const char*>(std::memchr(p, ending, static_cast<std::size_t>(last - p))))) {
+      ++p;
+      if (p < last && isDigit(*p)) ++digitLines;
+    }
   }
   verses.reserve(digitLines);
 
@@ -89,7 +177,7 @@ std::vector<Verse> parseOrmaxBibleV1Content(std::string_view body) {
   bool hasReference = false;
   std::string collected;
   auto complete = [&] {
-    verses.push_back(Verse::parseMultiLine(utf8ToUtf16(collected), reference));
+    appendVerse(verses, collected, reference);
     collected.clear();
   };
 

@@ -124,9 +124,28 @@ std::size_t readChunk(int fd, const fs::path& path, std::string& out, std::size_
   return got;
 }
 
+// normalizeOrmaxNewlines within the text's own buffer.
+void normalizeOrmaxNewlinesInPlace(std::string& text) {
+  std::size_t i = text.find('\r');
+  if (i == std::string::npos) return;
+  std::size_t out = i;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r') {
+      text[out++] = c;
+      continue;
+    }
+    text[out++] = '\n';
+    if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  text.resize(out);
+}
+
 }  // namespace
 
 std::string normalizeOrmaxNewlines(std::string_view text) {
+  // Most documents are written with LF only: one copy then.
+  if (text.find('\r') == std::string_view::npos) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -141,8 +160,13 @@ std::string normalizeOrmaxNewlines(std::string_view text) {
   return out;
 }
 
-OrmaxReader OrmaxReader::parse(std::string_view input) {
-  const std::string text = normalizeOrmaxNewlines(input);
+OrmaxReader OrmaxReader::parse(std::string_view input) { return parse(std::string(input)); }
+
+OrmaxReader OrmaxReader::parse(std::string&& input) {
+  // The text's own buffer becomes the content, so that a whole edition is
+  // not copied once more.
+  std::string text = std::move(input);
+  normalizeOrmaxNewlinesInPlace(text);
   const std::size_t a = text.find("---\n");
   if (a == std::string::npos) throw OrmaxParseException("Document header opening tag not found.");
   const std::size_t b = text.find("\n---\n", a + 4);
@@ -170,7 +194,8 @@ OrmaxReader OrmaxReader::parse(std::string_view input) {
     }
     reader.header_ = std::move(value.asMap());
   }
-  reader.content_ = text.substr(b + 5);
+  text.erase(0, b + 5);
+  reader.content_ = std::move(text);
   return reader;
 }
 

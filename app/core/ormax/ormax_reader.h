@@ -37,6 +37,9 @@ class OrmaxReader {
   // YamlFormatException (a FormatException) for bad YAML, and
   // OrmaxValueTypeError when the front matter or its "ormax" value is not a map.
   static OrmaxReader parse(std::string_view text);
+  // The same, taking over the text's buffer for the content.
+  static OrmaxReader parse(std::string&& text);
+  static OrmaxReader parse(const char* text) { return parse(std::string_view(text)); }
 
   // Reads the whole file, decodes it as strict UTF-8 and parses it.
   // std::filesystem::filesystem_error for a file that cannot be read;

@@ -1,5 +1,8 @@
 #include "core/ormax/ormax_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace lumenar {
 
 namespace {
@@ -70,6 +73,15 @@ std::optional<char32_t> decodeUtf8At(std::string_view bytes, std::size_t& pos) {
 std::optional<std::size_t> findInvalidUtf8(std::string_view bytes) {
   std::size_t pos = 0;
   while (pos < bytes.size()) {
+    // Whole editions pass through here, nearly all of them ASCII: skip eight
+    // ASCII bytes at a time and decode only the rest.
+    while (pos + 8 <= bytes.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + pos, sizeof word);
+      if (word & 0x8080808080808080ULL) break;
+      pos += 8;
+    }
+    if (pos == bytes.size()) break;
     const std::size_t start = pos;
     if (!decodeUtf8At(bytes, pos)) return start;
   }

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/state/displayable_error.h"
+
 namespace lumenar {
 
 // A cell or task used in a way its state does not allow: an override-only
@@ -12,14 +14,6 @@ namespace lumenar {
 class StateError : public std::logic_error {
  public:
   explicit StateError(const std::string& message) : std::logic_error(message) {}
-};
-
-// Errors whose on-screen form differs from what() derive from this as well;
-// describeError() prefers it.
-class DisplayableError {
- public:
-  virtual ~DisplayableError() = default;
-  virtual std::string displayText() const = 0;
 };
 
 // The text a screen shows for an error: DisplayableError::displayText() when

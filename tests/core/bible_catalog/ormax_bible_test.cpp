@@ -93,6 +93,10 @@ TEST(OrmaxBibleTest, LoadErrors) {
 TEST(OrmaxBibleTest, BodyErrorsFailTheEdition) {
   EXPECT_EQ(loadError(kHeader, "1:1:1 ok\n99999999999999999999:1:1 x\n"),
             "FormatException: Invalid number \"99999999999999999999\" in verse reference: 99999999999999999999:1:1");
+  // Offsets of malformed bytes count from the start of the verse's text,
+  // however much white space precedes them.
+  EXPECT_EQ(loadError(kHeader, "1:1:1   \xff\n"), "FormatException: Invalid UTF-8 byte sequence at offset 2");
+  EXPECT_EQ(loadError(kHeader, "1:1:1 A\n\xC3\x28\n"), "FormatException: Invalid UTF-8 byte sequence at offset 2");
 }
 
 // Verse texts of a version-1.0 body, each as "<reference>=<text>".
@@ -136,6 +140,9 @@ TEST(OrmaxBibleV1BodyTest, LinesAndVerses) {
       {"01:001:1 A\n", T{u"1:1:1=A"}},
       {"1:1:1 \xE1\xBC\x90\xCE\xBD \xF0\x9F\x98\x80\n", T{u"1:1:1=\u1F10\u03BD \U0001F600"}},
       {"1:1:1 A\\nB\\n\n", T{u"1:1:1=A\nB\n"}},
+      // Trimming takes white space beyond ASCII too, at either end.
+      {"1:1:1 \xE3\x80\x80" "A B\xC2\xA0\n1:1:2 \xE2\x80\x9C" "C\xE2\x80\x9D \xE2\x80\xAF\n",
+       T{u"1:1:1=A B", u"1:1:2=\u201C" "C\u201D"}},
       // A reference followed by a tab or a no-break space opens the verse.
       {"1:1:1\tIn the beginning\n1:1:2\xC2\xA0" "And\n", T{u"1:1:1=In the beginning", u"1:1:2=And"}},
       // A reference alone on its line opens a verse whose text follows.
