@@ -347,8 +347,13 @@ void BM_OurCacheLoad(benchmark::State& state) {
 
 // The parts of a cache load, to tell where its time goes.
 void BM_LoadDecode(benchmark::State& state) {
-  const std::string json = readFileBytes(setup->cacheFile);
-  for (auto _ : state) benchmark::DoNotOptimize(EditionIndex::fromCacheJson(json).verseCount());
+  const auto count = static_cast<std::int64_t>(setup->edition->allVerses().size());
+  const std::string fingerprint = verseTextFingerprint(*setup->edition);
+  for (auto _ : state) {
+    const auto loaded =
+        tryLoadIndexCache(setup->key, setup->edition->meta().version, setup->cacheFile, count, fingerprint);
+    benchmark::DoNotOptimize(loaded->verseCount());
+  }
 }
 
 void BM_LoadHydrate(benchmark::State& state) {
@@ -433,7 +438,7 @@ void printTable() {
       {"index build", "OurBuild", "Fts5Build", false},
       {"cache write", "OurCacheWrite", "", false},
       {"cache load + hydration", "OurCacheLoad", "", false},
-      {"  of which JSON decode", "OurCacheLoad/decode", "", false},
+      {"  of which read + decode", "OurCacheLoad/decode", "", false},
       {"  of which hydration", "OurCacheLoad/hydrate", "", false},
       {"  of which fingerprint", "OurCacheLoad/fingerprint", "", false},
       {"loved", "OurSearch/loved", "Fts5Search/loved", true},

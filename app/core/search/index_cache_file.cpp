@@ -309,6 +309,7 @@ std::optional<EditionIndex> tryLoadIndexCache(std::string_view editionKey, std::
     const std::string json = readFileBytes(file);
     const auto header = readHeader(json, true);
     if (!header || !isCacheValid(editionKey, version, *header, verseCount, textFingerprint)) return std::nullopt;
+    // The engine's own streaming reader checks every token and the word order.
     EditionIndex index = EditionIndex::fromCacheJson(json);
     if (static_cast<std::int64_t>(index.verseCount()) != verseCount) return std::nullopt;
     return index;

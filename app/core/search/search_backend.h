@@ -31,7 +31,6 @@ struct SearchRequest {
   std::string editionAbbr{};
   TextSearchOptions options;
 
-  bool operator==(const SearchRequest&) const = default;
 };
 
 // One result verse. It holds no reference to its edition: the screen finds
