@@ -5,10 +5,12 @@
 //
 //   bench_search --benchmark_repetitions=5
 //   LUMENAR_BENCH_EDITION=path/to/bible.ormax bench_search
+//   LUMENAR_BENCH_EDITION=generated bench_search
 //
 // With repetitions the table shows the fastest repetition of each line.
 // Without LUMENAR_BENCH_EDITION the factory KJV of the source tree is used
-// when it exists, else a generated edition of 31,102 English-like verses.
+// when it exists; "generated", or no factory KJV, gives a generated edition of
+// 31,102 English-like verses.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -27,6 +29,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/bible_catalog/bible_catalog.h"
@@ -180,8 +183,10 @@ void prepare() {
   fs::create_directories(bibles);
 
   std::optional<fs::path> file;
-  if (const char* given = std::getenv("LUMENAR_BENCH_EDITION")) file = given;
-  if (!file) {
+  const char* given = std::getenv("LUMENAR_BENCH_EDITION");
+  const bool generated = given && std::string_view(given) == "generated";
+  if (given && !generated) file = given;
+  if (!file && !generated) {
     const fs::path factory = fs::path(LUMENAR_SOURCE_DIR) / "assets/content/bibles/bible.en.kjv.ormax";
     if (fs::exists(factory)) file = factory;
   }
