@@ -75,7 +75,7 @@ class Scan {
       std::size_t pos = skipWhitespace(p);
       if (pos >= length) break;
       if (lastEnd && pos - *lastEnd > kCarryDistance) carrying = false;
-      while (const std::size_t n = matchAny(betweenCitations(), pos)) pos = skipWhitespace(pos + n);
+      while (const std::size_t n = betweenCitationsAt(pos)) pos = skipWhitespace(pos + n);
       if (pos >= length) break;
       const auto label = labelAt(pos);
       if (!label) {
@@ -140,15 +140,10 @@ class Scan {
     return 0;
   }
 
-  std::vector<const SeparatorSet*> betweenCitations() const {
-    return {&vocabulary_.passageGroup(), &vocabulary_.chapterSpan()};
-  }
-
-  // Longest first over the union of the sets.
-  std::size_t matchAny(const std::vector<const SeparatorSet*>& sets, std::size_t pos) const {
-    std::size_t best = 0;
-    for (const SeparatorSet* set : sets) best = std::max(best, match(*set, pos));
-    return best;
+  // The separators that may stand between two citations: the passage-group
+  // and chapter-span sets, longest member first over both.
+  std::size_t betweenCitationsAt(std::size_t pos) const {
+    return std::max(match(vocabulary_.passageGroup(), pos), match(vocabulary_.chapterSpan(), pos));
   }
 
   std::optional<Number> numberAt(std::size_t pos) const {

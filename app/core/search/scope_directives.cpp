@@ -10,19 +10,19 @@
 namespace lumenar {
 namespace {
 
-enum class Testament { old, neu };
+enum class Testament { oldTestament, newTestament };
 
 std::optional<Testament> testamentKeyword(std::u16string_view inner) {
   const std::u16string lower = lowerSameLength(inner);
-  if (lower == u"ot" || lower == u"at" || lower == u"ancien" || lower == u"old") return Testament::old;
-  if (lower == u"nt" || lower == u"new" || lower == u"nouveau") return Testament::neu;
+  if (lower == u"ot" || lower == u"at" || lower == u"ancien" || lower == u"old") return Testament::oldTestament;
+  if (lower == u"nt" || lower == u"new" || lower == u"nouveau") return Testament::newTestament;
   return std::nullopt;
 }
 
 SearchScopeFilter testamentFilter(Testament testament) {
   std::vector<std::int64_t> uids;
-  const std::int64_t first = testament == Testament::old ? 1 : kLastOldTestamentUid + 1;
-  const std::int64_t last = testament == Testament::old ? kLastOldTestamentUid : kDefaultBookCount;
+  const std::int64_t first = testament == Testament::oldTestament ? 1 : kLastOldTestamentUid + 1;
+  const std::int64_t last = testament == Testament::oldTestament ? kLastOldTestamentUid : kDefaultBookCount;
   for (std::int64_t uid = first; uid <= last; ++uid) uids.push_back(uid);
   return SearchScopeFilter::wholeBooks(std::move(uids));
 }

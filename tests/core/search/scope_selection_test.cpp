@@ -74,8 +74,8 @@ TEST(ScopeSelectionTest, TogglesAndFillsRanges) {
   const auto filled = toggleBookInSelection(SearchScopeSelection::books({1, 3, 19}), books, 4, std::nullopt,
                                             {.rangeAnchorUid = 2, .rangeFill = true});
   EXPECT_EQ(filled, SearchScopeSelection::books({1, 3, 19, 2, 4}));
-  const auto backwards =
-      toggleBookInSelection(SearchScopeSelection::all(), books, 2, std::nullopt, {.rangeAnchorUid = 4, .rangeFill = true});
+  const auto backwards = toggleBookInSelection(SearchScopeSelection::all(), books, 2, std::nullopt,
+                                               {.rangeAnchorUid = 4, .rangeFill = true});
   EXPECT_EQ(backwards, SearchScopeSelection::books({2, 3, 4}));
   const std::optional<std::vector<std::int64_t>> selectable = std::vector<std::int64_t>{2, 4};
   EXPECT_EQ(toggleBookInSelection(SearchScopeSelection::all(), books, 4, selectable,
