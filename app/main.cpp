@@ -1,16 +1,16 @@
 // The entry point of the application library: the one symbol the program
-// looks up after loading libapp.so. It takes the view and the messenger, puts
-// the root widget into the view and reports the first frame, after which the
-// program shows the window.
+// looks up after loading libapp.so. It makes the library's half of the
+// embedding and runs the first start-up attempt; the program shows the window
+// once the first root is drawn.
 
-#include <glibmm/main.h>
-#include <gtkmm/box.h>
 #include <gtkmm/main.h>
 #include <gtkmm/overlay.h>
 
 #include <cstdio>
 #include <exception>
 
+#include "app.h"
+#include "platform/glib/glib_event_loop.h"
 #include "platform/lumenar_embedding.h"
 #include "platform/platform_services.h"
 
@@ -19,28 +19,21 @@ namespace lumenar {
 namespace {
 
 int startApplication(const LumenarEmbedding& embedding) {
+  // Plugins and channels are used before the first frame, so the binding
+  // must be ready first.
   static const bool gtkmmReady = [] {
     Gtk::Main::init_gtkmm_internals();
     return true;
   }();
   (void)gtkmmReady;
 
-  // Kept until the process ends: the program's handlers may call into it up
-  // to the last message.
+  // Kept until the process ends: the program's handlers may call into them up
+  // to the last message, and the window-close save runs in the last one.
   auto* services = new PlatformServices(embedding);
-
+  auto* loop = new GlibEventLoop();
   Gtk::Overlay* view = Glib::wrap(reinterpret_cast<GtkOverlay*>(embedding.view));
-  auto* root = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  root->get_style_context()->add_class("background");
-  auto* chromeArea = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
-  chromeArea->set_size_request(-1, 40);
-  auto* workspaceArea = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  root->pack_start(*chromeArea, Gtk::PACK_SHRINK);
-  root->pack_start(*workspaceArea, Gtk::PACK_EXPAND_WIDGET);
-  view->add(*root);
-  root->show_all();
-
-  Glib::signal_idle().connect_once([services] { services->reportFirstFrame(); });
+  auto* startup = new AppStartup(*services, *loop, *view);
+  startup->runApp(false);
   return 0;
 }
 

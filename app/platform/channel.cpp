@@ -162,7 +162,7 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler) {
   });
 }
 
-Subscription& Subscription::operator=(Subscription&& other) noexcept {
+ChannelSubscription& ChannelSubscription::operator=(ChannelSubscription&& other) noexcept {
   if (this != &other) {
     reset();
     cancel_ = std::exchange(other.cancel_, nullptr);
@@ -170,7 +170,7 @@ Subscription& Subscription::operator=(Subscription&& other) noexcept {
   return *this;
 }
 
-void Subscription::reset() {
+void ChannelSubscription::reset() {
   if (auto cancel = std::exchange(cancel_, nullptr)) cancel();
 }
 

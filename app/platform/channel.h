@@ -167,15 +167,15 @@ class MethodChannel {
 };
 
 // Unsubscribes when destroyed or reset.
-class Subscription {
+class ChannelSubscription {
  public:
-  Subscription() = default;
-  explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
-  Subscription(Subscription&& other) noexcept : cancel_(std::exchange(other.cancel_, nullptr)) {}
-  Subscription& operator=(Subscription&& other) noexcept;
-  Subscription(const Subscription&) = delete;
-  Subscription& operator=(const Subscription&) = delete;
-  ~Subscription() { reset(); }
+  ChannelSubscription() = default;
+  explicit ChannelSubscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
+  ChannelSubscription(ChannelSubscription&& other) noexcept : cancel_(std::exchange(other.cancel_, nullptr)) {}
+  ChannelSubscription& operator=(ChannelSubscription&& other) noexcept;
+  ChannelSubscription(const ChannelSubscription&) = delete;
+  ChannelSubscription& operator=(const ChannelSubscription&) = delete;
+  ~ChannelSubscription() { reset(); }
 
   void reset();
   bool active() const { return static_cast<bool>(cancel_); }

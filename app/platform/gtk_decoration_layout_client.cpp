@@ -36,7 +36,7 @@ void GtkDecorationLayoutClient::getLayout(Completion<std::optional<std::string>>
   });
 }
 
-Subscription GtkDecorationLayoutClient::layoutChanges(std::function<void(const std::string&)> onLayout,
+ChannelSubscription GtkDecorationLayoutClient::layoutChanges(std::function<void(const std::string&)> onLayout,
                                                       std::function<void(std::exception_ptr)> onError) {
   int id = nextId_++;
   subscribers_.emplace_back(id, std::make_shared<Subscriber>(Subscriber{std::move(onLayout), std::move(onError)}));
@@ -44,7 +44,7 @@ Subscription GtkDecorationLayoutClient::layoutChanges(std::function<void(const s
     events_.listen([this](const CodecValue& event) { dispatch(event); },
                    [this](std::exception_ptr error) { dispatchError(std::move(error)); });
   }
-  return Subscription([weak = std::weak_ptr<GtkDecorationLayoutClient*>(self_), id] {
+  return ChannelSubscription([weak = std::weak_ptr<GtkDecorationLayoutClient*>(self_), id] {
     if (auto self = weak.lock()) (*self)->unsubscribe(id);
   });
 }

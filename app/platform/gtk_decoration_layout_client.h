@@ -30,7 +30,7 @@ class GtkDecorationLayoutClient {
   // Every later change, to every subscriber (a broadcast). An event without a
   // value arrives as ""; a value that is not a string arrives as an error.
   // The events channel is listened to while at least one subscription lives.
-  Subscription layoutChanges(std::function<void(const std::string&)> onLayout,
+  ChannelSubscription layoutChanges(std::function<void(const std::string&)> onLayout,
                              std::function<void(std::exception_ptr)> onError = {});
 
  private:

@@ -10,6 +10,9 @@ export NO_AT_BRIDGE=1
 export GDK_BACKEND=x11
 
 work="$(mktemp -d)"
+# A home of its own, so that no test reads or writes the user's data folder.
+export HOME="$work/home"
+mkdir -p "$HOME"
 started=()
 cleanup() {
   for p in "${started[@]}"; do kill "$p" 2>/dev/null; done

@@ -145,7 +145,7 @@ class Probe {
   GtkWidget* view_;
   bool waitingForResized_ = false;
   bool layoutChangeSeen_ = false;
-  Subscription layoutChanges_;
+  ChannelSubscription layoutChanges_;
 };
 
 }  // namespace

@@ -114,8 +114,8 @@ TEST(GtkDecorationLayoutClient, LayoutChangesAreBroadcastWhileSubscribed) {
   GtkDecorationLayoutClient client(messenger);
   std::vector<std::string> a, b;
   int errors = 0;
-  Subscription first = client.layoutChanges([&](const std::string& s) { a.push_back(s); }, [&](std::exception_ptr) { ++errors; });
-  Subscription second = client.layoutChanges([&](const std::string& s) { b.push_back(s); });
+  ChannelSubscription first = client.layoutChanges([&](const std::string& s) { a.push_back(s); }, [&](std::exception_ptr) { ++errors; });
+  ChannelSubscription second = client.layoutChanges([&](const std::string& s) { b.push_back(s); });
   // One listen for both subscribers.
   ASSERT_EQ(messenger.sent.size(), 1u);
   EXPECT_EQ(messenger.sent.front().channel, kGtkDecorationLayoutEventsChannel);
@@ -143,7 +143,7 @@ TEST(GtkDecorationLayoutClient, LayoutChangesAreBroadcastWhileSubscribed) {
 
 TEST(GtkDecorationLayoutClient, ASubscriptionMayOutliveTheClient) {
   FakeMessenger messenger;
-  Subscription subscription;
+  ChannelSubscription subscription;
   {
     GtkDecorationLayoutClient client(messenger);
     subscription = client.layoutChanges([](const std::string&) {});

@@ -95,9 +95,28 @@ std::string formatShortestReal(double value) {
     while (digits + 1 < out.size() && out[digits] == '0') ++digits;
     return mantissa + "e" + sign + out.substr(digits);
   }
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-  std::string out(buf, r.ptr);
-  if (out.find('.') == std::string::npos) out += ".0";
+  // The shortest significant digits, laid out in decimal notation. Fixed
+  // notation of to_chars would spell out every digit of the exact binary value
+  // above 2^53 (123456789012345683968 instead of 123456789012345680000).
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  const std::string sci(buf, r.ptr);
+  const std::size_t e = sci.find('e');
+  std::string digits;
+  for (std::size_t i = 0; i < e; ++i)
+    if (sci[i] >= '0' && sci[i] <= '9') digits += sci[i];
+  int exponent = 0;
+  std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
+  std::string out = value < 0 || std::signbit(value) ? "-" : "";
+  // digits d1 d2 ... dn stand for d1.d2...dn × 10^exponent.
+  const int pointAt = exponent + 1;
+  const int n = static_cast<int>(digits.size());
+  if (pointAt <= 0) {
+    out += "0." + std::string(static_cast<std::size_t>(-pointAt), '0') + digits;
+  } else if (pointAt >= n) {
+    out += digits + std::string(static_cast<std::size_t>(pointAt - n), '0') + ".0";
+  } else {
+    out += digits.substr(0, static_cast<std::size_t>(pointAt)) + "." + digits.substr(static_cast<std::size_t>(pointAt));
+  }
   return out;
 }
 

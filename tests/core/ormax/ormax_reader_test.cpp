@@ -419,6 +419,11 @@ TEST(OrmaxReaderSerialize, RealsAreShortestWithAFractionOrExponent) {
       {1e-7, "1e-7"},
       {1.5e-7, "1.5e-7"},
       {1e20, "100000000000000000000.0"},
+      // Beyond 2^53 the shortest digits are padded with zeros, not the
+      // exact binary value spelled out.
+      {123456789012345680000.0, "123456789012345680000.0"},
+      {-9.87654321e19, "-98765432100000000000.0"},
+      {0.00000123, "0.00000123"},
       {1e21, "1e+21"},
       {1.2345e22, "1.2345e+22"},
       {123456789.125, "123456789.125"},

@@ -26,8 +26,8 @@ TEST(SearchOptionsTest, IdenticalWhenAllFiveFieldsAgree) {
 }
 
 TEST(SearchOptionsTest, NamesAndTextForms) {
-  EXPECT_EQ(toString(SearchAffix::infix), "SearchAffix.infix");
-  EXPECT_EQ(toString(SearchCombine::anyOrder), "SearchCombine.anyOrder");
+  EXPECT_EQ(searchAffixText(SearchAffix::infix), "SearchAffix.infix");
+  EXPECT_EQ(searchCombineText(SearchCombine::anyOrder), "SearchCombine.anyOrder");
   for (const SearchAffix a : {SearchAffix::full, SearchAffix::prefix, SearchAffix::infix, SearchAffix::suffix}) {
     EXPECT_EQ(searchAffixFromName(searchAffixName(a)), a);
   }

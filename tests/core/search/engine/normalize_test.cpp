@@ -74,7 +74,7 @@ TEST(FoldTest, VerifyFormFollowsTheOptions) {
       {u"Ⓐb", options(true, false, false), u"Ⓐb"},
       {u"\u0085ab ", options(true, false, false), u"ab"},
   };
-  for (const Case& c : cases) EXPECT_EQ(foldQueryForVerify(c.text, c.options), c.expected) << toString(c.options.affix);
+  for (const Case& c : cases) EXPECT_EQ(foldQueryForVerify(c.text, c.options), c.expected) << searchAffixText(c.options.affix);
 }
 
 TEST(FoldTest, LigaturesAndTypographicApostrophesCompareLikeTheNormalisedQuery) {

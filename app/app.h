@@ -1,0 +1,76 @@
+#pragma once
+
+// The root application and the start-up that leads to it.
+//
+// AppStartup::runApp is one start-up attempt: find and prepare the data root,
+// open the preferences, restore the window frame, then run LumenarApp inside
+// the window-frame persistence, on a state container made for this run. When
+// the data root cannot be used it shows one of the two start-up screens
+// instead; any other failure shows the error screen with its message and is
+// printed on the terminal, so that a start-up never ends without a window.
+
+#include <gtkmm/box.h>
+#include <gtkmm/overlay.h>
+
+#include <memory>
+#include <optional>
+
+#include "core/state/container.h"
+#include "core/theme/app_theme_stylesheet.h"
+#include "features/settings/repositories/data_root_errors.h"
+#include "core/widgets/scoped_connection.h"
+#include "features/app_shell/widgets/platform_brightness.h"
+#include "platform/event_loop.h"
+#include "platform/platform_services.h"
+#include "routing/app_router.h"
+
+namespace lumenar {
+
+// The theme (light and dark from the theme choice, the appearance deciding
+// between them) and the routes.
+class LumenarApp : public Gtk::Box {
+ public:
+  explicit LumenarApp(lumenar::Container& container);
+
+  AppRouter& router() { return router_; }
+
+ private:
+  void applyTheme();
+
+  lumenar::Container& container_;
+  AppThemeStylesheet stylesheet_;
+  PlatformBrightnessWatcher brightness_;
+  AppRouter router_;
+  ScopedConnection brightnessChanged_;
+  Subscription theme_;
+};
+
+class AppStartup {
+ public:
+  AppStartup(PlatformServices& services, EventLoop& loop, Gtk::Overlay& view);
+  AppStartup(const AppStartup&) = delete;
+  AppStartup& operator=(const AppStartup&) = delete;
+
+  // Runs one attempt; forceStandard takes the standard folder without reading
+  // the pointer file.
+  void runApp(bool forceStandard);
+
+ private:
+  Task<void> attempt(bool forceStandard);
+  void showDataPathChoice(const DesktopDataPathUnavailableException& failure);
+  void showError(const std::string& message);
+  // Replaces whatever root ran before; the program shows the window once the
+  // first root is drawn.
+  void showRoot(Gtk::Widget& root, std::unique_ptr<Container> container);
+
+  PlatformServices& services_;
+  EventLoop& loop_;
+  Gtk::Overlay& view_;
+  Gtk::Widget* root_ = nullptr;
+  std::unique_ptr<Container> container_;
+  // The start-up screens' own theme, while one is shown.
+  std::unique_ptr<AppThemeStylesheet> screenStylesheet_;
+  ScopedConnection nextFrame_;
+};
+
+}  // namespace lumenar

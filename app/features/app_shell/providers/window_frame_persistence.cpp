@@ -1,0 +1,205 @@
+#include "features/app_shell/providers/window_frame_persistence.h"
+
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+#include "features/app_shell/providers/desktop_title_bar_provider.h"
+#include "features/app_shell/providers/platform_tasks.h"
+
+namespace lumenar {
+
+namespace {
+
+WindowFrameState frameOf(const WindowBounds& bounds) {
+  return WindowFrameState{bounds.x, bounds.y, bounds.width, bounds.height, false};
+}
+
+WindowBounds boundsOf(const WindowFrameState& frame) {
+  return WindowBounds{frame.x, frame.y, frame.width, frame.height};
+}
+
+Task<WindowDisplayBounds> primaryDisplayBounds(ScreenInfoClient* screenInfo) {
+  WindowDisplayBounds display;
+  std::optional<PrimaryDisplay> primary;
+  // Lambdas are named before co_await: GCC 12 mishandles temporaries there.
+  auto ask = [screenInfo](Completion<std::optional<PrimaryDisplay>> done) {
+    screenInfo->getPrimaryDisplay(std::move(done));
+  };
+  try {
+    primary = co_await platformCall<std::optional<PrimaryDisplay>>(std::move(ask));
+  } catch (const std::exception&) {
+    // Without screen information the defaults stand in for the display.
+  }
+  if (primary) {
+    display.x = primary->visibleX;
+    display.y = primary->visibleY;
+    if (primary->visibleWidth > 0 && primary->visibleHeight > 0) {
+      display.width = primary->visibleWidth;
+      display.height = primary->visibleHeight;
+    }
+  }
+  co_return display;
+}
+
+void reportSaveError(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lumenar: the window frame was not saved: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "lumenar: the window frame was not saved\n");
+  }
+}
+
+}  // namespace
+
+Task<void> bootstrapDesktopWindow(std::shared_ptr<PrefsStore> store, WindowManagerClient* windowManager,
+                                  ScreenInfoClient* screenInfo) {
+  const std::optional<WindowFrameState> saved = WindowFrameStore(*store).read();
+  const bool useSystemTitleBar = useSystemTitleBarFromPrefs(*store);
+  co_await applyDesktopTitleBarStyle(*windowManager, useSystemTitleBar);
+  if (saved) {
+    const WindowDisplayBounds display = co_await primaryDisplayBounds(screenInfo);
+    if (auto frame = normalizeWindowFrame(*saved, display)) {
+      const WindowBounds bounds = boundsOf(*frame);
+      auto setBounds = [windowManager, bounds](Completion<Done> done) {
+        windowManager->setBounds(bounds, std::move(done));
+      };
+      co_await platformCommand(std::move(setBounds));
+      if (frame->maximized) {
+        auto maximize = [windowManager](Completion<Done> done) { windowManager->maximize(std::move(done)); };
+        co_await platformCommand(std::move(maximize));
+      }
+    }
+  }
+  auto show = [windowManager](Completion<Done> done) { windowManager->show(std::move(done)); };
+  co_await platformCommand(std::move(show));
+  auto focus = [windowManager](Completion<Done> done) { windowManager->focus(std::move(done)); };
+  co_await platformCommand(std::move(focus));
+  co_await applyDesktopTitleBarStyle(*windowManager, useSystemTitleBar);
+}
+
+WindowFramePersistence::WindowFramePersistence(EventLoop& loop, std::shared_ptr<PrefsStore> store,
+                                               WindowManagerClient& windowManager)
+    : loop_(loop), prefs_(std::move(store)), store_(*prefs_), windowManager_(windowManager) {
+  lastRestored_ = store_.read();
+  listenerId_ = windowManager_.addListener([this](const WindowEvent& event) { onEvent(event); });
+  if (lastRestored_) return;
+  std::weak_ptr<bool> alive = alive_;
+  windowManager_.isMaximized([this, alive](CallOutcome<bool> maximized) {
+    if (!alive.lock() || !maximized.ok() || maximized.value() || lastRestored_) return;
+    windowManager_.getBounds([this, alive](CallOutcome<WindowBounds> bounds) {
+      if (!alive.lock() || !bounds.ok() || lastRestored_) return;
+      lastRestored_ = frameOf(bounds.value());
+    });
+  });
+}
+
+WindowFramePersistence::~WindowFramePersistence() { windowManager_.removeListener(listenerId_); }
+
+void WindowFramePersistence::onEvent(const WindowEvent& event) {
+  switch (event.kind) {
+    case WindowEventKind::moved:
+    case WindowEventKind::maximize:
+    case WindowEventKind::unmaximize:
+      scheduleSave();
+      break;
+    case WindowEventKind::resize:
+      beginWashFreeze();
+      break;
+    case WindowEventKind::resized:
+      endWashFreeze();
+      scheduleSave();
+      break;
+    case WindowEventKind::close:
+      persistOnClose(event);
+      break;
+  }
+}
+
+void WindowFramePersistence::scheduleSave() {
+  if (closed_) return;
+  saveTimer_ = loop_.postDelayed(kWindowFrameSaveDelay, [this] { persistFrame(); });
+}
+
+void WindowFramePersistence::persistFrame() {
+  // A save requested while one runs is dropped, not queued.
+  if (saving_ || closed_) return;
+  saving_ = true;
+  std::weak_ptr<bool> alive = alive_;
+  windowManager_.isMaximized([this, alive](CallOutcome<bool> maximized) {
+    if (!alive.lock()) return;
+    if (closed_) return finishSave(nullptr);
+    if (!maximized.ok()) return finishSave(maximized.failure());
+    if (maximized.value()) {
+      try {
+        writeMaximized();
+      } catch (...) {
+        return finishSave(std::current_exception());
+      }
+      return finishSave(nullptr);
+    }
+    windowManager_.getBounds([this, alive](CallOutcome<WindowBounds> bounds) {
+      if (!alive.lock()) return;
+      if (closed_) return finishSave(nullptr);
+      if (!bounds.ok()) return finishSave(bounds.failure());
+      try {
+        lastRestored_ = frameOf(bounds.value());
+        store_.write(*lastRestored_);
+      } catch (...) {
+        return finishSave(std::current_exception());
+      }
+      finishSave(nullptr);
+    });
+  });
+}
+
+void WindowFramePersistence::writeMaximized() {
+  // A maximized window keeps the frame it returns to; without one known
+  // nothing is written.
+  std::optional<WindowFrameState> frame = lastRestored_ ? lastRestored_ : store_.read();
+  if (frame) store_.write(frame->copyWith(true));
+}
+
+void WindowFramePersistence::finishSave(std::exception_ptr error) {
+  saving_ = false;
+  if (error) reportSaveError(error);
+}
+
+void WindowFramePersistence::persistOnClose(const WindowEvent& event) {
+  // Written here, before the listener returns: the program closes the window
+  // only then, and the process may end right after, before any reply to a
+  // question to the window manager could arrive. The event carries the
+  // window's bounds and state as they were at the close.
+  saveTimer_.cancel();
+  closed_ = true;
+  try {
+    if (event.maximized) {
+      writeMaximized();
+    } else if (event.bounds.width > 0 && event.bounds.height > 0) {
+      lastRestored_ = frameOf(event.bounds);
+      store_.write(*lastRestored_);
+    }
+  } catch (...) {
+    reportSaveError(std::current_exception());
+  }
+}
+
+void WindowFramePersistence::beginWashFreeze() {
+  freezeTimer_ = loop_.postDelayed(kWashFreezeTimeout, [this] { endWashFreeze(); });
+  setFrozen(true);
+}
+
+void WindowFramePersistence::endWashFreeze() {
+  freezeTimer_.cancel();
+  setFrozen(false);
+}
+
+void WindowFramePersistence::setFrozen(bool frozen) {
+  if (washFrozen_ == frozen) return;
+  washFrozen_ = frozen;
+  if (freezeListener_) freezeListener_(frozen);
+}
+
+}  // namespace lumenar

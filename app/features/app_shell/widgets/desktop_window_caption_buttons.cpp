@@ -1,0 +1,137 @@
+#include "features/app_shell/widgets/desktop_window_caption_buttons.h"
+
+#include <gtkmm/stylecontext.h>
+
+#include <cmath>
+
+namespace lumenar {
+
+namespace {
+
+constexpr const char* kCaptionButtonClass = "lumenar-caption-button";
+constexpr const char* kCloseButtonClass = "lumenar-caption-close";
+// The glyphs are 10 logical pixels, in one-pixel lines.
+constexpr double kGlyph = 10;
+
+}  // namespace
+
+CaptionButton::CaptionButton(Glyph glyph) : glyph_(glyph) {
+  set_relief(Gtk::RELIEF_NONE);
+  set_can_focus(false);
+  set_size_request(kCaptionButtonWidth, kCaptionButtonHeight);
+  get_style_context()->add_class(kCaptionButtonClass);
+  if (glyph == Glyph::close) get_style_context()->add_class(kCloseButtonClass);
+}
+
+void CaptionButton::setGlyph(Glyph glyph) {
+  if (glyph_ == glyph) return;
+  glyph_ = glyph;
+  queue_draw();
+}
+
+bool CaptionButton::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  // Background and hover come from the stylesheet; the glyph is drawn here in
+  // the button's current text colour.
+  Gtk::Button::on_draw(cr);
+  const Gdk::RGBA color = get_style_context()->get_color(get_style_context()->get_state());
+  const double width = get_allocated_width();
+  const double height = get_allocated_height();
+  const double left = std::floor((width - kGlyph) / 2) + 0.5;
+  const double top = std::floor((height - kGlyph) / 2) + 0.5;
+  cr->save();
+  cr->set_source_rgba(color.get_red(), color.get_green(), color.get_blue(), color.get_alpha());
+  cr->set_line_width(1.0);
+  switch (glyph_) {
+    case Glyph::minimize:
+      cr->move_to(left, top + kGlyph / 2);
+      cr->line_to(left + kGlyph, top + kGlyph / 2);
+      break;
+    case Glyph::maximize:
+      cr->rectangle(left, top, kGlyph, kGlyph);
+      break;
+    case Glyph::restore:
+      cr->rectangle(left, top + 2, kGlyph - 2, kGlyph - 2);
+      cr->move_to(left + 2, top + 2);
+      cr->line_to(left + 2, top);
+      cr->line_to(left + kGlyph, top);
+      cr->line_to(left + kGlyph, top + kGlyph - 2);
+      cr->line_to(left + kGlyph - 2, top + kGlyph - 2);
+      break;
+    case Glyph::close:
+      cr->move_to(left, top);
+      cr->line_to(left + kGlyph, top + kGlyph);
+      cr->move_to(left + kGlyph, top);
+      cr->line_to(left, top + kGlyph);
+      break;
+  }
+  cr->stroke();
+  cr->restore();
+  return true;
+}
+
+DesktopWindowCaptionButtons::DesktopWindowCaptionButtons(WindowManagerClient& windowManager,
+                                                         std::vector<GtkWindowControl> controls)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL), windowManager_(windowManager), controls_(std::move(controls)) {
+  set_no_show_all(controls_.empty());
+  set_valign(Gtk::ALIGN_START);
+  for (GtkWindowControl control : controls_) {
+    CaptionButton* button = nullptr;
+    switch (control) {
+      case GtkWindowControl::minimize:
+        button = Gtk::make_managed<CaptionButton>(CaptionButton::Glyph::minimize);
+        clicks_.emplace_back(button->signal_clicked().connect([this, alive = std::weak_ptr<bool>(alive_)] {
+          windowManager_.isMinimized([this, alive](CallOutcome<bool> minimized) {
+            if (!alive.lock()) return;
+            if (minimized.ok() && minimized.value()) {
+              windowManager_.restore();
+            } else {
+              windowManager_.minimize();
+            }
+          });
+        }));
+        break;
+      case GtkWindowControl::maximize:
+        button = Gtk::make_managed<CaptionButton>(CaptionButton::Glyph::maximize);
+        maximizeButtons_.push_back(button);
+        clicks_.emplace_back(button->signal_clicked().connect([this] {
+          if (maximized_) {
+            windowManager_.unmaximize();
+          } else {
+            windowManager_.maximize();
+          }
+        }));
+        break;
+      case GtkWindowControl::close:
+        button = Gtk::make_managed<CaptionButton>(CaptionButton::Glyph::close);
+        clicks_.emplace_back(button->signal_clicked().connect([this] { windowManager_.close(); }));
+        break;
+    }
+    pack_start(*button, Gtk::PACK_SHRINK);
+  }
+  if (!maximizeButtons_.empty()) {
+    listenerId_ = windowManager_.addListener([this](const WindowEvent& event) {
+      if (event.kind == WindowEventKind::maximize || event.kind == WindowEventKind::unmaximize) refreshMaximized();
+    });
+    refreshMaximized();
+  }
+}
+
+DesktopWindowCaptionButtons::~DesktopWindowCaptionButtons() {
+  if (listenerId_ != 0) windowManager_.removeListener(listenerId_);
+}
+
+void DesktopWindowCaptionButtons::refreshMaximized() {
+  // Until the answer comes the button keeps what it shows (maximize at first).
+  windowManager_.isMaximized([this, alive = std::weak_ptr<bool>(alive_)](CallOutcome<bool> maximized) {
+    if (alive.lock() && maximized.ok()) setMaximized(maximized.value());
+  });
+}
+
+void DesktopWindowCaptionButtons::setMaximized(bool maximized) {
+  maximized_ = maximized;
+  for (CaptionButton* button : maximizeButtons_) {
+    button->setGlyph(maximized ? CaptionButton::Glyph::restore : CaptionButton::Glyph::maximize);
+  }
+}
+
+}  // namespace lumenar
