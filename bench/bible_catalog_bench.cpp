@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <vector>
 #include <filesystem>
@@ -15,6 +16,7 @@
 
 #include "core/bible_catalog/bible_catalog.h"
 #include "core/bible_catalog/ormax_document_type.h"
+#include "core/bible_catalog/verse_key.h"
 #include "core/ormax/file_bytes.h"
 #include "core/ormax/ormax_reader.h"
 #include "core/ormax/utf16.h"
@@ -25,12 +27,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string decimal(std::int64_t value) {
+  char digits[24];
+  return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
 // One folder per edition version, and one with both beside a book table and
 // a note set; written once per run and removed at exit.
 class Folders {
  public:
   Folders() {
-    root_ = fs::temp_directory_path() / ("lumenar-bench-" + std::to_string(::getpid()));
+    root_ = fs::temp_directory_path() / ("lumenar-bench-" + decimal(::getpid()));
     fs::create_directories(root_ / "v1");
     fs::create_directories(root_ / "v2");
     fs::create_directories(root_ / "mixed");
@@ -43,7 +50,7 @@ class Folders {
                              "  - uid: 1\n    name: Genesis\n    abbreviations: [Gen, Gn]\n    sort_order: 1\n");
     std::string notes = "---\normax:\n  type: bible-notes\n  version: 1.0\nbible-notes:\n  bible.abbr: full.v1\n---\n";
     for (int chapter = 1; chapter <= 50; ++chapter) {
-      notes += "1:" + std::to_string(chapter) + ":1 {&And A note on the first word.}\n";
+      notes += verseReferenceText(1, chapter, 1) + " {&And A note on the first word.}\n";
     }
     writeFileBytesAtomically(root_ / "mixed" / "notes.full.v1.ormax", notes);
   }
@@ -141,6 +148,29 @@ void BM_ClassifyEdition(benchmark::State& state) {
   }
 }
 
+// The editions a first start copies into the data folder, with their book
+// tables and note set, as shipped.
+void BM_LoadFactoryContent(benchmark::State& state) {
+  const fs::path folder = fs::path(LUMENAR_SOURCE_DIR) / "assets/content/bibles";
+  if (!fs::is_directory(folder)) {
+    state.SkipWithError("no factory content in this checkout");
+    return;
+  }
+  std::size_t editions = 0;
+  for (auto _ : state) {
+    BibleCatalog catalog = BibleCatalog::loadFromBiblesDirectoryNow(folder);
+    if (!catalog.loadIssues().empty()) {
+      state.SkipWithError(catalog.loadIssues().front().message.c_str());
+      return;
+    }
+    editions = catalog.editionIds().size();
+    state.PauseTiming();
+    catalog = BibleCatalog();
+    state.ResumeTiming();
+  }
+  state.counters["editions"] = static_cast<double>(editions);
+}
+
 // What the first reader of an edition pays for its canon.
 void BM_ReadableCanon(benchmark::State& state) {
   const BibleCatalog catalog = BibleCatalog::loadFromBiblesDirectoryNow(editionFolder(1));
@@ -160,6 +190,7 @@ BENCHMARK(BM_ReadAndDecode)->ComputeStatistics("min", fastest)->ArgName("v")->Ar
 BENCHMARK(BM_ReadAndValidate)->ComputeStatistics("min", fastest)->ArgName("v")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCatalog)->ComputeStatistics("min", fastest)->ArgName("v")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMixedFolder)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFactoryContent)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassifyEdition)->ComputeStatistics("min", fastest)->ArgName("v")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadableCanon)->ComputeStatistics("min", fastest)->Unit(benchmark::kMicrosecond);
 

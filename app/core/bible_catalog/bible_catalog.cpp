@@ -9,9 +9,9 @@
 #include "core/bible_catalog/bible_notes_document.h"
 #include "core/bible_catalog/ormax_document_type.h"
 #include "core/bible_catalog/verse_key.h"
-#include "core/ormax/ormax_errors.h"
 #include "core/ormax/ormax_reader.h"
 #include "core/ormax/ormax_text.h"
+#include "core/reader/note_placement.h"
 #include "core/state/loop_task.h"
 #include "core/state/state_error.h"
 
@@ -96,6 +96,17 @@ bool codeUnitLess(std::string_view a, std::string_view b) {
     ++ka;
     ++kb;
   }
+}
+
+// A scripture note whose popover reads as noteRunsFromLegacyMarkup reads the
+// text: plain pieces as body text, added words in the added style.
+ScriptureNote scriptureNoteShowingLegacyText(std::u16string_view text) {
+  ScriptureNote note;
+  for (NoteDisplayRun& run : noteRunsFromLegacyMarkup(text)) {
+    const bool added = !run.styles.empty() && run.styles.front() == "add";
+    note.segments.push_back(NoteSegment{added ? "fq" : "ft", {}, std::move(run.text)});
+  }
+  return note;
 }
 
 void sortPaths(std::vector<std::string>& paths) { std::stable_sort(paths.begin(), paths.end(), codeUnitLess); }
@@ -236,14 +247,19 @@ class BibleCatalog::Loader {
         const auto it = catalog_.indexByKey.find(set.bibleAbbr());
         if (it == catalog_.indexByKey.end()) continue;
         OrmaxBible& bible = catalog_.editions[it->second]->bible;
-        // A version-2.0 verse keeps its notes parallel to its scripture
-        // notes, from which the reader draws their styled text; a study note
-        // added there would break that pairing for the verse's own notes. So
-        // note sets apply to version-1.0 editions only.
-        if (bible.bodyVersion() != "1.0") continue;
         for (const BibleNote& note : set.notes()) {
+          const std::int64_t key = verseKeyOf(note.book, note.chapter, note.verse);
           // Notes of verses the edition lacks are dropped.
-          bible.mergeVerseNotes(verseKeyOf(note.book, note.chapter, note.verse), note.notes);
+          const Verse* verse = bible.getVerseByInternalKey(key);
+          if (!verse) continue;
+          // A version-2.0 verse with footnotes draws their popovers from its
+          // scripture notes, paired one to one with its notes; each merged
+          // note brings a scripture note that shows as its own text would.
+          std::vector<ScriptureNote> paired;
+          if (!verse->scriptureNotes.empty()) {
+            for (const auto& entry : note.notes) paired.push_back(scriptureNoteShowingLegacyText(entry.second));
+          }
+          bible.mergeVerseNotes(key, note.notes, paired);
         }
       } catch (...) {
         issue(kNotesFailed, path);
@@ -350,19 +366,6 @@ std::optional<std::string> bibleBooksStemFromPath(std::string_view path) {
   return std::string(name.substr(kBooksPrefix.size(), name.size() - kBooksPrefix.size() - kOrmaxSuffix.size()));
 }
 
-std::string describeBibleCatalogLoadError(const std::exception_ptr& error) {
-  if (!error) return "Unknown error";
-  try {
-    std::rethrow_exception(error);
-  } catch (const FormatException& e) {
-    return e.displayText();
-  } catch (const OrmaxTypeException& e) {
-    return e.displayText();
-  } catch (const OrmaxValueTypeError& e) {
-    return e.displayText();
-  } catch (...) {
-    return describeError(error);
-  }
-}
+std::string describeBibleCatalogLoadError(const std::exception_ptr& error) { return describeError(error); }
 
 }  // namespace lumenar

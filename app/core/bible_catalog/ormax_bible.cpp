@@ -309,10 +309,27 @@ const Verse* OrmaxBible::getVerseByUKey(std::int64_t unifiedKey) const {
   return positions.empty() ? nullptr : &verses_[positions.front()];
 }
 
-bool OrmaxBible::mergeVerseNotes(std::int64_t verseKey, const VerseNotes& notes) {
+bool OrmaxBible::mergeVerseNotes(std::int64_t verseKey, const VerseNotes& notes,
+                                 std::span<const ScriptureNote> pairedNotes) {
   const std::size_t p = positionOf(verseKey);
   if (p == verses_.size()) return false;
-  for (const auto& [key, text] : notes) verses_[p].notes.set(key, text);
+  Verse& verse = verses_[p];
+  const bool paired = !verse.scriptureNotes.empty() && verse.scriptureNotes.size() == verse.notes.size() &&
+                      pairedNotes.size() == notes.size();
+  std::size_t i = 0;
+  for (const auto& [key, text] : notes) {
+    if (paired) {
+      const auto& entries = verse.notes.entries();
+      const auto at = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == key; });
+      if (at == entries.end()) {
+        verse.scriptureNotes.push_back(pairedNotes[i]);
+      } else {
+        verse.scriptureNotes[static_cast<std::size_t>(at - entries.begin())] = pairedNotes[i];
+      }
+    }
+    verse.notes.set(key, text);
+    ++i;
+  }
   return true;
 }
 

@@ -5,6 +5,7 @@
 // other editions. Editions are only read, never written.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,14 @@ class OrmaxBible : public Ormax {
   // with an existing key replacing its text. Used by the catalog while it
   // loads notes documents, before the edition is shared. False when there is
   // no such verse.
-  bool mergeVerseNotes(std::int64_t verseKey, const VerseNotes& notes);
+  //
+  // The notes of a version-2.0 verse pair one to one with its scripture
+  // notes, from which their popovers are drawn. When the verse's notes are
+  // so paired and `pairedNotes` holds one scripture note per entry, each
+  // entry brings its scripture note along (replacing the one of the entry it
+  // replaces), so that the pairing holds; otherwise they are not used.
+  bool mergeVerseNotes(std::int64_t verseKey, const VerseNotes& notes,
+                       std::span<const ScriptureNote> pairedNotes = {});
 
   // Editions are only read: the reader keeps the fields and body as read.
   void updateContent() override {}

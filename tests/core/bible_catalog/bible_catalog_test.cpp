@@ -1,6 +1,7 @@
 #include "core/bible_catalog/bible_catalog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include "core/bible_catalog/default_book_table.h"
 #include "core/ormax/ormax_errors.h"
 #include "core/ormax/ormax_test_support.h"
+#include "core/ormax/utf16.h"
+#include "core/reader/note_placement.h"
 #include "core/state/state_error.h"
 #include "platform/manual_event_loop.h"
 
@@ -147,7 +150,7 @@ TEST(BibleCatalogTest, IssueTextsCarryPathOnly) {
   EXPECT_EQ(catalog.loadIssues()[0].message, "Failed to load Bible at \"" + (dir / "bible.en.x.ormax").string() + "\"");
 }
 
-TEST(BibleCatalogTest, LinkToFileCountsAndIssuesNameTheListedPath) {
+TEST(BibleCatalogTest, LinksToFilesCountAndIssuesNameTheListedPath) {
   TempDir dir;
   fs::create_directory(dir / "store");
   writeBytes(dir / "store/real.txt", bible1("  abbr: LNK\n", "1:1:1 Linked.\n"));
@@ -155,6 +158,9 @@ TEST(BibleCatalogTest, LinkToFileCountsAndIssuesNameTheListedPath) {
   fs::create_directory_symlink(dir / "store", dir / "dirlink.ormax");
   writeBytes(dir / "store/bad.txt", "---\normax:\n  type: bible\nbible: 3\n---\n");
   fs::create_symlink(dir / "store/bad.txt", dir / "bad-link.ormax");
+
+  // A pipe would block a read forever; it is no file to classify.
+  ASSERT_EQ(::mkfifo((dir / "pipe.ormax").c_str(), 0600), 0);
 
   const BibleCatalog catalog = BibleCatalog::loadFromBiblesDirectoryNow(dir.path());
   EXPECT_EQ(catalog.editionIds(), std::vector<std::string>{"LNK"});
@@ -193,17 +199,42 @@ TEST(BibleCatalogTest, NoteSetsMergeInPathOrder) {
   EXPECT_EQ(catalog.byAbbr("kjv")->allVerses().size(), 1u);
 }
 
-TEST(BibleCatalogTest, NoteSetForVersion2EditionIsPassedOverWithoutIssue) {
+// A version-2.0 verse draws its footnotes' popovers from its scripture
+// notes, paired one to one with its notes: merged notes keep that pairing,
+// so footnotes and merged notes both read as they should.
+TEST(BibleCatalogTest, NoteSetsMergeIntoVersion2Editions) {
   TempDir dir;
   fs::copy_file(fs::path(LUMENAR_TEST_DATA_DIR) / "bible_catalog/sample_v2.ormax", dir / "bible.sample.ormax");
-  writeBytes(dir / "notes.ormax", notesDoc("sample", "1:1:1 {&God A study note.}\n"));
+  writeBytes(dir / "notes.1.ormax",
+             notesDoc("sample", "1:1:1 {&God A <i>study</i> note.} {&heavens Sky.}\n1:1:4 {&light _Or_ day.}\n"));
+  writeBytes(dir / "notes.2.ormax", notesDoc("sample", "1:1:1 {&heavens The sky above.}\n"));
+  const OrmaxBible original = OrmaxBible::fromReader(
+      OrmaxReader::fromFile(fs::path(LUMENAR_TEST_DATA_DIR) / "bible_catalog/sample_v2.ormax"));
+  const Verse& before = *original.getVerseByReference(1, 1, 1);
+  ASSERT_EQ(before.scriptureNotes.size(), 1u);
+
   const BibleCatalog catalog = BibleCatalog::loadFromBiblesDirectoryNow(dir.path());
   EXPECT_TRUE(catalog.loadIssues().empty());
-  const Verse* verse = catalog.byAbbr("sample")->getVerseByReference(1, 1, 1);
-  ASSERT_NE(verse, nullptr);
-  EXPECT_EQ(verse->notes.find(u"God"), nullptr);
-  // The verse's own notes stay paired with its scripture notes.
-  EXPECT_EQ(verse->notes.size(), verse->scriptureNotes.size());
+  const Verse& verse = *catalog.byAbbr("sample")->getVerseByReference(1, 1, 1);
+  ASSERT_EQ(verse.notes.size(), 3u);
+  ASSERT_EQ(verse.scriptureNotes.size(), 3u);
+  EXPECT_EQ(verse.scriptureNotes[0], before.scriptureNotes[0]);
+  EXPECT_EQ(*verse.notes.find(u"heavens"), u"The sky above.");
+
+  const auto placed = placeVerseNotes(verse.notes, verse.text, verse.scriptureNotes);
+  ASSERT_EQ(placed.size(), 3u);
+  for (const PlacedNote& note : placed) {
+    if (note.text == before.notes.entries()[0].second) {
+      EXPECT_EQ(note.runs, noteRunsFromScriptureNote(before.scriptureNotes[0]));
+    } else {
+      EXPECT_EQ(note.runs, noteRunsFromLegacyMarkup(note.text)) << utf16ToUtf8(note.text);
+    }
+  }
+
+  // A verse without footnotes simply gains the notes.
+  const Verse& plain = *catalog.byAbbr("sample")->getVerseByReference(1, 1, 4);
+  EXPECT_EQ(plain.notes, (VerseNotes{{u"light", u"_Or_ day."}}));
+  EXPECT_TRUE(plain.scriptureNotes.empty());
 }
 
 TEST(BibleCatalogTest, BookTableWithOnlyTestamentsAndStemlessFiles) {
