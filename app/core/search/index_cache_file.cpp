@@ -1,0 +1,354 @@
+#include "core/search/index_cache_file.h"
+
+#include <rapidjson/error/error.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+#include "core/bible_catalog/verse_key.h"
+#include "core/ormax/file_bytes.h"
+#include "core/search/engine/index_cache.h"
+
+namespace lumenar {
+namespace {
+
+constexpr std::size_t kFreshnessPrefixBytes = 4096;
+// Longest file-name stem kept as it stands; longer keys are cut and hashed so
+// that the name fits every file system's 255-byte limit.
+constexpr std::size_t kMaxStemBytes = 200;
+constexpr std::size_t kKeptStemBytes = 180;
+constexpr char kVersesKey[] = "\"verses\"";
+
+// A 64-bit hash fed eight bytes at a time. It guards against accidents (an
+// edition corrected in place), not against forgery.
+class Fingerprint {
+ public:
+  void add(std::uint64_t value) {
+    hash_ = (hash_ ^ value) * 0x9E3779B97F4A7C15ULL;
+    hash_ ^= hash_ >> 29;
+  }
+  void addUnits(std::u16string_view text) {
+    add(text.size());
+    std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, sizeof word);
+      add(word);
+    }
+    std::uint64_t rest = 0;
+    for (std::size_t shift = 0; i < text.size(); ++i, shift += 16) rest |= std::uint64_t{text[i]} << shift;
+    add(rest);
+  }
+  void addBytes(std::string_view text) {
+    add(text.size());
+    for (unsigned char c : text) add(c);
+  }
+  void addVerse(std::int64_t book, std::int64_t chapter, std::int64_t verse, std::u16string_view text) {
+    add(static_cast<std::uint64_t>(book));
+    add(static_cast<std::uint64_t>(chapter));
+    add(static_cast<std::uint64_t>(verse));
+    addUnits(text);
+  }
+  std::string hex() const {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 0; i < 16; ++i) out[static_cast<std::size_t>(15 - i)] = kHex[(hash_ >> (4 * i)) & 0xF];
+    return out;
+  }
+
+ private:
+  std::uint64_t hash_ = 0x6C756D656E617231ULL;
+};
+
+// Reads the top-level scalars of a cache map up to its "verses" key.
+class HeaderReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, HeaderReader> {
+ public:
+  IndexCacheHeader header;
+  bool topIsObject = false;
+  bool sawVerses = false;
+
+  bool StartObject() { return open(true); }
+  bool StartArray() { return open(false); }
+  bool EndObject(rapidjson::SizeType) { return close(); }
+  bool EndArray(rapidjson::SizeType) { return close(); }
+
+  bool Key(const char* s, rapidjson::SizeType length, bool) {
+    if (depth_ != 1) return true;
+    key_.assign(s, length);
+    if (key_ == "verses") {
+      sawVerses = true;
+      return false;  // everything the header needs came before
+    }
+    return true;
+  }
+
+  bool String(const char* s, rapidjson::SizeType length, bool) {
+    if (depth_ != 1) return true;
+    clearField();
+    const std::string text(s, length);
+    if (key_ == "bibleAbbr") header.bibleAbbr = text;
+    if (key_ == "bibleVersion") header.bibleVersion = text;
+    if (key_ == "textFingerprint") header.textFingerprint = text;
+    return true;
+  }
+
+  bool Null() { return other(); }
+  bool Bool(bool) { return other(); }
+  bool Int(int i) { return integer(i); }
+  bool Uint(unsigned u) { return integer(u); }
+  bool Int64(std::int64_t i) { return integer(i); }
+  bool Uint64(std::uint64_t u) {
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return other();
+    return integer(static_cast<std::int64_t>(u));
+  }
+  bool Double(double d) {
+    // 8.0 is the number 8 to a JSON reader.
+    if (std::trunc(d) == d && std::fabs(d) < 9.0e15) return integer(static_cast<std::int64_t>(d));
+    return other();
+  }
+
+ private:
+  bool open(bool object) {
+    if (depth_ == 0) {
+      topIsObject = object;
+      if (!object) return false;
+    } else if (depth_ == 1) {
+      clearField();
+    }
+    ++depth_;
+    return true;
+  }
+  bool close() {
+    --depth_;
+    return true;
+  }
+  bool integer(std::int64_t value) {
+    if (depth_ != 1) return true;
+    clearField();
+    if (key_ == "formatVersion") header.formatVersion = value;
+    if (key_ == "verseCount") header.verseCount = value;
+    if (key_ == "wordCount") header.wordCount = value;
+    return true;
+  }
+  bool other() {
+    if (depth_ == 1) clearField();
+    return true;
+  }
+  // A later value of a key replaces the earlier one, whatever its kind.
+  void clearField() {
+    if (key_ == "formatVersion") header.formatVersion.reset();
+    if (key_ == "bibleAbbr") header.bibleAbbr.reset();
+    if (key_ == "bibleVersion") header.bibleVersion.reset();
+    if (key_ == "verseCount") header.verseCount.reset();
+    if (key_ == "wordCount") header.wordCount.reset();
+    if (key_ == "textFingerprint") header.textFingerprint.reset();
+  }
+
+  int depth_ = 0;
+  std::string key_;
+};
+
+// The header of a whole cache file (stopping at "verses") or of a closed
+// prefix; `validate` rejects malformed UTF-8.
+std::optional<IndexCacheHeader> readHeader(std::string_view json, bool validate) {
+  HeaderReader handler;
+  rapidjson::Reader reader;
+  rapidjson::MemoryStream stream(json.data(), json.size());
+  const rapidjson::ParseResult result =
+      validate ? reader.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseStopWhenDoneFlag>(stream,
+                                                                                                          handler)
+               : reader.Parse<rapidjson::kParseStopWhenDoneFlag>(stream, handler);
+  if (!handler.topIsObject) return std::nullopt;
+  if (result.IsError() && !(result.Code() == rapidjson::kParseErrorTermination && handler.sawVerses)) {
+    return std::nullopt;
+  }
+  return handler.header;
+}
+
+bool isPlainStemByte(unsigned char c) {
+  return c >= 0x20 && c != 0x7F && c != '/' && c != '\\' && c != '%';
+}
+
+void appendEscaped(std::string& out, unsigned char c) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out.push_back('%');
+  out.push_back(kHex[c >> 4]);
+  out.push_back(kHex[c & 0xF]);
+}
+
+// The file-name stem of an edition key.
+std::string cacheFileStem(std::string_view key) {
+  std::string stem;
+  stem.reserve(key.size());
+  for (char ch : key) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (isPlainStemByte(c)) {
+      stem.push_back(ch);
+    } else {
+      appendEscaped(stem, c);
+    }
+  }
+  if (stem.find("..") != std::string::npos) {
+    std::string dotted;
+    for (char ch : stem) {
+      if (ch == '.') {
+        appendEscaped(dotted, '.');
+      } else {
+        dotted.push_back(ch);
+      }
+    }
+    stem = std::move(dotted);
+  }
+  if (stem.size() > kMaxStemBytes) {
+    std::size_t cut = kKeptStemBytes;
+    // Never split an escape or a UTF-8 sequence.
+    while (cut > 0 && ((static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80)) --cut;
+    if (cut >= 1 && stem[cut - 1] == '%') cut -= 1;
+    if (cut >= 2 && stem[cut - 2] == '%') cut -= 2;
+    Fingerprint hash;
+    hash.addBytes(key);
+    stem = stem.substr(0, cut) + "~" + hash.hex();
+  }
+  return stem;
+}
+
+}  // namespace
+
+std::string searchIndexCachePath(std::string_view cacheRoot, std::string_view editionKey) {
+  std::string path(cacheRoot);
+  path += '/';
+  path += cacheFileStem(editionKey);
+  path += ".v";
+  char digits[8];
+  const auto written = std::to_chars(digits, digits + sizeof digits, kIndexCacheFormatVersion);
+  path.append(digits, written.ptr);
+  path += ".json";
+  return path;
+}
+
+std::string verseTextFingerprint(const std::vector<VerseInput>& inputs) {
+  Fingerprint hash;
+  hash.add(inputs.size());
+  for (const VerseInput& input : inputs) {
+    if (const auto ref = parseVerseReference(input.ref)) {
+      hash.addVerse(ref->book, ref->chapter, ref->verse, input.text);
+    } else {
+      hash.addBytes(input.ref);
+      hash.addUnits(input.text);
+    }
+  }
+  return hash.hex();
+}
+
+std::string verseTextFingerprint(const OrmaxBible& edition) {
+  Fingerprint hash;
+  const auto& verses = edition.allVerses();
+  hash.add(verses.size());
+  for (const Verse& verse : verses) hash.addVerse(verse.book, verse.chapter, verse.verse, verse.text);
+  return hash.hex();
+}
+
+std::vector<VerseInput> verseInputsFromBible(const OrmaxBible& edition) {
+  const auto& verses = edition.allVerses();
+  std::vector<VerseInput> inputs;
+  inputs.reserve(verses.size());
+  for (std::size_t i = 0; i < verses.size(); ++i) {
+    const Verse& verse = verses[i];
+    inputs.push_back({static_cast<int>(i), verseReferenceText(verse.book, verse.chapter, verse.verse), verse.text});
+  }
+  return inputs;
+}
+
+bool isCacheValid(std::string_view editionKey, std::string_view version, const IndexCacheHeader& header,
+                  std::int64_t verseCount, std::string_view textFingerprint) {
+  return header.formatVersion == kIndexCacheFormatVersion && header.bibleAbbr == editionKey &&
+         header.bibleVersion == version && header.verseCount == verseCount &&
+         (!header.textFingerprint || *header.textFingerprint == textFingerprint);
+}
+
+std::optional<IndexCacheHeader> parseCacheHeaderPrefix(std::string_view text) {
+  const auto at = text.find(kVersesKey);
+  if (at == std::string_view::npos) return std::nullopt;
+  std::string_view before = text.substr(0, at);
+  while (!before.empty() && (before.back() == ' ' || before.back() == '\t' || before.back() == '\n' ||
+                             before.back() == '\r')) {
+    before.remove_suffix(1);
+  }
+  if (!before.empty() && before.back() == ',') before.remove_suffix(1);
+  std::string closed(before);
+  closed += '}';
+  return readHeader(closed, false);
+}
+
+void writeIndexCache(const std::filesystem::path& file, const EditionIndex& index, std::string_view textFingerprint) {
+  std::filesystem::create_directories(file.parent_path());
+  std::string json = index.toCacheJson();
+  // The map's writer quotes every '"' inside a string as '\"', so the first
+  // ',"verses":[' is the key itself; the fingerprint goes just before it.
+  const auto at = json.find(",\"verses\":[");
+  if (at != std::string::npos) {
+    std::string field = ",\"textFingerprint\":\"";
+    field += textFingerprint;
+    field += '"';
+    json.insert(at, field);
+  }
+  writeFileBytesAtomically(file, json);
+}
+
+std::optional<EditionIndex> tryLoadIndexCache(std::string_view editionKey, std::string_view version,
+                                              const std::filesystem::path& file, std::int64_t verseCount,
+                                              std::string_view textFingerprint) {
+  try {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+    const std::string json = readFileBytes(file);
+    const auto header = readHeader(json, true);
+    if (!header || !isCacheValid(editionKey, version, *header, verseCount, textFingerprint)) return std::nullopt;
+    // The engine's own streaming reader checks every token and the word order.
+    EditionIndex index = EditionIndex::fromCacheJson(json);
+    if (static_cast<std::int64_t>(index.verseCount()) != verseCount) return std::nullopt;
+    return index;
+  } catch (...) {
+    // Whatever is wrong with the file, the index is built again.
+    return std::nullopt;
+  }
+}
+
+bool isDiskCacheFresh(std::string_view editionKey, std::string_view version, const std::filesystem::path& file,
+                      std::int64_t verseCount, std::string_view textFingerprint) {
+  try {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::string prefix(kFreshnessPrefixBytes, '\0');
+    in.read(prefix.data(), static_cast<std::streamsize>(prefix.size()));
+    prefix.resize(static_cast<std::size_t>(in.gcount()));
+    if (prefix.empty()) return false;
+    const auto header = parseCacheHeaderPrefix(prefix);
+    return header && isCacheValid(editionKey, version, *header, verseCount, textFingerprint);
+  } catch (...) {
+    return false;
+  }
+}
+
+std::optional<EditionIndex> hydrateIndexFromBible(const EditionIndex& index, const OrmaxBible& edition) {
+  const auto& verses = edition.allVerses();
+  if (verses.size() != index.verseCount()) return std::nullopt;
+  std::vector<std::string> refs;
+  std::vector<std::u16string> texts;
+  refs.reserve(verses.size());
+  texts.reserve(verses.size());
+  for (const Verse& verse : verses) {
+    refs.push_back(verseReferenceText(verse.book, verse.chapter, verse.verse));
+    texts.push_back(verse.text);
+  }
+  return index.withVerseTexts(std::move(refs), std::move(texts));
+}
+
+}  // namespace lumenar

@@ -1,0 +1,90 @@
+#pragma once
+
+// The search-index cache file of an edition,
+// "<cache folder>/<edition key>.v8.json": the index's cache map (format
+// version 8) as compact JSON, header keys before "verses", so that a reader
+// can tell whether a file is current from its first few kilobytes.
+//
+// Besides the key, the version text and the verse count, the header carries a
+// fingerprint of the verse references and texts ("textFingerprint"): an edition
+// corrected in place keeps its key, version and verse count, and its old
+// tokens would point into the wrong words. Files without the fingerprint are
+// still read.
+//
+// Nothing here fails on a bad file: a missing, unreadable, malformed or
+// foreign cache is simply not current, and the index is built again.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/bible_catalog/ormax_bible.h"
+#include "core/search/engine/index.h"
+#include "core/search/engine/models.h"
+
+namespace lumenar {
+
+// The file of an edition's cache: the folder, "/", the edition key, ".v8.json".
+// A key that could leave the folder or name something else ("/", "\\", NUL,
+// control characters, "..") is written with those bytes as "%XX" ("%" itself
+// always is), and a very long key is shortened with a hash, so the file always
+// lies directly inside the folder. Ordinary keys stay unchanged.
+std::string searchIndexCachePath(std::string_view cacheRoot, std::string_view editionKey);
+
+// What the header of a cache file holds; a key that is missing or of the
+// wrong kind is absent.
+struct IndexCacheHeader {
+  std::optional<std::int64_t> formatVersion{};
+  std::optional<std::string> bibleAbbr{};
+  std::optional<std::string> bibleVersion{};
+  std::optional<std::int64_t> verseCount{};
+  std::optional<std::int64_t> wordCount{};
+  std::optional<std::string> textFingerprint{};
+
+  bool operator==(const IndexCacheHeader&) const = default;
+};
+
+// The fingerprint of an edition's verses as the index saw them: 16 hex digits
+// over every verse's reference and text, in verse-key order. Both forms give
+// the same value for the same verses.
+std::string verseTextFingerprint(const std::vector<VerseInput>& inputs);
+std::string verseTextFingerprint(const OrmaxBible& edition);
+
+// The edition's verses as index inputs: ids from 0 in verse-key order, refs
+// "<book>:<chapter>:<verse>", the texts.
+std::vector<VerseInput> verseInputsFromBible(const OrmaxBible& edition);
+
+// True when the header is of format 8 and names this edition key, version
+// text and verse count, and, when it carries a fingerprint, this one.
+bool isCacheValid(std::string_view editionKey, std::string_view version, const IndexCacheHeader& header,
+                  std::int64_t verseCount, std::string_view textFingerprint);
+
+// The header of the first bytes of a cache file: the text before the first
+// "\"verses\"", closed as an object. None when that is no JSON object.
+std::optional<IndexCacheHeader> parseCacheHeaderPrefix(std::string_view text);
+
+// Writes the index's cache map with the fingerprint in its header, creating
+// the folder and its parents, through a temporary file and a rename. Throws
+// std::filesystem::filesystem_error when the folder or the file cannot be
+// written.
+void writeIndexCache(const std::filesystem::path& file, const EditionIndex& index, std::string_view textFingerprint);
+
+// The index of a current cache file, without refs, texts or surfaces; none
+// for a missing, unreadable, malformed or foreign file. Never fails.
+std::optional<EditionIndex> tryLoadIndexCache(std::string_view editionKey, std::string_view version,
+                                              const std::filesystem::path& file, std::int64_t verseCount,
+                                              std::string_view textFingerprint);
+
+// The cheap check of the background pass: reads at most the first 4096 bytes.
+// False for a missing or unreadable file or an unusable header. Never fails.
+bool isDiskCacheFresh(std::string_view editionKey, std::string_view version, const std::filesystem::path& file,
+                      std::int64_t verseCount, std::string_view textFingerprint);
+
+// The loaded index with the edition's refs and texts put back; none when the
+// verse counts differ or a token does not lie within its verse text.
+std::optional<EditionIndex> hydrateIndexFromBible(const EditionIndex& index, const OrmaxBible& edition);
+
+}  // namespace lumenar

@@ -1,0 +1,215 @@
+#include "core/search/lumenar_service.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "core/search/index_cache_file.h"
+
+namespace lumenar {
+
+// The completion of one worker job, awaited by the next one. It never
+// carries an error.
+struct LumenarService::Signal {
+  bool done = false;
+  std::optional<Promise<void>> waiter;
+
+  Task<void> wait() {
+    if (done) return readyTask();
+    waiter.emplace();
+    return waiter->task();
+  }
+  void complete() {
+    done = true;
+    if (waiter) {
+      auto promise = std::move(*waiter);
+      waiter.reset();
+      promise.resolve();
+    }
+  }
+};
+
+// A preparation in progress and everyone waiting for it.
+struct LumenarService::Pending {
+  std::vector<Promise<EditionIndex>> waiters;
+};
+
+namespace {
+
+template <class R>
+struct JobSlot {
+  std::optional<R> value;
+  std::exception_ptr error;
+};
+
+}  // namespace
+
+LumenarService::LumenarService(std::string cacheRoot, std::shared_ptr<BackgroundWorker> worker)
+    : cacheRoot_(std::move(cacheRoot)), worker_(std::move(worker)) {}
+
+LumenarService::~LumenarService() = default;
+
+template <class R>
+Task<R> LumenarService::runInWorker(std::function<R()> work) {
+  Promise<R> promise;
+  auto task = promise.task();
+  auto slot = std::make_shared<JobSlot<R>>();
+  std::weak_ptr<int> alive = alive_;
+  auto job = [slot, alive, work = std::move(work)]() {
+    if (alive.expired()) return;
+    try {
+      slot->value.emplace(work());
+    } catch (...) {
+      slot->error = std::current_exception();
+    }
+  };
+  auto done = [slot, alive, promise]() mutable {
+    if (alive.expired()) return;  // dropping the promise abandons its waiters
+    if (slot->error) {
+      promise.reject(slot->error);
+    } else {
+      promise.resolve(std::move(*slot->value));
+    }
+  };
+  worker_->submit(std::move(job), std::move(done));
+  return task;
+}
+
+template <class R>
+Task<R> LumenarService::chainedJob(std::function<R()> work) {
+  std::shared_ptr<Signal> previous = std::move(workerSlot_);
+  auto mine = std::make_shared<Signal>();
+  workerSlot_ = mine;
+  if (previous) co_await previous->wait();
+  std::optional<R> result;
+  std::exception_ptr error;
+  try {
+    result.emplace(co_await runInWorker<R>(std::move(work)));
+  } catch (...) {
+    error = std::current_exception();
+  }
+  // The next job may start whether this one succeeded or failed.
+  mine->complete();
+  if (error) std::rethrow_exception(error);
+  co_return std::move(*result);
+}
+
+Task<EditionIndex> LumenarService::ensureIndex(const OrmaxBible& edition) {
+  const std::string key = edition.meta().editionKey();
+  if (const auto found = ready_.find(key); found != ready_.end()) return readyTask(found->second);
+  if (const auto failed = failures_.find(key); failed != failures_.end()) {
+    return failedTask<EditionIndex>(failed->second);
+  }
+  wanted_.insert(key);
+  if (inFlight_.contains(key)) return joinPending(key);
+  return startPending(key, [this, &edition] { return loadOrBuild(edition); });
+}
+
+std::optional<EditionIndex> LumenarService::indexFor(std::string_view editionKey) const {
+  const auto found = ready_.find(std::string(editionKey));
+  if (found == ready_.end()) return std::nullopt;
+  return found->second;
+}
+
+bool LumenarService::isReady(std::string_view editionKey) const { return ready_.contains(std::string(editionKey)); }
+
+bool LumenarService::takeRebuiltFromStaleCache(std::string_view editionKey) {
+  if (staleRebuiltKey_ != editionKey) return false;
+  staleRebuiltKey_.reset();
+  return true;
+}
+
+Task<void> LumenarService::prepareIndexCachesInBackground(std::vector<const OrmaxBible*> editions) {
+  for (const OrmaxBible* edition : editions) {
+    const std::string key = edition->meta().editionKey();
+    if (ready_.contains(key) || failures_.contains(key)) continue;
+    const std::string path = searchIndexCachePath(cacheRoot_, key);
+    const auto verseCount = static_cast<std::int64_t>(edition->allVerses().size());
+    if (isDiskCacheFresh(key, edition->meta().version, path, verseCount, fingerprintOf(*edition))) continue;
+    if (inFlight_.contains(key)) {
+      co_await joinPending(key);
+    } else {
+      std::function<Task<EditionIndex>()> start = [this, edition, path] { return build(*edition, path); };
+      co_await startPending(key, std::move(start));
+    }
+  }
+}
+
+Task<EditionIndex> LumenarService::loadOrBuild(const OrmaxBible& edition) {
+  const std::string key = edition.meta().editionKey();
+  const std::string version = edition.meta().version;
+  const auto verseCount = static_cast<std::int64_t>(edition.allVerses().size());
+  std::string path = searchIndexCachePath(cacheRoot_, key);
+  std::error_code error;
+  if (std::filesystem::exists(path, error)) {
+    const std::string fingerprint = fingerprintOf(edition);
+    std::function<std::optional<EditionIndex>()> load = [key, version, path, verseCount, fingerprint] {
+      return tryLoadIndexCache(key, version, path, verseCount, fingerprint);
+    };
+    std::optional<EditionIndex> loaded = co_await chainedJob<std::optional<EditionIndex>>(std::move(load));
+    if (loaded) {
+      if (auto hydrated = hydrateIndexFromBible(*loaded, edition)) {
+        maybeStoreReady(key, *hydrated);
+        co_return std::move(*hydrated);
+      }
+    }
+    staleRebuiltKey_ = key;
+  }
+  co_return co_await build(edition, std::move(path));
+}
+
+Task<EditionIndex> LumenarService::build(const OrmaxBible& edition, std::string path) {
+  const std::string key = edition.meta().editionKey();
+  std::function<EditionIndex()> job = [inputs = verseInputsFromBible(edition), key,
+                                       version = edition.meta().version, path]() mutable {
+    const std::string fingerprint = verseTextFingerprint(inputs);
+    EditionIndex index = EditionIndex::build(key, version, std::move(inputs));
+    writeIndexCache(path, index, fingerprint);
+    return index;
+  };
+  try {
+    EditionIndex index = co_await chainedJob<EditionIndex>(std::move(job));
+    maybeStoreReady(key, index);
+    co_return index;
+  } catch (...) {
+    failures_[key] = std::current_exception();
+    throw;
+  }
+}
+
+Task<EditionIndex> LumenarService::startPending(const std::string& key, std::function<Task<EditionIndex>()> start) {
+  auto pending = std::make_shared<Pending>();
+  inFlight_[key] = pending;
+  Task<EditionIndex> first = joinPending(key);
+  start().onSettled([this, key, pending](TaskResult<EditionIndex> result) {
+    const auto found = inFlight_.find(key);
+    if (found != inFlight_.end() && found->second == pending) inFlight_.erase(found);
+    wanted_.erase(key);
+    auto waiters = std::move(pending->waiters);
+    if (result.hasError()) {
+      for (auto& waiter : waiters) waiter.reject(result.error());
+      return;
+    }
+    const EditionIndex index = result.get();
+    for (auto& waiter : waiters) waiter.resolve(index);
+  });
+  return first;
+}
+
+Task<EditionIndex> LumenarService::joinPending(const std::string& key) {
+  Promise<EditionIndex> waiter;
+  auto task = waiter.task();
+  inFlight_.at(key)->waiters.push_back(std::move(waiter));
+  return task;
+}
+
+void LumenarService::maybeStoreReady(const std::string& key, const EditionIndex& index) {
+  if (wanted_.contains(key)) ready_.insert_or_assign(key, index);
+}
+
+const std::string& LumenarService::fingerprintOf(const OrmaxBible& edition) {
+  auto found = fingerprints_.find(&edition);
+  if (found == fingerprints_.end()) found = fingerprints_.emplace(&edition, verseTextFingerprint(edition)).first;
+  return found->second;
+}
+
+}  // namespace lumenar

@@ -1,0 +1,97 @@
+#pragma once
+
+// The owner of the editions' search indexes. It gets an index the cheapest
+// way: from memory, from the edition's cache file, or by a build; loads and
+// builds run in the background worker, strictly one after another in the
+// order they were asked for, and every build rewrites the edition's cache
+// file. It also refreshes the cache files of other editions in the background
+// and reports once when an edition's cache file had to be rebuilt because it
+// was out of date.
+//
+// Everything here runs on the loop thread; the worker gets only plain data.
+// Editions passed in must outlive the service (the catalog that holds them
+// outlives the backend that owns the service). Destroying the service
+// abandons its pending work: nobody waiting on it is resumed.
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/bible_catalog/ormax_bible.h"
+#include "core/search/background_worker.h"
+#include "core/search/engine/index.h"
+#include "core/state/task.h"
+
+namespace lumenar {
+
+class LumenarService {
+ public:
+  // `cacheRoot` is "<data root>/cache/search-index"; it is created by the
+  // first cache write.
+  LumenarService(std::string cacheRoot, std::shared_ptr<BackgroundWorker> worker);
+  ~LumenarService();
+  LumenarService(const LumenarService&) = delete;
+  LumenarService& operator=(const LumenarService&) = delete;
+
+  const std::string& cacheRoot() const { return cacheRoot_; }
+
+  // The edition's index, ready for searching. Callers asking while a
+  // preparation is pending share it; an edition whose build failed fails at
+  // once with the same error for the life of the service.
+  Task<EditionIndex> ensureIndex(const OrmaxBible& edition);
+
+  // The ready index of an edition key, or none.
+  std::optional<EditionIndex> indexFor(std::string_view editionKey) const;
+  bool isReady(std::string_view editionKey) const;
+
+  // True once after the edition's cache file was found unusable and rebuilt.
+  bool takeRebuiltFromStaleCache(std::string_view editionKey);
+
+  // Rewrites, one edition at a time in the order given, every cache file that
+  // is not current, skipping editions that are ready or failed. Indexes built
+  // here stay on disk only, unless a search joined the build. The first
+  // failure ends the pass and is the task's error.
+  Task<void> prepareIndexCachesInBackground(std::vector<const OrmaxBible*> editions);
+
+ private:
+  struct Signal;
+  struct Pending;
+
+  template <class R>
+  Task<R> runInWorker(std::function<R()> work);
+  template <class R>
+  Task<R> chainedJob(std::function<R()> work);
+
+  Task<EditionIndex> loadOrBuild(const OrmaxBible& edition);
+  Task<EditionIndex> build(const OrmaxBible& edition, std::string path);
+  // Registers a preparation under the key and gives the task of its first
+  // waiter; the key leaves inFlight_ and wanted_ before the waiters resume.
+  Task<EditionIndex> startPending(const std::string& key, std::function<Task<EditionIndex>()> start);
+  Task<EditionIndex> joinPending(const std::string& key);
+  void maybeStoreReady(const std::string& key, const EditionIndex& index);
+  const std::string& fingerprintOf(const OrmaxBible& edition);
+
+  std::string cacheRoot_;
+  std::shared_ptr<BackgroundWorker> worker_;
+
+  std::unordered_map<std::string, EditionIndex> ready_;
+  std::unordered_map<std::string, std::shared_ptr<Pending>> inFlight_;
+  std::unordered_set<std::string> wanted_;
+  std::shared_ptr<Signal> workerSlot_;
+  std::unordered_map<std::string, std::exception_ptr> failures_;
+  std::optional<std::string> staleRebuiltKey_;
+  // Per edition: computing one reads every verse text.
+  std::unordered_map<const OrmaxBible*, std::string> fingerprints_;
+
+  // Worker completions hold it weakly: once the service is gone they resume
+  // nothing.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace lumenar

@@ -1,0 +1,40 @@
+#pragma once
+
+// Typed Bible references inside free text ("John 3:16", "Jn 3:16-18, 20; 4:2",
+// "1 John 2"): the keys of the verses they name in one edition, in the order
+// typed, each once. Book names come from the edition's effective book list,
+// separators from a vocabulary built from the reference profiles.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/bible_catalog/effective_books.h"
+#include "core/bible_catalog/ormax_bible.h"
+#include "core/formatting/reference_profile/reference_profile.h"
+#include "core/formatting/reference_profile/reference_separator_vocabulary.h"
+
+namespace lumenar {
+
+class ReferenceHitResolver {
+ public:
+  // The verse keys (book × 1000000 + chapter × 1000 + verse) of every verse of
+  // the edition that the text names; empty when it names none. Never fails.
+  // The work of one citation is bounded by the verses the edition has, not by
+  // the numbers typed.
+  static std::vector<std::int64_t> resolve(std::u16string_view text, const OrmaxBible& edition,
+                                           const ReferenceSeparatorVocabulary& vocabulary, BookListView books);
+};
+
+// The profile that matches the edition's language first (an English one for
+// an "en…" edition without a match), then every other profile in list order,
+// each id once.
+std::vector<ReferenceProfile> orderReferenceProfilesForSearch(std::string_view editionLanguage,
+                                                              std::span<const ReferenceProfile> profiles);
+
+// The language trimmed; "en" when that leaves nothing.
+std::string normalizeBibleLanguageForSearch(std::string_view language);
+
+}  // namespace lumenar

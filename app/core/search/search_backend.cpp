@@ -1,0 +1,173 @@
+#include "core/search/search_backend.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/formatting/reference_profile/reference_separator_vocabulary.h"
+#include "core/ormax/utf16.h"
+#include "core/search/query_normalizer.h"
+#include "core/search/reference_resolver.h"
+#include "core/search/scope_directives.h"
+
+namespace lumenar {
+namespace {
+
+SearchHit hitFromVerse(const Verse& verse, std::vector<std::int64_t> unifiedKeys,
+                       std::vector<SearchHighlightRange> highlights) {
+  SearchHit hit;
+  hit.internalKey = verse.key();
+  hit.unifiedKeys = std::move(unifiedKeys);
+  // A verse that its edition maps onto no usable unified key keeps its place
+  // by its own key.
+  hit.sortKey = hit.unifiedKeys.empty() ? hit.internalKey : hit.unifiedKeys.front();
+  hit.book = verse.book;
+  hit.chapter = verse.chapter;
+  hit.verseStart = verse.verse;
+  hit.verseEnd = verse.verse;
+  hit.text = verse.text;
+  hit.highlights = std::move(highlights);
+  return hit;
+}
+
+bool canonicalBefore(const SearchHit& a, const SearchHit& b) {
+  if (a.sortKey != b.sortKey) return a.sortKey < b.sortKey;
+  return a.internalKey < b.internalKey;
+}
+
+SearchOutcome finish(std::chrono::steady_clock::time_point started, std::vector<SearchHit> hits,
+                     SearchExecutionPath path) {
+  SearchOutcome outcome;
+  if (path == SearchExecutionPath::text) {
+    for (const SearchHit& hit : hits) outcome.keywordOccurrences += static_cast<std::int64_t>(hit.highlights.size());
+  }
+  outcome.hits = std::move(hits);
+  outcome.path = path;
+  outcome.elapsed =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+  return outcome;
+}
+
+}  // namespace
+
+InMemorySearchBackend::InMemorySearchBackend(BibleCatalog catalog, std::shared_ptr<LumenarService> service,
+                                             std::vector<ReferenceProfile> referenceProfiles)
+    : catalog_(std::move(catalog)), service_(std::move(service)), referenceProfiles_(std::move(referenceProfiles)) {}
+
+Task<SearchOutcome> InMemorySearchBackend::search(SearchRequest request) {
+  const auto started = std::chrono::steady_clock::now();
+  const OrmaxBible* edition = catalog_.byAbbr(request.editionAbbr);
+  if (!edition) throw SearchException("Unknown edition \"" + request.editionAbbr + "\".");
+
+  const std::u16string query(trimView(normalizeSearchQuery(request.query)));
+  if (query.empty()) co_return finish(started, std::vector<SearchHit>{}, SearchExecutionPath::text);
+  const std::vector<BibleBook>& books = catalog_.effectiveBooksFor(request.editionAbbr);
+  ParsedSearchQuery parsed = parseSearchQuery(query, books);
+  if (trimView(parsed.text).empty()) co_return finish(started, std::vector<SearchHit>{}, SearchExecutionPath::text);
+
+  const auto profiles = orderReferenceProfilesForSearch(edition->meta().language, referenceProfiles_);
+  const auto vocabulary = ReferenceSeparatorVocabulary::fromProfiles(profiles);
+  const auto keys = ReferenceHitResolver::resolve(parsed.text, *edition, vocabulary, books);
+
+  std::vector<SearchHit> hits;
+  const SearchExecutionPath path = keys.empty() ? SearchExecutionPath::text : SearchExecutionPath::reference;
+  if (path == SearchExecutionPath::reference) {
+    for (const std::int64_t key : keys) {
+      if (const Verse* verse = edition->getVerseByInternalKey(key)) {
+        hits.push_back(hitFromVerse(*verse, edition->unifiedKeysForVerse(*verse), {}));
+      }
+    }
+  } else {
+    hits = co_await textSearch(*edition, parsed.text, request.options);
+  }
+
+  if (parsed.scope.hasPredicate()) {
+    std::erase_if(hits, [&](const SearchHit& hit) {
+      return !parsed.scope.allowsVerse(hit.book, hit.chapter, hit.verseStart);
+    });
+  }
+  // Typed references keep the order they were typed in.
+  // Index hits come in verse-key order, which is canonical already unless
+  // the edition remaps its verses.
+  if (path == SearchExecutionPath::text && !std::is_sorted(hits.begin(), hits.end(), canonicalBefore)) {
+    std::stable_sort(hits.begin(), hits.end(), canonicalBefore);
+  }
+  co_return finish(started, std::move(hits), path);
+}
+
+Task<std::vector<SearchHit>> InMemorySearchBackend::textSearch(const OrmaxBible& edition, std::u16string text,
+                                                               TextSearchOptions options) {
+  const std::string key = edition.meta().editionKey();
+  const EditionVerses& cached = versesOf(key, edition);
+  co_await service_->ensureIndex(edition);
+  const auto index = service_->indexFor(key);
+  if (!index) co_return std::vector<SearchHit>{};
+  auto indexHits = index->search(text, options);
+  std::vector<SearchHit> hits;
+  hits.reserve(indexHits.size());
+  const std::vector<Verse>& verses = *cached.verses;
+  for (IndexHit& found : indexHits) {
+    if (found.verseId < 0 || static_cast<std::size_t>(found.verseId) >= verses.size()) continue;
+    const auto id = static_cast<std::size_t>(found.verseId);
+    std::vector<std::int64_t> unifiedKeys(cached.unifiedKeys.begin() + cached.unifiedStarts[id],
+                                          cached.unifiedKeys.begin() + cached.unifiedStarts[id + 1]);
+    hits.push_back(hitFromVerse(verses[id], std::move(unifiedKeys), std::move(found.highlights)));
+  }
+  co_return hits;
+}
+
+Task<void> InMemorySearchBackend::warmIndex(std::string editionKey) {
+  const OrmaxBible* edition = catalog_.byAbbr(editionKey);
+  if (!edition) co_return;
+  versesOf(editionKey, *edition);
+  co_await service_->ensureIndex(*edition);
+}
+
+bool InMemorySearchBackend::isIndexReady(std::string_view editionKey) const { return service_->isReady(editionKey); }
+
+Task<void> InMemorySearchBackend::prepareIndexCachesInBackground() {
+  std::vector<const OrmaxBible*> editions;
+  for (const std::string& key : catalog_.editionIds()) {
+    if (service_->isReady(key)) continue;
+    if (const OrmaxBible* edition = catalog_.byAbbr(key)) editions.push_back(edition);
+  }
+  co_await service_->prepareIndexCachesInBackground(std::move(editions));
+}
+
+bool InMemorySearchBackend::takeRebuiltFromStaleCache(std::string_view editionKey) {
+  return service_->takeRebuiltFromStaleCache(editionKey);
+}
+
+const InMemorySearchBackend::EditionVerses& InMemorySearchBackend::versesOf(const std::string& editionKey,
+                                                                          const OrmaxBible& edition) {
+  auto found = verseCache_.find(editionKey);
+  if (found != verseCache_.end()) return found->second;
+  EditionVerses entry;
+  entry.verses = &edition.allVerses();
+  entry.unifiedStarts.reserve(entry.verses->size() + 1);
+  entry.unifiedKeys.reserve(entry.verses->size());
+  for (const Verse& verse : *entry.verses) {
+    entry.unifiedStarts.push_back(static_cast<std::uint32_t>(entry.unifiedKeys.size()));
+    const auto keys = edition.unifiedKeysForVerse(verse);
+    entry.unifiedKeys.insert(entry.unifiedKeys.end(), keys.begin(), keys.end());
+  }
+  entry.unifiedStarts.push_back(static_cast<std::uint32_t>(entry.unifiedKeys.size()));
+  return verseCache_.emplace(editionKey, std::move(entry)).first->second;
+}
+
+std::vector<SearchHit> sortedSearchHits(std::vector<SearchHit> hits, SearchHitSortMode mode) {
+  switch (mode) {
+    case SearchHitSortMode::resultsOrder:
+      break;
+    case SearchHitSortMode::canonicalAsc:
+      std::stable_sort(hits.begin(), hits.end(), canonicalBefore);
+      break;
+    case SearchHitSortMode::canonicalDesc:
+      std::stable_sort(hits.begin(), hits.end(), [](const SearchHit& a, const SearchHit& b) {
+        return canonicalBefore(b, a);
+      });
+      break;
+  }
+  return hits;
+}
+
+}  // namespace lumenar

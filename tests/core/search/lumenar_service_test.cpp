@@ -1,0 +1,331 @@
+#include "core/search/lumenar_service.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/search/index_cache_file.h"
+#include "core/search/search_test_support.h"
+
+namespace lumenar {
+namespace {
+
+using test::OnDemandWorker;
+using test::Outcome;
+using test::ScratchFolder;
+using test::smallBible;
+
+const std::string kBody =
+    "1:1:1 In the beginning God created the heaven and the earth.\n"
+    "1:1:2 And the earth was without form, and void.\n"
+    "43:3:16 For God so loved the world.\n";
+
+const TextSearchOptions kOptions{SearchAffix::prefix, SearchCombine::anyOrder, true, true, false};
+
+class LumenarServiceTest : public testing::Test {
+ protected:
+  std::unique_ptr<LumenarService> newService() {
+    return std::make_unique<LumenarService>(cacheRoot(), worker_);
+  }
+  std::string cacheRoot() const { return folder_.path("cache/search-index"); }
+  std::string cacheFile(const std::string& key) const { return searchIndexCachePath(cacheRoot(), key); }
+
+  // Builds the edition's cache file with a service of its own.
+  void writeCache(const OrmaxBible& bible) {
+    auto service = newService();
+    Outcome<EditionIndex> built(service->ensureIndex(bible));
+    worker_->settle();
+    ASSERT_TRUE(built.settled() && !built.failed()) << built.error();
+  }
+
+  ScratchFolder folder_;
+  ManualEventLoop loop_;
+  std::shared_ptr<OnDemandWorker> worker_ = std::make_shared<OnDemandWorker>(loop_);
+};
+
+TEST_F(LumenarServiceTest, FirstUseBuildsAndWritesTheCache) {
+  const OrmaxBible bible = smallBible("K", "1", kBody);
+  auto service = newService();
+  Outcome<EditionIndex> index(service->ensureIndex(bible));
+  EXPECT_EQ(worker_->queued(), 1u);
+  EXPECT_FALSE(service->isReady("K"));
+  worker_->settle();
+  ASSERT_TRUE(index.settled());
+  EXPECT_EQ(index.value().search(u"loved", kOptions).size(), 1u);
+  EXPECT_TRUE(service->isReady("K"));
+  EXPECT_TRUE(service->indexFor("K").has_value());
+  EXPECT_FALSE(service->indexFor("L").has_value());
+  EXPECT_TRUE(std::filesystem::is_regular_file(cacheFile("K")));
+  EXPECT_FALSE(service->takeRebuiltFromStaleCache("K"));
+
+  // Ready is final: no more work.
+  Outcome<EditionIndex> again(service->ensureIndex(bible));
+  EXPECT_TRUE(again.settled());
+  EXPECT_EQ(worker_->submitted(), 1u);
+}
+
+TEST_F(LumenarServiceTest, ANewServiceLoadsTheCacheFile) {
+  const OrmaxBible bible = smallBible("K", "1", kBody);
+  writeCache(bible);
+  const std::string bytes = folder_.read("cache/search-index/K.v8.json");
+
+  auto service = newService();
+  Outcome<EditionIndex> index(service->ensureIndex(bible));
+  worker_->settle();
+  EXPECT_EQ(worker_->submitted(), 2u);  // the first service's build, this one's load
+  ASSERT_TRUE(index.settled());
+  const auto hits = index.value().search(u"earth", kOptions);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[1].highlights, (std::vector<SearchHighlightRange>{{8, 13, 0}}));
+  EXPECT_EQ(index.value().verseText(2), u"For God so loved the world.");
+  EXPECT_FALSE(service->takeRebuiltFromStaleCache("K"));
+  EXPECT_EQ(folder_.read("cache/search-index/K.v8.json"), bytes);
+}
+
+TEST_F(LumenarServiceTest, StaleCacheFilesAreRebuiltAndReportedOnce) {
+  const OrmaxBible bible = smallBible("K", "1", kBody);
+  struct Case {
+    std::string name;
+    // The edition searched, and what happens to its cache file first.
+    OrmaxBible edition;
+    std::function<void(const std::string& file)> spoil;
+  };
+  const auto keep = [](const std::string&) {};
+  std::vector<Case> cases;
+  cases.push_back({"truncated", smallBible("K", "1", kBody), [](const std::string& file) {
+                     std::filesystem::resize_file(file, 40);
+                   }});
+  cases.push_back({"new version", smallBible("K", "2", kBody), keep});
+  std::string corrected = kBody;
+  corrected.replace(corrected.find("loved"), 5, "lived");
+  cases.push_back({"one verse corrected in place", smallBible("K", "1", corrected), keep});
+  cases.push_back({"a folder in its place", smallBible("K", "1", kBody), [](const std::string& file) {
+                     std::filesystem::remove(file);
+                     std::filesystem::create_directories(file + "/x");
+                   }});
+
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(cacheRoot());
+    writeCache(bible);
+    c.spoil(cacheFile("K"));
+    const std::size_t before = worker_->submitted();
+
+    auto service = newService();
+    Outcome<EditionIndex> index(service->ensureIndex(c.edition));
+    worker_->settle();
+    const bool folderInTheWay = std::filesystem::is_directory(cacheFile("K"));
+    EXPECT_EQ(worker_->submitted() - before, 2u);  // a load, then a build
+    EXPECT_TRUE(service->takeRebuiltFromStaleCache("K"));
+    EXPECT_FALSE(service->takeRebuiltFromStaleCache("K"));
+    if (folderInTheWay) {
+      EXPECT_TRUE(index.failed());
+      continue;
+    }
+    ASSERT_TRUE(index.settled() && !index.failed()) << index.error();
+    EXPECT_EQ(index.value().verseText(2), c.edition.allVerses()[2].text);
+    // The rewritten file is current again.
+    EXPECT_TRUE(isDiskCacheFresh("K", c.edition.meta().version, cacheFile("K"), 3,
+                                 verseTextFingerprint(c.edition)));
+  }
+}
+
+TEST_F(LumenarServiceTest, CacheFilesWithoutFingerprintStillLoad) {
+  const OrmaxBible bible = smallBible("K", "1", kBody);
+  writeCache(bible);
+  std::string bytes = folder_.read("cache/search-index/K.v8.json");
+  const auto from = bytes.find(",\"textFingerprint\"");
+  bytes.erase(from, bytes.find(",\"verses\"") - from);
+  folder_.write("cache/search-index/K.v8.json", bytes);
+
+  auto service = newService();
+  Outcome<EditionIndex> index(service->ensureIndex(bible));
+  worker_->settle();
+  EXPECT_EQ(worker_->submitted(), 2u);
+  EXPECT_TRUE(index.settled() && !index.failed());
+  EXPECT_FALSE(service->takeRebuiltFromStaleCache("K"));
+}
+
+TEST_F(LumenarServiceTest, OnlyTheCurrentFormatsFileIsRead) {
+  const OrmaxBible bible = smallBible("K", "1", kBody);
+  folder_.write("cache/search-index/K.v7.json", "{\"formatVersion\":7}");
+  auto service = newService();
+  Outcome<EditionIndex> index(service->ensureIndex(bible));
+  worker_->settle();
+  EXPECT_EQ(worker_->submitted(), 1u);
+  EXPECT_TRUE(index.settled() && !index.failed());
+  EXPECT_FALSE(service->takeRebuiltFromStaleCache("K"));
+  EXPECT_EQ(folder_.read("cache/search-index/K.v7.json"), "{\"formatVersion\":7}");
+}
+
+TEST_F(LumenarServiceTest, CallersShareOnePendingPreparation) {
+  const OrmaxBible bible = smallBible("K", "1", kBody);
+  auto service = newService();
+  Outcome<EditionIndex> first(service->ensureIndex(bible));
+  Outcome<EditionIndex> second(service->ensureIndex(bible));
+  EXPECT_EQ(worker_->queued(), 1u);
+  worker_->settle();
+  EXPECT_EQ(worker_->submitted(), 1u);
+  ASSERT_TRUE(first.settled() && second.settled());
+  EXPECT_EQ(&first.value().lexicon(), &second.value().lexicon());
+}
+
+TEST_F(LumenarServiceTest, AFailedBuildKeepsFailingAtOnce) {
+  folder_.write("cache", "a file where the cache folder should be");
+  const OrmaxBible bible = smallBible("K", "1", kBody);
+  auto service = newService();
+  Outcome<EditionIndex> first(service->ensureIndex(bible));
+  worker_->settle();
+  ASSERT_TRUE(first.failed());
+  EXPECT_NE(first.error().find("cache"), std::string::npos) << first.error();
+  EXPECT_FALSE(service->isReady("K"));
+
+  Outcome<EditionIndex> again(service->ensureIndex(bible));
+  EXPECT_TRUE(again.failed());  // at once, without a job
+  EXPECT_EQ(again.error(), first.error());
+  EXPECT_EQ(worker_->submitted(), 1u);
+
+  // A new service starts afresh.
+  auto fresh = newService();
+  Outcome<EditionIndex> retry(fresh->ensureIndex(bible));
+  EXPECT_EQ(worker_->queued(), 1u);
+  worker_->settle();
+  EXPECT_TRUE(retry.failed());
+}
+
+TEST_F(LumenarServiceTest, WorkerJobsRunOneAtATimeInRequestOrder) {
+  const OrmaxBible a = smallBible("A", "1", kBody);
+  const OrmaxBible b = smallBible("B", "1", kBody);
+  const OrmaxBible c = smallBible("C", "1", kBody);
+  // A folder where A's cache file should be: A is loaded (and found unusable),
+  // then its build fails when it writes the file.
+  std::filesystem::create_directories(cacheFile("A") + "/x");
+
+  auto service = newService();
+  Outcome<EditionIndex> indexA(service->ensureIndex(a));
+  Outcome<EditionIndex> indexB(service->ensureIndex(b));
+  EXPECT_EQ(worker_->queued(), 1u);  // A's load; B's build waits for it
+
+  ASSERT_TRUE(worker_->runNext());
+  loop_.drain();
+  EXPECT_FALSE(indexA.settled());
+  EXPECT_EQ(worker_->queued(), 1u);  // B's build, requested before A's build
+
+  ASSERT_TRUE(worker_->runNext());
+  loop_.drain();
+  EXPECT_TRUE(indexB.settled() && !indexB.failed());
+  EXPECT_FALSE(indexA.settled());
+  EXPECT_EQ(worker_->queued(), 1u);  // A's build
+
+  Outcome<EditionIndex> indexC(service->ensureIndex(c));
+  EXPECT_EQ(worker_->queued(), 1u);  // C waits for A's build
+  ASSERT_TRUE(worker_->runNext());
+  loop_.drain();
+  EXPECT_TRUE(indexA.failed());
+  EXPECT_EQ(worker_->queued(), 1u);  // a failed job does not block the next
+
+  ASSERT_TRUE(worker_->runNext());
+  loop_.drain();
+  EXPECT_TRUE(indexC.settled() && !indexC.failed());
+  EXPECT_FALSE(worker_->runNext());
+  EXPECT_TRUE(service->takeRebuiltFromStaleCache("A"));
+}
+
+TEST_F(LumenarServiceTest, BackgroundPassRefreshesCacheFilesOnly) {
+  const OrmaxBible fresh = smallBible("F", "1", kBody);
+  const OrmaxBible missing = smallBible("M", "1", kBody);
+  const OrmaxBible stale = smallBible("S", "2", kBody);
+  writeCache(fresh);
+  writeCache(smallBible("S", "1", kBody));
+  const std::size_t before = worker_->submitted();
+
+  auto service = newService();
+  Outcome<void> pass(service->prepareIndexCachesInBackground({&fresh, &missing, &stale}));
+  worker_->settle();
+  ASSERT_TRUE(pass.settled() && !pass.failed()) << pass.error();
+  EXPECT_EQ(worker_->submitted() - before, 2u);
+  EXPECT_TRUE(isDiskCacheFresh("M", "1", cacheFile("M"), 3, verseTextFingerprint(missing)));
+  EXPECT_TRUE(isDiskCacheFresh("S", "2", cacheFile("S"), 3, verseTextFingerprint(stale)));
+  // Written to disk, not kept in memory, and not reported as stale.
+  EXPECT_FALSE(service->isReady("M"));
+  EXPECT_FALSE(service->isReady("S"));
+  EXPECT_FALSE(service->takeRebuiltFromStaleCache("S"));
+
+  Outcome<void> second(service->prepareIndexCachesInBackground({&fresh, &missing, &stale}));
+  EXPECT_TRUE(second.settled());
+  EXPECT_EQ(worker_->submitted() - before, 2u);
+}
+
+TEST_F(LumenarServiceTest, ASearchJoinsABackgroundBuild) {
+  const OrmaxBible bible = smallBible("K", "1", kBody);
+  auto service = newService();
+  Outcome<void> pass(service->prepareIndexCachesInBackground({&bible}));
+  Outcome<EditionIndex> index(service->ensureIndex(bible));
+  EXPECT_EQ(worker_->queued(), 1u);
+  worker_->settle();
+  EXPECT_EQ(worker_->submitted(), 1u);
+  EXPECT_TRUE(pass.settled() && !pass.failed());
+  EXPECT_TRUE(index.settled() && !index.failed());
+  EXPECT_TRUE(service->isReady("K"));
+}
+
+TEST_F(LumenarServiceTest, AFailureEndsTheBackgroundPass) {
+  const OrmaxBible broken = smallBible("B", "1", kBody);
+  const OrmaxBible after = smallBible("C", "1", kBody);
+  std::filesystem::create_directories(cacheFile("B") + "/x");
+  auto service = newService();
+  Outcome<void> pass(service->prepareIndexCachesInBackground({&broken, &after}));
+  worker_->settle();
+  EXPECT_TRUE(pass.failed());
+  EXPECT_EQ(worker_->submitted(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(cacheFile("C")));
+
+  // The failure is memoised: the next pass skips that edition.
+  Outcome<void> next(service->prepareIndexCachesInBackground({&broken, &after}));
+  worker_->settle();
+  EXPECT_TRUE(next.settled() && !next.failed());
+  EXPECT_EQ(worker_->submitted(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(cacheFile("C")));
+}
+
+TEST_F(LumenarServiceTest, DroppingTheServiceResumesNobody) {
+  const OrmaxBible bible = smallBible("K", "1", kBody);
+  auto service = newService();
+  Outcome<EditionIndex> index(service->ensureIndex(bible));
+  Outcome<void> pass(service->prepareIndexCachesInBackground({&bible}));
+  service.reset();
+  worker_->settle();
+  EXPECT_FALSE(index.settled());
+  EXPECT_FALSE(pass.settled());
+}
+
+TEST(ThreadBackgroundWorkerTest, RunsJobsInOrderAndCompletesOnTheLoop) {
+  ManualEventLoop loop;
+  std::mutex mutex;
+  std::vector<int> ran;
+  std::vector<int> completed;
+  {
+    ThreadBackgroundWorker worker(loop);
+    for (int i = 0; i < 5; ++i) {
+      worker.submit(
+          [&, i] {
+            std::lock_guard lock(mutex);
+            ran.push_back(i);
+          },
+          [&, i] { completed.push_back(i); });
+    }
+    while (completed.size() < 5) {
+      ASSERT_TRUE(loop.waitForPost(std::chrono::seconds(10)));
+      loop.drain();
+    }
+  }
+  EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(completed, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+}  // namespace
+}  // namespace lumenar

@@ -1,0 +1,88 @@
+#include "core/search/search_test_support.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/bible_catalog/default_book_table.h"
+#include "core/bible_catalog/effective_books.h"
+#include "core/bible_catalog/verse_key.h"
+
+namespace lumenar::test {
+
+const std::vector<BibleBook>& defaultEffectiveBooks() {
+  static const std::vector<BibleBook> books = mergeEffectiveBooks({}, {}, {});
+  return books;
+}
+
+OrmaxBible bibleFromText(const std::string& frontMatter, const std::string& body) {
+  return OrmaxBible::fromReader(OrmaxReader::parse("---\n" + frontMatter + "---\n" + body));
+}
+
+namespace {
+
+// A YAML single-quoted scalar.
+std::string singleQuoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    out += c;
+    if (c == '\'') out += '\'';
+  }
+  return out + "'";
+}
+
+}  // namespace
+
+OrmaxBible smallBible(const std::string& key, const std::string& version, const std::string& body) {
+  return bibleFromText("ormax:\n  type: bible\n  version: 1.0\nbible:\n  abbr: " + singleQuoted(key) +
+                           "\n  version: " + singleQuoted(version) + "\n",
+                       body);
+}
+
+ScratchFolder::ScratchFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "lumenar-search-XXXXXX").string();
+  root_ = ::mkdtemp(pattern.data());
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(root_, ec);
+}
+
+std::string ScratchFolder::path(const std::string& relative) const {
+  return relative.empty() ? root_.string() : (root_ / relative).string();
+}
+
+std::string ScratchFolder::read(const std::string& relative) const {
+  std::ifstream in(path(relative), std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void ScratchFolder::write(const std::string& relative, const std::string& bytes) const {
+  const std::filesystem::path file = path(relative);
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+const OrmaxBible& defaultCountsBible() {
+  static const OrmaxBible bible = [] {
+    std::string body;
+    for (const BibleBook& book : defaultBookTable()) {
+      const auto& counts = *book.verseCounts;
+      for (std::size_t c = 0; c < counts.size(); ++c) {
+        const auto chapter = static_cast<std::int64_t>(c + 1);
+        for (std::int64_t v = 1; v <= counts[c]; ++v) {
+          const std::string ref = verseReferenceText(book.uid, chapter, v);
+          body += ref + " verse " + ref + "\n";
+        }
+      }
+    }
+    return bibleFromText("ormax:\n  type: bible\n  version: 1.0\nbible:\n  abbr: TST\n  language: en\n", body);
+  }();
+  return bible;
+}
+
+}  // namespace lumenar::test

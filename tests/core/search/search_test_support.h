@@ -1,0 +1,139 @@
+#pragma once
+
+// Editions and book lists for the search tests: the 66 default books, and an
+// edition with exactly the default verse counts (31,102 verses) whose texts
+// are short and predictable.
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/bible_catalog/bible_book.h"
+#include "core/bible_catalog/ormax_bible.h"
+#include "core/search/background_worker.h"
+#include "core/state/task.h"
+#include "platform/manual_event_loop.h"
+
+namespace lumenar::test {
+
+// The effective book list of an edition with no tables of its own: the
+// default table, each abbreviation owned by its default book.
+const std::vector<BibleBook>& defaultEffectiveBooks();
+
+// An edition of every verse of the default table; the text of a verse is
+// "<book> <chapter> <verse>" in words of digits. Loaded once per test run.
+const OrmaxBible& defaultCountsBible();
+
+// An edition from an ormax text: front matter lines and a version-1.0 body.
+OrmaxBible bibleFromText(const std::string& frontMatter, const std::string& body);
+
+// A small version-1.0 edition with the given key, version text and body.
+OrmaxBible smallBible(const std::string& key, const std::string& version, const std::string& body);
+
+// A worker that runs jobs only when the test says so, on the test's thread,
+// and hands their completions to the manual loop.
+class OnDemandWorker final : public BackgroundWorker {
+ public:
+  explicit OnDemandWorker(ManualEventLoop& loop) : loop_(loop) {}
+
+  void submit(std::function<void()> work, std::function<void()> done) override {
+    jobs_.push_back({std::move(work), std::move(done)});
+    ++submitted_;
+  }
+
+  // Jobs handed over and not yet run.
+  std::size_t queued() const { return jobs_.size(); }
+  // Jobs handed over since the start.
+  std::size_t submitted() const { return submitted_; }
+
+  // Runs the oldest job and posts its completion; false when none is queued.
+  bool runNext() {
+    if (jobs_.empty()) return false;
+    auto job = std::move(jobs_.front());
+    jobs_.pop_front();
+    job.work();
+    loop_.post(std::move(job.done));
+    return true;
+  }
+
+  // Runs jobs and the loop until neither has anything left.
+  void settle() {
+    loop_.drain();
+    while (runNext()) loop_.drain();
+  }
+
+ private:
+  struct Job {
+    std::function<void()> work;
+    std::function<void()> done;
+  };
+  ManualEventLoop& loop_;
+  std::deque<Job> jobs_;
+  std::size_t submitted_ = 0;
+};
+
+// The outcome of a task, caught when it settles.
+template <class T>
+class Outcome {
+ public:
+  explicit Outcome(Task<T> task) {
+    std::move(task).onSettled([state = state_](TaskResult<T> result) {
+      state->settled = true;
+      if (result.hasError()) {
+        state->error = result.error();
+      } else if constexpr (!std::is_void_v<T>) {
+        state->value.emplace(result.get());
+      }
+    });
+  }
+  bool settled() const { return state_->settled; }
+  bool failed() const { return static_cast<bool>(state_->error); }
+  // A copy of the value; throws the error when there is one.
+  T value() const {
+    if (state_->error) std::rethrow_exception(state_->error);
+    if constexpr (!std::is_void_v<T>) return *state_->value;
+  }
+  // The message of the error, "" when there is none.
+  std::string error() const {
+    if (!failed()) return "";
+    try {
+      std::rethrow_exception(state_->error);
+    } catch (const std::exception& e) {
+      return e.what();
+    } catch (...) {
+      return "(unknown error)";
+    }
+  }
+
+ private:
+  struct NoValue {};
+  struct State {
+    bool settled = false;
+    std::exception_ptr error;
+    std::optional<std::conditional_t<std::is_void_v<T>, NoValue, T>> value;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+// A fresh folder under the temporary folder, removed at the end of the test.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  ~ScratchFolder();
+
+  std::string path(const std::string& relative = "") const;
+  std::string read(const std::string& relative) const;
+  void write(const std::string& relative, const std::string& bytes) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace lumenar::test
