@@ -324,26 +324,6 @@ ScriptureNote PayloadScanner::scanNote(std::size_t& i, std::u16string_view kind)
   }
 }
 
-// Sorts by verse key; of verses with one key, the last one parsed stays.
-// Bodies are nearly always written in order, which costs one pass.
-std::vector<Verse> orderedUnique(std::vector<Verse> verses) {
-  bool strictlyAscending = true;
-  for (std::size_t i = 1; i < verses.size() && strictlyAscending; ++i) {
-    strictlyAscending = verses[i - 1].key() < verses[i].key();
-  }
-  if (strictlyAscending) return verses;
-  std::vector<std::pair<std::int64_t, std::size_t>> order;
-  order.reserve(verses.size());
-  for (std::size_t i = 0; i < verses.size(); ++i) order.emplace_back(verses[i].key(), i);
-  std::sort(order.begin(), order.end());
-  std::vector<Verse> out;
-  out.reserve(order.size());
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i + 1 < order.size() && order[i + 1].first == order[i].first) continue;
-    out.push_back(std::move(verses[order[i].second]));
-  }
-  return out;
-}
 
 // A heading line: "{", a letter, letters or digits, "}", then text without
 // a line or paragraph separator. Gives the marker and the rest of the line.
@@ -536,7 +516,7 @@ OrmaxBibleV2ParseResult parseOrmaxBibleV2Content(std::string_view body) {
     if (verseNumber > lastChapter->second) lastChapter->second = verseNumber;
   }
 
-  result.verses = orderedUnique(std::move(verses));
+  result.verses = orderedUniqueVerses(std::move(verses));
   result.trailingHeading = std::move(pending);
   return result;
 }

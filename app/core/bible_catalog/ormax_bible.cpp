@@ -58,27 +58,6 @@ std::size_t verseReferenceLength(std::string_view line, std::size_t& separator) 
   return i;
 }
 
-// Sorts by verse key; of verses with one key, the last one parsed stays.
-// Bodies are nearly always written in order, so that case costs one pass;
-// otherwise keys are sorted apart and each verse is moved once.
-std::vector<Verse> orderedUnique(std::vector<Verse> verses) {
-  bool strictlyAscending = true;
-  for (std::size_t i = 1; i < verses.size() && strictlyAscending; ++i) {
-    strictlyAscending = verses[i - 1].key() < verses[i].key();
-  }
-  if (strictlyAscending) return verses;
-  std::vector<std::pair<std::int64_t, std::size_t>> order;
-  order.reserve(verses.size());
-  for (std::size_t i = 0; i < verses.size(); ++i) order.emplace_back(verses[i].key(), i);
-  std::sort(order.begin(), order.end());
-  std::vector<Verse> out;
-  out.reserve(order.size());
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i + 1 < order.size() && order[i + 1].first == order[i].first) continue;
-    out.push_back(std::move(verses[order[i].second]));
-  }
-  return out;
-}
 
 // The three numbers of a reference that verseReferenceLength accepted, when
 // each fits in 64 bits.
@@ -211,7 +190,7 @@ std::vector<Verse> parseOrmaxBibleV1Content(std::string_view body) {
     collected.append(line);
   }
   if (hasReference && !collected.empty()) complete();
-  return orderedUnique(std::move(verses));
+  return orderedUniqueVerses(std::move(verses));
 }
 
 OrmaxBible OrmaxBible::fromReader(OrmaxReader reader) {

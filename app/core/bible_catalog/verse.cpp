@@ -1,5 +1,7 @@
 #include "core/bible_catalog/verse.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "core/bible_catalog/verse_key.h"
@@ -192,6 +194,27 @@ std::u16string decodeOrmaxVerseBreaks(std::u16string_view text) {
       continue;
     }
     out.push_back(text[i++]);
+  }
+  return out;
+}
+
+// Bodies are nearly always written in order, so that case costs one pass;
+// otherwise keys are sorted apart and each verse is moved once.
+std::vector<Verse> orderedUniqueVerses(std::vector<Verse> verses) {
+  bool strictlyAscending = true;
+  for (std::size_t i = 1; i < verses.size() && strictlyAscending; ++i) {
+    strictlyAscending = verses[i - 1].key() < verses[i].key();
+  }
+  if (strictlyAscending) return verses;
+  std::vector<std::pair<std::int64_t, std::size_t>> order;
+  order.reserve(verses.size());
+  for (std::size_t i = 0; i < verses.size(); ++i) order.emplace_back(verses[i].key(), i);
+  std::sort(order.begin(), order.end());
+  std::vector<Verse> out;
+  out.reserve(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i + 1 < order.size() && order[i + 1].first == order[i].first) continue;
+    out.push_back(std::move(verses[order[i].second]));
   }
   return out;
 }

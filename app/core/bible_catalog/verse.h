@@ -120,4 +120,8 @@ std::u16string parseNoteAnchorKey(std::u16string_view anchor);
 // ceil(k / 3) line feeds, so one to three give one line break.
 std::u16string decodeOrmaxVerseBreaks(std::u16string_view text);
 
+// The verses sorted by verse key; of verses with one key, the last one parsed
+// stays (a later line of a body replaces an earlier one).
+std::vector<Verse> orderedUniqueVerses(std::vector<Verse> verses);
+
 }  // namespace lumenar
