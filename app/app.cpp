@@ -75,10 +75,10 @@ LumenarApp::LumenarApp(lumenar::Container& container)
 }
 
 void LumenarApp::applyTheme() {
-  const ThemeSpec spec = container_.read(themePreferenceProvider);
-  const Brightness brightness = brightnessFor(spec.appearance, brightness_.brightness());
+  const ThemeSpec choice = container_.read(themePreferenceProvider);
+  const Brightness brightness = brightnessFor(choice.appearance, brightness_.brightness());
   try {
-    stylesheet_.apply(AppTheme::themeData(spec, brightness));
+    stylesheet_.apply(AppTheme::themeData(choice, brightness));
   } catch (const std::exception& e) {
     // The previous theme stays; the screens remain usable.
     std::fprintf(stderr, "lumenar: the theme could not be applied: %s\n", e.what());

@@ -99,9 +99,9 @@ const std::string& appShortcutActionLabel(const AppLocalizations& l10n, AppShort
   throw std::logic_error("Missing shortcut spec for AppShortcutId." + appShortcutIdName(id));
 }
 
-std::string appShortcutKeysLabel(const AppLocalizations& l10n, const AppShortcutSpec& spec) {
-  if (const std::string* fixed = fixedKeysText(l10n, spec.id)) return *fixed;
-  if (spec.defaultChord) return formatChord(l10n, *spec.defaultChord);
+std::string appShortcutKeysLabel(const AppLocalizations& l10n, const AppShortcutSpec& row) {
+  if (const std::string* fixed = fixedKeysText(l10n, row.id)) return *fixed;
+  if (row.defaultChord) return formatChord(l10n, *row.defaultChord);
   return {};
 }
 

@@ -33,6 +33,6 @@ const std::string& appShortcutActionLabel(const AppLocalizations& l10n, AppShort
 // and the key's display name, each only when set, joined with "+" and no
 // spaces (Ctrl+Maj+Tab, Alternativo+Esquerda). Keys without a display name
 // show as stored ("K", "F1"). A row with neither gives the empty text.
-std::string appShortcutKeysLabel(const AppLocalizations& l10n, const AppShortcutSpec& spec);
+std::string appShortcutKeysLabel(const AppLocalizations& l10n, const AppShortcutSpec& row);
 
 }  // namespace lumenar
