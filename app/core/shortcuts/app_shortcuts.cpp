@@ -66,6 +66,10 @@ std::span<const AppShortcutSpec> appShortcutTable() { return kTable; }
 const AppShortcutSpec& builtInShortcut(AppShortcutId id) {
   for (const auto& row : kTable)
     if (row.id == id) return row;
+  throwMissingShortcutRow(id);
+}
+
+void throwMissingShortcutRow(AppShortcutId id) {
   throw std::logic_error("Missing shortcut spec for AppShortcutId." + appShortcutIdName(id));
 }
 

@@ -77,6 +77,9 @@ std::span<const AppShortcutSpec> appShortcutTable();
 // "Missing shortcut spec for AppShortcutId.<name>".
 const AppShortcutSpec& builtInShortcut(AppShortcutId id);
 
+// Throws the error of an id without a row, for every lookup by id.
+[[noreturn]] void throwMissingShortcutRow(AppShortcutId id);
+
 // "workspaceNewSearch", ...; the number for a value outside the enumeration.
 std::string appShortcutIdName(AppShortcutId id);
 

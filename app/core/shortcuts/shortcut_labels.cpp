@@ -96,7 +96,7 @@ const std::string& appShortcutActionLabel(const AppLocalizations& l10n, AppShort
     case I::resultsClearSelection: return l10n.shortcutActionResultsClearSelection();
     case I::copyChordCancel: return l10n.shortcutActionCopyChordCancel();
   }
-  throw std::logic_error("Missing shortcut spec for AppShortcutId." + appShortcutIdName(id));
+  throwMissingShortcutRow(id);
 }
 
 std::string appShortcutKeysLabel(const AppLocalizations& l10n, const AppShortcutSpec& row) {

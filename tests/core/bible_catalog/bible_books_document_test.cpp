@@ -9,23 +9,13 @@ namespace lumenar {
 namespace {
 
 OrmaxBibleBooks load(const std::string& frontMatter, const std::string& body) {
-  return OrmaxBibleBooks::fromReader(OrmaxReader::parse("---\n" + frontMatter + "---\n" + body));
+  return testing::loadDocument<OrmaxBibleBooks>(frontMatter, body);
 }
 
 const std::string kHeader = "ormax:\n  type: bible-books\n  version: 1.0\n";
 
-// The display text of the error that loading throws.
 std::string loadError(const std::string& frontMatter, const std::string& body = "") {
-  try {
-    load(frontMatter, body);
-  } catch (const OrmaxTypeException& e) {
-    return e.displayText();
-  } catch (const FormatException& e) {
-    return e.displayText();
-  } catch (const OrmaxValueTypeError& e) {
-    return e.displayText();
-  }
-  return "(no error)";
+  return testing::loadDocumentError<OrmaxBibleBooks>(frontMatter, body);
 }
 
 TEST(OrmaxBibleBooksTest, ReadsBooksAndTestaments) {

@@ -12,20 +12,11 @@ namespace {
 const std::string kHeader = "ormax:\n  type: bible-notes\n  version: 1.0\n";
 
 OrmaxBibleNotes load(const std::string& frontMatter, const std::string& body) {
-  return OrmaxBibleNotes::fromReader(OrmaxReader::parse("---\n" + frontMatter + "---\n" + body));
+  return testing::loadDocument<OrmaxBibleNotes>(frontMatter, body);
 }
 
 std::string loadError(const std::string& frontMatter, const std::string& body = "") {
-  try {
-    load(frontMatter, body);
-  } catch (const OrmaxTypeException& e) {
-    return e.displayText();
-  } catch (const FormatException& e) {
-    return e.displayText();
-  } catch (const OrmaxValueTypeError& e) {
-    return e.displayText();
-  }
-  return "(no error)";
+  return testing::loadDocumentError<OrmaxBibleNotes>(frontMatter, body);
 }
 
 std::string bodyError(const std::string& body) {

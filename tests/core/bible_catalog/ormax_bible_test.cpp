@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ormax/ormax_test_support.h"
+
 #include "core/bible_catalog/verse_key.h"
 #include "core/ormax/ormax_errors.h"
 
@@ -9,23 +11,13 @@ namespace lumenar {
 namespace {
 
 OrmaxBible load(const std::string& frontMatter, const std::string& body) {
-  return OrmaxBible::fromReader(OrmaxReader::parse("---\n" + frontMatter + "---\n" + body));
+  return testing::loadDocument<OrmaxBible>(frontMatter, body);
 }
 
 const std::string kHeader = "ormax:\n  type: bible\n  version: 1.0\nbible:\n  abbr: TST\n";
 
-// The display text of the error that loading throws.
 std::string loadError(const std::string& frontMatter, const std::string& body = "") {
-  try {
-    load(frontMatter, body);
-  } catch (const OrmaxTypeException& e) {
-    return e.displayText();
-  } catch (const FormatException& e) {
-    return e.displayText();
-  } catch (const OrmaxValueTypeError& e) {
-    return e.displayText();
-  }
-  return "(no error)";
+  return testing::loadDocumentError<OrmaxBible>(frontMatter, body);
 }
 
 TEST(OrmaxBibleTest, LoadsMetadataAndVerses) {

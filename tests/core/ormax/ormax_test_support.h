@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/ormax/ormax_reader.h"
+#include "core/state/displayable_error.h"
+
 namespace lumenar::testing {
 
 // Runs `fn`, expects it to throw E, and returns the message (empty when it did not).
@@ -58,6 +61,23 @@ inline void writeBytes(const std::filesystem::path& path, std::string_view bytes
 inline std::string readBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A typed document read from a front matter and a body.
+template <typename Doc>
+Doc loadDocument(const std::string& frontMatter, const std::string& body) {
+  return Doc::fromReader(OrmaxReader::parse("---\n" + frontMatter + "---\n" + body));
+}
+
+// The display text of the error that reading the document throws.
+template <typename Doc>
+std::string loadDocumentError(const std::string& frontMatter, const std::string& body = "") {
+  try {
+    loadDocument<Doc>(frontMatter, body);
+  } catch (const DisplayableError& e) {
+    return e.displayText();
+  }
+  return "(no error)";
 }
 
 }  // namespace lumenar::testing

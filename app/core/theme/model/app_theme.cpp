@@ -36,13 +36,13 @@ ColorScheme schemeWithLightPaper(ColorScheme scheme, Color paper, std::optional<
 
 }  // namespace
 
-ThemeData AppTheme::themeData(const ThemeSpec& spec, Brightness brightness) {
+ThemeData AppTheme::themeData(const ThemeSpec& choice, Brightness brightness) {
   ThemeData theme;
   theme.brightness = brightness;
-  theme.colorScheme = colorSchemeFromSeed(spec.seedColor(), brightness);
+  theme.colorScheme = colorSchemeFromSeed(choice.seedColor(), brightness);
 
-  const std::optional<Color> paper = brightness == Brightness::light ? spec.lightPaper() : std::nullopt;
-  if (paper) theme.colorScheme = schemeWithLightPaper(theme.colorScheme, *paper, spec.customPaperHue);
+  const std::optional<Color> paper = brightness == Brightness::light ? choice.lightPaper() : std::nullopt;
+  if (paper) theme.colorScheme = schemeWithLightPaper(theme.colorScheme, *paper, choice.customPaperHue);
   const ColorScheme& scheme = theme.colorScheme;
 
   theme.appBar.backgroundColor = scheme.surface;

@@ -65,10 +65,10 @@ struct ThemeData {
 struct AppTheme {
   AppTheme() = delete;
 
-  // The seed's tonal-spot scheme for the brightness; in light mode, a spec
+  // The seed's tonal-spot scheme for the brightness; in light mode, a choice
   // with a paper gets paper surfaces and paper dialogs. Dark mode never uses
   // the paper.
-  static ThemeData themeData(const ThemeSpec& spec, Brightness brightness);
+  static ThemeData themeData(const ThemeSpec& choice, Brightness brightness);
 };
 
 // Management dialogs: title large and title small in weight 600, label large
