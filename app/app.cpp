@@ -22,6 +22,7 @@
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/settings/repositories/desktop_data_root.h"
 #include "features/settings/repositories/json_prefs_store.h"
+#include "platform/toolkit_language.h"
 
 namespace lumenar {
 
@@ -72,6 +73,10 @@ LumenarApp::LumenarApp(lumenar::Container& container)
   pack_start(router_, Gtk::PACK_EXPAND_WIDGET);
   brightnessChanged_ = brightness_.signalChanged().connect([this](Brightness) { applyTheme(); });
   theme_ = container_.listen(themePreferenceProvider, [this](const ThemeSpec&) { applyTheme(); });
+  // The toolkit's own texts speak the interface language too.
+  applyToolkitLanguage(AppLocalizations(container_.read(effectiveUiLocaleProvider)).localeName());
+  locale_ = container_.listen(effectiveUiLocaleProvider,
+                              [](AppLocale locale) { applyToolkitLanguage(AppLocalizations(locale).localeName()); });
 }
 
 void LumenarApp::applyTheme() {
@@ -156,6 +161,8 @@ void AppStartup::showDataPathChoice(const DesktopDataPathUnavailableException& f
         },
         Glib::PRIORITY_DEFAULT_IDLE);
   };
+  // The start-up screens are English whatever the desktop's language.
+  applyToolkitLanguage("en");
   if (!screenStylesheet_) screenStylesheet_ = std::make_unique<AppThemeStylesheet>();
   screenStylesheet_->apply(AppTheme::themeData(ThemeSpec{}, platformBrightness()));
   installAppShellStylesheet();
@@ -165,6 +172,7 @@ void AppStartup::showDataPathChoice(const DesktopDataPathUnavailableException& f
 void AppStartup::showError(const std::string& message) {
   // Also on the terminal, for a start from a shell or a desktop log.
   std::fprintf(stderr, "lumenar: Lumenar cannot start: %s\n", message.c_str());
+  applyToolkitLanguage("en");
   if (!screenStylesheet_) screenStylesheet_ = std::make_unique<AppThemeStylesheet>();
   try {
     screenStylesheet_->apply(AppTheme::themeData(ThemeSpec{}, platformBrightness()));

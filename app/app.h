@@ -27,7 +27,7 @@
 namespace lumenar {
 
 // The theme (light and dark from the theme choice, the appearance deciding
-// between them) and the routes.
+// between them), the toolkit's language and the routes.
 class LumenarApp : public Gtk::Box {
  public:
   explicit LumenarApp(lumenar::Container& container);
@@ -43,6 +43,7 @@ class LumenarApp : public Gtk::Box {
   AppRouter router_;
   ScopedConnection brightnessChanged_;
   Subscription theme_;
+  Subscription locale_;
 };
 
 class AppStartup {

@@ -82,5 +82,31 @@ TEST_F(AppThemeStylesheetOnScreenTest, WidgetsTakeTheThemeAndLoseItWithTheStyles
   EXPECT_EQ(label.get_style_context()->get_color(Gtk::STATE_FLAG_NORMAL), before);
 }
 
+// A change fades in on shown widgets and ends on the new colours; the first
+// sheet and a repeated theme do not fade.
+TEST_F(AppThemeStylesheetOnScreenTest, ThemeChangesFadeAndSettleOnTheNewColours) {
+  Gtk::Window window;
+  Gtk::Label label("text");
+  window.add(label);
+  window.show_all();
+  const ThemeData dark = AppTheme::themeData(ThemeSpec{}.withPreset(ThemePresetId::ink), Brightness::dark);
+  const ThemeData light = AppTheme::themeData(ThemeSpec{}.withPreset(ThemePresetId::ink), Brightness::light);
+
+  AppThemeStylesheet stylesheet;
+  stylesheet.apply(dark);
+  EXPECT_FALSE(stylesheet.fading());
+  stylesheet.apply(dark);
+  EXPECT_FALSE(stylesheet.fading());
+
+  stylesheet.apply(light);
+  EXPECT_TRUE(stylesheet.fading());
+  EXPECT_EQ(stylesheet.css(), appThemeCss(light));
+  const gint64 giveUp = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
+  while (stylesheet.fading() && g_get_monotonic_time() < giveUp) g_main_context_iteration(nullptr, TRUE);
+  EXPECT_FALSE(stylesheet.fading());
+  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+  EXPECT_EQ(label.get_style_context()->get_color(Gtk::STATE_FLAG_NORMAL), rgba(light.colorScheme.onSurface));
+}
+
 }  // namespace
 }  // namespace lumenar

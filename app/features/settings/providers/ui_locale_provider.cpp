@@ -28,9 +28,14 @@ const std::array<SupportedLocale, 4> kSupported = {{
 constexpr auto platformLocalesRevisionProvider =
     makeStateProvider<int>("platformLocalesRevisionProvider", [](Ref&) { return 0; });
 
+// Taken when the library is loaded: the program later points LANGUAGE at the
+// interface language for the toolkit's own texts, and that must not count as
+// the desktop's choice.
+const std::vector<PlatformLocale> kStartupPlatformLocales = platformLocalesFromEnvironment(processEnvironment());
+
 class EnvironmentLocaleSource final : public PlatformLocaleSource {
  public:
-  std::vector<PlatformLocale> locales() const override { return platformLocalesFromEnvironment(processEnvironment()); }
+  std::vector<PlatformLocale> locales() const override { return kStartupPlatformLocales; }
   std::function<void()> addObserver(std::function<void()>) override { return [] {}; }
 };
 

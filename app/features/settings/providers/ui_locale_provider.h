@@ -71,7 +71,8 @@ class PlatformLocaleSource {
   virtual std::function<void()> addObserver(std::function<void()> onChange) = 0;
 };
 
-// The process environment, read afresh each time; it reports no changes.
+// The process environment as it was when the library was loaded; it reports
+// no changes.
 std::shared_ptr<PlatformLocaleSource> environmentPlatformLocaleSource();
 
 inline constexpr auto platformLocaleSourceProvider = makeProvider<std::shared_ptr<PlatformLocaleSource>>(
