@@ -438,6 +438,7 @@ void printTable() {
     std::string ours;
     std::string peer;
     bool sameSemantics;
+    const char* note = "";
   };
   const std::vector<Row> rows = {
       {"index build", "OurBuild", "Fts5Build", false},
@@ -449,7 +450,8 @@ void printTable() {
       {"loved", "OurSearch/loved", "Fts5Search/loved", true},
       {"lov* (prefix)", "OurSearch/lov*", "Fts5Search/lov*", true},
       {"oved (infix)", "OurSearch/*oved*", "Fts5Vocabulary/*oved*", true},
-      {"eth (suffix)", "OurSearch/*eth", "Fts5Vocabulary/*eth", true},
+      {"eth (suffix)", "OurSearch/*eth", "Fts5Vocabulary/*eth", true,
+       "  FTS5 splits at apostrophes: KJV Luke 1:57 Elisabeth's is elisabeth there, elisabeths here"},
       {"\"so loved the world\"", "OurSearch/phrase", "Fts5Search/phrase", true},
       {"god love (any order)", "OurSearch/god love", "Fts5Search/god love", true},
       {"the", "OurSearch/the", "Fts5Search/the", true},
@@ -475,6 +477,7 @@ void printTable() {
       const auto peerHits = hitCounts.find(row.peer);
       if (row.sameSemantics && peerHits != hitCounts.end()) line += std::to_string(peerHits->second);
     }
+    line += row.note;
     std::printf("%s\n", line.c_str());
   }
   const auto build = timesUs.find("OurBuild");

@@ -28,6 +28,7 @@ const std::vector<std::u16string>& verses() {
       u"Dieu dit qu'il viendra, et il le dit",                // 8
       u"Ils répondirent, dit-ils, avec joie",                 // 9
       u"Il dit, il partit",                                   // 10
+      u"Now Elisabeth’s full time came",                      // 11
   };
   return v;
 }
@@ -80,6 +81,13 @@ TEST(IndexSearchTest, EachAffix) {
       {u"ieu", kDefaults.withAffix(SearchAffix::suffix), {0, 1, 2, 8}},
       {u"ieu", kDefaults.withAffix(SearchAffix::infix), {0, 1, 2, 8}},
       {u"xyzzy", kDefaults, {}},
+      // A possessive is one word, which ends in "s", not in "eth"; with
+      // punctuation counted its apostrophe stays in it.
+      {u"elisabeth", kDefaults, {11}},
+      {u"*eth", kFolded, {}},
+      {u"*eths", kFolded, {11}},
+      {u"*eths", full, {}},
+      {u"*th's", full, {11}},
       {u"dieu xyzzy", kDefaults, {}},  // a term without a word rules everything out
       {u"  ", kDefaults, {}},
       {u"* !", kDefaults, {}},

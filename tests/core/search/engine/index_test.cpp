@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/ormax/ormax_errors.h"
+#include "core/search/index_cache_file.h"
+#include "core/search/search_test_support.h"
 
 namespace lumenar {
 namespace {
@@ -46,6 +48,17 @@ TEST(EditionIndexTest, PostsEachVerseOncePerWord) {
   EXPECT_EQ(v.tokens[0], (IndexToken{u"homme", u"homme", 2, 7}));  // the elided word first
   EXPECT_EQ(v.tokens[1], (IndexToken{u"lhomme", u"l'homme", 0, 7}));
   EXPECT_EQ(v.tokens[3], (IndexToken{u"la", u"là", 12, 14}));
+}
+
+TEST(EditionIndexTest, InputsOfAnEditionCountFromZeroInVerseKeyOrder) {
+  const OrmaxBible bible = test::smallBible("K", "1", "43:3:16 For God so loved\n1:1:1 In the beginning\n");
+  const std::vector<VerseInput> inputs = verseInputsFromBible(bible);
+  ASSERT_EQ(inputs.size(), 2u);
+  EXPECT_EQ(inputs[0].id, 0);
+  EXPECT_EQ(inputs[0].ref, "1:1:1");
+  EXPECT_EQ(inputs[0].text, u"In the beginning");
+  EXPECT_EQ(inputs[1].id, 1);
+  EXPECT_EQ(inputs[1].ref, "43:3:16");
 }
 
 TEST(EditionIndexTest, RefusesInputsOutOfIdOrder) {

@@ -104,6 +104,8 @@ TEST(TokenizeTest, SplitsWordsWithOffsets) {
       {u"hommes' ", {token(u"hommes", u"hommes", 0, 6)}},
       {u"aujourd'hui", {token(u"aujourdhui", u"aujourd'hui", 0, 11)}},
       {u"qu'il", {token(u"quil", u"qu'il", 0, 5)}},
+      // An English possessive is one word, as aujourd'hui is.
+      {u"Elisabeth’s time", {token(u"elisabeths", u"Elisabeth’s", 0, 11), token(u"time", u"time", 12, 16)}},
       // Only the first apostrophe can mark an elision.
       {u"l'aujourd'hui", {token(u"aujourdhui", u"aujourd'hui", 2, 13), token(u"laujourdhui", u"l'aujourd'hui", 0, 13)}},
       {u"'a b'", {token(u"a", u"a", 1, 2), token(u"b", u"b", 3, 4)}},
