@@ -13,6 +13,7 @@
 #include "features/app_shell/providers/window_frame_persistence.h"
 #include "features/app_shell/screens/desktop_workspace_screen.h"
 #include "features/app_shell/screens/startup_failure_screens.h"
+#include "features/app_shell/widgets/app_icon_hue_binder.h"
 #include "features/app_shell/widgets/app_shell_stylesheet.h"
 #include "features/app_shell/widgets/desktop_window_persistence.h"
 #include "features/settings/providers/data_root_info_providers.h"
@@ -142,7 +143,8 @@ Task<void> AppStartup::attempt(bool forceStandard) {
   auto container = std::make_unique<Container>(loop_, std::move(overrides));
 
   auto* app = Gtk::make_managed<LumenarApp>(*container);
-  auto* root = Gtk::make_managed<DesktopWindowPersistence>(loop_, store, services_.windowManager(), *app);
+  auto* iconBinder = Gtk::make_managed<AppIconHueBinder>(*container, services_.dataDir(), *app);
+  auto* root = Gtk::make_managed<DesktopWindowPersistence>(loop_, store, services_.windowManager(), *iconBinder);
   showRoot(*root, std::move(container));
 }
 

@@ -4,10 +4,12 @@
 probe="$(dirname "$0")/image_probe.py"
 data_root="$HOME/.local/share/lumenar"
 
-# The bundle with lib/libapp.so and the test documents as its content/.
+# The bundle with lib/libapp.so, the library's assets in data/ and the test
+# documents as its content/.
 make_app_bundle() {
   local program="$1"
   make_bundle "$program" "$(dirname "$program")/lib/libapp.so"
+  [ -d "$(dirname "$program")/data" ] && cp -r "$(dirname "$program")/data" "$work/bundle/data"
   cp -r "$(dirname "$0")/data/content" "$work/bundle/content"
 }
 
