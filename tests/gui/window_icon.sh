@@ -40,15 +40,20 @@ wait_icon_colour() {
   fail "the window icon is '$colour', not '$2'"
 }
 
-start_app
-win=$(app_window 15)
-for _ in $(seq 1 100); do
-  [ -f "$data_root/cache/app-icon-spring.png" ] && break
-  sleep 0.1
-done
-cmp -s "$assets/lumenar_app_icon.png" "$data_root/cache/app-icon-spring.png" ||
-  fail "cache/app-icon-spring.png is not the default icon"
-wait_icon_colour "$win" "31 122 86"
+# Starts the program and waits for icon "$1" (image "$2" of the assets) in
+# the cache and colour "$3" on the window.
+expect_started_icon() {
+  start_app
+  win=$(app_window 15)
+  for _ in $(seq 1 100); do
+    [ -f "$data_root/cache/app-icon-$1.png" ] && break
+    sleep 0.1
+  done
+  cmp -s "$assets/$2" "$data_root/cache/app-icon-$1.png" || fail "cache/app-icon-$1.png is not $2"
+  wait_icon_colour "$win" "$3"
+}
+
+expect_started_icon spring lumenar_app_icon.png "31 122 86"
 grep -q "applyAppIconHue" "$work/app.log" && fail "the icon apply printed an error"
 kill "$app"
 wait_for_exit "$app" 10
@@ -60,14 +65,6 @@ settings = json.load(open(path)) if os.path.exists(path) else {}
 settings["theme.preset"] = "ink"
 json.dump(settings, open(path, "w"), indent=2)
 PY
-start_app
-win=$(app_window 15)
-for _ in $(seq 1 100); do
-  [ -f "$data_root/cache/app-icon-h240.png" ] && break
-  sleep 0.1
-done
-cmp -s "$assets/app_icon_hues/h240.png" "$data_root/cache/app-icon-h240.png" ||
-  fail "cache/app-icon-h240.png is not the icon of hue 240"
-wait_icon_colour "$win" "31 31 122"
+expect_started_icon h240 app_icon_hues/h240.png "31 31 122"
 [ -f "$data_root/cache/app-icon-spring.png" ] || fail "the earlier copy went"
 echo "ok"
