@@ -10,6 +10,10 @@
 #include "core/search/engine/query.h"
 #include "core/search/engine/text_tables.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lumenar {
 
 namespace {
@@ -66,63 +70,205 @@ class WordDictionary {
 
 // Posting lists from the tokens: each verse once per word, in ascending order
 // since verses are visited in id order. Two passes over the tokens: counts,
-// then placement into one flat list.
+// then placement into one flat list. Both are written without branches on
+// whether a word is new to its verse, which no predictor could guess, and
+// keep a word's last verse beside its count or cursor, one load for both.
 void fillPostings(EditionIndex::Lexicon& lexicon, const EditionIndex::TokenTable& table) {
   const std::size_t wordCount = lexicon.sortedWords.size();
   const std::size_t verseCount = table.verseStarts.empty() ? 0 : table.verseStarts.size() - 1;
-  std::vector<std::uint32_t> lastVerse(wordCount, UINT32_MAX);
-  std::vector<std::uint32_t> counts(wordCount + 1, 0);
+  const StoredIndexToken* tokens = table.tokens.data();
+  const std::uint32_t* verseStarts = table.verseStarts.data();
+  struct WordState {
+    std::uint32_t lastVerse;
+    std::uint32_t next;  // the count, then the cursor
+  };
+  std::vector<WordState> state(wordCount, WordState{UINT32_MAX, 0});
   for (std::uint32_t v = 0; v < verseCount; ++v) {
-    for (std::uint32_t t = table.verseStarts[v]; t < table.verseStarts[v + 1]; ++t) {
-      const std::uint32_t w = table.tokens[t].word;
-      if (lastVerse[w] != v) {
-        lastVerse[w] = v;
-        ++counts[w];
-      }
+    const std::uint32_t end = verseStarts[v + 1];
+    for (std::uint32_t t = verseStarts[v]; t < end; ++t) {
+      WordState& s = state[tokens[t].word];
+      s.next += s.lastVerse != v;
+      s.lastVerse = v;
     }
   }
-  lexicon.postingStarts.assign(wordCount + 1, 0);
-  for (std::size_t w = 0; w < wordCount; ++w) lexicon.postingStarts[w + 1] = lexicon.postingStarts[w] + counts[w];
-  lexicon.postingIds.assign(lexicon.postingStarts[wordCount], 0);
-  std::vector<std::uint32_t> cursor(lexicon.postingStarts.begin(), lexicon.postingStarts.end() - 1);
-  std::fill(lastVerse.begin(), lastVerse.end(), UINT32_MAX);
+  std::vector<std::uint32_t>& starts = lexicon.postingStarts;
+  starts.resize(wordCount + 1);
+  std::uint32_t total = 0;
+  for (std::size_t w = 0; w < wordCount; ++w) {
+    starts[w] = total;
+    total += state[w].next;
+    state[w] = {UINT32_MAX, starts[w]};
+  }
+  starts[wordCount] = total;
+  // One spare slot takes the writes of words already posted for the verse.
+  lexicon.postingIds.resize(std::size_t{total} + 1);
+  std::uint32_t* ids = lexicon.postingIds.data();
   for (std::uint32_t v = 0; v < verseCount; ++v) {
-    for (std::uint32_t t = table.verseStarts[v]; t < table.verseStarts[v + 1]; ++t) {
-      const std::uint32_t w = table.tokens[t].word;
-      if (lastVerse[w] != v) {
-        lastVerse[w] = v;
-        lexicon.postingIds[cursor[w]++] = v;
-      }
+    const std::uint32_t end = verseStarts[v + 1];
+    for (std::uint32_t t = verseStarts[v]; t < end; ++t) {
+      WordState& s = state[tokens[t].word];
+      const std::uint32_t fresh = s.lastVerse != v;
+      const std::uint32_t keep = fresh - 1;  // all ones when the verse is posted already
+      s.lastVerse = v;
+      ids[(s.next & ~keep) | (total & keep)] = v;
+      s.next += fresh;
     }
   }
+  lexicon.postingIds.pop_back();
+}
+
+// The first four UTF-16 units of a text as one number, missing units as 0:
+// when two keys differ they order their texts as a full comparison would.
+std::uint64_t leadingUnitsKey(std::u16string_view text) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 4; ++i) key = (key << 16) | (i < text.size() ? text[i] : 0u);
+  return key;
 }
 
 void fillSuffixTables(EditionIndex::Lexicon& lexicon) {
   const std::size_t n = lexicon.sortedWords.size();
   std::vector<std::u16string> reversed(n);
+  struct Entry {
+    std::uint64_t key;
+    std::uint32_t id;
+  };
+  std::vector<Entry> order(n);
   for (std::size_t i = 0; i < n; ++i) {
     reversed[i].assign(lexicon.sortedWords[i].rbegin(), lexicon.sortedWords[i].rend());
+    order[i] = {leadingUnitsKey(reversed[i]), static_cast<std::uint32_t>(i)};
   }
-  std::vector<std::uint32_t> order(n);
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return reversed[a] < reversed[b]; });
+  std::sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) {
+    if (a.key != b.key) return a.key < b.key;
+    return reversed[a.id] < reversed[b.id];
+  });
   lexicon.reversedWords.resize(n);
-  for (std::size_t i = 0; i < n; ++i) lexicon.reversedWords[i] = std::move(reversed[order[i]]);
-  lexicon.reversedWordIds = std::move(order);
+  lexicon.reversedWordIds.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    lexicon.reversedWords[i] = std::move(reversed[order[i].id]);
+    lexicon.reversedWordIds[i] = order[i].id;
+  }
 }
 
-void fillTokenShapes(EditionIndex::VerseTexts& texts, const EditionIndex::TokenTable& table) {
-  texts.tokenShapes.assign(table.tokens.size(), 0);
-  const std::size_t verseCount = std::min(texts.texts.size(), table.verseStarts.size() - 1);
-  for (std::size_t v = 0; v < verseCount; ++v) {
-    const std::u16string_view text = texts.texts[v];
-    for (std::uint32_t t = table.verseStarts[v]; t < table.verseStarts[v + 1]; ++t) {
-      const StoredIndexToken& token = table.tokens[t];
-      if (token.start < token.end && token.end <= text.size()) {
-        texts.tokenShapes[t] = tokenShapeOf(text.substr(token.start, token.end - token.start));
+// The views of a build's or a loaded index's own strings.
+void viewOwnTexts(EditionIndex::VerseTexts& texts) {
+  texts.refs.assign(texts.ownRefs.begin(), texts.ownRefs.end());
+  texts.texts.assign(texts.ownTexts.begin(), texts.ownTexts.end());
+}
+
+void viewBlock(EditionIndex::VerseTexts& texts) {
+  const VerseTextBlock& b = texts.block;
+  texts.refs.resize(b.size());
+  texts.texts.resize(b.size());
+  for (std::size_t v = 0; v < b.size(); ++v) {
+    texts.refs[v] = b.ref(v);
+    texts.texts[v] = b.text(v);
+  }
+}
+
+// Two stretches of UTF-16 units in which, by the tables, every unit is plain
+// (of the grapheme class "other" and no apostrophe): printable ASCII but the
+// apostrophe, and the Latin letters from U+00C0 to U+024F. A stretch the
+// tables do not confirm is left out. A verse made only of such units needs no
+// closer look, and eight units are tested at once.
+struct PlainStretches {
+  bool ascii = false;
+  bool latin = false;
+
+  explicit PlainStretches(const SearchTextTables& tables) {
+    constexpr std::uint8_t kNotPlain = SearchTextTables::kClassMask | SearchTextTables::kApostrophe;
+    const auto allPlain = [&](char16_t from, char16_t to, char16_t except) {
+      for (char16_t c = from; c <= to; ++c) {
+        if (c != except && (tables.flags(c) & kNotPlain) != 0) return false;
+      }
+      return true;
+    };
+    ascii = allPlain(0x20, 0x7E, u'\'');
+    latin = allPlain(0xC0, 0x24F, 0);
+  }
+
+  // True when every unit of the text lies in a confirmed stretch.
+  bool covers(std::u16string_view text) const {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if (ascii) {
+      // Unsigned a < b is signed (a ^ 0x8000) < (b ^ 0x8000).
+      const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+      const __m128i asciiFrom = _mm_set1_epi16(0x20);
+      const __m128i asciiSpan = _mm_set1_epi16(static_cast<short>((0x7F - 0x20) ^ 0x8000));
+      const __m128i latinFrom = _mm_set1_epi16(static_cast<short>(0xC0));
+      const __m128i latinSpan = _mm_set1_epi16(static_cast<short>((latin ? 0x250 - 0xC0 : 0) ^ 0x8000));
+      const __m128i apostrophe = _mm_set1_epi16(0x27);
+      for (; i + 8 <= text.size(); i += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i inAscii = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(x, asciiFrom), bias), asciiSpan);
+        const __m128i inLatin = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(x, latinFrom), bias), latinSpan);
+        const __m128i plain = _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi16(x, apostrophe), inAscii), inLatin);
+        if (_mm_movemask_epi8(plain) != 0xFFFF) return false;
       }
     }
+#endif
+    for (; i < text.size(); ++i) {
+      const char16_t c = text[i];
+      const bool inAscii = ascii && c >= 0x20 && c <= 0x7E && c != u'\'';
+      const bool inLatin = latin && c >= 0xC0 && c <= 0x24F;
+      if (!inAscii && !inLatin) return false;
+    }
+    return true;
   }
+};
+
+const PlainStretches& plainStretches() {
+  static const PlainStretches stretches(SearchTextTables::get());
+  return stretches;
+}
+
+// The shape of every token. Units of the grapheme class "other" never join
+// one another, so a surface made of them alone, without an apostrophe, has
+// the plain shape at a glance; only the rest is looked at closely. With
+// `tokensMustFit`, a token that does not lie within its verse text makes the
+// answer false. A block's verses were sorted into plain or not as they were
+// appended.
+bool fillTokenShapes(EditionIndex::VerseTexts& texts, const EditionIndex::TokenTable& table, bool tokensMustFit,
+                     const VerseTextBlock* block = nullptr) {
+  const SearchTextTables& tables = SearchTextTables::get();
+  static_assert(static_cast<int>(GraphemeClass::other) == 0);
+  const bool plainNeverJoins = !tables.mayJoin(u'a', u'a') && tables.graphemeClass(u'a') == GraphemeClass::other;
+  const PlainStretches& stretches = plainStretches();
+  constexpr std::uint8_t kNotPlain = SearchTextTables::kClassMask | SearchTextTables::kApostrophe;
+  texts.tokenShapes.assign(table.tokens.size(), 0);
+  std::uint8_t* shapes = texts.tokenShapes.data();
+  const StoredIndexToken* tokens = table.tokens.data();
+  const std::size_t verseCount = std::min(texts.texts.size(), table.verseStarts.size() - 1);
+  // Per verse, the number of units that are not plain before each offset: a
+  // token is plain when the count does not change across it. One pass over
+  // the text instead of a short loop per token, whose exits no predictor
+  // could guess.
+  std::vector<std::uint32_t> notPlainBefore;
+  for (std::size_t v = 0; v < verseCount; ++v) {
+    const std::u16string_view text = texts.texts[v];
+    const std::size_t n = text.size();
+    const std::uint32_t first = table.verseStarts[v];
+    const std::uint32_t last = table.verseStarts[v + 1];
+    bool fits = true;
+    for (std::uint32_t t = first; t < last; ++t) fits &= tokens[t].start < tokens[t].end && tokens[t].end <= n;
+    if (!fits && tokensMustFit) return false;
+    if (plainNeverJoins && (block ? block->isPlain(v) : stretches.covers(text))) continue;
+    notPlainBefore.resize(n + 1);
+    std::uint32_t count = 0;
+    for (std::size_t u = 0; u < n; ++u) {
+      notPlainBefore[u] = count;
+      count += (tables.flags(text[u]) & kNotPlain) != 0;
+    }
+    notPlainBefore[n] = count;
+    if (count == 0 && plainNeverJoins) continue;
+    for (std::uint32_t t = first; t < last; ++t) {
+      const StoredIndexToken& token = tokens[t];
+      if (!(token.start < token.end && token.end <= n)) continue;
+      if (notPlainBefore[token.end] == notPlainBefore[token.start] && plainNeverJoins) continue;
+      shapes[t] = tokenShapeOf(text.substr(token.start, token.end - token.start));
+    }
+  }
+  return true;
 }
 
 std::size_t lowerBound(const std::vector<std::u16string>& list, std::u16string_view key) {
@@ -207,8 +353,8 @@ EditionIndex EditionIndex::build(std::string bibleAbbr, std::string bibleVersion
   auto texts = std::make_shared<VerseTexts>();
   table->verseStarts.reserve(inputs.size() + 1);
   table->tokens.reserve(textUnits / 5 + 16);
-  texts->refs.reserve(inputs.size());
-  texts->texts.reserve(inputs.size());
+  texts->ownRefs.reserve(inputs.size());
+  texts->ownTexts.reserve(inputs.size());
 
   WordDictionary dictionary;
   struct Collect final : VerseTokenSink {
@@ -224,10 +370,11 @@ EditionIndex EditionIndex::build(std::string bibleAbbr, std::string bibleVersion
   for (VerseInput& input : inputs) {
     table->verseStarts.push_back(static_cast<std::uint32_t>(table->tokens.size()));
     tokenizeVerseInto(input.text, collect);
-    texts->refs.push_back(std::move(input.ref));
-    texts->texts.push_back(std::move(input.text));
+    texts->ownRefs.push_back(std::move(input.ref));
+    texts->ownTexts.push_back(std::move(input.text));
   }
   table->verseStarts.push_back(static_cast<std::uint32_t>(table->tokens.size()));
+  viewOwnTexts(*texts);
 
   // Number the words in sorted order and renumber the tokens.
   std::vector<std::u16string>& words = dictionary.words();
@@ -243,7 +390,7 @@ EditionIndex EditionIndex::build(std::string bibleAbbr, std::string bibleVersion
   for (const std::uint32_t id : order) lexicon->sortedWords.push_back(std::move(words[id]));
   fillPostings(*lexicon, *table);
   fillSuffixTables(*lexicon);
-  fillTokenShapes(*texts, *table);
+  fillTokenShapes(*texts, *table, false);
   return EditionIndex(std::move(bibleAbbr), std::move(bibleVersion), std::move(lexicon), std::move(table),
                       std::move(texts));
 }
@@ -281,11 +428,12 @@ EditionIndex EditionIndex::withVerses(const std::vector<IndexedVerse>& verses) c
       if (t.start < 0 || t.end < t.start) throw std::invalid_argument("a token's offsets are out of order");
       table->tokens.push_back({*word, static_cast<std::uint32_t>(t.start), static_cast<std::uint32_t>(t.end)});
     }
-    texts->refs.push_back(v.ref);
-    texts->texts.push_back(v.original);
+    texts->ownRefs.push_back(v.ref);
+    texts->ownTexts.push_back(v.original);
   }
   table->verseStarts.push_back(static_cast<std::uint32_t>(table->tokens.size()));
-  fillTokenShapes(*texts, *table);
+  viewOwnTexts(*texts);
+  fillTokenShapes(*texts, *table, false);
   return EditionIndex(bibleAbbr_, bibleVersion_, lexicon_, std::move(table), std::move(texts));
 }
 
@@ -293,17 +441,50 @@ std::optional<EditionIndex> EditionIndex::withVerseTexts(std::vector<std::string
                                                          std::vector<std::u16string> texts) const {
   const std::size_t n = verseCount();
   if (refs.size() != n || texts.size() != n) return std::nullopt;
-  for (std::size_t v = 0; v < n; ++v) {
-    const std::size_t length = texts[v].size();
-    for (const StoredIndexToken& t : storedTokens(v)) {
-      if (t.start >= t.end || t.end > length) return std::nullopt;
-    }
-  }
   auto verseTexts = std::make_shared<VerseTexts>();
-  verseTexts->refs = std::move(refs);
-  verseTexts->texts = std::move(texts);
-  fillTokenShapes(*verseTexts, *tokens_);
+  verseTexts->ownRefs = std::move(refs);
+  verseTexts->ownTexts = std::move(texts);
+  viewOwnTexts(*verseTexts);
+  if (!fillTokenShapes(*verseTexts, *tokens_, true)) return std::nullopt;
   return EditionIndex(bibleAbbr_, bibleVersion_, lexicon_, tokens_, std::move(verseTexts));
+}
+
+std::optional<EditionIndex> EditionIndex::withVerseTexts(VerseTextBlock block) const {
+  if (block.size() != verseCount()) return std::nullopt;
+  auto verseTexts = std::make_shared<VerseTexts>();
+  verseTexts->block = std::move(block);
+  viewBlock(*verseTexts);
+  if (!fillTokenShapes(*verseTexts, *tokens_, true, &verseTexts->block)) return std::nullopt;
+  return EditionIndex(bibleAbbr_, bibleVersion_, lexicon_, tokens_, std::move(verseTexts));
+}
+
+// ---------------------------------------------------------------------------
+// Verse text blocks
+
+void VerseTextBlock::reserve(std::size_t verses, std::size_t textUnits, std::size_t refBytes) {
+  refs_.reserve(refBytes);
+  refEnds_.reserve(verses);
+  texts_.reserve(textUnits);
+  textEnds_.reserve(verses);
+  plain_.reserve(verses);
+}
+
+void VerseTextBlock::append(std::string_view ref, std::u16string_view text) {
+  refs_.append(ref);
+  refEnds_.push_back(refs_.size());
+  texts_.append(text);
+  textEnds_.push_back(texts_.size());
+  plain_.push_back(plainStretches().covers(text));
+}
+
+std::string_view VerseTextBlock::ref(std::size_t i) const {
+  const std::size_t from = i == 0 ? 0 : refEnds_[i - 1];
+  return std::string_view(refs_).substr(from, refEnds_[i] - from);
+}
+
+std::u16string_view VerseTextBlock::text(std::size_t i) const {
+  const std::size_t from = i == 0 ? 0 : textEnds_[i - 1];
+  return std::u16string_view(texts_).substr(from, textEnds_[i] - from);
 }
 
 // ---------------------------------------------------------------------------
