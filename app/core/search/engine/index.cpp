@@ -103,9 +103,14 @@ void fillPostings(EditionIndex::Lexicon& lexicon, const EditionIndex::TokenTable
   // One spare slot takes the writes of words already posted for the verse.
   lexicon.postingIds.resize(std::size_t{total} + 1);
   std::uint32_t* ids = lexicon.postingIds.data();
+  // Each word's next slot lies anywhere in the list: asking for it a few
+  // tokens ahead keeps the writes from waiting on the cache.
+  constexpr std::uint32_t kAhead = 16;
+  const auto tokenCount = static_cast<std::uint32_t>(table.tokens.size());
   for (std::uint32_t v = 0; v < verseCount; ++v) {
     const std::uint32_t end = verseStarts[v + 1];
     for (std::uint32_t t = verseStarts[v]; t < end; ++t) {
+      if (t + kAhead < tokenCount) __builtin_prefetch(ids + state[tokens[t + kAhead].word].next, 1);
       WordState& s = state[tokens[t].word];
       const std::uint32_t fresh = s.lastVerse != v;
       const std::uint32_t keep = fresh - 1;  // all ones when the verse is posted already
@@ -117,34 +122,42 @@ void fillPostings(EditionIndex::Lexicon& lexicon, const EditionIndex::TokenTable
   lexicon.postingIds.pop_back();
 }
 
-// The first four UTF-16 units of a text as one number, missing units as 0:
-// when two keys differ they order their texts as a full comparison would.
-std::uint64_t leadingUnitsKey(std::u16string_view text) {
+// Units 4k to 4k + 3 of a word read from its end, as one number, missing
+// units as 0: when two such numbers differ, they order the reversed words as
+// a full comparison would.
+std::uint64_t reversedUnitsKey(std::u16string_view word, std::size_t k) {
   std::uint64_t key = 0;
-  for (std::size_t i = 0; i < 4; ++i) key = (key << 16) | (i < text.size() ? text[i] : 0u);
+  for (std::size_t i = 4 * k; i < 4 * k + 4; ++i) key = (key << 16) | (i < word.size() ? word[word.size() - 1 - i] : 0u);
   return key;
 }
 
+// The words ordered by their reversals without making them first: the last
+// eight units decide almost every comparison, the rest are compared from
+// the end in place.
 void fillSuffixTables(EditionIndex::Lexicon& lexicon) {
-  const std::size_t n = lexicon.sortedWords.size();
-  std::vector<std::u16string> reversed(n);
+  const std::vector<std::u16string>& words = lexicon.sortedWords;
+  const std::size_t n = words.size();
   struct Entry {
-    std::uint64_t key;
+    std::uint64_t last4;
+    std::uint64_t before4;
     std::uint32_t id;
   };
   std::vector<Entry> order(n);
   for (std::size_t i = 0; i < n; ++i) {
-    reversed[i].assign(lexicon.sortedWords[i].rbegin(), lexicon.sortedWords[i].rend());
-    order[i] = {leadingUnitsKey(reversed[i]), static_cast<std::uint32_t>(i)};
+    order[i] = {reversedUnitsKey(words[i], 0), reversedUnitsKey(words[i], 1), static_cast<std::uint32_t>(i)};
   }
   std::sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) {
-    if (a.key != b.key) return a.key < b.key;
-    return reversed[a.id] < reversed[b.id];
+    if (a.last4 != b.last4) return a.last4 < b.last4;
+    if (a.before4 != b.before4) return a.before4 < b.before4;
+    const std::u16string_view x = words[a.id];
+    const std::u16string_view y = words[b.id];
+    return std::lexicographical_compare(x.rbegin(), x.rend(), y.rbegin(), y.rend());
   });
   lexicon.reversedWords.resize(n);
   lexicon.reversedWordIds.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
-    lexicon.reversedWords[i] = std::move(reversed[order[i].id]);
+    const std::u16string& word = words[order[i].id];
+    lexicon.reversedWords[i].assign(word.rbegin(), word.rend());
     lexicon.reversedWordIds[i] = order[i].id;
   }
 }
@@ -166,52 +179,63 @@ void viewBlock(EditionIndex::VerseTexts& texts) {
 }
 
 // Two stretches of UTF-16 units in which, by the tables, every unit is plain
-// (of the grapheme class "other" and no apostrophe): printable ASCII but the
-// apostrophe, and the Latin letters from U+00C0 to U+024F. A stretch the
-// tables do not confirm is left out. A verse made only of such units needs no
-// closer look, and eight units are tested at once.
+// (of the grapheme class "other" and no apostrophe) but one: printable ASCII
+// but the apostrophe, and U+00A0 to U+024F (Latin-1 signs and the Latin
+// letters) but the soft hyphen. A stretch the tables do not confirm is left
+// out. A verse made only of such units needs no closer look at its tokens,
+// and eight units are tested at once.
 struct PlainStretches {
-  bool ascii = false;
-  bool latin = false;
+  struct Stretch {
+    char16_t from;
+    char16_t to;  // inclusive
+    char16_t except;
+    bool confirmed;
+  };
+  Stretch ascii{0x20, 0x7E, u'\'', false};
+  Stretch latin{0xA0, 0x24F, 0xAD, false};
 
   explicit PlainStretches(const SearchTextTables& tables) {
     constexpr std::uint8_t kNotPlain = SearchTextTables::kClassMask | SearchTextTables::kApostrophe;
-    const auto allPlain = [&](char16_t from, char16_t to, char16_t except) {
-      for (char16_t c = from; c <= to; ++c) {
-        if (c != except && (tables.flags(c) & kNotPlain) != 0) return false;
+    for (Stretch* stretch : {&ascii, &latin}) {
+      stretch->confirmed = true;
+      for (char16_t c = stretch->from; c <= stretch->to; ++c) {
+        if (c != stretch->except && (tables.flags(c) & kNotPlain) != 0) stretch->confirmed = false;
       }
-      return true;
-    };
-    ascii = allPlain(0x20, 0x7E, u'\'');
-    latin = allPlain(0xC0, 0x24F, 0);
+    }
   }
+
+  static bool within(const Stretch& s, char16_t c) { return s.confirmed && c >= s.from && c <= s.to && c != s.except; }
 
   // True when every unit of the text lies in a confirmed stretch.
   bool covers(std::u16string_view text) const {
     std::size_t i = 0;
 #if defined(__SSE2__)
-    if (ascii) {
-      // Unsigned a < b is signed (a ^ 0x8000) < (b ^ 0x8000).
-      const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
-      const __m128i asciiFrom = _mm_set1_epi16(0x20);
-      const __m128i asciiSpan = _mm_set1_epi16(static_cast<short>((0x7F - 0x20) ^ 0x8000));
-      const __m128i latinFrom = _mm_set1_epi16(static_cast<short>(0xC0));
-      const __m128i latinSpan = _mm_set1_epi16(static_cast<short>((latin ? 0x250 - 0xC0 : 0) ^ 0x8000));
-      const __m128i apostrophe = _mm_set1_epi16(0x27);
-      for (; i + 8 <= text.size(); i += 8) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        const __m128i inAscii = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(x, asciiFrom), bias), asciiSpan);
-        const __m128i inLatin = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(x, latinFrom), bias), latinSpan);
-        const __m128i plain = _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi16(x, apostrophe), inAscii), inLatin);
-        if (_mm_movemask_epi8(plain) != 0xFFFF) return false;
-      }
+    // Unsigned a < b is signed (a ^ 0x8000) < (b ^ 0x8000). An unconfirmed
+    // stretch has no span and takes nothing.
+    struct Lanes {
+      __m128i from;
+      __m128i span;
+      __m128i except;
+    };
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    const auto lanes = [&](const Stretch& s) {
+      return Lanes{_mm_set1_epi16(static_cast<short>(s.from)),
+                   _mm_set1_epi16(static_cast<short>((s.confirmed ? s.to + 1 - s.from : 0) ^ 0x8000)),
+                   _mm_set1_epi16(static_cast<short>(s.except))};
+    };
+    const Lanes a = lanes(ascii);
+    const Lanes l = lanes(latin);
+    const auto inside = [&](__m128i x, const Lanes& s) {
+      const __m128i within = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(x, s.from), bias), s.span);
+      return _mm_andnot_si128(_mm_cmpeq_epi16(x, s.except), within);
+    };
+    for (; i + 8 <= text.size(); i += 8) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+      if (_mm_movemask_epi8(_mm_or_si128(inside(x, a), inside(x, l))) != 0xFFFF) return false;
     }
 #endif
     for (; i < text.size(); ++i) {
-      const char16_t c = text[i];
-      const bool inAscii = ascii && c >= 0x20 && c <= 0x7E && c != u'\'';
-      const bool inLatin = latin && c >= 0xC0 && c <= 0x24F;
-      if (!inAscii && !inLatin) return false;
+      if (!within(ascii, text[i]) && !within(latin, text[i])) return false;
     }
     return true;
   }
@@ -250,7 +274,11 @@ bool fillTokenShapes(EditionIndex::VerseTexts& texts, const EditionIndex::TokenT
     const std::uint32_t first = table.verseStarts[v];
     const std::uint32_t last = table.verseStarts[v + 1];
     bool fits = true;
-    for (std::uint32_t t = first; t < last; ++t) fits &= tokens[t].start < tokens[t].end && tokens[t].end <= n;
+    if (!table.verseReach.empty()) {
+      fits = table.verseReach[v] <= n;
+    } else {
+      for (std::uint32_t t = first; t < last; ++t) fits &= (tokens[t].start < tokens[t].end) & (tokens[t].end <= n);
+    }
     if (!fits && tokensMustFit) return false;
     if (plainNeverJoins && (block ? block->isPlain(v) : stretches.covers(text))) continue;
     notPlainBefore.resize(n + 1);
@@ -329,7 +357,7 @@ std::vector<std::uint32_t> intersectAll(std::vector<std::vector<std::uint32_t>> 
 
 EditionIndex::EditionIndex()
     : lexicon_(std::make_shared<Lexicon>(Lexicon{{}, {0}, {}, {}, {}})),
-      tokens_(std::make_shared<TokenTable>(TokenTable{{0}, {}})),
+      tokens_(std::make_shared<TokenTable>(TokenTable{{0}, {}, {}})),
       texts_(std::make_shared<VerseTexts>()) {}
 
 EditionIndex::EditionIndex(std::string bibleAbbr, std::string bibleVersion, std::shared_ptr<const Lexicon> lexicon,
@@ -406,6 +434,19 @@ EditionIndex EditionIndex::fromCacheContent(IndexCacheContent content) {
   auto table = std::make_shared<TokenTable>();
   table->verseStarts = std::move(content.verseStarts);
   table->tokens = std::move(content.tokens);
+  table->verseReach = std::move(content.verseReach);
+  if (table->verseStarts.empty()) table->verseStarts.push_back(0);
+  // What the reader did not work out, or worked out for other verses.
+  if (table->verseReach.size() + 1 != table->verseStarts.size()) {
+    const std::size_t verses = table->verseStarts.size() - 1;
+    table->verseReach.assign(verses, 0);
+    for (std::size_t v = 0; v < verses; ++v) {
+      for (std::uint32_t t = table->verseStarts[v]; t < table->verseStarts[v + 1]; ++t) {
+        const StoredIndexToken& token = table->tokens[t];
+        table->verseReach[v] = std::max(table->verseReach[v], token.start < token.end ? token.end : kNoTextFits);
+      }
+    }
+  }
   auto lexicon = std::make_shared<Lexicon>();
   lexicon->sortedWords = std::move(content.sortedWords);
   fillPostings(*lexicon, *table);

@@ -142,6 +142,9 @@ struct EditionIndex::Lexicon {
 struct EditionIndex::TokenTable {
   std::vector<std::uint32_t> verseStarts;  // verse count + 1 entries
   std::vector<StoredIndexToken> tokens;
+  // Per verse, the text length its tokens need (kNoTextFits when one of
+  // them is empty or reversed); read from a cache, empty after a build.
+  std::vector<std::uint32_t> verseReach;
 };
 
 struct EditionIndex::VerseTexts {

@@ -251,6 +251,7 @@ struct Ssse3Tokens {
 // beforehand, as many as the text can hold at most.
 struct CompactVerses {
   std::vector<std::uint32_t>& starts;
+  std::vector<std::uint32_t>& reach;
   StoredIndexToken* tokens;
   std::size_t room;
   std::size_t count = 0;
@@ -268,6 +269,7 @@ struct CompactVerses {
 template <class Fast>
 [[gnu::always_inline]] inline const char* readCompactVersesWith(const char* p, const char* end, CompactVerses& out) {
   std::vector<std::uint32_t>& starts = out.starts;
+  std::vector<std::uint32_t>& verseReach = out.reach;
   StoredIndexToken* const first = out.tokens;
   StoredIndexToken* const last = out.tokens + out.room;
   StoredIndexToken* t = first;
@@ -282,6 +284,7 @@ template <class Fast>
     if (*p != '[') return nullptr;
     ++p;
     starts.push_back(static_cast<std::uint32_t>(t - first));
+    std::uint32_t reach = 0;
     if (*p == ']') {
       ++p;
     } else {
@@ -293,6 +296,8 @@ template <class Fast>
         if (!next) return nullptr;
         p = next;
         if (t->word > highest) highest = t->word;
+        const std::uint32_t needs = t->start < t->end ? t->end : kNoTextFits;
+        if (needs > reach) reach = needs;
         ++t;
         if (*p == ',') {
           ++p;
@@ -303,6 +308,7 @@ template <class Fast>
         break;
       }
     }
+    verseReach.push_back(reach);
     if (*p == ',') {
       ++p;
       continue;
@@ -508,6 +514,7 @@ class CacheReader {
   void readVerses() {
     content.verseStarts.clear();
     content.tokens.clear();
+    content.verseReach.clear();
     versesError.reset();
     maxWord = 0;
     // Every token closes with a ']', so the brackets left in the text bound
@@ -544,11 +551,13 @@ class CacheReader {
   bool readCompactVerses() {
     if (!compactSentinel_) return false;
     content.tokens.resize(content.tokens.capacity());
-    CompactVerses out{content.verseStarts, content.tokens.data(), content.tokens.size()};
+    content.verseReach.clear();
+    CompactVerses out{content.verseStarts, content.verseReach, content.tokens.data(), content.tokens.size()};
     const char* after = lumenar::readCompactVerses(p_, end_, out);
     if (!after) {
       content.verseStarts.clear();
       content.tokens.clear();
+      content.verseReach.clear();
       return false;
     }
     content.tokens.resize(out.count);

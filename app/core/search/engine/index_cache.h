@@ -53,7 +53,12 @@ struct IndexCacheContent {
   std::vector<std::u16string> sortedWords;
   std::vector<std::uint32_t> verseStarts;  // one per verse plus the end: tokens of verse i
   std::vector<StoredIndexToken> tokens;    // from verseStarts[i] to verseStarts[i + 1]
+  // Per verse, the verse text length its tokens need (kNoTextFits for a
+  // token that ends where it starts or before); empty when not worked out.
+  std::vector<std::uint32_t> verseReach;
 };
+
+inline constexpr std::uint32_t kNoTextFits = UINT32_MAX;
 
 // The cache map as compact JSON, keys in this order: "formatVersion" 8,
 // "bibleAbbr", "bibleVersion", "verseCount", "wordCount", "verses" (per verse
