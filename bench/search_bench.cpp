@@ -347,8 +347,9 @@ void BM_OurCacheWrite(benchmark::State& state) {
 }
 
 // A cache load as a search waits for it: a new service finds the file, its
-// worker reads and decodes it while the loop lays the edition's texts out and
-// takes their fingerprint, and the loop hydrates the decoded index.
+// worker reads and decodes it while the loop lays the edition's texts out,
+// taking their fingerprint on the way, and the loop hydrates the decoded
+// index.
 void BM_OurCacheLoad(benchmark::State& state) {
   const std::string cacheRoot = (setup->scratch / "cache/search-index").string();
   for (auto _ : state) {
@@ -374,11 +375,10 @@ void BM_LoadDecode(benchmark::State& state) {
 }
 
 void BM_LoadTexts(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(verseTextBlockOf(*setup->edition).size());
-}
-
-void BM_LoadFingerprint(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(verseTextFingerprint(*setup->edition));
+  for (auto _ : state) {
+    std::string fingerprint;
+    benchmark::DoNotOptimize(verseTextBlockOf(*setup->edition, &fingerprint).size());
+  }
 }
 
 void BM_LoadHydrate(benchmark::State& state) {
@@ -468,7 +468,6 @@ void printTable() {
       {"cache load + hydration", "OurCacheLoad", "", false},
       {"  worker: read + decode", "OurCacheLoad/decode", "", false},
       {"  loop: texts laid out", "OurCacheLoad/texts", "", false},
-      {"  loop: fingerprint", "OurCacheLoad/fingerprint", "", false},
       {"  loop: hydration", "OurCacheLoad/hydrate", "", false},
       {"loved", "OurSearch/loved", "Fts5Search/loved", true},
       {"lov* (prefix)", "OurSearch/lov*", "Fts5Search/lov*", true},
@@ -509,8 +508,7 @@ void printTable() {
   // The parts one after another, as if nothing overlapped.
   double parts = 0;
   bool allParts = true;
-  for (const char* part : {"OurCacheLoad/decode", "OurCacheLoad/texts", "OurCacheLoad/fingerprint",
-                           "OurCacheLoad/hydrate"}) {
+  for (const char* part : {"OurCacheLoad/decode", "OurCacheLoad/texts", "OurCacheLoad/hydrate"}) {
     const auto found = timesUs.find(part);
     allParts = allParts && found != timesUs.end();
     if (found != timesUs.end()) parts += found->second;
@@ -531,7 +529,6 @@ void registerAll() {
   benchmark::RegisterBenchmark("OurCacheLoad", BM_OurCacheLoad)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("OurCacheLoad/decode", BM_LoadDecode)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("OurCacheLoad/texts", BM_LoadTexts)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("OurCacheLoad/fingerprint", BM_LoadFingerprint)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("OurCacheLoad/hydrate", BM_LoadHydrate)->Unit(benchmark::kMillisecond);
   struct Query {
     const char* name;

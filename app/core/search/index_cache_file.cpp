@@ -405,13 +405,15 @@ bool isDiskCacheFresh(std::string_view editionKey, std::string_view version, con
   }
 }
 
-VerseTextBlock verseTextBlockOf(const OrmaxBible& edition) {
+VerseTextBlock verseTextBlockOf(const OrmaxBible& edition, std::string* fingerprint) {
   const auto& verses = edition.allVerses();
   std::size_t units = 0;
   for (const Verse& verse : verses) units += verse.text.size();
   VerseTextBlock block;
   // Most "<book>:<chapter>:<verse>" take under 10 bytes.
   block.reserve(verses.size(), units, verses.size() * 10);
+  Fingerprint hash;
+  hash.add(verses.size());
   std::string ref;
   for (const Verse& verse : verses) {
     ref.clear();
@@ -421,7 +423,10 @@ VerseTextBlock verseTextBlockOf(const OrmaxBible& edition) {
     ref.push_back(':');
     appendDecimal(ref, verse.verse);
     block.append(ref, verse.text);
+    // The copy is still in the cache: one pass over the edition's memory.
+    if (fingerprint) hash.addVerse(verse.book, verse.chapter, verse.verse, block.text(block.size() - 1));
   }
+  if (fingerprint) *fingerprint = hash.hex();
   return block;
 }
 

@@ -99,8 +99,10 @@ bool isDiskCacheFresh(std::string_view editionKey, std::string_view version, con
 // verse counts differ or a token does not lie within its verse text.
 std::optional<EditionIndex> hydrateIndexFromBible(const EditionIndex& index, const OrmaxBible& edition);
 
-// The edition's refs and texts laid out for hydration, in verse-key order.
-VerseTextBlock verseTextBlockOf(const OrmaxBible& edition);
+// The edition's refs and texts laid out for hydration, in verse-key order;
+// with `fingerprint`, also verseTextFingerprint(edition), taken on the way
+// from the texts just copied.
+VerseTextBlock verseTextBlockOf(const OrmaxBible& edition, std::string* fingerprint = nullptr);
 
 // hydrateIndexFromBible from texts laid out beforehand; also none when the
 // file names a fingerprint other than `textFingerprint`, that of the texts.

@@ -148,8 +148,15 @@ Task<EditionIndex> LumenarService::loadOrBuild(const OrmaxBible& edition) {
     Task<std::optional<LoadedIndexCache>> loading = chainedJob<std::optional<LoadedIndexCache>>(std::move(read));
     // While the worker reads the file, the loop lays the edition's texts out
     // and takes their fingerprint, which the file's header must name.
-    VerseTextBlock texts = verseTextBlockOf(edition);
-    const std::string fingerprint = fingerprintOf(edition);
+    std::string fingerprint;
+    VerseTextBlock texts;
+    if (const auto known = fingerprints_.find(&edition); known != fingerprints_.end()) {
+      fingerprint = known->second;
+      texts = verseTextBlockOf(edition);
+    } else {
+      texts = verseTextBlockOf(edition, &fingerprint);
+      fingerprints_.emplace(&edition, fingerprint);
+    }
     const std::optional<LoadedIndexCache> loaded = co_await std::move(loading);
     if (loaded) {
       if (auto hydrated = hydrateLoadedIndex(*loaded, std::move(texts), fingerprint)) {

@@ -73,22 +73,24 @@ class WordDictionary {
 // then placement into one flat list. Both are written without branches on
 // whether a word is new to its verse, which no predictor could guess, and
 // keep a word's last verse beside its count or cursor, one load for both.
-void fillPostings(EditionIndex::Lexicon& lexicon, const EditionIndex::TokenTable& table) {
+// `counted` holds the counts when a reader made them on its way.
+void fillPostings(EditionIndex::Lexicon& lexicon, const EditionIndex::TokenTable& table,
+                  std::vector<WordVerseCount> counted = {}) {
   const std::size_t wordCount = lexicon.sortedWords.size();
   const std::size_t verseCount = table.verseStarts.empty() ? 0 : table.verseStarts.size() - 1;
   const StoredIndexToken* tokens = table.tokens.data();
   const std::uint32_t* verseStarts = table.verseStarts.data();
-  struct WordState {
-    std::uint32_t lastVerse;
-    std::uint32_t next;  // the count, then the cursor
-  };
-  std::vector<WordState> state(wordCount, WordState{UINT32_MAX, 0});
-  for (std::uint32_t v = 0; v < verseCount; ++v) {
-    const std::uint32_t end = verseStarts[v + 1];
-    for (std::uint32_t t = verseStarts[v]; t < end; ++t) {
-      WordState& s = state[tokens[t].word];
-      s.next += s.lastVerse != v;
-      s.lastVerse = v;
+  // Per word its last verse and the count, then the cursor.
+  std::vector<WordVerseCount> state = std::move(counted);
+  if (state.size() != wordCount) {
+    state.assign(wordCount, WordVerseCount{});
+    for (std::uint32_t v = 0; v < verseCount; ++v) {
+      const std::uint32_t end = verseStarts[v + 1];
+      for (std::uint32_t t = verseStarts[v]; t < end; ++t) {
+        WordVerseCount& s = state[tokens[t].word];
+        s.verses += s.lastVerse != v;
+        s.lastVerse = v;
+      }
     }
   }
   std::vector<std::uint32_t>& starts = lexicon.postingStarts;
@@ -96,7 +98,7 @@ void fillPostings(EditionIndex::Lexicon& lexicon, const EditionIndex::TokenTable
   std::uint32_t total = 0;
   for (std::size_t w = 0; w < wordCount; ++w) {
     starts[w] = total;
-    total += state[w].next;
+    total += state[w].verses;
     state[w] = {UINT32_MAX, starts[w]};
   }
   starts[wordCount] = total;
@@ -110,13 +112,13 @@ void fillPostings(EditionIndex::Lexicon& lexicon, const EditionIndex::TokenTable
   for (std::uint32_t v = 0; v < verseCount; ++v) {
     const std::uint32_t end = verseStarts[v + 1];
     for (std::uint32_t t = verseStarts[v]; t < end; ++t) {
-      if (t + kAhead < tokenCount) __builtin_prefetch(ids + state[tokens[t + kAhead].word].next, 1);
-      WordState& s = state[tokens[t].word];
+      if (t + kAhead < tokenCount) __builtin_prefetch(ids + state[tokens[t + kAhead].word].verses, 1);
+      WordVerseCount& s = state[tokens[t].word];
       const std::uint32_t fresh = s.lastVerse != v;
       const std::uint32_t keep = fresh - 1;  // all ones when the verse is posted already
       s.lastVerse = v;
-      ids[(s.next & ~keep) | (total & keep)] = v;
-      s.next += fresh;
+      ids[(s.verses & ~keep) | (total & keep)] = v;
+      s.verses += fresh;
     }
   }
   lexicon.postingIds.pop_back();
@@ -449,7 +451,7 @@ EditionIndex EditionIndex::fromCacheContent(IndexCacheContent content) {
   }
   auto lexicon = std::make_shared<Lexicon>();
   lexicon->sortedWords = std::move(content.sortedWords);
-  fillPostings(*lexicon, *table);
+  fillPostings(*lexicon, *table, std::move(content.wordVerseCounts));
   fillSuffixTables(*lexicon);
   return EditionIndex(std::move(content.bibleAbbr), std::move(content.bibleVersion), std::move(lexicon),
                       std::move(table), std::make_shared<VerseTexts>());

@@ -212,16 +212,20 @@ constexpr TokenShuffles kTokenShuffles;
 // which also rules out a third comma. Numbers longer than 8, 4 and 4 digits
 // are left to the slower reads.
 struct Ssse3Tokens {
+  // Writes sixteen bytes at `token`: the token, and four more that the next
+  // token overwrites, so there must be room for one more.
   [[gnu::target("ssse3")]] static const char* read(const char* p, StoredIndexToken* token) {
+    static_assert(sizeof(StoredIndexToken) == 12);
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const auto maskOf = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+    // A bit far beyond the sixteen stands in for a ']' or comma that is
+    // missing, so that the lengths come out far too large.
+    constexpr unsigned kAbsent = 1u << 31;
     const unsigned closes = maskOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(']')));
     const unsigned commas = maskOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
-    // With no ']' or too few commas the lengths come out far too large.
-    const unsigned close = closes ? static_cast<unsigned>(std::countr_zero(closes)) : 64;
-    const unsigned first = commas ? static_cast<unsigned>(std::countr_zero(commas)) : 64;
-    const unsigned later = commas & (commas - 1);
-    const unsigned second = later ? static_cast<unsigned>(std::countr_zero(later)) : 64;
+    const auto close = static_cast<unsigned>(std::countr_zero(closes | kAbsent));
+    const auto first = static_cast<unsigned>(std::countr_zero(commas | kAbsent));
+    const auto second = static_cast<unsigned>(std::countr_zero((commas & (commas - 1)) | kAbsent));
     const unsigned l0 = first - 1;
     const unsigned l1 = second - first - 2;
     const unsigned l2 = close - second - 2;
@@ -236,12 +240,14 @@ struct Ssse3Tokens {
     const unsigned zeros = maskOf(_mm_cmpeq_epi8(lined, _mm_setzero_si128()));
     if ((digits != 0xFFFF) | ((zeros & kTokenShuffles.leadingLanes[entry]) != 0)) return nullptr;
 
+    // Pairs, then groups of four digits: the first number's two groups, the
+    // second and the third number; then the first number whole, and the
+    // three side by side as the token lays them out.
     const __m128i pairs = _mm_maddubs_epi16(lined, _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1));
     const __m128i quads = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
-    token->word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(quads)) * 10000 +
-                  static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(quads, 4)));
-    token->start = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(quads, 8)));
-    token->end = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(quads, 12)));
+    const __m128i narrow = _mm_packs_epi32(quads, _mm_shuffle_epi32(quads, 0xFF));  // q0 q1 q2 q3 q3 q3 q3 q3
+    const __m128i three = _mm_madd_epi16(narrow, _mm_setr_epi16(10000, 1, 1, 0, 1, 0, 0, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(token), three);
     return p + close + 1;
   }
 };
@@ -252,6 +258,9 @@ struct Ssse3Tokens {
 struct CompactVerses {
   std::vector<std::uint32_t>& starts;
   std::vector<std::uint32_t>& reach;
+  // Counted for the words below their size; a word beyond makes them void.
+  std::vector<WordVerseCount>& counts;
+  bool countsHold = true;
   StoredIndexToken* tokens;
   std::size_t room;
   std::size_t count = 0;
@@ -270,9 +279,14 @@ template <class Fast>
 [[gnu::always_inline]] inline const char* readCompactVersesWith(const char* p, const char* end, CompactVerses& out) {
   std::vector<std::uint32_t>& starts = out.starts;
   std::vector<std::uint32_t>& verseReach = out.reach;
+  WordVerseCount* const counts = out.counts.data();
+  const std::size_t countedWords = out.counts.size();
+  bool countsHold = true;
   StoredIndexToken* const first = out.tokens;
-  StoredIndexToken* const last = out.tokens + out.room;
+  // The last slot stays free for the fast reads' spare bytes.
+  StoredIndexToken* const last = out.room > 0 ? out.tokens + out.room - 1 : out.tokens;
   StoredIndexToken* t = first;
+  const char* const fastEnd = end - 24;
   std::uint32_t highest = 0;
   if (*p != '[') return nullptr;
   ++p;
@@ -283,6 +297,7 @@ template <class Fast>
   while (true) {
     if (*p != '[') return nullptr;
     ++p;
+    const auto verse = static_cast<std::uint32_t>(starts.size());
     starts.push_back(static_cast<std::uint32_t>(t - first));
     std::uint32_t reach = 0;
     if (*p == ']') {
@@ -291,13 +306,20 @@ template <class Fast>
       while (true) {
         if (*p != '[' || t == last) return nullptr;
         ++p;
-        const char* next = end - p >= 24 ? Fast::read(p, t) : nullptr;
+        const char* next = p <= fastEnd ? Fast::read(p, t) : nullptr;
         if (!next) next = readCompactTokenBytes(p, *t);
         if (!next) return nullptr;
         p = next;
         if (t->word > highest) highest = t->word;
         const std::uint32_t needs = t->start < t->end ? t->end : kNoTextFits;
         if (needs > reach) reach = needs;
+        if (t->word < countedWords) {
+          WordVerseCount& c = counts[t->word];
+          c.verses += c.lastVerse != verse;
+          c.lastVerse = verse;
+        } else {
+          countsHold = false;
+        }
         ++t;
         if (*p == ',') {
           ++p;
@@ -320,6 +342,7 @@ template <class Fast>
   starts.push_back(static_cast<std::uint32_t>(t - first));
   out.count = static_cast<std::size_t>(t - first);
   out.highest = highest;
+  out.countsHold = countsHold;
   return p;
 }
 
@@ -492,11 +515,18 @@ class CacheReader {
       ++p_;
       return;
     }
+    // The header's word count, when it is believable, spares the copies of a
+    // growing list; a word takes at least three bytes.
+    const std::int64_t announced = content.header.wordCount.value_or(0);
+    if (announced > 0 && announced <= (end_ - p_) / 3) content.sortedWords.reserve(static_cast<std::size_t>(announced));
     while (true) {
       skipSpace();
       if (peek() == '"') {
-        readString(scratch_);
-        if (!wordsError) content.sortedWords.push_back(scratch_);
+        if (wordsError) {
+          readString(scratch_);
+        } else {
+          readString(content.sortedWords.emplace_back());
+        }
       } else {
         skipValue();
         fail(wordsError, true, "sortedWords must hold only strings");
@@ -515,6 +545,7 @@ class CacheReader {
     content.verseStarts.clear();
     content.tokens.clear();
     content.verseReach.clear();
+    content.wordVerseCounts.clear();
     versesError.reset();
     maxWord = 0;
     // Every token closes with a ']', so the brackets left in the text bound
@@ -552,14 +583,22 @@ class CacheReader {
     if (!compactSentinel_) return false;
     content.tokens.resize(content.tokens.capacity());
     content.verseReach.clear();
-    CompactVerses out{content.verseStarts, content.verseReach, content.tokens.data(), content.tokens.size()};
+    // Counting the verses of each word on the way saves the index a pass
+    // over the tokens; the header says how many words there will be.
+    content.wordVerseCounts.clear();
+    const std::int64_t announced = content.header.wordCount.value_or(0);
+    if (announced > 0 && announced <= (end_ - p_)) content.wordVerseCounts.resize(static_cast<std::size_t>(announced));
+    CompactVerses out{content.verseStarts, content.verseReach, content.wordVerseCounts,
+                      true, content.tokens.data(), content.tokens.size()};
     const char* after = lumenar::readCompactVerses(p_, end_, out);
     if (!after) {
       content.verseStarts.clear();
       content.tokens.clear();
       content.verseReach.clear();
+      content.wordVerseCounts.clear();
       return false;
     }
+    if (!out.countsHold) content.wordVerseCounts.clear();
     content.tokens.resize(out.count);
     maxWord = out.highest;
     p_ = after;
@@ -712,6 +751,17 @@ class CacheReader {
     out.clear();
     expect('"');
     while (true) {
+      // A run of plain ASCII is widened in one go.
+      const char* run = p_;
+      while (run < end_ && static_cast<unsigned char>(*run) >= 0x20 && static_cast<unsigned char>(*run) < 0x80 &&
+             *run != '"' && *run != '\\') {
+        ++run;
+      }
+      if (run > p_) {
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(run - p_));
+        for (std::size_t i = at; p_ < run; ++p_, ++i) out[i] = static_cast<char16_t>(static_cast<unsigned char>(*p_));
+      }
       if (p_ >= end_) syntax("unexpected end");
       const auto c = static_cast<unsigned char>(*p_);
       if (c == '"') {

@@ -45,6 +45,12 @@ struct IndexCacheMapHeader {
   bool operator==(const IndexCacheMapHeader&) const = default;
 };
 
+// How many verses hold a word, and the last of them, as a reader counts.
+struct WordVerseCount {
+  std::uint32_t lastVerse = UINT32_MAX;
+  std::uint32_t verses = 0;
+};
+
 // What a cache map holds.
 struct IndexCacheContent {
   IndexCacheMapHeader header;
@@ -56,6 +62,9 @@ struct IndexCacheContent {
   // Per verse, the verse text length its tokens need (kNoTextFits for a
   // token that ends where it starts or before); empty when not worked out.
   std::vector<std::uint32_t> verseReach;
+  // Per word of "sortedWords", counted on the way when the header's
+  // "wordCount" announced the list; empty when not.
+  std::vector<WordVerseCount> wordVerseCounts;
 };
 
 inline constexpr std::uint32_t kNoTextFits = UINT32_MAX;
