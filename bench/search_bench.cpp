@@ -173,7 +173,11 @@ sqlite3* buildFts5(const OrmaxBible& edition) {
   return db;
 }
 
-std::size_t heapInUse() { return mallinfo2().uordblks; }
+// Bytes held by the allocator, large blocks (which it maps on their own) included.
+std::size_t heapInUse() {
+  const auto info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
 
 void prepare() {
   setup = new Setup();
@@ -229,12 +233,15 @@ void prepare() {
   }
   {
     const std::size_t before = heapInUse();
-    const auto loaded = tryLoadIndexCache(setup->key, setup->edition->meta().version, setup->cacheFile,
-                                          static_cast<std::int64_t>(setup->edition->allVerses().size()),
-                                          verseTextFingerprint(*setup->edition));
-    if (!loaded) throw std::runtime_error("the cache file did not load");
-    auto hydrated = hydrateIndexFromBible(*loaded, *setup->edition);
-    if (!hydrated) throw std::runtime_error("the cache file did not hydrate");
+    std::optional<EditionIndex> hydrated;
+    {
+      const auto loaded = tryLoadIndexCache(setup->key, setup->edition->meta().version, setup->cacheFile,
+                                            static_cast<std::int64_t>(setup->edition->allVerses().size()),
+                                            verseTextFingerprint(*setup->edition));
+      if (!loaded) throw std::runtime_error("the cache file did not load");
+      hydrated = hydrateIndexFromBible(*loaded, *setup->edition);
+      if (!hydrated) throw std::runtime_error("the cache file did not hydrate");
+    }
     setup->indexBytes = heapInUse() - before;
   }
   setup->db = buildFts5(*setup->edition);
@@ -339,35 +346,51 @@ void BM_OurCacheWrite(benchmark::State& state) {
   }
 }
 
+// A cache load as a search waits for it: a new service finds the file, its
+// worker reads and decodes it while the loop lays the edition's texts out,
+// taking their fingerprint on the way, and the loop hydrates the decoded
+// index.
 void BM_OurCacheLoad(benchmark::State& state) {
-  const auto count = static_cast<std::int64_t>(setup->edition->allVerses().size());
+  const std::string cacheRoot = (setup->scratch / "cache/search-index").string();
   for (auto _ : state) {
-    const std::string fingerprint = verseTextFingerprint(*setup->edition);
-    const auto loaded =
-        tryLoadIndexCache(setup->key, setup->edition->meta().version, setup->cacheFile, count, fingerprint);
-    auto hydrated = hydrateIndexFromBible(*loaded, *setup->edition);
-    benchmark::DoNotOptimize(hydrated->verseCount());
+    LumenarService service(cacheRoot, setup->worker);
+    std::optional<EditionIndex> index;
+    service.ensureIndex(*setup->edition).onSettled([&](TaskResult<EditionIndex> result) { index = result.get(); });
+    while (!index) {
+      setup->loop.waitForPost(std::chrono::seconds(60));
+      setup->loop.drain();
+    }
+    if (service.takeRebuiltFromStaleCache(setup->key)) throw std::runtime_error("the cache file was rebuilt");
+    benchmark::DoNotOptimize(index->verseCount());
   }
 }
 
-// The parts of a cache load, to tell where its time goes.
+// The parts of a cache load, one after another, to tell where its time goes.
 void BM_LoadDecode(benchmark::State& state) {
   const auto count = static_cast<std::int64_t>(setup->edition->allVerses().size());
-  const std::string fingerprint = verseTextFingerprint(*setup->edition);
   for (auto _ : state) {
-    const auto loaded =
-        tryLoadIndexCache(setup->key, setup->edition->meta().version, setup->cacheFile, count, fingerprint);
-    benchmark::DoNotOptimize(loaded->verseCount());
+    const auto loaded = tryReadIndexCache(setup->key, setup->edition->meta().version, setup->cacheFile, count);
+    benchmark::DoNotOptimize(loaded->index.verseCount());
+  }
+}
+
+void BM_LoadTexts(benchmark::State& state) {
+  for (auto _ : state) {
+    std::string fingerprint;
+    benchmark::DoNotOptimize(verseTextBlockOf(*setup->edition, &fingerprint).size());
   }
 }
 
 void BM_LoadHydrate(benchmark::State& state) {
-  const auto index = EditionIndex::fromCacheJson(readFileBytes(setup->cacheFile));
-  for (auto _ : state) benchmark::DoNotOptimize(hydrateIndexFromBible(index, *setup->edition)->verseCount());
-}
-
-void BM_LoadFingerprint(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(verseTextFingerprint(*setup->edition));
+  const auto count = static_cast<std::int64_t>(setup->edition->allVerses().size());
+  const auto loaded = tryReadIndexCache(setup->key, setup->edition->meta().version, setup->cacheFile, count);
+  const std::string fingerprint = verseTextFingerprint(*setup->edition);
+  for (auto _ : state) {
+    state.PauseTiming();
+    VerseTextBlock texts = verseTextBlockOf(*setup->edition);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(hydrateLoadedIndex(*loaded, std::move(texts), fingerprint)->verseCount());
+  }
 }
 
 void BM_OurSearch(benchmark::State& state, std::u16string query, bool defaults) {
@@ -444,9 +467,9 @@ void printTable() {
       {"index build", "OurBuild", "Fts5Build", false},
       {"cache write", "OurCacheWrite", "", false},
       {"cache load + hydration", "OurCacheLoad", "", false},
-      {"  of which read + decode", "OurCacheLoad/decode", "", false},
-      {"  of which hydration", "OurCacheLoad/hydrate", "", false},
-      {"  of which fingerprint", "OurCacheLoad/fingerprint", "", false},
+      {"  worker: read + decode", "OurCacheLoad/decode", "", false},
+      {"  loop: texts laid out", "OurCacheLoad/texts", "", false},
+      {"  loop: hydration", "OurCacheLoad/hydrate", "", false},
       {"loved", "OurSearch/loved", "Fts5Search/loved", true},
       {"lov* (prefix)", "OurSearch/lov*", "Fts5Search/lov*", true},
       {"oved (infix)", "OurSearch/*oved*", "Fts5Vocabulary/*oved*", true},
@@ -485,6 +508,17 @@ void printTable() {
   if (build != timesUs.end() && load != timesUs.end()) {
     std::printf("\ncache load / build: %s\n", formatNumber(load->second / build->second, 3).c_str());
   }
+  // The parts one after another, as if nothing overlapped.
+  double parts = 0;
+  bool allParts = true;
+  for (const char* part : {"OurCacheLoad/decode", "OurCacheLoad/texts", "OurCacheLoad/hydrate"}) {
+    const auto found = timesUs.find(part);
+    allParts = allParts && found != timesUs.end();
+    if (found != timesUs.end()) parts += found->second;
+  }
+  if (build != timesUs.end() && allParts) {
+    std::printf("sum of its parts / build: %s\n", formatNumber(parts / build->second, 3).c_str());
+  }
   std::printf("cache file: %s MB\n", formatNumber(static_cast<double>(setup->cacheFileBytes) / 1e6, 1).c_str());
   std::printf("heap of a loaded, hydrated index: %s MB (built in place: %s MB)\n",
               formatNumber(static_cast<double>(setup->indexBytes) / (1024.0 * 1024.0), 1).c_str(),
@@ -497,8 +531,8 @@ void registerAll() {
   benchmark::RegisterBenchmark("OurCacheWrite", BM_OurCacheWrite)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("OurCacheLoad", BM_OurCacheLoad)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("OurCacheLoad/decode", BM_LoadDecode)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("OurCacheLoad/texts", BM_LoadTexts)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("OurCacheLoad/hydrate", BM_LoadHydrate)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("OurCacheLoad/fingerprint", BM_LoadFingerprint)->Unit(benchmark::kMillisecond);
   struct Query {
     const char* name;
     std::u16string ours;

@@ -4,11 +4,17 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <memory>
 
 #include "core/bible_catalog/verse_key.h"
 #include "core/ormax/file_bytes.h"
@@ -170,6 +176,55 @@ std::optional<IndexCacheHeader> readHeader(std::string_view json, bool validate)
   return handler.header;
 }
 
+// A file's bytes in one uninitialised buffer: an index cache is read whole
+// with one or two calls, not copied through a small buffer into a string
+// that grows.
+struct FileBuffer {
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+
+  std::string_view view() const { return {bytes.get(), size}; }
+};
+
+std::optional<FileBuffer> readWholeFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  FileBuffer out;
+  // One byte more than the file's size, so that reaching the end needs no second pass.
+  std::size_t capacity = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096;
+  out.bytes = std::make_unique_for_overwrite<char[]>(capacity);
+  while (true) {
+    if (out.size == capacity) {
+      // The file grew while it was read.
+      auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+      std::memcpy(larger.get(), out.bytes.get(), out.size);
+      out.bytes = std::move(larger);
+      capacity *= 2;
+    }
+    const ssize_t n = ::read(fd, out.bytes.get() + out.size, capacity - out.size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    out.size += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return out;
+}
+
+void appendDecimal(std::string& out, std::int64_t value) {
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, written.ptr);
+}
+
 bool isPlainStemByte(unsigned char c) {
   return c >= 0x20 && c != 0x7F && c != '/' && c != '\\' && c != '%';
 }
@@ -300,23 +355,36 @@ void writeIndexCache(const std::filesystem::path& file, const EditionIndex& inde
   writeFileBytesAtomically(file, json);
 }
 
-std::optional<EditionIndex> tryLoadIndexCache(std::string_view editionKey, std::string_view version,
-                                              const std::filesystem::path& file, std::int64_t verseCount,
-                                              std::string_view textFingerprint) {
+std::optional<LoadedIndexCache> tryReadIndexCache(std::string_view editionKey, std::string_view version,
+                                                  const std::filesystem::path& file, std::int64_t verseCount) {
   try {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
-    const std::string json = readFileBytes(file);
-    const auto header = readHeader(json, true);
-    if (!header || !isCacheValid(editionKey, version, *header, verseCount, textFingerprint)) return std::nullopt;
+    const std::optional<FileBuffer> bytes = readWholeFile(file);
+    if (!bytes) return std::nullopt;
+    const std::string_view json = bytes->view();
+    auto header = readHeader(json, true);
+    // The fingerprint is compared later; any other one here would do.
+    if (!header || !isCacheValid(editionKey, version, *header, verseCount,
+                                 header->textFingerprint ? *header->textFingerprint : "")) {
+      return std::nullopt;
+    }
     // The engine's own streaming reader checks every token and the word order.
     EditionIndex index = EditionIndex::fromCacheJson(json);
     if (static_cast<std::int64_t>(index.verseCount()) != verseCount) return std::nullopt;
-    return index;
+    return LoadedIndexCache{std::move(index), std::move(header->textFingerprint)};
   } catch (...) {
     // Whatever is wrong with the file, the index is built again.
     return std::nullopt;
   }
+}
+
+std::optional<EditionIndex> tryLoadIndexCache(std::string_view editionKey, std::string_view version,
+                                              const std::filesystem::path& file, std::int64_t verseCount,
+                                              std::string_view textFingerprint) {
+  auto loaded = tryReadIndexCache(editionKey, version, file, verseCount);
+  if (!loaded || (loaded->textFingerprint && *loaded->textFingerprint != textFingerprint)) return std::nullopt;
+  return std::move(loaded->index);
 }
 
 bool isDiskCacheFresh(std::string_view editionKey, std::string_view version, const std::filesystem::path& file,
@@ -337,18 +405,40 @@ bool isDiskCacheFresh(std::string_view editionKey, std::string_view version, con
   }
 }
 
-std::optional<EditionIndex> hydrateIndexFromBible(const EditionIndex& index, const OrmaxBible& edition) {
+VerseTextBlock verseTextBlockOf(const OrmaxBible& edition, std::string* fingerprint) {
   const auto& verses = edition.allVerses();
-  if (verses.size() != index.verseCount()) return std::nullopt;
-  std::vector<std::string> refs;
-  std::vector<std::u16string> texts;
-  refs.reserve(verses.size());
-  texts.reserve(verses.size());
+  std::size_t units = 0;
+  for (const Verse& verse : verses) units += verse.text.size();
+  VerseTextBlock block;
+  // Most "<book>:<chapter>:<verse>" take under 10 bytes.
+  block.reserve(verses.size(), units, verses.size() * 10);
+  Fingerprint hash;
+  hash.add(verses.size());
+  std::string ref;
   for (const Verse& verse : verses) {
-    refs.push_back(verseReferenceText(verse.book, verse.chapter, verse.verse));
-    texts.push_back(verse.text);
+    ref.clear();
+    appendDecimal(ref, verse.book);
+    ref.push_back(':');
+    appendDecimal(ref, verse.chapter);
+    ref.push_back(':');
+    appendDecimal(ref, verse.verse);
+    block.append(ref, verse.text);
+    // The copy is still in the cache: one pass over the edition's memory.
+    if (fingerprint) hash.addVerse(verse.book, verse.chapter, verse.verse, block.text(block.size() - 1));
   }
-  return index.withVerseTexts(std::move(refs), std::move(texts));
+  if (fingerprint) *fingerprint = hash.hex();
+  return block;
+}
+
+std::optional<EditionIndex> hydrateIndexFromBible(const EditionIndex& index, const OrmaxBible& edition) {
+  if (edition.allVerses().size() != index.verseCount()) return std::nullopt;
+  return index.withVerseTexts(verseTextBlockOf(edition));
+}
+
+std::optional<EditionIndex> hydrateLoadedIndex(const LoadedIndexCache& loaded, VerseTextBlock texts,
+                                               std::string_view textFingerprint) {
+  if (loaded.textFingerprint && *loaded.textFingerprint != textFingerprint) return std::nullopt;
+  return loaded.index.withVerseTexts(std::move(texts));
 }
 
 }  // namespace lumenar

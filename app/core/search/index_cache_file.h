@@ -78,6 +78,18 @@ std::optional<EditionIndex> tryLoadIndexCache(std::string_view editionKey, std::
                                               const std::filesystem::path& file, std::int64_t verseCount,
                                               std::string_view textFingerprint);
 
+// A cache file's index, without refs, texts or surfaces, and the fingerprint
+// its header names (absent in files written before fingerprints).
+struct LoadedIndexCache {
+  EditionIndex index;
+  std::optional<std::string> textFingerprint;
+};
+
+// tryLoadIndexCache, leaving the fingerprint to be compared by
+// hydrateLoadedIndex: the loop computes it while the worker reads the file.
+std::optional<LoadedIndexCache> tryReadIndexCache(std::string_view editionKey, std::string_view version,
+                                                  const std::filesystem::path& file, std::int64_t verseCount);
+
 // The cheap check of the background pass: reads at most the first 4096 bytes.
 // False for a missing or unreadable file or an unusable header. Never fails.
 bool isDiskCacheFresh(std::string_view editionKey, std::string_view version, const std::filesystem::path& file,
@@ -86,5 +98,15 @@ bool isDiskCacheFresh(std::string_view editionKey, std::string_view version, con
 // The loaded index with the edition's refs and texts put back; none when the
 // verse counts differ or a token does not lie within its verse text.
 std::optional<EditionIndex> hydrateIndexFromBible(const EditionIndex& index, const OrmaxBible& edition);
+
+// The edition's refs and texts laid out for hydration, in verse-key order;
+// with `fingerprint`, also verseTextFingerprint(edition), taken on the way
+// from the texts just copied.
+VerseTextBlock verseTextBlockOf(const OrmaxBible& edition, std::string* fingerprint = nullptr);
+
+// hydrateIndexFromBible from texts laid out beforehand; also none when the
+// file names a fingerprint other than `textFingerprint`, that of the texts.
+std::optional<EditionIndex> hydrateLoadedIndex(const LoadedIndexCache& loaded, VerseTextBlock texts,
+                                               std::string_view textFingerprint);
 
 }  // namespace lumenar

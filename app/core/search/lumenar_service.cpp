@@ -1,5 +1,6 @@
 #include "core/search/lumenar_service.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <utility>
 
@@ -43,8 +44,8 @@ struct JobSlot {
 
 }  // namespace
 
-LumenarService::LumenarService(std::string cacheRoot, std::shared_ptr<BackgroundWorker> worker)
-    : cacheRoot_(std::move(cacheRoot)), worker_(std::move(worker)) {}
+LumenarService::LumenarService(std::string cacheRoot, std::shared_ptr<BackgroundWorker> worker, IndexBuilder buildIndex)
+    : cacheRoot_(std::move(cacheRoot)), worker_(std::move(worker)), buildIndex_(std::move(buildIndex)) {}
 
 LumenarService::~LumenarService() = default;
 
@@ -141,13 +142,24 @@ Task<EditionIndex> LumenarService::loadOrBuild(const OrmaxBible& edition) {
   std::string path = searchIndexCachePath(cacheRoot_, key);
   std::error_code error;
   if (std::filesystem::exists(path, error)) {
-    const std::string fingerprint = fingerprintOf(edition);
-    std::function<std::optional<EditionIndex>()> load = [key, version, path, verseCount, fingerprint] {
-      return tryLoadIndexCache(key, version, path, verseCount, fingerprint);
+    std::function<std::optional<LoadedIndexCache>()> read = [key, version, path, verseCount] {
+      return tryReadIndexCache(key, version, path, verseCount);
     };
-    std::optional<EditionIndex> loaded = co_await chainedJob<std::optional<EditionIndex>>(std::move(load));
+    Task<std::optional<LoadedIndexCache>> loading = chainedJob<std::optional<LoadedIndexCache>>(std::move(read));
+    // While the worker reads the file, the loop lays the edition's texts out
+    // and takes their fingerprint, which the file's header must name.
+    std::string fingerprint;
+    VerseTextBlock texts;
+    if (const auto known = fingerprints_.find(&edition); known != fingerprints_.end()) {
+      fingerprint = known->second;
+      texts = verseTextBlockOf(edition);
+    } else {
+      texts = verseTextBlockOf(edition, &fingerprint);
+      fingerprints_.emplace(&edition, fingerprint);
+    }
+    const std::optional<LoadedIndexCache> loaded = co_await std::move(loading);
     if (loaded) {
-      if (auto hydrated = hydrateIndexFromBible(*loaded, edition)) {
+      if (auto hydrated = hydrateLoadedIndex(*loaded, std::move(texts), fingerprint)) {
         maybeStoreReady(key, *hydrated);
         co_return std::move(*hydrated);
       }
@@ -159,11 +171,17 @@ Task<EditionIndex> LumenarService::loadOrBuild(const OrmaxBible& edition) {
 
 Task<EditionIndex> LumenarService::build(const OrmaxBible& edition, std::string path) {
   const std::string key = edition.meta().editionKey();
-  std::function<EditionIndex()> job = [inputs = verseInputsFromBible(edition), key,
-                                       version = edition.meta().version, path]() mutable {
+  std::function<EditionIndex()> job = [inputs = verseInputsFromBible(edition), key, version = edition.meta().version,
+                                       path, buildIndex = buildIndex_]() mutable {
     const std::string fingerprint = verseTextFingerprint(inputs);
-    EditionIndex index = EditionIndex::build(key, version, std::move(inputs));
-    writeIndexCache(path, index, fingerprint);
+    EditionIndex index = buildIndex(key, version, std::move(inputs));
+    try {
+      writeIndexCache(path, index, fingerprint);
+    } catch (const std::exception& e) {
+      // The index is sound and is used as it is; only the next start of the
+      // program builds it again.
+      std::fprintf(stderr, "lumenar: the search index cache was not written: %s\n", e.what());
+    }
     return index;
   };
   try {

@@ -32,9 +32,14 @@ namespace lumenar {
 
 class LumenarService {
  public:
+  // How an index is built from the edition key, the version text and the
+  // verse inputs; called in the worker. Tests give one that fails.
+  using IndexBuilder = std::function<EditionIndex(std::string, std::string, std::vector<VerseInput>)>;
+
   // `cacheRoot` is "<data root>/cache/search-index"; it is created by the
   // first cache write.
-  LumenarService(std::string cacheRoot, std::shared_ptr<BackgroundWorker> worker);
+  LumenarService(std::string cacheRoot, std::shared_ptr<BackgroundWorker> worker,
+                 IndexBuilder buildIndex = &EditionIndex::build);
   ~LumenarService();
   LumenarService(const LumenarService&) = delete;
   LumenarService& operator=(const LumenarService&) = delete;
@@ -43,7 +48,9 @@ class LumenarService {
 
   // The edition's index, ready for searching. Callers asking while a
   // preparation is pending share it; an edition whose build failed fails at
-  // once with the same error for the life of the service.
+  // once with the same error for the life of the service. A cache file that
+  // cannot be written (a read-only or full disk) does not fail the build: the
+  // index is used all the same, and the error is one line on stderr.
   Task<EditionIndex> ensureIndex(const OrmaxBible& edition);
 
   // The ready index of an edition key, or none.
@@ -79,6 +86,7 @@ class LumenarService {
 
   std::string cacheRoot_;
   std::shared_ptr<BackgroundWorker> worker_;
+  IndexBuilder buildIndex_;
 
   std::unordered_map<std::string, EditionIndex> ready_;
   std::unordered_map<std::string, std::shared_ptr<Pending>> inFlight_;

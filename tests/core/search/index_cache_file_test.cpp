@@ -151,6 +151,42 @@ TEST(IndexCacheFileTest, UnusableFilesLoadAsNothing) {
   EXPECT_FALSE(hydrateIndexFromBible(built, fewer).has_value());
 }
 
+TEST(IndexCacheFileTest, TextsLaidOutBeforehandHydrateLikeTheEdition) {
+  ScratchFolder folder;
+  const OrmaxBible bible = smallBible("K", "1", kBody);
+  const EditionIndex built = buildIndex(bible);
+  const std::string fingerprint = verseTextFingerprint(bible);
+  writeIndexCache(folder.path("k.json"), built, fingerprint);
+
+  std::string taken;
+  VerseTextBlock texts = verseTextBlockOf(bible, &taken);
+  EXPECT_EQ(taken, fingerprint);
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts.ref(2), "43:3:16");
+  EXPECT_EQ(texts.text(2), bible.allVerses()[2].text);
+
+  const auto loaded = tryReadIndexCache("K", "1", folder.path("k.json"), 3);
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_EQ(loaded->textFingerprint, fingerprint);
+  // The file names the texts it was made from: other texts do not hydrate it.
+  EXPECT_FALSE(hydrateLoadedIndex(*loaded, verseTextBlockOf(bible), "0123456789abcdef").has_value());
+  const auto hydrated = hydrateLoadedIndex(*loaded, std::move(texts), fingerprint);
+  ASSERT_TRUE(hydrated.has_value());
+  EXPECT_EQ(hydrated->verses(), built.verses());
+  EXPECT_EQ(hydrated->search(u"darkness", kOptions), built.search(u"darkness", kOptions));
+
+  // The same file with blanks between its tokens is read by the general
+  // reader and gives the same index.
+  std::string spaced = folder.read("k.json");
+  for (std::size_t at = spaced.find("],["); at != std::string::npos; at = spaced.find("],[", at + 4)) {
+    spaced.replace(at, 3, "], [");
+  }
+  folder.write("spaced.json", spaced);
+  const auto general = tryReadIndexCache("K", "1", folder.path("spaced.json"), 3);
+  ASSERT_TRUE(general.has_value());
+  EXPECT_EQ(hydrateIndexFromBible(general->index, bible)->verses(), built.verses());
+}
+
 TEST(IndexCacheFileTest, ReadsTheHeaderFromThePrefix) {
   const auto header = parseCacheHeaderPrefix(
       "{\"formatVersion\":8,\n \"bibleAbbr\":\"K\", \"bibleVersion\":\"1\",\"verseCount\":3,\"wordCount\":9 ,\r\n"

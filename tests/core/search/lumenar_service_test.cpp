@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,10 +31,20 @@ const std::string kBody =
 
 const TextSearchOptions kOptions{SearchAffix::prefix, SearchCombine::anyOrder, true, true, false};
 
+// Builds as usual, except for the edition keys given, whose build fails.
+LumenarService::IndexBuilder failingFor(std::vector<std::string> keys) {
+  return [keys](std::string key, std::string version, std::vector<VerseInput> inputs) {
+    if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
+      throw std::runtime_error("cannot build the index of " + key);
+    }
+    return EditionIndex::build(std::move(key), std::move(version), std::move(inputs));
+  };
+}
+
 class LumenarServiceTest : public testing::Test {
  protected:
-  std::unique_ptr<LumenarService> newService() {
-    return std::make_unique<LumenarService>(cacheRoot(), worker_);
+  std::unique_ptr<LumenarService> newService(LumenarService::IndexBuilder build = &EditionIndex::build) {
+    return std::make_unique<LumenarService>(cacheRoot(), worker_, std::move(build));
   }
   std::string cacheRoot() const { return folder_.path("cache/search-index"); }
   std::string cacheFile(const std::string& key) const { return searchIndexCachePath(cacheRoot(), key); }
@@ -117,17 +132,21 @@ TEST_F(LumenarServiceTest, StaleCacheFilesAreRebuiltAndReportedOnce) {
 
     auto service = newService();
     Outcome<EditionIndex> index(service->ensureIndex(c.edition));
+    testing::internal::CaptureStderr();
     worker_->settle();
+    const std::string printed = testing::internal::GetCapturedStderr();
     const bool folderInTheWay = std::filesystem::is_directory(cacheFile("K"));
     EXPECT_EQ(worker_->submitted() - before, 2u);  // a load, then a build
     EXPECT_TRUE(service->takeRebuiltFromStaleCache("K"));
     EXPECT_FALSE(service->takeRebuiltFromStaleCache("K"));
-    if (folderInTheWay) {
-      EXPECT_TRUE(index.failed());
-      continue;
-    }
     ASSERT_TRUE(index.settled() && !index.failed()) << index.error();
     EXPECT_EQ(index.value().verseText(2), c.edition.allVerses()[2].text);
+    if (folderInTheWay) {
+      // The rebuilt index cannot replace the folder, and serves all the same.
+      EXPECT_TRUE(printed.starts_with("lumenar: the search index cache was not written: ")) << printed;
+      continue;
+    }
+    EXPECT_EQ(printed, "");
     // The rewritten file is current again.
     EXPECT_TRUE(isDiskCacheFresh("K", c.edition.meta().version, cacheFile("K"), 3,
                                  verseTextFingerprint(c.edition)));
@@ -175,14 +194,14 @@ TEST_F(LumenarServiceTest, CallersShareOnePendingPreparation) {
 }
 
 TEST_F(LumenarServiceTest, AFailedBuildKeepsFailingAtOnce) {
-  folder_.write("cache", "a file where the cache folder should be");
   const OrmaxBible bible = smallBible("K", "1", kBody);
-  auto service = newService();
+  auto service = newService(failingFor({"K"}));
   Outcome<EditionIndex> first(service->ensureIndex(bible));
   worker_->settle();
   ASSERT_TRUE(first.failed());
-  EXPECT_NE(first.error().find("cache"), std::string::npos) << first.error();
+  EXPECT_EQ(first.error(), "cannot build the index of K");
   EXPECT_FALSE(service->isReady("K"));
+  EXPECT_FALSE(std::filesystem::exists(cacheFile("K")));
 
   Outcome<EditionIndex> again(service->ensureIndex(bible));
   EXPECT_TRUE(again.failed());  // at once, without a job
@@ -194,18 +213,72 @@ TEST_F(LumenarServiceTest, AFailedBuildKeepsFailingAtOnce) {
   Outcome<EditionIndex> retry(fresh->ensureIndex(bible));
   EXPECT_EQ(worker_->queued(), 1u);
   worker_->settle();
-  EXPECT_TRUE(retry.failed());
+  EXPECT_TRUE(retry.settled() && !retry.failed());
+}
+
+TEST_F(LumenarServiceTest, ACacheFileThatCannotBeWrittenDoesNotFailTheBuild) {
+  const OrmaxBible bible = smallBible("K", "1", kBody);
+  struct Case {
+    std::string name;
+    std::function<void()> spoil;  // what stands in the way of the cache file
+  };
+  const std::vector<Case> cases = {
+      {"a file where the cache folder should be",
+       [&] { folder_.write("cache", "a file where the cache folder should be"); }},
+      {"a read-only cache folder",
+       [&] {
+         std::filesystem::create_directories(cacheRoot());
+         std::filesystem::permissions(cacheRoot(), std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::owner_exec);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder_.path("cache"));
+    c.spoil();
+    // Whoever may write anyway (root) sees the cache file written instead.
+    const bool writable = ::access(folder_.path("cache").c_str(), W_OK) == 0 &&
+                          std::filesystem::is_directory(folder_.path("cache")) &&
+                          ::access(cacheRoot().c_str(), W_OK) == 0;
+    const std::size_t before = worker_->submitted();
+
+    auto service = newService();
+    Outcome<EditionIndex> index(service->ensureIndex(bible));
+    testing::internal::CaptureStderr();
+    worker_->settle();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(index.settled() && !index.failed()) << index.error();
+    EXPECT_EQ(index.value().search(u"loved", kOptions).size(), 1u);
+    EXPECT_TRUE(service->isReady("K"));
+    EXPECT_FALSE(service->takeRebuiltFromStaleCache("K"));
+    if (!writable) {
+      EXPECT_FALSE(std::filesystem::exists(cacheFile("K")));
+      // One line, naming what failed.
+      EXPECT_TRUE(printed.starts_with("lumenar: the search index cache was not written: ")) << printed;
+      EXPECT_EQ(printed.find('\n'), printed.size() - 1) << printed;
+    }
+
+    // The index is ready: no second build, no second report.
+    Outcome<EditionIndex> again(service->ensureIndex(bible));
+    EXPECT_TRUE(again.settled() && !again.failed());
+    EXPECT_EQ(&again.value().lexicon(), &index.value().lexicon());
+    EXPECT_EQ(worker_->submitted() - before, 1u);
+    std::filesystem::permissions(folder_.path("cache"), std::filesystem::perms::owner_all);
+    if (std::filesystem::is_directory(cacheRoot())) {
+      std::filesystem::permissions(cacheRoot(), std::filesystem::perms::owner_all);
+    }
+  }
 }
 
 TEST_F(LumenarServiceTest, WorkerJobsRunOneAtATimeInRequestOrder) {
   const OrmaxBible a = smallBible("A", "1", kBody);
   const OrmaxBible b = smallBible("B", "1", kBody);
   const OrmaxBible c = smallBible("C", "1", kBody);
-  // A folder where A's cache file should be: A is loaded (and found unusable),
-  // then its build fails when it writes the file.
+  // A folder where A's cache file should be: A is loaded (and found
+  // unusable), then its build fails.
   std::filesystem::create_directories(cacheFile("A") + "/x");
 
-  auto service = newService();
+  auto service = newService(failingFor({"A"}));
   Outcome<EditionIndex> indexA(service->ensureIndex(a));
   Outcome<EditionIndex> indexB(service->ensureIndex(b));
   EXPECT_EQ(worker_->queued(), 1u);  // A's load; B's build waits for it
@@ -276,8 +349,7 @@ TEST_F(LumenarServiceTest, ASearchJoinsABackgroundBuild) {
 TEST_F(LumenarServiceTest, AFailureEndsTheBackgroundPass) {
   const OrmaxBible broken = smallBible("B", "1", kBody);
   const OrmaxBible after = smallBible("C", "1", kBody);
-  std::filesystem::create_directories(cacheFile("B") + "/x");
-  auto service = newService();
+  auto service = newService(failingFor({"B"}));
   Outcome<void> pass(service->prepareIndexCachesInBackground({&broken, &after}));
   worker_->settle();
   EXPECT_TRUE(pass.failed());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -175,11 +176,16 @@ TEST_F(SearchBackendTest, WarmsAndPreparesIndexes) {
 }
 
 TEST_F(SearchBackendTest, IndexFailuresReachTheSearch) {
-  folder_.write("cache", "a file where the cache folder should be");
+  service_ = std::make_shared<LumenarService>(
+      folder_.path("cache/search-index"), worker_,
+      [](std::string, std::string, std::vector<VerseInput>) -> EditionIndex {
+        throw std::runtime_error("the index cannot be built");
+      });
+  backend_ = std::make_unique<InMemorySearchBackend>(catalog_, service_, std::vector<ReferenceProfile>{});
   Outcome<SearchOutcome> outcome(backend_->search({u"god", "K", kOptions}));
   worker_->settle();
   ASSERT_TRUE(outcome.failed());
-  EXPECT_NE(outcome.error().find("cache"), std::string::npos);
+  EXPECT_EQ(outcome.error(), "the index cannot be built");
   // Typed references need no index.
   EXPECT_EQ(keysOf(run(u"John 3:16")), (std::vector<std::int64_t>{43003016}));
   Outcome<void> warm(backend_->warmIndex("K"));

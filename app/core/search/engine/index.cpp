@@ -10,6 +10,10 @@
 #include "core/search/engine/query.h"
 #include "core/search/engine/text_tables.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lumenar {
 
 namespace {
@@ -66,63 +70,235 @@ class WordDictionary {
 
 // Posting lists from the tokens: each verse once per word, in ascending order
 // since verses are visited in id order. Two passes over the tokens: counts,
-// then placement into one flat list.
-void fillPostings(EditionIndex::Lexicon& lexicon, const EditionIndex::TokenTable& table) {
+// then placement into one flat list. Both are written without branches on
+// whether a word is new to its verse, which no predictor could guess, and
+// keep a word's last verse beside its count or cursor, one load for both.
+// `counted` holds the counts when a reader made them on its way.
+void fillPostings(EditionIndex::Lexicon& lexicon, const EditionIndex::TokenTable& table,
+                  std::vector<WordVerseCount> counted = {}) {
   const std::size_t wordCount = lexicon.sortedWords.size();
   const std::size_t verseCount = table.verseStarts.empty() ? 0 : table.verseStarts.size() - 1;
-  std::vector<std::uint32_t> lastVerse(wordCount, UINT32_MAX);
-  std::vector<std::uint32_t> counts(wordCount + 1, 0);
-  for (std::uint32_t v = 0; v < verseCount; ++v) {
-    for (std::uint32_t t = table.verseStarts[v]; t < table.verseStarts[v + 1]; ++t) {
-      const std::uint32_t w = table.tokens[t].word;
-      if (lastVerse[w] != v) {
-        lastVerse[w] = v;
-        ++counts[w];
+  const StoredIndexToken* tokens = table.tokens.data();
+  const std::uint32_t* verseStarts = table.verseStarts.data();
+  // Per word its last verse and the count, then the cursor.
+  std::vector<WordVerseCount> state = std::move(counted);
+  if (state.size() != wordCount) {
+    state.assign(wordCount, WordVerseCount{});
+    for (std::uint32_t v = 0; v < verseCount; ++v) {
+      const std::uint32_t end = verseStarts[v + 1];
+      for (std::uint32_t t = verseStarts[v]; t < end; ++t) {
+        WordVerseCount& s = state[tokens[t].word];
+        s.verses += s.lastVerse != v;
+        s.lastVerse = v;
       }
     }
   }
-  lexicon.postingStarts.assign(wordCount + 1, 0);
-  for (std::size_t w = 0; w < wordCount; ++w) lexicon.postingStarts[w + 1] = lexicon.postingStarts[w] + counts[w];
-  lexicon.postingIds.assign(lexicon.postingStarts[wordCount], 0);
-  std::vector<std::uint32_t> cursor(lexicon.postingStarts.begin(), lexicon.postingStarts.end() - 1);
-  std::fill(lastVerse.begin(), lastVerse.end(), UINT32_MAX);
+  std::vector<std::uint32_t>& starts = lexicon.postingStarts;
+  starts.resize(wordCount + 1);
+  std::uint32_t total = 0;
+  for (std::size_t w = 0; w < wordCount; ++w) {
+    starts[w] = total;
+    total += state[w].verses;
+    state[w] = {UINT32_MAX, starts[w]};
+  }
+  starts[wordCount] = total;
+  // One spare slot takes the writes of words already posted for the verse.
+  lexicon.postingIds.resize(std::size_t{total} + 1);
+  std::uint32_t* ids = lexicon.postingIds.data();
+  // Each word's next slot lies anywhere in the list: asking for it a few
+  // tokens ahead keeps the writes from waiting on the cache.
+  constexpr std::uint32_t kAhead = 16;
+  const auto tokenCount = static_cast<std::uint32_t>(table.tokens.size());
   for (std::uint32_t v = 0; v < verseCount; ++v) {
-    for (std::uint32_t t = table.verseStarts[v]; t < table.verseStarts[v + 1]; ++t) {
-      const std::uint32_t w = table.tokens[t].word;
-      if (lastVerse[w] != v) {
-        lastVerse[w] = v;
-        lexicon.postingIds[cursor[w]++] = v;
-      }
+    const std::uint32_t end = verseStarts[v + 1];
+    for (std::uint32_t t = verseStarts[v]; t < end; ++t) {
+      if (t + kAhead < tokenCount) __builtin_prefetch(ids + state[tokens[t + kAhead].word].verses, 1);
+      WordVerseCount& s = state[tokens[t].word];
+      const std::uint32_t fresh = s.lastVerse != v;
+      const std::uint32_t keep = fresh - 1;  // all ones when the verse is posted already
+      s.lastVerse = v;
+      ids[(s.verses & ~keep) | (total & keep)] = v;
+      s.verses += fresh;
     }
   }
+  lexicon.postingIds.pop_back();
 }
 
+// Units 4k to 4k + 3 of a word read from its end, as one number, missing
+// units as 0: when two such numbers differ, they order the reversed words as
+// a full comparison would.
+std::uint64_t reversedUnitsKey(std::u16string_view word, std::size_t k) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 4 * k; i < 4 * k + 4; ++i) key = (key << 16) | (i < word.size() ? word[word.size() - 1 - i] : 0u);
+  return key;
+}
+
+// The words ordered by their reversals without making them first: the last
+// eight units decide almost every comparison, the rest are compared from
+// the end in place.
 void fillSuffixTables(EditionIndex::Lexicon& lexicon) {
-  const std::size_t n = lexicon.sortedWords.size();
-  std::vector<std::u16string> reversed(n);
+  const std::vector<std::u16string>& words = lexicon.sortedWords;
+  const std::size_t n = words.size();
+  struct Entry {
+    std::uint64_t last4;
+    std::uint64_t before4;
+    std::uint32_t id;
+  };
+  std::vector<Entry> order(n);
   for (std::size_t i = 0; i < n; ++i) {
-    reversed[i].assign(lexicon.sortedWords[i].rbegin(), lexicon.sortedWords[i].rend());
+    order[i] = {reversedUnitsKey(words[i], 0), reversedUnitsKey(words[i], 1), static_cast<std::uint32_t>(i)};
   }
-  std::vector<std::uint32_t> order(n);
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return reversed[a] < reversed[b]; });
+  std::sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) {
+    if (a.last4 != b.last4) return a.last4 < b.last4;
+    if (a.before4 != b.before4) return a.before4 < b.before4;
+    const std::u16string_view x = words[a.id];
+    const std::u16string_view y = words[b.id];
+    return std::lexicographical_compare(x.rbegin(), x.rend(), y.rbegin(), y.rend());
+  });
   lexicon.reversedWords.resize(n);
-  for (std::size_t i = 0; i < n; ++i) lexicon.reversedWords[i] = std::move(reversed[order[i]]);
-  lexicon.reversedWordIds = std::move(order);
+  lexicon.reversedWordIds.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::u16string& word = words[order[i].id];
+    lexicon.reversedWords[i].assign(word.rbegin(), word.rend());
+    lexicon.reversedWordIds[i] = order[i].id;
+  }
 }
 
-void fillTokenShapes(EditionIndex::VerseTexts& texts, const EditionIndex::TokenTable& table) {
+// The views of a build's or a loaded index's own strings.
+void viewOwnTexts(EditionIndex::VerseTexts& texts) {
+  texts.refs.assign(texts.ownRefs.begin(), texts.ownRefs.end());
+  texts.texts.assign(texts.ownTexts.begin(), texts.ownTexts.end());
+}
+
+void viewBlock(EditionIndex::VerseTexts& texts) {
+  const VerseTextBlock& b = texts.block;
+  texts.refs.resize(b.size());
+  texts.texts.resize(b.size());
+  for (std::size_t v = 0; v < b.size(); ++v) {
+    texts.refs[v] = b.ref(v);
+    texts.texts[v] = b.text(v);
+  }
+}
+
+// Two stretches of UTF-16 units in which, by the tables, every unit is plain
+// (of the grapheme class "other" and no apostrophe) but one: printable ASCII
+// but the apostrophe, and U+00A0 to U+024F (Latin-1 signs and the Latin
+// letters) but the soft hyphen. A stretch the tables do not confirm is left
+// out. A verse made only of such units needs no closer look at its tokens,
+// and eight units are tested at once.
+struct PlainStretches {
+  struct Stretch {
+    char16_t from;
+    char16_t to;  // inclusive
+    char16_t except;
+    bool confirmed;
+  };
+  Stretch ascii{0x20, 0x7E, u'\'', false};
+  Stretch latin{0xA0, 0x24F, 0xAD, false};
+
+  explicit PlainStretches(const SearchTextTables& tables) {
+    constexpr std::uint8_t kNotPlain = SearchTextTables::kClassMask | SearchTextTables::kApostrophe;
+    for (Stretch* stretch : {&ascii, &latin}) {
+      stretch->confirmed = true;
+      for (char16_t c = stretch->from; c <= stretch->to; ++c) {
+        if (c != stretch->except && (tables.flags(c) & kNotPlain) != 0) stretch->confirmed = false;
+      }
+    }
+  }
+
+  static bool within(const Stretch& s, char16_t c) { return s.confirmed && c >= s.from && c <= s.to && c != s.except; }
+
+  // True when every unit of the text lies in a confirmed stretch.
+  bool covers(std::u16string_view text) const {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Unsigned a < b is signed (a ^ 0x8000) < (b ^ 0x8000). An unconfirmed
+    // stretch has no span and takes nothing.
+    struct Lanes {
+      __m128i from;
+      __m128i span;
+      __m128i except;
+    };
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    const auto lanes = [&](const Stretch& s) {
+      return Lanes{_mm_set1_epi16(static_cast<short>(s.from)),
+                   _mm_set1_epi16(static_cast<short>((s.confirmed ? s.to + 1 - s.from : 0) ^ 0x8000)),
+                   _mm_set1_epi16(static_cast<short>(s.except))};
+    };
+    const Lanes a = lanes(ascii);
+    const Lanes l = lanes(latin);
+    const auto inside = [&](__m128i x, const Lanes& s) {
+      const __m128i within = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(x, s.from), bias), s.span);
+      return _mm_andnot_si128(_mm_cmpeq_epi16(x, s.except), within);
+    };
+    for (; i + 8 <= text.size(); i += 8) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+      if (_mm_movemask_epi8(_mm_or_si128(inside(x, a), inside(x, l))) != 0xFFFF) return false;
+    }
+#endif
+    for (; i < text.size(); ++i) {
+      if (!within(ascii, text[i]) && !within(latin, text[i])) return false;
+    }
+    return true;
+  }
+};
+
+const PlainStretches& plainStretches() {
+  static const PlainStretches stretches(SearchTextTables::get());
+  return stretches;
+}
+
+// The shape of every token. Units of the grapheme class "other" never join
+// one another, so a surface made of them alone, without an apostrophe, has
+// the plain shape at a glance; only the rest is looked at closely. With
+// `tokensMustFit`, a token that does not lie within its verse text makes the
+// answer false. A block's verses were sorted into plain or not as they were
+// appended.
+bool fillTokenShapes(EditionIndex::VerseTexts& texts, const EditionIndex::TokenTable& table, bool tokensMustFit,
+                     const VerseTextBlock* block = nullptr) {
+  const SearchTextTables& tables = SearchTextTables::get();
+  static_assert(static_cast<int>(GraphemeClass::other) == 0);
+  const bool plainNeverJoins = !tables.mayJoin(u'a', u'a') && tables.graphemeClass(u'a') == GraphemeClass::other;
+  const PlainStretches& stretches = plainStretches();
+  constexpr std::uint8_t kNotPlain = SearchTextTables::kClassMask | SearchTextTables::kApostrophe;
   texts.tokenShapes.assign(table.tokens.size(), 0);
+  std::uint8_t* shapes = texts.tokenShapes.data();
+  const StoredIndexToken* tokens = table.tokens.data();
   const std::size_t verseCount = std::min(texts.texts.size(), table.verseStarts.size() - 1);
+  // Per verse, the number of units that are not plain before each offset: a
+  // token is plain when the count does not change across it. One pass over
+  // the text instead of a short loop per token, whose exits no predictor
+  // could guess.
+  std::vector<std::uint32_t> notPlainBefore;
   for (std::size_t v = 0; v < verseCount; ++v) {
     const std::u16string_view text = texts.texts[v];
-    for (std::uint32_t t = table.verseStarts[v]; t < table.verseStarts[v + 1]; ++t) {
-      const StoredIndexToken& token = table.tokens[t];
-      if (token.start < token.end && token.end <= text.size()) {
-        texts.tokenShapes[t] = tokenShapeOf(text.substr(token.start, token.end - token.start));
-      }
+    const std::size_t n = text.size();
+    const std::uint32_t first = table.verseStarts[v];
+    const std::uint32_t last = table.verseStarts[v + 1];
+    bool fits = true;
+    if (!table.verseReach.empty()) {
+      fits = table.verseReach[v] <= n;
+    } else {
+      for (std::uint32_t t = first; t < last; ++t) fits &= (tokens[t].start < tokens[t].end) & (tokens[t].end <= n);
+    }
+    if (!fits && tokensMustFit) return false;
+    if (plainNeverJoins && (block ? block->isPlain(v) : stretches.covers(text))) continue;
+    notPlainBefore.resize(n + 1);
+    std::uint32_t count = 0;
+    for (std::size_t u = 0; u < n; ++u) {
+      notPlainBefore[u] = count;
+      count += (tables.flags(text[u]) & kNotPlain) != 0;
+    }
+    notPlainBefore[n] = count;
+    if (count == 0 && plainNeverJoins) continue;
+    for (std::uint32_t t = first; t < last; ++t) {
+      const StoredIndexToken& token = tokens[t];
+      if (!(token.start < token.end && token.end <= n)) continue;
+      if (notPlainBefore[token.end] == notPlainBefore[token.start] && plainNeverJoins) continue;
+      shapes[t] = tokenShapeOf(text.substr(token.start, token.end - token.start));
     }
   }
+  return true;
 }
 
 std::size_t lowerBound(const std::vector<std::u16string>& list, std::u16string_view key) {
@@ -183,7 +359,7 @@ std::vector<std::uint32_t> intersectAll(std::vector<std::vector<std::uint32_t>> 
 
 EditionIndex::EditionIndex()
     : lexicon_(std::make_shared<Lexicon>(Lexicon{{}, {0}, {}, {}, {}})),
-      tokens_(std::make_shared<TokenTable>(TokenTable{{0}, {}})),
+      tokens_(std::make_shared<TokenTable>(TokenTable{{0}, {}, {}})),
       texts_(std::make_shared<VerseTexts>()) {}
 
 EditionIndex::EditionIndex(std::string bibleAbbr, std::string bibleVersion, std::shared_ptr<const Lexicon> lexicon,
@@ -207,8 +383,8 @@ EditionIndex EditionIndex::build(std::string bibleAbbr, std::string bibleVersion
   auto texts = std::make_shared<VerseTexts>();
   table->verseStarts.reserve(inputs.size() + 1);
   table->tokens.reserve(textUnits / 5 + 16);
-  texts->refs.reserve(inputs.size());
-  texts->texts.reserve(inputs.size());
+  texts->ownRefs.reserve(inputs.size());
+  texts->ownTexts.reserve(inputs.size());
 
   WordDictionary dictionary;
   struct Collect final : VerseTokenSink {
@@ -224,10 +400,11 @@ EditionIndex EditionIndex::build(std::string bibleAbbr, std::string bibleVersion
   for (VerseInput& input : inputs) {
     table->verseStarts.push_back(static_cast<std::uint32_t>(table->tokens.size()));
     tokenizeVerseInto(input.text, collect);
-    texts->refs.push_back(std::move(input.ref));
-    texts->texts.push_back(std::move(input.text));
+    texts->ownRefs.push_back(std::move(input.ref));
+    texts->ownTexts.push_back(std::move(input.text));
   }
   table->verseStarts.push_back(static_cast<std::uint32_t>(table->tokens.size()));
+  viewOwnTexts(*texts);
 
   // Number the words in sorted order and renumber the tokens.
   std::vector<std::u16string>& words = dictionary.words();
@@ -243,7 +420,7 @@ EditionIndex EditionIndex::build(std::string bibleAbbr, std::string bibleVersion
   for (const std::uint32_t id : order) lexicon->sortedWords.push_back(std::move(words[id]));
   fillPostings(*lexicon, *table);
   fillSuffixTables(*lexicon);
-  fillTokenShapes(*texts, *table);
+  fillTokenShapes(*texts, *table, false);
   return EditionIndex(std::move(bibleAbbr), std::move(bibleVersion), std::move(lexicon), std::move(table),
                       std::move(texts));
 }
@@ -259,9 +436,22 @@ EditionIndex EditionIndex::fromCacheContent(IndexCacheContent content) {
   auto table = std::make_shared<TokenTable>();
   table->verseStarts = std::move(content.verseStarts);
   table->tokens = std::move(content.tokens);
+  table->verseReach = std::move(content.verseReach);
+  if (table->verseStarts.empty()) table->verseStarts.push_back(0);
+  // What the reader did not work out, or worked out for other verses.
+  if (table->verseReach.size() + 1 != table->verseStarts.size()) {
+    const std::size_t verses = table->verseStarts.size() - 1;
+    table->verseReach.assign(verses, 0);
+    for (std::size_t v = 0; v < verses; ++v) {
+      for (std::uint32_t t = table->verseStarts[v]; t < table->verseStarts[v + 1]; ++t) {
+        const StoredIndexToken& token = table->tokens[t];
+        table->verseReach[v] = std::max(table->verseReach[v], token.start < token.end ? token.end : kNoTextFits);
+      }
+    }
+  }
   auto lexicon = std::make_shared<Lexicon>();
   lexicon->sortedWords = std::move(content.sortedWords);
-  fillPostings(*lexicon, *table);
+  fillPostings(*lexicon, *table, std::move(content.wordVerseCounts));
   fillSuffixTables(*lexicon);
   return EditionIndex(std::move(content.bibleAbbr), std::move(content.bibleVersion), std::move(lexicon),
                       std::move(table), std::make_shared<VerseTexts>());
@@ -281,11 +471,12 @@ EditionIndex EditionIndex::withVerses(const std::vector<IndexedVerse>& verses) c
       if (t.start < 0 || t.end < t.start) throw std::invalid_argument("a token's offsets are out of order");
       table->tokens.push_back({*word, static_cast<std::uint32_t>(t.start), static_cast<std::uint32_t>(t.end)});
     }
-    texts->refs.push_back(v.ref);
-    texts->texts.push_back(v.original);
+    texts->ownRefs.push_back(v.ref);
+    texts->ownTexts.push_back(v.original);
   }
   table->verseStarts.push_back(static_cast<std::uint32_t>(table->tokens.size()));
-  fillTokenShapes(*texts, *table);
+  viewOwnTexts(*texts);
+  fillTokenShapes(*texts, *table, false);
   return EditionIndex(bibleAbbr_, bibleVersion_, lexicon_, std::move(table), std::move(texts));
 }
 
@@ -293,17 +484,50 @@ std::optional<EditionIndex> EditionIndex::withVerseTexts(std::vector<std::string
                                                          std::vector<std::u16string> texts) const {
   const std::size_t n = verseCount();
   if (refs.size() != n || texts.size() != n) return std::nullopt;
-  for (std::size_t v = 0; v < n; ++v) {
-    const std::size_t length = texts[v].size();
-    for (const StoredIndexToken& t : storedTokens(v)) {
-      if (t.start >= t.end || t.end > length) return std::nullopt;
-    }
-  }
   auto verseTexts = std::make_shared<VerseTexts>();
-  verseTexts->refs = std::move(refs);
-  verseTexts->texts = std::move(texts);
-  fillTokenShapes(*verseTexts, *tokens_);
+  verseTexts->ownRefs = std::move(refs);
+  verseTexts->ownTexts = std::move(texts);
+  viewOwnTexts(*verseTexts);
+  if (!fillTokenShapes(*verseTexts, *tokens_, true)) return std::nullopt;
   return EditionIndex(bibleAbbr_, bibleVersion_, lexicon_, tokens_, std::move(verseTexts));
+}
+
+std::optional<EditionIndex> EditionIndex::withVerseTexts(VerseTextBlock block) const {
+  if (block.size() != verseCount()) return std::nullopt;
+  auto verseTexts = std::make_shared<VerseTexts>();
+  verseTexts->block = std::move(block);
+  viewBlock(*verseTexts);
+  if (!fillTokenShapes(*verseTexts, *tokens_, true, &verseTexts->block)) return std::nullopt;
+  return EditionIndex(bibleAbbr_, bibleVersion_, lexicon_, tokens_, std::move(verseTexts));
+}
+
+// ---------------------------------------------------------------------------
+// Verse text blocks
+
+void VerseTextBlock::reserve(std::size_t verses, std::size_t textUnits, std::size_t refBytes) {
+  refs_.reserve(refBytes);
+  refEnds_.reserve(verses);
+  texts_.reserve(textUnits);
+  textEnds_.reserve(verses);
+  plain_.reserve(verses);
+}
+
+void VerseTextBlock::append(std::string_view ref, std::u16string_view text) {
+  refs_.append(ref);
+  refEnds_.push_back(refs_.size());
+  texts_.append(text);
+  textEnds_.push_back(texts_.size());
+  plain_.push_back(plainStretches().covers(text));
+}
+
+std::string_view VerseTextBlock::ref(std::size_t i) const {
+  const std::size_t from = i == 0 ? 0 : refEnds_[i - 1];
+  return std::string_view(refs_).substr(from, refEnds_[i] - from);
+}
+
+std::u16string_view VerseTextBlock::text(std::size_t i) const {
+  const std::size_t from = i == 0 ? 0 : textEnds_[i - 1];
+  return std::u16string_view(texts_).substr(from, textEnds_[i] - from);
 }
 
 // ---------------------------------------------------------------------------

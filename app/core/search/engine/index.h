@@ -23,6 +23,29 @@
 
 namespace lumenar {
 
+// The refs and texts of an edition's verses laid end to end, each kind in one
+// string: how a loaded index gets its texts back with a few allocations
+// rather than two per verse. Appending also notes which verses hold nothing
+// but plain letters, digits, blanks and punctuation, whose tokens hydration
+// then need not look at one by one.
+class VerseTextBlock {
+ public:
+  void reserve(std::size_t verses, std::size_t textUnits, std::size_t refBytes);
+  void append(std::string_view ref, std::u16string_view text);
+
+  std::size_t size() const { return textEnds_.size(); }
+  std::string_view ref(std::size_t i) const;
+  std::u16string_view text(std::size_t i) const;
+  bool isPlain(std::size_t i) const { return plain_[i]; }
+
+ private:
+  std::string refs_;
+  std::vector<std::size_t> refEnds_;
+  std::u16string texts_;
+  std::vector<std::size_t> textEnds_;
+  std::vector<bool> plain_;
+};
+
 class EditionIndex {
  public:
   // A term is narrow when it is a whole word or matches at most this many
@@ -54,6 +77,8 @@ class EditionIndex {
   // within its verse text.
   std::optional<EditionIndex> withVerseTexts(std::vector<std::string> refs,
                                              std::vector<std::u16string> texts) const;
+  // The same from refs and texts laid end to end.
+  std::optional<EditionIndex> withVerseTexts(VerseTextBlock block) const;
 
   // The hits of a text query, in ascending verse-id order. Never fails.
   std::vector<IndexHit> search(std::u16string_view text, const TextSearchOptions& options) const;
@@ -117,12 +142,26 @@ struct EditionIndex::Lexicon {
 struct EditionIndex::TokenTable {
   std::vector<std::uint32_t> verseStarts;  // verse count + 1 entries
   std::vector<StoredIndexToken> tokens;
+  // Per verse, the text length its tokens need (kNoTextFits when one of
+  // them is empty or reversed); read from a cache, empty after a build.
+  std::vector<std::uint32_t> verseReach;
 };
 
 struct EditionIndex::VerseTexts {
-  std::vector<std::string> refs;
-  std::vector<std::u16string> texts;
+  VerseTexts() = default;
+  // The views below point into this very object.
+  VerseTexts(const VerseTexts&) = delete;
+  VerseTexts& operator=(const VerseTexts&) = delete;
+
+  std::vector<std::string_view> refs;
+  std::vector<std::u16string_view> texts;
   std::vector<std::uint8_t> tokenShapes;  // tokenShapeOf each token's surface, in token order
+
+  // What the views see: a build keeps its inputs' own strings, a loaded
+  // index gets its texts back as one block.
+  std::vector<std::string> ownRefs;
+  std::vector<std::u16string> ownTexts;
+  VerseTextBlock block;
 };
 
 }  // namespace lumenar

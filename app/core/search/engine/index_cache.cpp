@@ -1,8 +1,17 @@
 #include "core/search/engine/index_cache.h"
 
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <tmmintrin.h>
+#endif
 
 #include "core/ormax/ormax_errors.h"
 #include "core/ormax/utf16.h"
@@ -63,6 +72,298 @@ void appendJsonString(std::string& out, std::string_view utf8) {
   out.push_back('"');
 }
 
+#if defined(__SSE2__)
+// The value of 1 to 8 decimal digits, read eight bytes at a time: the digits
+// are moved to the top of a word, the bytes below them count as leading
+// zeros, and three multiplications add neighbouring digits, pairs and quads.
+std::uint32_t eightDigitsValue(const char* p, unsigned length) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  v <<= 8 * (8 - length);
+  v = (v & 0x0F0F0F0F0F0F0F0FULL) * 2561 >> 8;
+  v = (v & 0x00FF00FF00FF00FFULL) * 6553601 >> 16;
+  return static_cast<std::uint32_t>((v & 0x0000FFFF0000FFFFULL) * 42949672960001ULL >> 32);
+}
+
+// One token "<digits>,<digits>,<digits>]" starting at p, found with one
+// sixteen-byte load: the ']' gives the end, the commas the three numbers,
+// and no step waits on the digit before it. Each number has one to eight
+// digits and no leading zero. Null when the token is not in that form within
+// sixteen bytes; p must have 24 readable bytes.
+const char* readCompactTokenSse2(const char* p, StoredIndexToken& token) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const auto maskOf = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+  const unsigned closes = maskOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(']')));
+  if (closes == 0) return nullptr;
+  const unsigned close = static_cast<unsigned>(std::countr_zero(closes));
+  const unsigned before = (1u << close) - 1;
+  const unsigned commas = maskOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))) & before;
+  const unsigned digits = maskOf(_mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
+                                               _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1))));
+  // Exactly two commas: the mask without its lowest bit holds one bit.
+  const unsigned later = commas & (commas - 1);
+  if (((digits | commas) & before) != before || commas == 0 || later == 0 || (later & (later - 1)) != 0) {
+    return nullptr;
+  }
+  const unsigned first = static_cast<unsigned>(std::countr_zero(commas));
+  const unsigned second = static_cast<unsigned>(std::countr_zero(later));
+  const unsigned length0 = first;
+  const unsigned length1 = second - first - 1;
+  const unsigned length2 = close - second - 1;
+  const char* start1 = p + first + 1;
+  const char* start2 = p + second + 1;
+  // One test for all three: lengths 1 to 8, and a leading '0' only alone.
+  const bool fine = (length0 - 1 < 8) & (length1 - 1 < 8) & (length2 - 1 < 8) &
+                    !((p[0] == '0') & (length0 > 1)) & !((start1[0] == '0') & (length1 > 1)) &
+                    !((start2[0] == '0') & (length2 > 1));
+  if (!fine) return nullptr;
+  token = {eightDigitsValue(p, length0), eightDigitsValue(start1, length1), eightDigitsValue(start2, length2)};
+  return p + close + 1;
+}
+#endif
+
+// Up to nine digits without a leading zero; the cursor moves past them.
+// Nine digits keep every value within the limits the general reader checks.
+inline bool readCompactNumber(const char*& p, std::uint32_t& value) {
+  const auto digit = [](char c) { return static_cast<std::uint32_t>(static_cast<unsigned char>(c)) - '0'; };
+  std::uint32_t d = digit(*p);
+  if (d > 9) return false;
+  ++p;
+  if (d == 0) {
+    value = 0;
+    return digit(*p) > 9;
+  }
+  std::uint32_t v = d;
+  for (int i = 1; i < 9; ++i) {
+    d = digit(*p);
+    if (d > 9) {
+      value = v;
+      return true;
+    }
+    v = v * 10 + d;
+    ++p;
+  }
+  value = v;
+  return digit(*p) > 9;
+}
+
+// "<number>,<number>,<number>]" byte by byte; the position after the ']', or
+// null when the token is not in that form.
+inline const char* readCompactTokenBytes(const char* p, StoredIndexToken& token) {
+  if (!readCompactNumber(p, token.word) || *p != ',') return nullptr;
+  ++p;
+  if (!readCompactNumber(p, token.start) || *p != ',') return nullptr;
+  ++p;
+  if (!readCompactNumber(p, token.end) || *p != ']') return nullptr;
+  return p + 1;
+}
+
+struct BytewiseTokens {
+  static const char* read(const char*, StoredIndexToken*) { return nullptr; }
+};
+
+#if defined(__SSE2__)
+struct Sse2Tokens {
+  static const char* read(const char* p, StoredIndexToken* token) { return readCompactTokenSse2(p, *token); }
+};
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define LUMENAR_CACHE_SSSE3 1
+
+// For a token whose numbers have 1 to 8, 1 to 4 and 1 to 4 digits, entry
+// (l0 - 1) * 16 + (l1 - 1) * 4 + (l2 - 1) holds the shuffle that lines their
+// digits up in fixed lanes, each number right-aligned with zeros before it:
+// the first in lanes 0 to 7, the second in 8 to 11, the third in 12 to 15;
+// and the lanes that hold the first digit of a number of several digits,
+// where a '0' would be a leading zero.
+struct TokenShuffles {
+  alignas(16) std::uint8_t lanes[128][16];
+  std::uint16_t leadingLanes[128];
+
+  constexpr TokenShuffles() : lanes(), leadingLanes() {
+    for (unsigned l0 = 1; l0 <= 8; ++l0) {
+      for (unsigned l1 = 1; l1 <= 4; ++l1) {
+        for (unsigned l2 = 1; l2 <= 4; ++l2) {
+          const unsigned entry = (l0 - 1) * 16 + (l1 - 1) * 4 + (l2 - 1);
+          std::uint8_t* m = lanes[entry];
+          for (unsigned j = 0; j < 16; ++j) m[j] = 0x80;
+          const unsigned lengths[3] = {l0, l1, l2};
+          const unsigned firstByte[3] = {0, l0 + 1, l0 + l1 + 2};
+          const unsigned lastLane[3] = {7, 11, 15};
+          unsigned leading = 0;
+          for (unsigned n = 0; n < 3; ++n) {
+            const unsigned firstLane = lastLane[n] + 1 - lengths[n];
+            for (unsigned k = 0; k < lengths[n]; ++k) m[firstLane + k] = static_cast<std::uint8_t>(firstByte[n] + k);
+            if (lengths[n] > 1) leading |= 1u << firstLane;
+          }
+          leadingLanes[entry] = static_cast<std::uint16_t>(leading);
+        }
+      }
+    }
+  }
+};
+constexpr TokenShuffles kTokenShuffles;
+
+// The sixteen-byte token read of readCompactTokenSse2, with the three numbers
+// converted together: the ']' and the two commas give the lengths, one
+// shuffle lines the digits up, and two multiply-adds make pairs, then groups
+// of four. Whatever lies between the commas must be a digit once lined up,
+// which also rules out a third comma. Numbers longer than 8, 4 and 4 digits
+// are left to the slower reads.
+struct Ssse3Tokens {
+  // Writes sixteen bytes at `token`: the token, and four more that the next
+  // token overwrites, so there must be room for one more.
+  [[gnu::target("ssse3")]] static const char* read(const char* p, StoredIndexToken* token) {
+    static_assert(sizeof(StoredIndexToken) == 12);
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto maskOf = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+    // A bit far beyond the sixteen stands in for a ']' or comma that is
+    // missing, so that the lengths come out far too large.
+    constexpr unsigned kAbsent = 1u << 31;
+    const unsigned closes = maskOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(']')));
+    const unsigned commas = maskOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
+    const auto close = static_cast<unsigned>(std::countr_zero(closes | kAbsent));
+    const auto first = static_cast<unsigned>(std::countr_zero(commas | kAbsent));
+    const auto second = static_cast<unsigned>(std::countr_zero((commas & (commas - 1)) | kAbsent));
+    const unsigned l0 = first - 1;
+    const unsigned l1 = second - first - 2;
+    const unsigned l2 = close - second - 2;
+    if (((l0 >> 3) | (l1 >> 2) | (l2 >> 2)) != 0) return nullptr;
+    const unsigned entry = l0 * 16 + l1 * 4 + l2;
+
+    const __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const __m128i lined =
+        _mm_shuffle_epi8(values, _mm_load_si128(reinterpret_cast<const __m128i*>(kTokenShuffles.lanes[entry])));
+    const __m128i nine = _mm_set1_epi8(9);
+    const unsigned digits = maskOf(_mm_cmpeq_epi8(_mm_max_epu8(lined, nine), nine));
+    const unsigned zeros = maskOf(_mm_cmpeq_epi8(lined, _mm_setzero_si128()));
+    if ((digits != 0xFFFF) | ((zeros & kTokenShuffles.leadingLanes[entry]) != 0)) return nullptr;
+
+    // Pairs, then groups of four digits: the first number's two groups, the
+    // second and the third number; then the first number whole, and the
+    // three side by side as the token lays them out.
+    const __m128i pairs = _mm_maddubs_epi16(lined, _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1));
+    const __m128i quads = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
+    const __m128i narrow = _mm_packs_epi32(quads, _mm_shuffle_epi32(quads, 0xFF));  // q0 q1 q2 q3 q3 q3 q3 q3
+    const __m128i three = _mm_madd_epi16(narrow, _mm_setr_epi16(10000, 1, 1, 0, 1, 0, 0, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(token), three);
+    return p + close + 1;
+  }
+};
+#endif
+
+// Where a compact read of the verses puts them: the tokens into room made
+// beforehand, as many as the text can hold at most.
+struct CompactVerses {
+  std::vector<std::uint32_t>& starts;
+  std::vector<std::uint32_t>& reach;
+  // Counted for the words below their size; a word beyond makes them void.
+  std::vector<WordVerseCount>& counts;
+  bool countsHold = true;
+  StoredIndexToken* tokens;
+  std::size_t room;
+  std::size_t count = 0;
+  std::uint32_t highest = 0;  // the highest dictIndex read
+};
+
+// The verses as the writer lays them out: no blanks, integers without sign,
+// fraction or leading zero, at most nine digits. Gives the position after the
+// list, or null at the first byte outside that form (the general reader then
+// reads the list again and names what is wrong).
+//
+// It reads without bounds checks: the text ends with '}', a byte this loop
+// never steps over, so it stops there at the latest. Fast reads, which look
+// up to 24 bytes ahead, only run that far from the end.
+template <class Fast>
+[[gnu::always_inline]] inline const char* readCompactVersesWith(const char* p, const char* end, CompactVerses& out) {
+  std::vector<std::uint32_t>& starts = out.starts;
+  std::vector<std::uint32_t>& verseReach = out.reach;
+  WordVerseCount* const counts = out.counts.data();
+  const std::size_t countedWords = out.counts.size();
+  bool countsHold = true;
+  StoredIndexToken* const first = out.tokens;
+  // The last slot stays free for the fast reads' spare bytes.
+  StoredIndexToken* const last = out.room > 0 ? out.tokens + out.room - 1 : out.tokens;
+  StoredIndexToken* t = first;
+  const char* const fastEnd = end - 24;
+  std::uint32_t highest = 0;
+  if (*p != '[') return nullptr;
+  ++p;
+  if (*p == ']') {
+    starts.push_back(0);
+    return p + 1;
+  }
+  while (true) {
+    if (*p != '[') return nullptr;
+    ++p;
+    const auto verse = static_cast<std::uint32_t>(starts.size());
+    starts.push_back(static_cast<std::uint32_t>(t - first));
+    std::uint32_t reach = 0;
+    if (*p == ']') {
+      ++p;
+    } else {
+      while (true) {
+        if (*p != '[' || t == last) return nullptr;
+        ++p;
+        const char* next = p <= fastEnd ? Fast::read(p, t) : nullptr;
+        if (!next) next = readCompactTokenBytes(p, *t);
+        if (!next) return nullptr;
+        p = next;
+        if (t->word > highest) highest = t->word;
+        const std::uint32_t needs = t->start < t->end ? t->end : kNoTextFits;
+        if (needs > reach) reach = needs;
+        if (t->word < countedWords) {
+          WordVerseCount& c = counts[t->word];
+          c.verses += c.lastVerse != verse;
+          c.lastVerse = verse;
+        } else {
+          countsHold = false;
+        }
+        ++t;
+        if (*p == ',') {
+          ++p;
+          continue;
+        }
+        if (*p != ']') return nullptr;
+        ++p;
+        break;
+      }
+    }
+    verseReach.push_back(reach);
+    if (*p == ',') {
+      ++p;
+      continue;
+    }
+    if (*p != ']') return nullptr;
+    ++p;
+    break;
+  }
+  starts.push_back(static_cast<std::uint32_t>(t - first));
+  out.count = static_cast<std::size_t>(t - first);
+  out.highest = highest;
+  out.countsHold = countsHold;
+  return p;
+}
+
+#if defined(LUMENAR_CACHE_SSSE3)
+[[gnu::target("ssse3")]] const char* readCompactVersesSsse3(const char* p, const char* end, CompactVerses& out) {
+  return readCompactVersesWith<Ssse3Tokens>(p, end, out);
+}
+#endif
+
+const char* readCompactVerses(const char* p, const char* end, CompactVerses& out) {
+#if defined(LUMENAR_CACHE_SSSE3)
+  static const bool ssse3 = __builtin_cpu_supports("ssse3");
+  if (ssse3) return readCompactVersesSsse3(p, end, out);
+#endif
+#if defined(__SSE2__)
+  return readCompactVersesWith<Sse2Tokens>(p, end, out);
+#else
+  return readCompactVersesWith<BytewiseTokens>(p, end, out);
+#endif
+}
+
 // An error found while reading, kept until the whole map has been seen so
 // that the failures are reported in the order of the fields' meaning: the
 // word list first, then the verses in order, then the edition key and version.
@@ -91,9 +392,13 @@ class CacheReader {
   std::optional<PendingError> wordsError;
   std::optional<PendingError> versesError;
   std::optional<PendingError> keyError;
+  std::uint32_t maxWord = 0;  // the highest dictIndex of the verses read
 
   // False when the text is a JSON value other than an object.
   bool read() {
+    const char* last = end_;
+    while (last > begin_ && (last[-1] == ' ' || last[-1] == '\n' || last[-1] == '\r' || last[-1] == '\t')) --last;
+    compactSentinel_ = last > begin_ && last[-1] == '}';
     skipSpace();
     if (peek() != '{') {
       skipValue();
@@ -210,11 +515,18 @@ class CacheReader {
       ++p_;
       return;
     }
+    // The header's word count, when it is believable, spares the copies of a
+    // growing list; a word takes at least three bytes.
+    const std::int64_t announced = content.header.wordCount.value_or(0);
+    if (announced > 0 && announced <= (end_ - p_) / 3) content.sortedWords.reserve(static_cast<std::size_t>(announced));
     while (true) {
       skipSpace();
       if (peek() == '"') {
-        readString(scratch_);
-        if (!wordsError) content.sortedWords.push_back(scratch_);
+        if (wordsError) {
+          readString(scratch_);
+        } else {
+          readString(content.sortedWords.emplace_back());
+        }
       } else {
         skipValue();
         fail(wordsError, true, "sortedWords must hold only strings");
@@ -232,10 +544,14 @@ class CacheReader {
   void readVerses() {
     content.verseStarts.clear();
     content.tokens.clear();
+    content.verseReach.clear();
+    content.wordVerseCounts.clear();
     versesError.reset();
-    // A token takes at least eight characters ("[0,0,1],"): reserving for that
-    // many spares the copies of a growing list; pages never written cost nothing.
-    content.tokens.reserve(static_cast<std::size_t>(end_ - p_) / 8 + 1);
+    maxWord = 0;
+    // Every token closes with a ']', so the brackets left in the text bound
+    // the token count: one exact reservation, no copies of a growing list.
+    content.tokens.reserve(countClosingBrackets(p_, end_));
+    if (readCompactVerses()) return;
     if (peek() != '[') {
       skipValue();
       fail(versesError, true, "verses must be a list");
@@ -258,6 +574,56 @@ class CacheReader {
       });
     });
     content.verseStarts.push_back(static_cast<std::uint32_t>(content.tokens.size()));
+  }
+
+  // The verses as the writer lays them out, read by readCompactVerses; false,
+  // with nothing read and the cursor where it was, when they are not in that
+  // form.
+  bool readCompactVerses() {
+    if (!compactSentinel_) return false;
+    content.tokens.resize(content.tokens.capacity());
+    content.verseReach.clear();
+    // Counting the verses of each word on the way saves the index a pass
+    // over the tokens; the header says how many words there will be.
+    content.wordVerseCounts.clear();
+    const std::int64_t announced = content.header.wordCount.value_or(0);
+    if (announced > 0 && announced <= (end_ - p_)) content.wordVerseCounts.resize(static_cast<std::size_t>(announced));
+    CompactVerses out{content.verseStarts, content.verseReach, content.wordVerseCounts,
+                      true, content.tokens.data(), content.tokens.size()};
+    const char* after = lumenar::readCompactVerses(p_, end_, out);
+    if (!after) {
+      content.verseStarts.clear();
+      content.tokens.clear();
+      content.verseReach.clear();
+      content.wordVerseCounts.clear();
+      return false;
+    }
+    if (!out.countsHold) content.wordVerseCounts.clear();
+    content.tokens.resize(out.count);
+    maxWord = out.highest;
+    p_ = after;
+    return true;
+  }
+
+  static std::size_t countClosingBrackets(const char* p, const char* end) {
+    std::size_t n = 0;
+#if defined(__SSE2__)
+    // Sixteen byte counters, each taking one from every match, summed every
+    // 255 blocks before they could wrap.
+    const __m128i close = _mm_set1_epi8(']');
+    while (end - p >= 16) {
+      __m128i counters = _mm_setzero_si128();
+      for (int block = 0; block < 255 && end - p >= 16; ++block, p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(bytes, close));
+      }
+      const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+      n += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+           static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+#endif
+    for (; p < end; ++p) n += *p == ']';
+    return n;
   }
 
   // Calls f at each element of the array that starts at the cursor.
@@ -313,8 +679,9 @@ class CacheReader {
       fail(versesError, false, kOffsetsError);
       return;
     }
-    content.tokens.push_back({static_cast<std::uint32_t>(*values[0]), static_cast<std::uint32_t>(*values[1]),
-                              static_cast<std::uint32_t>(*values[2])});
+    const auto word = static_cast<std::uint32_t>(*values[0]);
+    if (word > maxWord) maxWord = word;
+    content.tokens.push_back({word, static_cast<std::uint32_t>(*values[1]), static_cast<std::uint32_t>(*values[2])});
   }
 
   // A JSON number; its value when it is written as an integer that fits in
@@ -384,6 +751,17 @@ class CacheReader {
     out.clear();
     expect('"');
     while (true) {
+      // A run of plain ASCII is widened in one go.
+      const char* run = p_;
+      while (run < end_ && static_cast<unsigned char>(*run) >= 0x20 && static_cast<unsigned char>(*run) < 0x80 &&
+             *run != '"' && *run != '\\') {
+        ++run;
+      }
+      if (run > p_) {
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(run - p_));
+        for (std::size_t i = at; p_ < run; ++p_, ++i) out[i] = static_cast<char16_t>(static_cast<unsigned char>(*p_));
+      }
       if (p_ >= end_) syntax("unexpected end");
       const auto c = static_cast<unsigned char>(*p_);
       if (c == '"') {
@@ -542,6 +920,7 @@ class CacheReader {
   const char* p_;
   const char* begin_;
   const char* end_;
+  bool compactSentinel_ = false;
   std::u16string key_;
   std::u16string scratch_;
 };
@@ -613,9 +992,7 @@ IndexCacheContent readIndexCacheJson(std::string_view json) {
 
   if (!handler.sawVerses) throw IndexCacheTypeError("the index cache has no verses");
   // A token whose word lies beyond the list comes before any later fault.
-  for (const StoredIndexToken& t : c.tokens) {
-    if (t.word >= c.sortedWords.size()) throw FormatException(kDictIndexError);
-  }
+  if (!c.tokens.empty() && handler.maxWord >= c.sortedWords.size()) throw FormatException(kDictIndexError);
   if (handler.versesError) raise(*handler.versesError);
   if (c.verseStarts.empty()) c.verseStarts.push_back(0);
 

@@ -45,6 +45,12 @@ struct IndexCacheMapHeader {
   bool operator==(const IndexCacheMapHeader&) const = default;
 };
 
+// How many verses hold a word, and the last of them, as a reader counts.
+struct WordVerseCount {
+  std::uint32_t lastVerse = UINT32_MAX;
+  std::uint32_t verses = 0;
+};
+
 // What a cache map holds.
 struct IndexCacheContent {
   IndexCacheMapHeader header;
@@ -53,7 +59,15 @@ struct IndexCacheContent {
   std::vector<std::u16string> sortedWords;
   std::vector<std::uint32_t> verseStarts;  // one per verse plus the end: tokens of verse i
   std::vector<StoredIndexToken> tokens;    // from verseStarts[i] to verseStarts[i + 1]
+  // Per verse, the verse text length its tokens need (kNoTextFits for a
+  // token that ends where it starts or before); empty when not worked out.
+  std::vector<std::uint32_t> verseReach;
+  // Per word of "sortedWords", counted on the way when the header's
+  // "wordCount" announced the list; empty when not.
+  std::vector<WordVerseCount> wordVerseCounts;
 };
+
+inline constexpr std::uint32_t kNoTextFits = UINT32_MAX;
 
 // The cache map as compact JSON, keys in this order: "formatVersion" 8,
 // "bibleAbbr", "bibleVersion", "verseCount", "wordCount", "verses" (per verse
