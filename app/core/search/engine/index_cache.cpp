@@ -267,6 +267,20 @@ struct CompactVerses {
   std::uint32_t highest = 0;  // the highest dictIndex read
 };
 
+// What follows an element of a compact list: another element, the list's
+// end (both stepped over), or anything else.
+enum class ListStep { more, done, bad };
+
+[[gnu::always_inline]] inline ListStep afterElement(const char*& p) {
+  if (*p == ',') {
+    ++p;
+    return ListStep::more;
+  }
+  if (*p != ']') return ListStep::bad;
+  ++p;
+  return ListStep::done;
+}
+
 // The verses as the writer lays them out: no blanks, integers without sign,
 // fraction or leading zero, at most nine digits. Gives the position after the
 // list, or null at the first byte outside that form (the general reader then
@@ -321,23 +335,15 @@ template <class Fast>
           countsHold = false;
         }
         ++t;
-        if (*p == ',') {
-          ++p;
-          continue;
-        }
-        if (*p != ']') return nullptr;
-        ++p;
-        break;
+        const ListStep step = afterElement(p);
+        if (step == ListStep::bad) return nullptr;
+        if (step == ListStep::done) break;
       }
     }
     verseReach.push_back(reach);
-    if (*p == ',') {
-      ++p;
-      continue;
-    }
-    if (*p != ']') return nullptr;
-    ++p;
-    break;
+    const ListStep step = afterElement(p);
+    if (step == ListStep::bad) return nullptr;
+    if (step == ListStep::done) break;
   }
   starts.push_back(static_cast<std::uint32_t>(t - first));
   out.count = static_cast<std::size_t>(t - first);
