@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 
 #include <array>
+#include <optional>
+#include <string>
 
 #include "platform/channel_names.h"
 
@@ -13,6 +15,12 @@ namespace {
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Taken before the library is loaded.
+const std::optional<std::string> kStartupLanguage = [] {
+  const char* value = g_getenv("LANGUAGE");
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}();
 
 class UrlLauncherRegistration final : public Plugin {
  public:
@@ -69,18 +77,33 @@ MethodResponse handleUrlLauncherCall(const MethodCall& call, const std::function
   return MethodResponse::success(launch(*url));
 }
 
+char** desktopLaunchEnvironment() {
+  gchar** environment = g_get_environ();
+  if (kStartupLanguage) return g_environ_setenv(environment, "LANGUAGE", kStartupLanguage->c_str(), TRUE);
+  return g_environ_unsetenv(environment, "LANGUAGE");
+}
+
 bool launchUrlWithDesktop(const std::string& url) {
   GError* error = nullptr;
   GdkDisplay* display = gdk_display_get_default();
-  GdkAppLaunchContext* context = display ? gdk_display_get_app_launch_context(display) : nullptr;
-  gboolean launched = g_app_info_launch_default_for_uri(url.c_str(), G_APP_LAUNCH_CONTEXT(context), &error);
+  GAppLaunchContext* context =
+      display ? G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display)) : g_app_launch_context_new();
+  if (kStartupLanguage) {
+    g_app_launch_context_setenv(context, "LANGUAGE", kStartupLanguage->c_str());
+  } else {
+    g_app_launch_context_unsetenv(context, "LANGUAGE");
+  }
+  gboolean launched = g_app_info_launch_default_for_uri(url.c_str(), context, &error);
   g_clear_object(&context);
   g_clear_error(&error);
   if (launched) return true;
   // The desktop's open command, found on PATH, with the address as its only
   // argument.
   std::array<gchar*, 3> argv{const_cast<gchar*>("xdg-open"), const_cast<gchar*>(url.c_str()), nullptr};
-  launched = g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, &error);
+  gchar** environment = desktopLaunchEnvironment();
+  launched =
+      g_spawn_async(nullptr, argv.data(), environment, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, &error);
+  g_strfreev(environment);
   if (!launched) {
     g_printerr("lumenar: cannot open %s: %s\n", url.c_str(), error ? error->message : "unknown error");
     g_clear_error(&error);

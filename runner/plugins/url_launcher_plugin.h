@@ -22,6 +22,12 @@ std::optional<std::string> refuseUrl(std::string_view url);
 
 MethodResponse handleUrlLauncherCall(const MethodCall& call, const std::function<bool(const std::string&)>& launch);
 
+// The environment a started handler gets: this process's, with LANGUAGE as
+// it was when the program started. The library points LANGUAGE at the
+// interface language for the toolkit's texts; a browser started from here
+// must keep the desktop's language. Free with g_strfreev.
+char** desktopLaunchEnvironment();
+
 // The default handler through GIO, else "xdg-open"; false when neither starts.
 bool launchUrlWithDesktop(const std::string& url);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,26 @@ TEST(UrlLauncher, OpensOnlyWebMailAndFileAddresses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     EXPECT_EQ(refuseUrl(c.url), c.refusal);
+  }
+}
+
+// The library may point LANGUAGE at the interface language; what it starts
+// keeps the desktop's. The test process has not changed LANGUAGE before this.
+TEST(UrlLauncher, StartedHandlersKeepTheStartupLanguage) {
+  const char* startup = g_getenv("LANGUAGE");
+  const std::optional<std::string> before = startup ? std::optional<std::string>(startup) : std::nullopt;
+  g_setenv("LANGUAGE", "fr", TRUE);
+  g_setenv("LUMENAR_PROBE", "kept", TRUE);
+  gchar** environment = desktopLaunchEnvironment();
+  const char* language = g_environ_getenv(environment, "LANGUAGE");
+  EXPECT_EQ(language ? std::optional<std::string>(language) : std::nullopt, before);
+  EXPECT_STREQ(g_environ_getenv(environment, "LUMENAR_PROBE"), "kept");
+  g_strfreev(environment);
+  g_unsetenv("LUMENAR_PROBE");
+  if (before) {
+    g_setenv("LANGUAGE", before->c_str(), TRUE);
+  } else {
+    g_unsetenv("LANGUAGE");
   }
 }
 
