@@ -7,21 +7,21 @@
 
 namespace lumenar {
 
-std::string hueIdFor(const ThemeSpec& spec) {
-  switch (spec.preset) {
+std::string hueIdFor(const ThemeSpec& choice) {
+  switch (choice.preset) {
     case ThemePresetId::spring:
       return "spring";
     case ThemePresetId::classic:
       return "classic";
     case ThemePresetId::custom:
-      return nearestHueId(ThemeSpec::hueFromColor(spec.customSeed.value_or(kSpringSeedColor), spec.customSeedHue));
+      return nearestHueId(ThemeSpec::hueFromColor(choice.customSeed.value_or(kSpringSeedColor), choice.customSeedHue));
     case ThemePresetId::dawn:
     case ThemePresetId::lavender:
     case ThemePresetId::harvest:
     case ThemePresetId::ink:
       break;
   }
-  return nearestHueId(HslColor::fromColor(spec.seedColor()).hue);
+  return nearestHueId(HslColor::fromColor(choice.seedColor()).hue);
 }
 
 int nearestHueStep(double hue) {

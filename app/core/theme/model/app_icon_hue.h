@@ -20,7 +20,7 @@ inline constexpr std::array<std::string_view, 14> kAppIconIds = {
 // The icon id of a theme choice. dawn, lavender, harvest and ink take the hue
 // of their accent; custom the hue of its accent (spring's when it has none),
 // or for a grey accent the hue the user picked.
-std::string hueIdFor(const ThemeSpec& spec);
+std::string hueIdFor(const ThemeSpec& choice);
 
 // The nearest multiple of 30 in 0..330 (halves round up, 360 wraps to 0).
 // A hue that is not a finite number gives 0.
