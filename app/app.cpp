@@ -17,7 +17,7 @@
 #include "features/app_shell/widgets/app_shell_stylesheet.h"
 #include "features/app_shell/widgets/desktop_window_persistence.h"
 #include "features/settings/providers/data_root_info_providers.h"
-#include "features/settings/providers/lumenar_data_path_provider.h"
+#include "core/paths/lumenar_data_path_provider.h"
 #include "features/settings/providers/prefs_store_provider.h"
 #include "features/settings/providers/theme_preference_provider.h"
 #include "features/settings/providers/ui_locale_provider.h"

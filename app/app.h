@@ -20,7 +20,7 @@
 #include "features/settings/repositories/data_root_errors.h"
 #include "core/widgets/scoped_connection.h"
 #include "features/app_shell/widgets/platform_brightness.h"
-#include "platform/event_loop.h"
+#include "core/base/event_loop.h"
 #include "platform/platform_services.h"
 #include "routing/app_router.h"
 

@@ -19,7 +19,7 @@
 #include "core/bible_catalog/verse_key.h"
 #include "core/ormax/file_bytes.h"
 #include "core/ormax/ormax_reader.h"
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 #include "full_edition.h"
 
 namespace lumenar::bench {

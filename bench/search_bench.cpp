@@ -35,11 +35,11 @@
 #include "core/bible_catalog/bible_catalog.h"
 #include "core/bible_catalog/default_book_table.h"
 #include "core/bible_catalog/verse_key.h"
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 #include "core/ormax/file_bytes.h"
 #include "core/search/index_cache_file.h"
 #include "core/search/search_backend.h"
-#include "platform/manual_event_loop.h"
+#include "core/base/manual_event_loop.h"
 
 namespace lumenar {
 namespace {

@@ -4,6 +4,16 @@
 # Logic areas get no GTK, GLib or gtkmm include path: a GTK include in a core
 # or logic folder fails to build. Only areas marked UI may link the toolkit.
 set_property(GLOBAL PROPERTY LUMENAR_UI_AREAS "")
+set_property(GLOBAL PROPERTY LUMENAR_LAYER_LINES "")
+
+# Records what the include check (lumenar_write_layer_check) needs of a target:
+# the folders of its sources and the targets it depends on.
+function(lumenar_record_layer kind name)
+  cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
+  list(JOIN L_DIRS "," dirs)
+  list(JOIN L_DEPS "," deps)
+  set_property(GLOBAL APPEND PROPERTY LUMENAR_LAYER_LINES "${kind}|${name}|${dirs}|${deps}")
+endfunction()
 
 function(lumenar_area target)
   cmake_parse_arguments(A "UI" "" "DIRS;DEPS" ${ARGN})
@@ -29,6 +39,7 @@ function(lumenar_area target)
   endif()
   target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR}/app)
   target_link_libraries(${target} ${scope} ${A_DEPS})
+  lumenar_record_layer(area ${target} DIRS ${A_DIRS} DEPS ${A_DEPS})
   if(A_UI)
     target_link_libraries(${target} ${scope} PkgConfig::GTKMM)
     set_property(GLOBAL APPEND PROPERTY LUMENAR_UI_AREAS ${target})
@@ -57,9 +68,35 @@ function(lumenar_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  lumenar_record_layer(test ${name} DIRS ${T_DIRS} DEPS ${T_DEPS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/app ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE LUMENAR_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
                              LUMENAR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# The include check: every area includes only headers of the areas it reaches
+# through its dependencies, and every test only those of the areas it links.
+# It runs with every build and fails it.
+function(lumenar_write_layer_check)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  get_property(lines GLOBAL PROPERTY LUMENAR_LAYER_LINES)
+  list(JOIN lines "\n" text)
+  set(manifest ${CMAKE_BINARY_DIR}/layer_manifest.txt)
+  file(GENERATE OUTPUT ${manifest} CONTENT "${text}\n")
+  set(script ${PROJECT_SOURCE_DIR}/cmake/check_area_includes.py)
+  file(GLOB_RECURSE checked CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/app/*.h ${PROJECT_SOURCE_DIR}/app/*.cpp
+       ${PROJECT_SOURCE_DIR}/tests/*.h ${PROJECT_SOURCE_DIR}/tests/*.cpp
+       ${PROJECT_SOURCE_DIR}/runner/*.h ${PROJECT_SOURCE_DIR}/runner/*.cpp)
+  set(stamp ${CMAKE_BINARY_DIR}/layer_check.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${Python3_EXECUTABLE} ${script} ${manifest} ${PROJECT_SOURCE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${script} ${manifest} ${checked}
+    COMMENT "Checking that includes follow the areas' dependencies")
+  add_custom_target(layer_check ALL DEPENDS ${stamp})
+  set(LUMENAR_LAYER_MANIFEST ${manifest} PARENT_SCOPE)
+  set(LUMENAR_LAYER_SCRIPT ${script} PARENT_SCOPE)
 endfunction()

@@ -38,6 +38,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/error.h"
 #include "l10n/generated/app_localizations_messages.h"
 #include "l10n/message_format.h"
 
@@ -57,9 +58,9 @@ inline constexpr std::array<AppLocaleCode, 4> kSupportedAppLocales{
     {{"en", ""}, {"fr", ""}, {"pt", ""}, {"pt", "BR"}}};
 
 // Asking for a locale whose language has no message set.
-class UnsupportedLocaleError : public std::invalid_argument {
+class UnsupportedLocaleError : public InvalidArgumentError {
  public:
-  explicit UnsupportedLocaleError(const std::string& message) : std::invalid_argument(message) {}
+  using InvalidArgumentError::InvalidArgumentError;
 };
 
 // One message set. Cheap to copy: a locale and a pointer to a static table.

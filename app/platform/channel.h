@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/base/error.h"
 #include "platform/lumenar_embedding.h"
 #include "platform/method_codec.h"
 
@@ -50,10 +51,10 @@ template <class T>
 using Completion = std::function<void(CallOutcome<T>)>;
 
 // An error reply of the program's side.
-class PlatformException : public std::runtime_error {
+class PlatformException : public RuntimeError {
  public:
   PlatformException(std::string code, std::optional<std::string> message, CodecValue details = {})
-      : std::runtime_error(message ? code + ": " + *message : code),
+      : RuntimeError(message ? code + ": " + *message : code),
         code_(std::move(code)),
         message_(std::move(message)),
         details_(std::move(details)) {}
@@ -69,10 +70,10 @@ class PlatformException : public std::runtime_error {
 };
 
 // No handler for the channel, or the handler does not implement the method.
-class MissingPluginException : public std::runtime_error {
+class MissingPluginException : public RuntimeError {
  public:
   MissingPluginException(const std::string& channel, const std::string& method)
-      : std::runtime_error("No implementation found for method " + method + " on channel " + channel) {}
+      : RuntimeError("No implementation found for method " + method + " on channel " + channel) {}
 };
 
 // Answers one received message exactly once. Destroyed without an answer, it

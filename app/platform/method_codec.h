@@ -23,6 +23,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/base/error.h"
+
 namespace lumenar {
 
 using ByteBuffer = std::vector<std::uint8_t>;
@@ -115,9 +117,9 @@ class CodecValue {
 
 // A message that does not decode: truncated, an unknown type byte, a length
 // beyond the data, trailing bytes, or a method call without a string name.
-class MethodCodecException : public std::runtime_error {
+class MethodCodecException : public RuntimeError {
  public:
-  explicit MethodCodecException(const std::string& message) : std::runtime_error(message) {}
+  using RuntimeError::RuntimeError;
 };
 
 struct MethodCall {

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "core/base/error.h"
+
 namespace lumenar {
 
 AppRouter::AppRouter(std::vector<Route> routes, const std::string& initialLocation)
@@ -13,7 +15,7 @@ const AppRouter::Route& AppRouter::routeFor(const std::string& path) const {
   for (const Route& route : routes_) {
     if (route.path == path) return route;
   }
-  throw std::invalid_argument("No route for " + path + ".");
+  throw InvalidArgumentError("No route for " + path + ".");
 }
 
 void AppRouter::go(const std::string& path) {

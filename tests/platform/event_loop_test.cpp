@@ -1,4 +1,4 @@
-#include "platform/manual_event_loop.h"
+#include "core/base/manual_event_loop.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "content/usfm_book.h"
 #include "core/bible_catalog/bible_body_v2.h"
 #include "core/bible_catalog/ormax_bible.h"
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 #include "core/reader/note_placement.h"
 
 namespace lumenar {

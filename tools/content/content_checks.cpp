@@ -9,7 +9,7 @@
 #include "core/bible_catalog/default_book_table.h"
 #include "core/bible_catalog/effective_books.h"
 #include "core/bible_catalog/ormax_bible.h"
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 #include "core/reader/note_placement.h"
 
 namespace lumenar {

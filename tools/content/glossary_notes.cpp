@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "content/source_text.h"
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 #include "core/reader/note_placement.h"
 
 namespace lumenar {

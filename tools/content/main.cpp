@@ -23,7 +23,7 @@
 #include "content/source_text.h"
 #include "content/sword_import.h"
 #include "content/usfm_book.h"
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 
 namespace fs = std::filesystem;
 using namespace lumenar;

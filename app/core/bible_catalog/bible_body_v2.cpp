@@ -10,7 +10,7 @@
 #include "core/bible_catalog/verse_key.h"
 #include "core/ormax/ormax_errors.h"
 #include "core/ormax/ormax_text.h"
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 
 namespace lumenar {
 

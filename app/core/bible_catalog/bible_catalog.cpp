@@ -5,6 +5,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "core/base/utf16.h"
 #include "core/bible_catalog/bible_books_document.h"
 #include "core/bible_catalog/bible_notes_document.h"
 #include "core/bible_catalog/ormax_document_type.h"

@@ -1,7 +1,7 @@
 #include "core/bible_catalog/bible_catalog_provider.h"
 
 #include "core/paths/lumenar_data_paths.h"
-#include "features/settings/providers/lumenar_data_path_provider.h"
+#include "core/paths/lumenar_data_path_provider.h"
 
 namespace lumenar {
 

@@ -11,7 +11,7 @@
 
 #include "core/bible_catalog/default_book_table.h"
 #include "core/ormax/ormax_text.h"
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 
 namespace lumenar {
 

@@ -3,7 +3,7 @@
 namespace lumenar {
 
 ArgumentError::ArgumentError(std::string name, std::string message, std::string valueText)
-    : std::invalid_argument("Invalid argument (" + name + "): " + message + ": " + valueText),
+    : InvalidArgumentError("Invalid argument (" + name + "): " + message + ": " + valueText),
       name_(std::move(name)),
       message_(std::move(message)),
       valueText_(std::move(valueText)) {}

@@ -5,12 +5,13 @@
 //   Invalid argument (bookUid): Unknown book uid: 99
 // with text values in double quotes.
 
-#include <stdexcept>
 #include <string>
+
+#include "core/base/error.h"
 
 namespace lumenar {
 
-class ArgumentError : public std::invalid_argument {
+class ArgumentError : public InvalidArgumentError {
  public:
   // `valueText` is the value as shown, already quoted when it is a text.
   ArgumentError(std::string name, std::string message, std::string valueText);
@@ -18,7 +19,6 @@ class ArgumentError : public std::invalid_argument {
   const std::string& name() const { return name_; }
   const std::string& message() const { return message_; }
   const std::string& valueText() const { return valueText_; }
-  std::string displayText() const { return what(); }
 
   // A text value in double quotes, with backslashes and quotes escaped.
   static std::string quoted(const std::string& text);

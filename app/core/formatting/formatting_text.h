@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/ormax/ormax_text.h"
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 
 namespace lumenar {
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/ormax/file_bytes.h"
+#include "core/base/utf16.h"
 #include "core/ormax/ormax_text.h"
 #include "core/ormax/yaml_reader.h"
 #include "core/ormax/yaml_writer.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/ormax/ormax_text.h"
+#include "core/base/utf16.h"
 #include "core/ormax/yaml_reader.h"
 
 namespace lumenar {

@@ -5,9 +5,10 @@
 
 #include <unicode/uchar.h>
 
+#include "core/base/error.h"
 #include "core/bible_catalog/bible_body_v2.h"
 #include "core/bible_catalog/verse_key.h"
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 
 namespace lumenar {
 
@@ -108,7 +109,7 @@ void appendStyledPieces(std::vector<NoteDisplayRun>& runs, std::u16string_view t
     if (c == '"' || c == '\\') quoted += '\\';
     quoted += c;
   }
-  throw std::invalid_argument("Invalid argument (name): unknown style: \"" + quoted + "\"");
+  throw InvalidArgumentError("Invalid argument (name): unknown style: \"" + quoted + "\"");
 }
 
 std::optional<std::size_t> sentinelStyleIndex(std::string_view name) {

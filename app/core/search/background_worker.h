@@ -13,7 +13,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/event_loop.h"
+#include "core/base/event_loop.h"
 
 namespace lumenar {
 

@@ -4,7 +4,7 @@
 #include <bit>
 #include <numeric>
 
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 #include "core/search/label_text.h"
 
 namespace lumenar {

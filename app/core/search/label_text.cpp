@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 
 namespace lumenar {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/bible_catalog/default_book_table.h"
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 #include "core/search/book_label_table.h"
 #include "core/search/label_text.h"
 

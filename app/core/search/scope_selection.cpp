@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "core/bible_catalog/default_book_table.h"
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 #include "core/search/label_text.h"
 
 namespace lumenar {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/formatting/reference_profile/reference_separator_vocabulary.h"
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 #include "core/search/query_normalizer.h"
 #include "core/search/reference_resolver.h"
 #include "core/search/scope_directives.h"

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/base/error.h"
 #include "core/bible_catalog/bible_catalog.h"
 #include "core/bible_catalog/verse.h"
 #include "core/formatting/reference_profile/reference_profile.h"
@@ -66,12 +67,12 @@ struct SearchOutcome {
 };
 
 // A search error; its English message is shown unchanged.
-class SearchException : public std::runtime_error {
+class SearchException : public RuntimeError {
  public:
-  explicit SearchException(const std::string& message) : std::runtime_error(message) {}
+  using RuntimeError::RuntimeError;
   std::string message() const { return what(); }
   // "SearchException: <message>".
-  std::string displayText() const { return std::string("SearchException: ") + what(); }
+  std::string displayText() const override { return std::string("SearchException: ") + what(); }
 };
 
 class SearchBackend {

@@ -3,6 +3,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "core/base/error.h"
+
 namespace lumenar {
 
 namespace {
@@ -70,7 +72,7 @@ const AppShortcutSpec& builtInShortcut(AppShortcutId id) {
 }
 
 void throwMissingShortcutRow(AppShortcutId id) {
-  throw std::logic_error("Missing shortcut spec for AppShortcutId." + appShortcutIdName(id));
+  throw LogicError("Missing shortcut spec for AppShortcutId." + appShortcutIdName(id));
 }
 
 std::string appShortcutIdName(AppShortcutId id) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/event_loop.h"
+#include "core/base/event_loop.h"
 
 namespace lumenar {
 namespace state_detail {

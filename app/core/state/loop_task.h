@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/state/task.h"
-#include "platform/event_loop.h"
+#include "core/base/event_loop.h"
 
 namespace lumenar {
 

@@ -4,7 +4,7 @@
 // Posted calls are idle sources, delayed calls timeout sources; both run in
 // the order GLib dispatches them, never inside the caller.
 
-#include "platform/event_loop.h"
+#include "core/base/event_loop.h"
 
 namespace lumenar {
 

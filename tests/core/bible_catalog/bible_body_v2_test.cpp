@@ -4,7 +4,7 @@
 
 #include "core/bible_catalog/ormax_bible.h"
 #include "core/ormax/ormax_errors.h"
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 
 namespace lumenar {
 namespace {

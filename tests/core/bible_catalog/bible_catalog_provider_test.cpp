@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "core/ormax/ormax_test_support.h"
-#include "features/settings/providers/lumenar_data_path_provider.h"
-#include "platform/manual_event_loop.h"
+#include "core/paths/lumenar_data_path_provider.h"
+#include "core/base/manual_event_loop.h"
 
 namespace lumenar {
 namespace {

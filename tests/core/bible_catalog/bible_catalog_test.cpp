@@ -12,10 +12,10 @@
 #include "core/bible_catalog/default_book_table.h"
 #include "core/ormax/ormax_errors.h"
 #include "core/ormax/ormax_test_support.h"
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 #include "core/reader/note_placement.h"
 #include "core/state/state_error.h"
-#include "platform/manual_event_loop.h"
+#include "core/base/manual_event_loop.h"
 
 namespace lumenar {
 namespace {

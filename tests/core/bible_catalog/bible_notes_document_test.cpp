@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ormax/ormax_errors.h"
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 #include "core/ormax/ormax_test_support.h"
 
 namespace lumenar {

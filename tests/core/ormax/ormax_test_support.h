@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/ormax/ormax_reader.h"
-#include "core/state/displayable_error.h"
+#include "core/base/error.h"
 
 namespace lumenar::testing {
 
@@ -74,7 +74,7 @@ template <typename Doc>
 std::string loadDocumentError(const std::string& frontMatter, const std::string& body = "") {
   try {
     loadDocument<Doc>(frontMatter, body);
-  } catch (const DisplayableError& e) {
+  } catch (const Error& e) {
     return e.displayText();
   }
   return "(no error)";

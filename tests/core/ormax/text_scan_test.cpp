@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/ormax/ormax_reader.h"
-#include "core/ormax/ormax_text.h"
+#include "core/base/utf16.h"
 
 namespace lumenar {
 namespace {

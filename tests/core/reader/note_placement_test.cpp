@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "core/bible_catalog/bible_body_v2.h"
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 
 namespace lumenar {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/formatting/argument_error.h"
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 #include "core/search/search_test_support.h"
 
 namespace lumenar {

@@ -143,11 +143,7 @@ TEST_F(SearchBackendTest, UnknownEditionsFailEvenForEmptyQueries) {
     worker_->settle();
     ASSERT_TRUE(outcome.failed());
     EXPECT_EQ(outcome.error(), "Unknown edition \"X\".");
-    try {
-      outcome.value();
-    } catch (const SearchException& e) {
-      EXPECT_EQ(e.displayText(), "SearchException: Unknown edition \"X\".");
-    }
+    EXPECT_EQ(outcome.shownError(), "SearchException: Unknown edition \"X\".");
   }
   Outcome<void> warm(backend_->warmIndex("X"));
   EXPECT_TRUE(warm.settled() && !warm.failed());

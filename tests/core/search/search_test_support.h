@@ -13,11 +13,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/base/error.h"
 #include "core/bible_catalog/bible_book.h"
 #include "core/bible_catalog/ormax_bible.h"
 #include "core/search/background_worker.h"
 #include "core/state/task.h"
-#include "platform/manual_event_loop.h"
+#include "core/base/manual_event_loop.h"
 
 namespace lumenar::test {
 
@@ -109,6 +110,8 @@ class Outcome {
       return "(unknown error)";
     }
   }
+  // What a screen would show of the error.
+  std::string shownError() const { return describeError(state_->error); }
 
  private:
   struct NoValue {};

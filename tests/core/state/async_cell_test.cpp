@@ -6,7 +6,7 @@
 
 #include "core/state/container.h"
 #include "core/state/loop_task.h"
-#include "platform/manual_event_loop.h"
+#include "core/base/manual_event_loop.h"
 
 namespace lumenar {
 namespace {
@@ -66,10 +66,9 @@ constexpr auto doubledLoadProvider = makeAsyncProvider<int>("doubledLoadProvider
   co_return loaded * 2;
 });
 
-class FormatError : public std::runtime_error, public DisplayableError {
+class FormatError : public FormatException {
  public:
-  FormatError() : std::runtime_error("bad fence") {}
-  std::string displayText() const override { return "FormatException: bad fence"; }
+  FormatError() : FormatException("bad fence") {}
 };
 
 template <class T>

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/manual_event_loop.h"
+#include "core/base/manual_event_loop.h"
 
 namespace lumenar {
 namespace {

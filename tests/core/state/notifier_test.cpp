@@ -8,7 +8,7 @@
 
 #include "core/state/container.h"
 #include "core/state/loop_task.h"
-#include "platform/manual_event_loop.h"
+#include "core/base/manual_event_loop.h"
 
 namespace lumenar {
 namespace {

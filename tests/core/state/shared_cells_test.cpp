@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/manual_event_loop.h"
+#include "core/base/manual_event_loop.h"
 
 namespace lumenar::shared_cells_test {
 namespace {

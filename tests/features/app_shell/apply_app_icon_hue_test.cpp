@@ -12,14 +12,14 @@
 #include "core/theme/model/app_icon_hue.h"
 #include "features/app_shell/providers/app_icon_hue_binding.h"
 #include "features/app_shell/providers/platform_clients_provider.h"
-#include "features/settings/providers/lumenar_data_path_provider.h"
+#include "core/paths/lumenar_data_path_provider.h"
 #include "features/settings/providers/prefs_store_provider.h"
 #include "features/settings/providers/theme_preference_provider.h"
 #include "features/settings/repositories/json_prefs_store.h"
 #include "features/settings/temp_folder.h"
 #include "platform/channel_names.h"
 #include "platform/fake_messenger.h"
-#include "platform/manual_event_loop.h"
+#include "core/base/manual_event_loop.h"
 
 namespace lumenar {
 namespace {

@@ -6,7 +6,7 @@
 #include "features/app_shell/providers/platform_clients_provider.h"
 #include "features/settings/repositories/json_prefs_store.h"
 #include "features/settings/temp_folder.h"
-#include "platform/manual_event_loop.h"
+#include "core/base/manual_event_loop.h"
 
 namespace lumenar {
 namespace {

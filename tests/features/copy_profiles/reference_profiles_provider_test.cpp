@@ -4,7 +4,7 @@
 
 #include "features/copy_profiles/providers/copy_profiles_provider.h"
 #include "features/settings/cell_test_support.h"
-#include "features/settings/providers/lumenar_data_path_provider.h"
+#include "core/paths/lumenar_data_path_provider.h"
 #include "features/settings/temp_folder.h"
 
 namespace lumenar {

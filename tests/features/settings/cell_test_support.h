@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/state/container.h"
-#include "platform/manual_event_loop.h"
+#include "core/base/manual_event_loop.h"
 
 namespace lumenar::testing {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "features/settings/cell_test_support.h"
-#include "features/settings/providers/lumenar_data_path_provider.h"
+#include "core/paths/lumenar_data_path_provider.h"
 #include "features/settings/providers/prefs_store_provider.h"
 #include "features/settings/repositories/json_prefs_store.h"
 #include "features/settings/temp_folder.h"

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "core/base/error.h"
 #include "core/search/engine/highlight.h"
 #include "core/search/engine/normalize.h"
 #include "core/search/engine/query.h"
@@ -374,7 +375,7 @@ EditionIndex EditionIndex::build(std::string bibleAbbr, std::string bibleVersion
   std::size_t textUnits = 0;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     if (inputs[i].id != static_cast<int>(i)) {
-      throw std::invalid_argument("verse inputs must carry the ids 0, 1, 2, ... in list order");
+      throw InvalidArgumentError("verse inputs must carry the ids 0, 1, 2, ... in list order");
     }
     textUnits += inputs[i].text.size();
   }
@@ -463,12 +464,12 @@ EditionIndex EditionIndex::withVerses(const std::vector<IndexedVerse>& verses) c
   table->verseStarts.reserve(verses.size() + 1);
   for (std::size_t i = 0; i < verses.size(); ++i) {
     const IndexedVerse& v = verses[i];
-    if (v.id != static_cast<int>(i)) throw std::invalid_argument("an indexed verse must sit at the position of its id");
+    if (v.id != static_cast<int>(i)) throw InvalidArgumentError("an indexed verse must sit at the position of its id");
     table->verseStarts.push_back(static_cast<std::uint32_t>(table->tokens.size()));
     for (const IndexToken& t : v.tokens) {
       const auto word = wordIndex(t.folded);
-      if (!word) throw std::invalid_argument("a token's word is not in the index dictionary");
-      if (t.start < 0 || t.end < t.start) throw std::invalid_argument("a token's offsets are out of order");
+      if (!word) throw InvalidArgumentError("a token's word is not in the index dictionary");
+      if (t.start < 0 || t.end < t.start) throw InvalidArgumentError("a token's offsets are out of order");
       table->tokens.push_back({*word, static_cast<std::uint32_t>(t.start), static_cast<std::uint32_t>(t.end)});
     }
     texts->ownRefs.push_back(v.ref);

@@ -14,7 +14,7 @@
 #endif
 
 #include "core/ormax/ormax_errors.h"
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 
 namespace lumenar {
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/error.h"
+
 namespace lumenar {
 
 inline constexpr int kIndexCacheFormatVersion = 8;
@@ -27,10 +29,10 @@ struct StoredIndexToken {
 
 // A key of the cache map that is missing or holds a value of the wrong kind.
 // Displayed as "TypeError: <message>".
-class IndexCacheTypeError : public std::runtime_error {
+class IndexCacheTypeError : public RuntimeError {
  public:
-  explicit IndexCacheTypeError(const std::string& message) : std::runtime_error(message) {}
-  std::string displayText() const { return std::string("TypeError: ") + what(); }
+  using RuntimeError::RuntimeError;
+  std::string displayText() const override { return std::string("TypeError: ") + what(); }
 };
 
 // The keys of a cache map that tell whether it still fits its edition. Each

@@ -1,6 +1,6 @@
 #include "core/search/engine/normalize.h"
 
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 #include "core/search/engine/text_tables.h"
 
 namespace lumenar {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 #include "core/search/engine/normalize.h"
 #include "core/search/engine/text_tables.h"
 

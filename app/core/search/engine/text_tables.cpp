@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <stdexcept>
 
+#include "core/base/error.h"
+
 namespace lumenar {
 
 namespace {
@@ -189,7 +191,7 @@ void appendUtf16(std::u16string& out, UChar32 c) {
 SearchTextTables::SearchTextTables() {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfkd = icu::Normalizer2::getNFKDInstance(status);
-  if (U_FAILURE(status) || nfkd == nullptr) throw std::runtime_error("ICU normalisation data is missing");
+  if (U_FAILURE(status) || nfkd == nullptr) throw RuntimeError("ICU normalisation data is missing");
 
   for (int a = 0; a < 16; ++a) {
     for (int b = 0; b < 16; ++b) {
@@ -236,9 +238,9 @@ SearchTextTables::SearchTextTables() {
 }
 
 std::uint16_t SearchTextTables::intern(std::u16string_view units) {
-  if (units.size() > 4) throw std::logic_error("fold table entry too long");
+  if (units.size() > 4) throw LogicError("fold table entry too long");
   if (const auto it = internIndex_.find(std::u16string(units)); it != internIndex_.end()) return it->second;
-  if (mapped_.size() >= 0xFFFF) throw std::logic_error("fold table full");
+  if (mapped_.size() >= 0xFFFF) throw LogicError("fold table full");
   internIndex_.emplace(std::u16string(units), static_cast<std::uint16_t>(mapped_.size()));
   Mapped m;
   m.length = static_cast<std::uint8_t>(units.size());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/base/error.h"
 #include "features/settings/repositories/prefs_keys.h"
 
 namespace lumenar {
@@ -65,7 +66,7 @@ std::optional<WindowFrameState> windowFrameFromPrefsValues(const PrefsStore& sto
 
 void WindowFrameStore::write(const WindowFrameState& frame) {
   // Checked first, so that a bad frame never leaves half of it in the file.
-  if (!finite(frame)) throw std::invalid_argument("A window frame must have finite numbers.");
+  if (!finite(frame)) throw InvalidArgumentError("A window frame must have finite numbers.");
   store_->setDouble(kPrefsWindowX.key, frame.x);
   store_->setDouble(kPrefsWindowY.key, frame.y);
   store_->setDouble(kPrefsWindowWidth.key, frame.width);

@@ -5,7 +5,7 @@
 #include "core/theme/model/app_icon_hue.h"
 #include "features/app_shell/providers/apply_app_icon_hue.h"
 #include "features/app_shell/providers/platform_clients_provider.h"
-#include "features/settings/providers/lumenar_data_path_provider.h"
+#include "core/paths/lumenar_data_path_provider.h"
 #include "features/settings/providers/theme_preference_provider.h"
 
 namespace lumenar {

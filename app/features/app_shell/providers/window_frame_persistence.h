@@ -13,7 +13,7 @@
 #include "core/state/task.h"
 #include "features/app_shell/models/window_frame.h"
 #include "features/settings/repositories/prefs_store.h"
-#include "platform/event_loop.h"
+#include "core/base/event_loop.h"
 #include "platform/screen_info_client.h"
 #include "platform/window_manager_client.h"
 

@@ -8,7 +8,7 @@
 #include "core/formatting/copy_profile/copy_profile_store.h"
 #include "core/state/loop_task.h"
 #include "features/copy_profiles/providers/reference_profiles_provider.h"
-#include "features/settings/providers/lumenar_data_path_provider.h"
+#include "core/paths/lumenar_data_path_provider.h"
 
 namespace lumenar {
 

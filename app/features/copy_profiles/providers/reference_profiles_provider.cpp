@@ -2,7 +2,7 @@
 
 #include "core/formatting/reference_profile/reference_profile_store.h"
 #include "core/state/loop_task.h"
-#include "features/settings/providers/lumenar_data_path_provider.h"
+#include "core/paths/lumenar_data_path_provider.h"
 
 namespace lumenar {
 

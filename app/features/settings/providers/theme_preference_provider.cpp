@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/base/error.h"
 #include "features/settings/providers/prefs_store_provider.h"
 #include "features/settings/repositories/prefs_keys.h"
 
@@ -71,7 +72,7 @@ void ThemePreferenceNotifier::setAppearance(ThemeAppearance appearance) {
 
 void ThemePreferenceNotifier::setCustomSeed(Color color, double hue) {
   // Refused before the first of the three writes, so none of them is left alone.
-  if (!std::isfinite(hue)) throw std::invalid_argument("A custom seed hue must be a finite number.");
+  if (!std::isfinite(hue)) throw InvalidArgumentError("A custom seed hue must be a finite number.");
   PrefsStore& store = *ref().read(prefsStoreProvider);
   store.setString(kPrefsThemePreset.key, std::string(themePresetIdName(ThemePresetId::custom)));
   store.setInt(kPrefsThemeCustomSeed.key, prefsIntOf(color));
@@ -80,8 +81,8 @@ void ThemePreferenceNotifier::setCustomSeed(Color color, double hue) {
 }
 
 void ThemePreferenceNotifier::setCustomPaper(std::optional<Color> color, std::optional<double> hue) {
-  if (color && !hue) throw std::invalid_argument("A custom paper colour needs its hue.");
-  if (hue && !std::isfinite(*hue)) throw std::invalid_argument("A custom paper hue must be a finite number.");
+  if (color && !hue) throw InvalidArgumentError("A custom paper colour needs its hue.");
+  if (hue && !std::isfinite(*hue)) throw InvalidArgumentError("A custom paper hue must be a finite number.");
   PrefsStore& store = *ref().read(prefsStoreProvider);
   if (!color) {
     store.remove(kPrefsThemeCustomPaper.key);

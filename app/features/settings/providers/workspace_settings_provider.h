@@ -8,7 +8,7 @@
 
 #include "core/search/search_options.h"
 #include "core/state/container.h"
-#include "features/app_shell/models/workspace_tab_kind.h"
+#include "core/workspace/workspace_tab_kind.h"
 #include "features/settings/providers/prefs_store_provider.h"
 #include "features/settings/repositories/prefs_store.h"
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/base/error.h"
 #include "core/ormax/ormax_errors.h"
 #include "features/settings/repositories/atomic_file.h"
 #include "features/settings/repositories/data_root_errors.h"
@@ -224,7 +225,7 @@ std::string normalizeDataPath(const std::string& path) {
 std::string resolveDataPathLine(const std::string& line, bool portableMode, const std::string& programFolder,
                                 const EnvironmentLookup& env) {
   const std::string trimmed(trim(line));
-  if (trimmed.empty()) throw std::invalid_argument("Invalid argument (line): must not be blank");
+  if (trimmed.empty()) throw InvalidArgumentError("Invalid argument (line): must not be blank");
 
   if (trimmed == "~" || trimmed.starts_with("~/")) {
     std::optional<std::string> home = homeDirectory(env);

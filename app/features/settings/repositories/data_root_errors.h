@@ -4,25 +4,26 @@
 // English in every interface language: the start-up screens show them before
 // any localisation is loaded.
 
-#include <stdexcept>
 #include <string>
 #include <utility>
+
+#include "core/base/error.h"
 
 namespace lumenar {
 
 // The application cannot start: no standard data folder can be had.
-class DesktopDataRootException : public std::runtime_error {
+class DesktopDataRootException : public RuntimeError {
  public:
-  explicit DesktopDataRootException(const std::string& message) : std::runtime_error(message) {}
+  using RuntimeError::RuntimeError;
   std::string message() const { return what(); }
 };
 
 // The folder named in the pointer file cannot be used; the user may take the
 // standard folder for this session instead. what() is the reason.
-class DesktopDataPathUnavailableException : public std::runtime_error {
+class DesktopDataPathUnavailableException : public RuntimeError {
  public:
   DesktopDataPathUnavailableException(std::string pointerLine, std::string resolvedPath, const std::string& reason)
-      : std::runtime_error(reason), pointerLine_(std::move(pointerLine)), resolvedPath_(std::move(resolvedPath)) {}
+      : RuntimeError(reason), pointerLine_(std::move(pointerLine)), resolvedPath_(std::move(resolvedPath)) {}
 
   // The pointer line as read.
   const std::string& pointerLine() const { return pointerLine_; }

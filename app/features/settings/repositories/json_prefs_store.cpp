@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/base/error.h"
 #include "features/settings/repositories/atomic_file.h"
 
 namespace lumenar {
@@ -189,7 +190,7 @@ bool JsonPrefsStore::setInt(std::string_view key, std::int64_t value) { return s
 
 bool JsonPrefsStore::setDouble(std::string_view key, double value) {
   if (!std::isfinite(value)) {
-    throw std::invalid_argument("Invalid argument (value): a preference must be a finite number");
+    throw InvalidArgumentError("Invalid argument (value): a preference must be a finite number");
   }
   return set(key, Json(value));
 }

@@ -7,7 +7,7 @@
 
 #include "core/formatting/typographic_profile/typographic_profile_store.h"
 #include "core/state/loop_task.h"
-#include "features/settings/providers/lumenar_data_path_provider.h"
+#include "core/paths/lumenar_data_path_provider.h"
 
 namespace lumenar {
 

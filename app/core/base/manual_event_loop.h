@@ -9,8 +9,7 @@
 //   loop.drain();                                   // runs the posted call
 //   loop.advance(std::chrono::milliseconds(400));   // fires the timer
 //
-// Header only, so that every area's tests can use it without linking the
-// platform area.
+// Header only, in the bottom area, so that every area's tests can use it.
 
 #include <chrono>
 #include <condition_variable>
@@ -23,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/event_loop.h"
+#include "core/base/event_loop.h"
 
 namespace lumenar {
 

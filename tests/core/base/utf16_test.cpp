@@ -1,8 +1,8 @@
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 
 #include <gtest/gtest.h>
 
-#include "core/ormax/ormax_errors.h"
+#include "core/base/error.h"
 
 namespace lumenar {
 namespace {

@@ -2,11 +2,11 @@
 
 // The loop on which all of the application's work runs: the GLib main loop in
 // the program (platform/glib/glib_event_loop.h), a hand-driven queue in tests
-// (platform/manual_event_loop.h). Asynchronous work hands its completion back
+// (core/base/manual_event_loop.h). Asynchronous work hands its completion back
 // through post(), so nothing ever runs re-entrantly inside the caller.
 //
-// This header is self-contained (no out-of-line code), so that the state
-// container can name the loop without linking the platform area.
+// It sits in the bottom area so that every area (the state container, the
+// search worker) can name the loop; its implementations live above.
 
 #include <chrono>
 #include <functional>

@@ -1,7 +1,9 @@
-#include "core/ormax/utf16.h"
+#include "core/base/utf16.h"
 
-#include "core/ormax/ormax_errors.h"
-#include "core/ormax/ormax_text.h"
+#include <cstdint>
+#include <cstring>
+
+#include "core/base/error.h"
 
 namespace lumenar {
 
@@ -12,6 +14,64 @@ namespace {
 }
 
 }  // namespace
+
+std::optional<char32_t> decodeUtf8At(std::string_view bytes, std::size_t& pos) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char b0 = byte(pos);
+  if (b0 < 0x80) {
+    ++pos;
+    return b0;
+  }
+  int len;
+  char32_t cp;
+  char32_t min;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    len = 2, cp = b0 & 0x1F, min = 0x80;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    len = 3, cp = b0 & 0x0F, min = 0x800;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    len = 4, cp = b0 & 0x07, min = 0x10000;
+  } else {
+    ++pos;
+    return std::nullopt;
+  }
+  if (pos + len > bytes.size()) {
+    ++pos;
+    return std::nullopt;
+  }
+  for (int i = 1; i < len; ++i) {
+    const unsigned char b = byte(pos + i);
+    if ((b & 0xC0) != 0x80) {
+      ++pos;
+      return std::nullopt;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++pos;
+    return std::nullopt;
+  }
+  pos += len;
+  return cp;
+}
+
+std::optional<std::size_t> findInvalidUtf8(std::string_view bytes) {
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    // Whole editions pass through here, nearly all of them ASCII: skip eight
+    // ASCII bytes at a time and decode only the rest.
+    while (pos + 8 <= bytes.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + pos, sizeof word);
+      if (word & 0x8080808080808080ULL) break;
+      pos += 8;
+    }
+    if (pos == bytes.size()) break;
+    const std::size_t start = pos;
+    if (!decodeUtf8At(bytes, pos)) return start;
+  }
+  return std::nullopt;
+}
 
 std::u16string utf8ToUtf16(std::string_view utf8) {
   std::u16string out;

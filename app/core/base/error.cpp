@@ -1,4 +1,4 @@
-#include "core/state/state_error.h"
+#include "core/base/error.h"
 
 namespace lumenar {
 
@@ -6,8 +6,8 @@ std::string describeError(const std::exception_ptr& error) {
   if (!error) return "Unknown error";
   try {
     std::rethrow_exception(error);
-  } catch (const DisplayableError& displayable) {
-    return displayable.displayText();
+  } catch (const Error& ours) {
+    return ours.displayText();
   } catch (const std::exception& exception) {
     return exception.what();
   } catch (...) {
