@@ -165,6 +165,7 @@ struct BrokenCase {
 TEST(CopyProfileStore, UnreadableFileIsKeptAsideAndReplacedByTheBuiltinProfile) {
   const std::vector<BrokenCase> cases = {
       {"other type", "---\normax:\n  type: bible\n---\n", "Invalid argument(s): Expected ORMAX type data"},
+      {"type not text", "---\normax:\n  type: 5\n---\n", "TypeError: ormax.type must be a string (got int)."},
       {"other list", document("  []\n", "typographicprofile"),
        "FormatException: Expected data.name \"copyprofile\", got \"typographicprofile\"."},
       {"no list", "---\normax:\n  type: data\ndata:\n  type: list\n  name: copyprofile\n---\n",

@@ -191,6 +191,11 @@ TEST(OrmaxData, EnvelopeChecksAndMessages) {
   // The wrong type is an OrmaxTypeException, everything else an OrmaxParseException.
   EXPECT_THROW(parseDataListEnvelope(OrmaxReader::parse(parseCases[0].text), "copyprofile"), OrmaxTypeException);
   EXPECT_THROW(parseDataListEnvelope(OrmaxReader::parse(parseCases[3].text), "copyprofile"), OrmaxParseException);
+  // ...but a type that is not even text is a value of the wrong kind.
+  EXPECT_EQ(thrownMessage<OrmaxValueTypeError>([] {
+              parseDataListEnvelope(OrmaxReader::parse("---\normax:\n  type: 5\n---\n"), "copyprofile");
+            }),
+            "ormax.type must be a string (got int).");
 }
 
 TEST(OrmaxData, EnvelopeReadsRowsInFileOrderWithTextKeys) {
