@@ -104,6 +104,36 @@ TEST(ReferenceResolverTest, ResolvesTypedReferences) {
   for (const auto& c : cases) EXPECT_EQ(resolve(c.text), c.expected) << narrow(c.text);
 }
 
+TEST(ReferenceResolverTest, ACommaBeforeChapterAndVerseStartsACitationInTheSameBook) {
+  struct Case {
+    std::u16string text;
+    Keys expected;
+  };
+  const std::vector<Case> cases = {
+      {u"Rom 8:28-30, 9:1", concat({verses(45, 8, 28, 30), {key(45, 9, 1)}})},
+      {u"John 3:16, 4:24", {key(43, 3, 16), key(43, 4, 24)}},
+      {u"John 3:16,4:24", {key(43, 3, 16), key(43, 4, 24)}},
+      {u"John 3:16, 4 : 24", {key(43, 3, 16), key(43, 4, 24)}},
+      // A bare number after the comma is still a verse of the chapter at hand,
+      // and after a joined citation that chapter is the new one.
+      {u"John 3:16-18, 20", concat({verses(43, 3, 16, 18), {key(43, 3, 20)}})},
+      {u"John 3:16, 18, 4:2, 5-6", {key(43, 3, 16), key(43, 3, 18), key(43, 4, 2), key(43, 4, 5), key(43, 4, 6)}},
+      {u"John 3:16, 4:1-5:2", concat({{key(43, 3, 16)}, chapter(43, 4), verses(43, 5, 1, 2)})},
+      {u"John 3:36-4:2, 5:1", {key(43, 3, 36), key(43, 4, 1), key(43, 4, 2), key(43, 5, 1)}},
+      {u"John 3:16-3:18, 20", verses(43, 3, 16, 18)},
+      {u"John 3:16, 4:24; Acts 2:1", {key(43, 3, 16), key(43, 4, 24), key(44, 2, 1)}},
+      {u"John 3:16, 4:24; 5:1", {key(43, 3, 16), key(43, 4, 24), key(43, 5, 1)}},
+      {u"John 3:16, 3:16", {key(43, 3, 16)}},
+      // A joined citation that names nothing ends the tail before its comma
+      // and drops the book, as after any citation that names nothing.
+      {u"John 3:16, 40:1; 5", {key(43, 3, 16)}},
+      {u"John 3:16, 4:99, 5", {key(43, 3, 16)}},
+      // A "," after the chapter is the chapter-verse separator itself.
+      {u"John 3,16, 18", {key(43, 3, 16), key(43, 3, 18)}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(resolve(c.text), c.expected) << narrow(c.text);
+}
+
 TEST(ReferenceResolverTest, ForgetsTheCarriedBookAfterALongGap) {
   const std::u16string gap170(170, u' ');
   const std::u16string gap150(150, u' ');
