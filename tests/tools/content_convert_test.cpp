@@ -267,11 +267,11 @@ TEST(BookTableTest, EachTableLoadsWithItsSixtySixBooksAndOwnsEachAbbreviationOnc
 
 // The shipped tables are the converter's tables, written as it writes them.
 TEST(BookTableTest, TheShippedTablesAreWhatTheConverterWrites) {
-  TempDir dir;
+  TempFolder dir;
   for (const BookNameTable* table : {&englishBookNames(), &frenchBookNames(), &portugueseBookNames()}) {
     const std::string name = "bible-books." + std::string(table->language) + ".ormax";
-    makeBookTableDocument(*table).save(dir.path() / name);
-    EXPECT_EQ(readWholeFile(dir.path() / name),
+    makeBookTableDocument(*table).save(dir / name);
+    EXPECT_EQ(readWholeFile(dir / name),
               readWholeFile(fs::path(LUMENAR_SOURCE_DIR) / "assets" / "content" / "bibles" / name))
         << name;
   }
@@ -288,8 +288,8 @@ TEST(EditionDocumentTest, AVersionOneEditionLoadsThroughTheProgramsReader) {
 }
 
 TEST(EditionDocumentTest, TheChecksRefuseAVerseSpacedUnlikePrint) {
-  TempDir dir;
-  const fs::path path = dir.path() / "bible.en.kjv.ormax";
+  TempFolder dir;
+  const fs::path path = dir / "bible.en.kjv.ormax";
   struct Case {
     std::string body;
     std::string message;
