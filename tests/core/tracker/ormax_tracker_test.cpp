@@ -4,15 +4,12 @@
 
 #include "core/ormax/ormax_errors.h"
 #include "core/tracker/tracker_stats.h"
+#include "core/tracker/tracker_test_dates.h"
 
 namespace lumenar {
 namespace {
 
-using std::chrono::day;
-using std::chrono::month;
-using std::chrono::year;
-
-TrackerDate ymd(int y, unsigned m, unsigned d) { return TrackerDate(year(y), month(m), day(d)); }
+using testing::ymd;
 
 // Every field a tracker document holds, in the form the writer gives it.
 constexpr const char* kFullDocument =

@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/tracker/tracker_test_dates.h"
 
 namespace lumenar {
 namespace {
 
-using std::chrono::day;
-using std::chrono::month;
-using std::chrono::year;
-
-TrackerDate ymd(int y, unsigned m, unsigned d) { return TrackerDate(year(y), month(m), day(d)); }
+using testing::ymd;
 
 std::optional<TrackerDate> parseText(const std::string& text) {
   const PlainValue value(text);

@@ -6,15 +6,12 @@
 
 #include "core/base/error.h"
 #include "core/ormax/ormax_errors.h"
+#include "core/tracker/tracker_test_dates.h"
 
 namespace lumenar {
 namespace {
 
-using std::chrono::day;
-using std::chrono::month;
-using std::chrono::year;
-
-TrackerDate ymd(int y, unsigned m, unsigned d) { return TrackerDate(year(y), month(m), day(d)); }
+using testing::ymd;
 
 std::vector<std::string> keysOf(const PlainMap& map) {
   std::vector<std::string> keys;

@@ -5,15 +5,12 @@
 #include "core/bible_catalog/default_book_table.h"
 #include "core/tracker/read_status.h"
 #include "core/tracker/tracker_format.h"
+#include "core/tracker/tracker_test_dates.h"
 
 namespace lumenar {
 namespace {
 
-using std::chrono::day;
-using std::chrono::month;
-using std::chrono::year;
-
-TrackerDate ymd(int y, unsigned m, unsigned d) { return TrackerDate(year(y), month(m), day(d)); }
+using testing::ymd;
 
 std::string wholeBook(std::int64_t uid) { return ReadStatusCodec::setReadStatus(uid, 0, true, ""); }
 

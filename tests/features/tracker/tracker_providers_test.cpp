@@ -6,6 +6,7 @@
 
 #include "core/tracker/ormax_tracker.h"
 #include "core/tracker/read_status.h"
+#include "core/tracker/tracker_test_dates.h"
 #include "features/settings/cell_test_support.h"
 #include "features/settings/temp_folder.h"
 #include "features/tracker/tracker_files.h"
@@ -17,12 +18,9 @@ namespace fs = std::filesystem;
 using testing::errorOf;
 using testing::settle;
 using testing::trackerDocument;
+using testing::ymd;
 
 using Code = std::optional<std::string>;
-
-TrackerDate ymd(int y, unsigned m, unsigned d) {
-  return TrackerDate(std::chrono::year(y), std::chrono::month(m), std::chrono::day(d));
-}
 
 const TrackerDate kToday = ymd(2025, 3, 9);
 
