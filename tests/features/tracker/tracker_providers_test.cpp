@@ -17,18 +17,13 @@ namespace {
 namespace fs = std::filesystem;
 using testing::errorOf;
 using testing::settle;
+using testing::namesOf;
 using testing::trackerDocument;
 using testing::ymd;
 
 using Code = std::optional<std::string>;
 
 const TrackerDate kToday = ymd(2025, 3, 9);
-
-std::vector<std::string> namesOf(const std::vector<ReadingTracker>& trackers) {
-  std::vector<std::string> names;
-  for (const auto& t : trackers) names.push_back(t.name);
-  return names;
-}
 
 class TrackersCell : public ::testing::Test {
  protected:

@@ -12,13 +12,8 @@ namespace lumenar {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::namesOf;
 using testing::trackerDocument;
-
-std::vector<std::string> namesOf(const std::vector<ReadingTracker>& trackers) {
-  std::vector<std::string> names;
-  for (const auto& t : trackers) names.push_back(t.name);
-  return names;
-}
 
 class TrackerRepositoryTest : public ::testing::Test {
  protected:
