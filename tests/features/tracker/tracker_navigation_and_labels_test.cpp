@@ -4,7 +4,7 @@
 #include "core/bible_catalog/default_book_table.h"
 #include "features/settings/cell_test_support.h"
 #include "features/settings/providers/ui_locale_provider.h"
-#include "features/settings/temp_folder.h"
+#include "support/temp_folder.h"
 #include "features/tracker/providers/tracker_book_labels_provider.h"
 #include "features/tracker/providers/tracker_navigation_provider.h"
 

@@ -8,7 +8,7 @@
 #include "core/tracker/read_status.h"
 #include "core/tracker/tracker_test_dates.h"
 #include "features/settings/cell_test_support.h"
-#include "features/settings/temp_folder.h"
+#include "support/temp_folder.h"
 #include "features/tracker/tracker_files.h"
 
 namespace lumenar {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/tracker/tracker_stats.h"
-#include "features/settings/temp_folder.h"
+#include "support/temp_folder.h"
 #include "features/tracker/tracker_files.h"
 
 namespace lumenar {
