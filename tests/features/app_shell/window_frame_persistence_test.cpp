@@ -175,7 +175,7 @@ TEST_F(WindowFrameTest, WashFreezeFollowsResizeEvents) {
                                                       "window.height": 600})"),
                                      window_.windowManager);
   std::vector<bool> changes;
-  persistence.onWashFreezeChanged([&](bool frozen) { changes.push_back(frozen); });
+  Subscription freeze = persistence.listenWashFreeze([&](bool frozen) { changes.push_back(frozen); });
   for (int i = 0; i < 6; ++i) {
     window_.raise("resize");
     EXPECT_TRUE(persistence.washFrozen());
@@ -192,9 +192,15 @@ TEST_F(WindowFrameTest, WashFreezeFollowsResizeEvents) {
   window_.bounds = {5, 6, 1000, 700};
   window_.raise("resized");
   EXPECT_FALSE(persistence.washFrozen());
+  EXPECT_EQ(changes, (std::vector<bool>{true, false, true, false}));
   loop_.advance(400ms);
   window_.answerAll();
   EXPECT_EQ(stored(), (WindowFrameState{5, 6, 1000, 700, false}));
+
+  freeze.cancel();
+  window_.raise("resize");
+  EXPECT_TRUE(persistence.washFrozen());
+  EXPECT_EQ(changes.size(), 4u) << "no calls after the subscription ended";
 }
 
 TEST_F(WindowFrameTest, AFailedWriteIsReportedAndTheNextSaveRunsAgain) {
