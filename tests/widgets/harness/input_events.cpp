@@ -163,25 +163,12 @@ void Pointer::crossTo(GdkWindow* target) {
     const GdkEventMask selected =
         static_cast<GdkEventMask>(gdk_window_get_events(w) | gdk_window_get_device_events(w, device_));
     if (!(selected & mask)) return;
-    double ox = 0;
-    double oy = 0;
-    offsetOf(w, ox, oy);
-    int rootX = 0;
-    int rootY = 0;
-    gdk_window_get_origin(toplevel_, &rootX, &rootY);
     GdkEvent* event = gdk_event_new(type);
-    event->crossing.window = GDK_WINDOW(g_object_ref(w));
-    event->crossing.time = eventTime();
-    event->crossing.x = x_ - ox;
-    event->crossing.y = y_ - oy;
-    event->crossing.x_root = rootX + x_;
-    event->crossing.y_root = rootY + y_;
+    place(event->crossing, w, eventTime());
     event->crossing.mode = GDK_CROSSING_NORMAL;
     event->crossing.detail = detail;
     event->crossing.state = static_cast<GdkModifierType>(heldMask_);
-    gdk_event_set_device(event, device_);
-    gdk_event_set_source_device(event, device_);
-    put(event, w);
+    dispatch(event, w);
   };
 
   // Leaving: the old window and its ancestors up to the common one.
@@ -212,23 +199,10 @@ void Pointer::sendMotion() {
       (heldMask_ ? GDK_BUTTON_MOTION_MASK : 0) | ((heldMask_ & GDK_BUTTON1_MASK) ? GDK_BUTTON1_MOTION_MASK : 0));
   GdkWindow* target = receiver(mask);
   if (!target) return;
-  double ox = 0;
-  double oy = 0;
-  offsetOf(target, ox, oy);
-  int rootX = 0;
-  int rootY = 0;
-  gdk_window_get_origin(toplevel_, &rootX, &rootY);
   GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
-  event->motion.window = GDK_WINDOW(g_object_ref(target));
-  event->motion.time = eventTime();
-  event->motion.x = x_ - ox;
-  event->motion.y = y_ - oy;
-  event->motion.x_root = rootX + x_;
-  event->motion.y_root = rootY + y_;
+  place(event->motion, target, eventTime());
   event->motion.state = static_cast<GdkModifierType>(heldMask_);
-  gdk_event_set_device(event, device_);
-  gdk_event_set_source_device(event, device_);
-  put(event, target);
+  dispatch(event, target);
 }
 
 void Pointer::sendButton(GdkEventType type, guint button) {
@@ -246,26 +220,35 @@ void Pointer::sendButton(GdkEventType type, guint button) {
     if (!heldMask_) grab_ = nullptr;
   }
   if (!target) return;
-  double ox = 0;
-  double oy = 0;
-  offsetOf(target, ox, oy);
-  int rootX = 0;
-  int rootY = 0;
-  gdk_window_get_origin(toplevel_, &rootX, &rootY);
   GdkEvent* event = gdk_event_new(type);
-  event->button.window = GDK_WINDOW(g_object_ref(target));
   // A double-click event comes with the press it follows.
-  event->button.time = type == GDK_2BUTTON_PRESS ? eventTime(0) : eventTime();
-  event->button.x = x_ - ox;
-  event->button.y = y_ - oy;
-  event->button.x_root = rootX + x_;
-  event->button.y_root = rootY + y_;
+  place(event->button, target, type == GDK_2BUTTON_PRESS ? eventTime(0) : eventTime());
   event->button.state = type == GDK_2BUTTON_PRESS ? static_cast<GdkModifierType>(heldMask_ & ~buttonMask(button))
                                                   : static_cast<GdkModifierType>(state);
   event->button.button = button;
+  dispatch(event, target);
+}
+
+template <class PointerEvent>
+void Pointer::place(PointerEvent& event, GdkWindow* window, guint32 time) const {
+  double ox = 0;
+  double oy = 0;
+  offsetOf(window, ox, oy);
+  int rootX = 0;
+  int rootY = 0;
+  gdk_window_get_origin(toplevel_, &rootX, &rootY);
+  event.window = GDK_WINDOW(g_object_ref(window));
+  event.time = time;
+  event.x = x_ - ox;
+  event.y = y_ - oy;
+  event.x_root = rootX + x_;
+  event.y_root = rootY + y_;
+}
+
+void Pointer::dispatch(GdkEvent* event, GdkWindow* window) {
   gdk_event_set_device(event, device_);
   gdk_event_set_source_device(event, device_);
-  put(event, target);
+  put(event, window);
 }
 
 Keyboard::Keyboard(TestWindow& window) : window_(window) {}

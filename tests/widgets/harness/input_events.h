@@ -51,6 +51,11 @@ class Pointer {
   void doubleClick(Gtk::Widget& widget);
 
  private:
+  // Addresses a crossing, motion or button event to window, at the
+  // pointer's place relative to it and on the screen.
+  template <class PointerEvent>
+  void place(PointerEvent& event, GdkWindow* window, guint32 time) const;
+  void dispatch(GdkEvent* event, GdkWindow* window);
   void crossTo(GdkWindow* target);
   void sendButton(GdkEventType type, guint button);
   void sendMotion();
