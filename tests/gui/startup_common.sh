@@ -26,8 +26,9 @@ app_window() {
   echo "$windows"
 }
 
-# The value of a key of settings.json, as JSON text.
-setting() {
-  python3 -c 'import json,sys; v=json.load(open(sys.argv[1])).get(sys.argv[2]); print(json.dumps(v))' \
-    "$data_root/conf/settings.json" "$1"
+# The values of keys of settings.json, as JSON texts on one line (one
+# interpreter start for all: on a loaded machine each takes seconds).
+settings() {
+  python3 -c 'import json,sys; s=json.load(open(sys.argv[1])); print(*(json.dumps(s.get(k)) for k in sys.argv[2:]))' \
+    "$data_root/conf/settings.json" "$@"
 }
