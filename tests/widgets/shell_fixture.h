@@ -18,7 +18,7 @@
 #include "features/app_shell/providers/platform_clients_provider.h"
 #include "features/settings/providers/prefs_store_provider.h"
 #include "features/settings/repositories/json_prefs_store.h"
-#include "features/settings/temp_folder.h"
+#include "support/temp_folder.h"
 #include "widgets/harness/input_events.h"
 #include "widgets/harness/widget_harness.h"
 

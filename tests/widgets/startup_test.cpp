@@ -17,7 +17,7 @@
 
 #include "app.h"
 #include "features/app_shell/fake_window.h"
-#include "features/settings/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/glib/glib_event_loop.h"
 #include "platform/platform_services.h"
 #include "widgets/harness/fake_embedding.h"
