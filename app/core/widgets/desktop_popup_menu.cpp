@@ -134,7 +134,7 @@ class MenuRowWidget : public Gtk::EventBox {
         addIcon(*box, entry.icon);
         addLabelRow(*box, entry.label, "");
         // Pointing up while open: the chevron turned by half a turn.
-        Gtk::Image& chevron = menuIcon(expanded ? "pan-up-symbolic" : "pan-down-symbolic", true);
+        Gtk::Image& chevron = menuIcon(expanded ? "go-up-symbolic" : "go-down-symbolic", true);
         chevron.set_name(expanded ? "desktop-menu-chevron-open" : "desktop-menu-chevron");
         box->pack_start(chevron, Gtk::PACK_SHRINK);
         break;

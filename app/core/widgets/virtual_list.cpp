@@ -7,12 +7,18 @@
 #include <cmath>
 
 #include "core/theme/app_theme_css.h"
+#include "core/widgets/kit_style.h"
 
 namespace lumenar {
 
 namespace {
 
 constexpr double kPageFraction = 0.9;
+
+// The bars lie on the list's own surface in either brightness.
+constexpr const char* kCss = R"css(
+.lumenar-virtual-list scrollbar { background-color: transparent; border-color: transparent; }
+)css";
 
 }  // namespace
 
@@ -24,7 +30,9 @@ VirtualList::VirtualList(VirtualListDelegate& delegate, double estimatedRowHeigh
       headerBox_(Gtk::ORIENTATION_VERTICAL),
       vscrollbar_(vadjustment_, Gtk::ORIENTATION_VERTICAL),
       hscrollbar_(hadjustment_, Gtk::ORIENTATION_HORIZONTAL) {
+  installKitStylesheet("virtual-list", kCss);
   set_name("virtual-list");
+  get_style_context()->add_class("lumenar-virtual-list");
   // The header scrolls only with the rows: its own bars never show.
   headerScroller_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
   headerScroller_.set_propagate_natural_height(true);

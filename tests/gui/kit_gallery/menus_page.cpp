@@ -54,9 +54,13 @@ class MenusPage : public Gtk::Box {
     edition_.set_name("edition-button");
     options_.set_name("options-button");
     low_.set_name("low-button");
-    // Off the window's edge by more than a menu's margin, so that an
-    // end-aligned menu's right edge meets the button's.
-    options_.set_margin_end(24);
+    // Off the window's edges by more than a menu's margin, so that a menu's
+    // edge meets its button's.
+    bar_.set_margin_start(24);
+    bar_.set_margin_end(24);
+    bar_.set_margin_top(12);
+    low_.set_margin_start(24);
+    low_.set_margin_bottom(12);
     bar_.pack_start(edition_, Gtk::PACK_SHRINK);
     bar_.pack_end(options_, Gtk::PACK_SHRINK);
     pack_start(bar_, Gtk::PACK_SHRINK);
