@@ -338,7 +338,10 @@ void fail(std::optional<PendingError>& slot, bool typeError, std::string message
 // A strict JSON reader shaped for the cache map: it walks the text once,
 // reads the verses' integer triples straight into tokens and skips whatever
 // else it meets. A generic reader spends most of its time on the million
-// small numbers of a whole Bible.
+// small numbers of a whole Bible: simdjson's on-demand parser took four
+// times as long on this file even with its buffers kept warm, and its
+// structural index (four bytes per bracket, comma and number, some 50 MB
+// for a whole Bible) is fresh memory on every load.
 class CacheReader {
  public:
   // With `headerOnly`, reading stops at the "verses" key.
