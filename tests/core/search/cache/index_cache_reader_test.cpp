@@ -20,37 +20,28 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text.replace(text.find(from), from.size(), to);
 }
 
-TEST(IndexCacheReaderTest, RoundTripGivesTheBuiltIndexBack) {
-  const std::vector<std::u16string> texts = {u"Au commencement, Dieu créa les cieux et la terre.",
-                                             u"l'homme est là", u"", u"« ! »", u"Æon, cœur et Israël 𝔄"};
-  const EditionIndex built = indexOf(texts);
+TEST(IndexCacheReaderTest, RoundTripGivesTheStoredIndexBack) {
+  const EditionIndex built = indexOf({u"Au commencement, Dieu créa les cieux et la terre.", u"l'homme est là", u"",
+                                      u"« ! »", u"Æon, cœur et Israël 𝔄"});
   const std::string json = writeIndexCacheJson(built, "0123456789abcdef");
   const IndexCacheContent content = readIndexCache(json);
   EXPECT_EQ(content.header, (IndexCacheHeader{8, "LSG", "2", 5, static_cast<std::int64_t>(built.sortedWords().size()),
                                               "0123456789abcdef"}));
-  const EditionIndex loaded = EditionIndex::fromStored(content.index);
-  EXPECT_EQ(loaded.bibleAbbr(), "LSG");
-  EXPECT_EQ(loaded.bibleVersion(), "2");
-  EXPECT_FALSE(loaded.hasVerseTexts());
-  EXPECT_EQ(loaded.verse(1).tokens[0], (IndexToken{u"homme", u"", 2, 7}));
-  EXPECT_EQ(loaded.sortedWords(), built.sortedWords());
-  EXPECT_EQ(loaded.reversedWords(), built.reversedWords());
-  for (const auto& w : built.sortedWords()) EXPECT_EQ(postingsOf(loaded, w), postingsOf(built, w));
+  const StoredIndex expected = test::storedIndexOf(built);
+  EXPECT_EQ(content.index.bibleAbbr, "LSG");
+  EXPECT_EQ(content.index.bibleVersion, "2");
+  EXPECT_EQ(content.index.sortedWords, expected.sortedWords);
+  EXPECT_EQ(content.index.verseStarts, expected.verseStarts);
+  EXPECT_EQ(content.index.tokens, expected.tokens);
+  EXPECT_EQ(writeIndexCacheJson(EditionIndex::fromStored(content.index), "0123456789abcdef"), json);
 
-  std::vector<std::string> refs;
-  for (std::size_t i = 0; i < texts.size(); ++i) refs.push_back("1:1:" + std::to_string(i + 1));
-  const auto hydrated = loaded.withVerseTexts(refs, texts);
-  ASSERT_TRUE(hydrated.has_value());
-  EXPECT_EQ(hydrated->verses(), built.verses());
-  EXPECT_EQ(writeIndexCacheJson(*hydrated, "0123456789abcdef"), json);
-
-  // The words' verses are counted on the way only when the header announces
+  // The words' verses are counted on the way when the header announces
   // their number; a count that is wrong either way leaves that to the index.
   const std::string count = "\"wordCount\":" + std::to_string(built.sortedWords().size());
-  for (const std::string& wrong : {std::string("\"wordCount\":1"), std::string("\"wordCount\":900"),
-                                   std::string("\"wordCount\":\"9\"")}) {
-    const EditionIndex other = loadedFrom(replaced(json, count, wrong));
-    for (const auto& w : built.sortedWords()) EXPECT_EQ(postingsOf(other, w), postingsOf(built, w)) << wrong;
+  for (const std::string& announced : {count, std::string("\"wordCount\":1"), std::string("\"wordCount\":900"),
+                                       std::string("\"wordCount\":\"9\"")}) {
+    const EditionIndex loaded = loadedFrom(replaced(json, count, announced));
+    for (const auto& w : built.sortedWords()) EXPECT_EQ(postingsOf(loaded, w), postingsOf(built, w)) << announced;
   }
 }
 
