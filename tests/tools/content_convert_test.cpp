@@ -5,18 +5,19 @@
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 #include "content/book_names.h"
 #include "content/content_checks.h"
 #include "content/content_documents.h"
 #include "content/glossary_notes.h"
+#include "content/source_text.h"
 #include "content/sword_import.h"
 #include "content/usfm_book.h"
 #include "core/bible_catalog/bible_body_v2.h"
 #include "core/bible_catalog/ormax_bible.h"
 #include "core/base/utf16.h"
 #include "core/reader/note_placement.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {
@@ -68,6 +69,41 @@ TEST(SwordImportTest, ReadsTextAndParagraphStartsThroughAVersionOneBody) {
     EXPECT_EQ(utf16ToUtf8(parsed[i].text), expected[i].text);
     EXPECT_EQ(parsed[i].paragraphLevel, expected[i].paragraphLevel);
   }
+}
+
+// Divine names as the KJV module marks them, in whatever case it gives.
+constexpr std::string_view kDivineNames = R"($$$Numbers 23:15
+And he said unto Balak, Stand here by thy burnt offering, while I meet the <divineName><w lemma="strong:H3068">Lord</w></divineName> yonder.
+$$$Psalms 68:4
+Sing unto God: extol him by his name <divineName>Jah</divineName>, and rejoice before him.
+$$$Exodus 12:11
+it <transChange type="added">is</transChange> the <divineName>Lord</divineName>’s passover; the Lord GOD said.
+$$$Genesis 15:2
+And Abram said, Lord \nd <w lemma="strong:H3069">God</w>\nd*, what wilt thou give me?
+)";
+
+TEST(SwordImportTest, SetsEveryMarkedDivineNameInCapitals) {
+  const std::vector<PlainVerse> verses = parseSwordImport(kDivineNames);
+  ASSERT_EQ(verses.size(), 4u);
+  EXPECT_EQ(verses[0].text, "And he said unto Balak, Stand here by thy burnt offering, while I meet the LORD yonder.");
+  EXPECT_EQ(verses[1].text, "Sing unto God: extol him by his name JAH, and rejoice before him.");
+  // Only the marked word: an ending after the mark and unmarked names keep their case.
+  EXPECT_EQ(verses[2].text, "it is the LORD’s passover; the Lord GOD said.");
+  EXPECT_EQ(verses[3].text, "And Abram said, Lord GOD, what wilt thou give me?");
+}
+
+// Notes, titles and marks that stood between a word and its punctuation.
+constexpr std::string_view kGaps = R"($$$Genesis 1:2
+And the earth was without form<note placement="foot">Heb. emptiness</note>, and void <w lemma="strong:H2822"></w>; and darkness.
+$$$Psalms 3:2
+Many there be which say <title type="x-gap">Selah</title>! Or not <milestone type="x-p"/> ?
+)";
+
+TEST(SwordImportTest, LeavesNoSpaceBeforePunctuationWhereANoteOrAMarkStood) {
+  const std::vector<PlainVerse> verses = parseSwordImport(kGaps);
+  ASSERT_EQ(verses.size(), 2u);
+  EXPECT_EQ(verses[0].text, "And the earth was without form, and void; and darkness.");
+  EXPECT_EQ(verses[1].text, "Many there be which say! Or not?");
 }
 
 TEST(SwordImportTest, RefusesWhatItCannotRead) {
@@ -141,6 +177,20 @@ TEST(UsfmBookTest, WritesMilestonesStylesHeadingsAndNotes) {
   EXPECT_EQ(*parsed.verses[1].notes.find(u"@25"), u"idols");
 }
 
+TEST(UsfmBookTest, LeavesNoSpaceBeforePunctuationWhereANoteOrAMarkStood) {
+  const std::vector<RichVerse> verses = parseUsfmBook(
+      "\\id JOB\n\\c 30\n\\q1\n"
+      "\\v 7 They bray among the bushes.\n"
+      "\\q2 They are gathered together under the nettles \\f + \\fr 30:7 \\ft Or, thorns.\\f* .\n"
+      "\\v 8 They are children of fools \\qs \\qs*, yes, children of wicked men ; they were flogged .\n");
+  ASSERT_EQ(verses.size(), 2u);
+  EXPECT_EQ(verses[0].plainText(), "They bray among the bushes. They are gathered together under the nettles.");
+  EXPECT_EQ(formatVersePayloadV2(verses[0]),
+            "{q1}They bray among the bushes. {q2}They are gathered together under the nettles{f}+ {fr}30:7 {ft}Or, "
+            "thorns.{/f}.");
+  EXPECT_EQ(verses[1].plainText(), "They are children of fools, yes, children of wicked men; they were flogged.");
+}
+
 TEST(UsfmBookTest, SkipsBooksOutsideTheCanonAndRefusesUnknownMarkers) {
   EXPECT_TRUE(parseUsfmBook("\\id TOB Tobit\n\\c 1\n\\p\n\\v 1 Text\n").empty());
   EXPECT_TRUE(parseUsfmBook("\\id GLO\n\\ili \\k Abba\\k*\n").empty());
@@ -185,23 +235,6 @@ TEST(GlossaryNotesTest, PlacesEachTermAfterItsFirstUseInAVerseWithoutNotes) {
             "46:5:1 {&immorality|2 Any sex outside marriage.}\n");
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "content-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 // The key under which the catalog lets one book own an abbreviation.
 std::string ownershipKey(std::string_view abbreviation) {
   std::string key;
@@ -213,9 +246,9 @@ std::string ownershipKey(std::string_view abbreviation) {
 }
 
 TEST(BookTableTest, EachTableLoadsWithItsSixtySixBooksAndOwnsEachAbbreviationOnce) {
-  TempDir dir;
+  TempFolder dir;
   for (const BookNameTable* table : {&englishBookNames(), &frenchBookNames(), &portugueseBookNames()}) {
-    const fs::path path = dir.path() / ("bible-books." + std::string(table->language) + ".ormax");
+    const fs::path path = dir / ("bible-books." + std::string(table->language) + ".ormax");
     makeBookTableDocument(*table).save(path);
     const BookTableSummary summary = checkBookTable(path, table->language);
     EXPECT_EQ(summary.bookCount, 66u) << table->language;
@@ -232,9 +265,21 @@ TEST(BookTableTest, EachTableLoadsWithItsSixtySixBooksAndOwnsEachAbbreviationOnc
   EXPECT_EQ(portugueseBookNames().rows[42].name, "João");
 }
 
+// The shipped tables are the converter's tables, written as it writes them.
+TEST(BookTableTest, TheShippedTablesAreWhatTheConverterWrites) {
+  TempFolder dir;
+  for (const BookNameTable* table : {&englishBookNames(), &frenchBookNames(), &portugueseBookNames()}) {
+    const std::string name = "bible-books." + std::string(table->language) + ".ormax";
+    makeBookTableDocument(*table).save(dir / name);
+    EXPECT_EQ(readWholeFile(dir / name),
+              readWholeFile(fs::path(LUMENAR_SOURCE_DIR) / "assets" / "content" / "bibles" / name))
+        << name;
+  }
+}
+
 TEST(EditionDocumentTest, AVersionOneEditionLoadsThroughTheProgramsReader) {
-  TempDir dir;
-  const fs::path path = dir.path() / "bible.en.kjv.ormax";
+  TempFolder dir;
+  const fs::path path = dir / "bible.en.kjv.ormax";
   makeKjvDocument(formatBodyV1(parseSwordImport(kKjvImport)), {"sword-text-kjv 1"}).save(path);
   const EditionSummary summary = checkEdition(path);
   EXPECT_EQ(summary.editionKey, "en.kjv");
@@ -242,10 +287,36 @@ TEST(EditionDocumentTest, AVersionOneEditionLoadsThroughTheProgramsReader) {
   EXPECT_EQ(summary.texts.at(43003016), "For God so loved the world.");
 }
 
+TEST(EditionDocumentTest, TheChecksRefuseAVerseSpacedUnlikePrint) {
+  TempFolder dir;
+  const fs::path path = dir / "bible.en.kjv.ormax";
+  struct Case {
+    std::string body;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"1:1:1 In the beginning.\n1:1:2 And the earth  was void.\n", "1:1:2: a doubled space"},
+      {"1:1:1 In the beginning .\n", "1:1:1: a space before \".\""},
+      {"1:1:1 In the beginning , God\n", "1:1:1: a space before \",\""},
+      {"2:3:4 Who ? Me ; you : all !\n", "2:3:4: a space before \"?\""},
+  };
+  for (const Case& c : cases) {
+    makeKjvDocument(c.body, {"sword-text-kjv 1"}).save(path);
+    try {
+      checkEdition(path);
+      ADD_FAILURE() << "no error for " << c.body;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+  makeKjvDocument("1:1:1 In the beginning, God: \"Light!\" And (so) it was.\n", {"sword-text-kjv 1"}).save(path);
+  EXPECT_EQ(checkEdition(path).verseCount, 1u);
+}
+
 TEST(EditionDocumentTest, AVersionTwoEditionAndItsNotesCheckOut) {
-  TempDir dir;
+  TempFolder dir;
   const std::vector<RichVerse> verses = parseUsfmBook(kUsfm);
-  const fs::path edition = dir.path() / "bible.en.web.ormax";
+  const fs::path edition = dir / "bible.en.web.ormax";
   makeWebDocument(formatBodyV2(verses), {"bibledit-data 1"}).save(edition);
   const EditionSummary summary = checkEdition(edition);
   EXPECT_EQ(summary.editionKey, "en.web");
@@ -255,7 +326,7 @@ TEST(EditionDocumentTest, AVersionTwoEditionAndItsNotesCheckOut) {
   EXPECT_EQ(summary.headingCount, 3u);
   EXPECT_EQ(summary.scriptureNoteCount, 5u);
 
-  const fs::path notes = dir.path() / "bible-notes.en.web.ormax";
+  const fs::path notes = dir / "bible-notes.en.web.ormax";
   makeWebGlossaryNotesDocument("1:2:1 {&Yahweh The name.}\n").save(notes);
   EXPECT_EQ(checkNotes(notes, summary).noteCount, 1u);
   makeWebGlossaryNotesDocument("1:9:9 {&Yahweh The name.}\n").save(notes);

@@ -6,7 +6,7 @@
 
 #include "features/app_shell/fake_window.h"
 #include "features/settings/repositories/json_prefs_store.h"
-#include "features/settings/temp_folder.h"
+#include "support/temp_folder.h"
 #include "core/base/manual_event_loop.h"
 
 namespace lumenar {
