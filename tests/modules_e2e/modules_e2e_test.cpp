@@ -27,7 +27,7 @@
 #include "features/modules/providers/modules_provider.h"
 #include "features/settings/providers/prefs_store_provider.h"
 #include "features/settings/repositories/json_prefs_store.h"
-#include "features/settings/temp_folder.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 #include "core/modules/bibles_directory.h"
 #include "core/modules/installed_file_replace.h"
 #include "core/modules/module_test_support.h"
-#include "features/settings/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {

@@ -9,7 +9,7 @@
 #include "core/modules/module_download_verify.h"
 #include "core/modules/module_test_support.h"
 #include "core/search/index_cache_file.h"
-#include "features/settings/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {

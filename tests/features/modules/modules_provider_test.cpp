@@ -11,7 +11,7 @@
 #include "core/modules/module_test_support.h"
 #include "core/paths/lumenar_data_path_provider.h"
 #include "features/modules/models/module_screen_model.h"
-#include "features/settings/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {
