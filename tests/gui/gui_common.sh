@@ -61,3 +61,26 @@ wait_for_exit() {
 find_windows() {
   timeout "$2" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null
 }
+
+# Starts the kit gallery ($gallery) on page $1 with the further arguments,
+# its standard output in $work/gallery.log, and waits for its window; sets
+# gallery_pid and gallery_window.
+start_gallery() {
+  local page="$1"
+  shift
+  "$gallery" --page="$page" "$@" >"$work/gallery.log" 2>&1 &
+  gallery_pid=$!
+  started+=("$gallery_pid")
+  gallery_window=$(find_windows "Kit gallery: $page" 20 | head -n 1) || fail "no gallery window for $page"
+  [ -n "$gallery_window" ] || fail "no gallery window for $page"
+}
+
+# Waits up to $2 seconds for a line of the gallery's report that is exactly $1.
+wait_for_report() {
+  local line="$1" seconds="$2" i
+  for ((i = 0; i < seconds * 10; i++)); do
+    grep -qxF "$line" "$work/gallery.log" && return 0
+    sleep 0.1
+  done
+  return 1
+}

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The gallery opens a page in its own titled window and reports it ready;
+# without a page it lists the pages and ends with status 2.
+set -u
+gallery="$1"
+. "$(dirname "$0")/gui_common.sh"
+
+"$gallery" >"$work/usage.log" 2>&1
+status=$?
+[ "$status" -eq 2 ] || fail "without --page the gallery ended with $status"
+grep -q "^pages:.* blank" "$work/usage.log" || fail "the page list does not name blank"
+
+start_gallery blank --preset=ink --appearance=dark
+wait_for_report "ready blank" 10 || fail "the gallery did not report ready"
+echo "ok"
