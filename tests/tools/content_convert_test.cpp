@@ -11,6 +11,7 @@
 #include "content/content_checks.h"
 #include "content/content_documents.h"
 #include "content/glossary_notes.h"
+#include "content/source_text.h"
 #include "content/sword_import.h"
 #include "content/usfm_book.h"
 #include "core/bible_catalog/bible_body_v2.h"
@@ -68,6 +69,41 @@ TEST(SwordImportTest, ReadsTextAndParagraphStartsThroughAVersionOneBody) {
     EXPECT_EQ(utf16ToUtf8(parsed[i].text), expected[i].text);
     EXPECT_EQ(parsed[i].paragraphLevel, expected[i].paragraphLevel);
   }
+}
+
+// Divine names as the KJV module marks them, in whatever case it gives.
+constexpr std::string_view kDivineNames = R"($$$Numbers 23:15
+And he said unto Balak, Stand here by thy burnt offering, while I meet the <divineName><w lemma="strong:H3068">Lord</w></divineName> yonder.
+$$$Psalms 68:4
+Sing unto God: extol him by his name <divineName>Jah</divineName>, and rejoice before him.
+$$$Exodus 12:11
+it <transChange type="added">is</transChange> the <divineName>Lord</divineName>’s passover; the Lord GOD said.
+$$$Genesis 15:2
+And Abram said, Lord \nd <w lemma="strong:H3069">God</w>\nd*, what wilt thou give me?
+)";
+
+TEST(SwordImportTest, SetsEveryMarkedDivineNameInCapitals) {
+  const std::vector<PlainVerse> verses = parseSwordImport(kDivineNames);
+  ASSERT_EQ(verses.size(), 4u);
+  EXPECT_EQ(verses[0].text, "And he said unto Balak, Stand here by thy burnt offering, while I meet the LORD yonder.");
+  EXPECT_EQ(verses[1].text, "Sing unto God: extol him by his name JAH, and rejoice before him.");
+  // Only the marked word: an ending after the mark and unmarked names keep their case.
+  EXPECT_EQ(verses[2].text, "it is the LORD’s passover; the Lord GOD said.");
+  EXPECT_EQ(verses[3].text, "And Abram said, Lord GOD, what wilt thou give me?");
+}
+
+// Notes, titles and marks that stood between a word and its punctuation.
+constexpr std::string_view kGaps = R"($$$Genesis 1:2
+And the earth was without form<note placement="foot">Heb. emptiness</note>, and void <w lemma="strong:H2822"></w>; and darkness.
+$$$Psalms 3:2
+Many there be which say <title type="x-gap">Selah</title>! Or not <milestone type="x-p"/> ?
+)";
+
+TEST(SwordImportTest, LeavesNoSpaceBeforePunctuationWhereANoteOrAMarkStood) {
+  const std::vector<PlainVerse> verses = parseSwordImport(kGaps);
+  ASSERT_EQ(verses.size(), 2u);
+  EXPECT_EQ(verses[0].text, "And the earth was without form, and void; and darkness.");
+  EXPECT_EQ(verses[1].text, "Many there be which say! Or not?");
 }
 
 TEST(SwordImportTest, RefusesWhatItCannotRead) {
@@ -139,6 +175,20 @@ TEST(UsfmBookTest, WritesMilestonesStylesHeadingsAndNotes) {
   // The marker stands right after the word, not after the space.
   ASSERT_NE(parsed.verses[1].notes.find(u"@25"), nullptr);
   EXPECT_EQ(*parsed.verses[1].notes.find(u"@25"), u"idols");
+}
+
+TEST(UsfmBookTest, LeavesNoSpaceBeforePunctuationWhereANoteOrAMarkStood) {
+  const std::vector<RichVerse> verses = parseUsfmBook(
+      "\\id JOB\n\\c 30\n\\q1\n"
+      "\\v 7 They bray among the bushes.\n"
+      "\\q2 They are gathered together under the nettles \\f + \\fr 30:7 \\ft Or, thorns.\\f* .\n"
+      "\\v 8 They are children of fools \\qs \\qs*, yes, children of wicked men ; they were flogged .\n");
+  ASSERT_EQ(verses.size(), 2u);
+  EXPECT_EQ(verses[0].plainText(), "They bray among the bushes. They are gathered together under the nettles.");
+  EXPECT_EQ(formatVersePayloadV2(verses[0]),
+            "{q1}They bray among the bushes. {q2}They are gathered together under the nettles{f}+ {fr}30:7 {ft}Or, "
+            "thorns.{/f}.");
+  EXPECT_EQ(verses[1].plainText(), "They are children of fools, yes, children of wicked men; they were flogged.");
 }
 
 TEST(UsfmBookTest, SkipsBooksOutsideTheCanonAndRefusesUnknownMarkers) {
@@ -232,6 +282,18 @@ TEST(BookTableTest, EachTableLoadsWithItsSixtySixBooksAndOwnsEachAbbreviationOnc
   EXPECT_EQ(portugueseBookNames().rows[42].name, "João");
 }
 
+// The shipped tables are the converter's tables, written as it writes them.
+TEST(BookTableTest, TheShippedTablesAreWhatTheConverterWrites) {
+  TempDir dir;
+  for (const BookNameTable* table : {&englishBookNames(), &frenchBookNames(), &portugueseBookNames()}) {
+    const std::string name = "bible-books." + std::string(table->language) + ".ormax";
+    makeBookTableDocument(*table).save(dir.path() / name);
+    EXPECT_EQ(readWholeFile(dir.path() / name),
+              readWholeFile(fs::path(LUMENAR_SOURCE_DIR) / "assets" / "content" / "bibles" / name))
+        << name;
+  }
+}
+
 TEST(EditionDocumentTest, AVersionOneEditionLoadsThroughTheProgramsReader) {
   TempDir dir;
   const fs::path path = dir.path() / "bible.en.kjv.ormax";
@@ -240,6 +302,32 @@ TEST(EditionDocumentTest, AVersionOneEditionLoadsThroughTheProgramsReader) {
   EXPECT_EQ(summary.editionKey, "en.kjv");
   EXPECT_EQ(summary.verseCount, 7u);
   EXPECT_EQ(summary.texts.at(43003016), "For God so loved the world.");
+}
+
+TEST(EditionDocumentTest, TheChecksRefuseAVerseSpacedUnlikePrint) {
+  TempDir dir;
+  const fs::path path = dir.path() / "bible.en.kjv.ormax";
+  struct Case {
+    std::string body;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"1:1:1 In the beginning.\n1:1:2 And the earth  was void.\n", "1:1:2: a doubled space"},
+      {"1:1:1 In the beginning .\n", "1:1:1: a space before \".\""},
+      {"1:1:1 In the beginning , God\n", "1:1:1: a space before \",\""},
+      {"2:3:4 Who ? Me ; you : all !\n", "2:3:4: a space before \"?\""},
+  };
+  for (const Case& c : cases) {
+    makeKjvDocument(c.body, {"sword-text-kjv 1"}).save(path);
+    try {
+      checkEdition(path);
+      ADD_FAILURE() << "no error for " << c.body;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+  makeKjvDocument("1:1:1 In the beginning, God: \"Light!\" And (so) it was.\n", {"sword-text-kjv 1"}).save(path);
+  EXPECT_EQ(checkEdition(path).verseCount, 1u);
 }
 
 TEST(EditionDocumentTest, AVersionTwoEditionAndItsNotesCheckOut) {

@@ -43,7 +43,10 @@ struct BookNameTable {
   std::vector<BookNameRow> rows;
 };
 
-// The English table repeats the built-in table's names and abbreviations.
+// The English table holds the built-in table's names and abbreviations and
+// those English readers commonly write; the French and Portuguese tables the
+// names and abbreviations of their readers. No two books of the three tables
+// share a form, but "Jn": John in English and French, Jonah in Portuguese.
 const BookNameTable& englishBookNames();
 const BookNameTable& frenchBookNames();
 const BookNameTable& portugueseBookNames();

@@ -18,6 +18,17 @@ namespace {
 
 [[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
 
+void checkPrintSpacing(const Verse& verse) {
+  const std::string text = utf16ToUtf8(verse.text);
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != ' ') continue;
+    const char next = text[i + 1];
+    if (next != ' ' && !followsWordDirectly(next)) continue;
+    const std::string reference = decimal(verse.book) + ":" + decimal(verse.chapter) + ":" + decimal(verse.verse);
+    fail(reference + (next == ' ' ? ": a doubled space" : std::string(": a space before \"") + next + "\""));
+  }
+}
+
 }  // namespace
 
 EditionSummary checkEdition(const std::filesystem::path& path) {
@@ -27,6 +38,7 @@ EditionSummary checkEdition(const std::filesystem::path& path) {
   summary.bodyVersion = bible.bodyVersion();
   summary.verseCount = bible.allVerses().size();
   for (const Verse& verse : bible.allVerses()) {
+    checkPrintSpacing(verse);
     summary.texts[verse.key()] = utf16ToUtf8(verse.text);
     if (verse.heading) ++summary.headingCount;
     summary.scriptureNoteCount += verse.scriptureNotes.size();

@@ -22,7 +22,8 @@ struct EditionSummary {
   std::size_t scriptureNoteCount = 0;
 };
 
-// Loads the edition with OrmaxBible.
+// Loads the edition with OrmaxBible and checks that every verse is spaced as
+// print is: no doubled space and no space before . , ; : ! or ?.
 EditionSummary checkEdition(const std::filesystem::path& path);
 
 struct BookTableSummary {

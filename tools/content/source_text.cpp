@@ -23,6 +23,18 @@ std::string collapseSpaces(std::string_view text) {
   return out;
 }
 
+std::string collapseSpacesForPrint(std::string_view text) {
+  const std::string collapsed = collapseSpaces(text);
+  std::string out;
+  out.reserve(collapsed.size());
+  for (std::size_t i = 0; i < collapsed.size(); ++i) {
+    const bool gapBeforePunctuation =
+        collapsed[i] == ' ' && i + 1 < collapsed.size() && followsWordDirectly(collapsed[i + 1]);
+    if (!gapBeforePunctuation) out += collapsed[i];
+  }
+  return out;
+}
+
 std::string decimal(long long value) {
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);

@@ -15,6 +15,15 @@ inline bool isSourceSpace(char c) { return c == ' ' || c == '\t' || c == '\r' ||
 // Every run of source white space becomes one space; the ends are trimmed.
 std::string collapseSpaces(std::string_view text);
 
+// Punctuation that print sets right after the word it follows, never after a
+// space.
+inline bool followsWordDirectly(char c) { return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?'; }
+
+// collapseSpaces, and no space before punctuation that follows a word
+// directly: a note or a mark dropped between a word and its comma leaves no
+// gap.
+std::string collapseSpacesForPrint(std::string_view text);
+
 // An integer in decimal, without locale.
 std::string decimal(long long value);
 

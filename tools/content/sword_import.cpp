@@ -1,5 +1,6 @@
 #include "content/sword_import.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <stdexcept>
@@ -75,9 +76,16 @@ struct EntryWalk {
   int levelNext = 0;
 };
 
+// ASCII letters in capitals; the divine names of the sources are ASCII.
+char capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 EntryWalk walkEntry(std::string_view markup, SwordImportReport& report) {
   EntryWalk walk;
   bool textSeen = false;
+  // Inside a divine name, which print sets in capitals whatever case the
+  // module gives it ("Lord" there is LORD, "Jah" JAH).
+  int divineName = 0;
+  auto put = [&](char c) { walk.text += divineName > 0 ? capital(c) : c; };
   auto mark = [&](int level) {
     if (textSeen) {
       walk.levelNext = strongerLevel(walk.levelNext, level);
@@ -93,6 +101,7 @@ EntryWalk walkEntry(std::string_view markup, SwordImportReport& report) {
       if (close == std::string_view::npos) throw std::runtime_error("unclosed tag in OSIS text");
       const Tag tag = parseTag(markup.substr(i + 1, close - i - 1));
       i = close + 1;
+      if (tag.name == "divineName" && !tag.selfClosing) divineName = std::max(0, divineName + (tag.closing ? -1 : 1));
       if (tag.closing) continue;
       if ((tag.name == "note" || tag.name == "title") && !tag.selfClosing) {
         // Marginal notes and psalm titles have no place in a version-1.0
@@ -117,11 +126,11 @@ EntryWalk walkEntry(std::string_view markup, SwordImportReport& report) {
       const std::size_t semi = markup.find(';', i);
       const std::string_view entity =
           semi == std::string_view::npos ? markup.substr(i) : markup.substr(i, semi - i + 1);
-      if (entity == "&amp;") walk.text += '&';
-      else if (entity == "&lt;") walk.text += '<';
-      else if (entity == "&gt;") walk.text += '>';
-      else if (entity == "&quot;") walk.text += '"';
-      else if (entity == "&apos;") walk.text += '\'';
+      if (entity == "&amp;") put('&');
+      else if (entity == "&lt;") put('<');
+      else if (entity == "&gt;") put('>');
+      else if (entity == "&quot;") put('"');
+      else if (entity == "&apos;") put('\'');
       else throw std::runtime_error("unknown entity " + std::string(entity));
       textSeen = true;
       i += entity.size();
@@ -129,16 +138,20 @@ EntryWalk walkEntry(std::string_view markup, SwordImportReport& report) {
     }
     if (c == '\\') {
       // A few verses keep USFM divine-name markers ("\nd ", "\+nd*") that
-      // the module's conversion left behind; the marker goes, its text stays.
+      // the module's conversion left behind; the marker goes, its text stays
+      // and, as a divine name, is set in capitals.
       std::size_t end = i + 1;
       if (end < markup.size() && markup[end] == '+') ++end;
       const std::size_t nameStart = end;
       while (end < markup.size() && markup[end] >= 'a' && markup[end] <= 'z') ++end;
       if (end == nameStart) throw std::runtime_error("a backslash in the OSIS text");
+      const bool nd = markup.substr(nameStart, end - nameStart) == "nd";
       if (end < markup.size() && markup[end] == '*') {
+        if (nd) divineName = std::max(0, divineName - 1);
         ++end;
-      } else if (end < markup.size() && markup[end] == ' ') {
-        ++end;
+      } else {
+        if (nd) ++divineName;
+        if (end < markup.size() && markup[end] == ' ') ++end;
       }
       ++report.strayUsfmMarkers;
       i = end;
@@ -150,10 +163,10 @@ EntryWalk walkEntry(std::string_view markup, SwordImportReport& report) {
       continue;
     }
     if (!isSourceSpace(c)) textSeen = true;
-    walk.text += c;
+    put(c);
     ++i;
   }
-  walk.text = collapseSpaces(walk.text);
+  walk.text = collapseSpacesForPrint(walk.text);
   return walk;
 }
 

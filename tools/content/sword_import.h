@@ -32,9 +32,11 @@ struct SwordImportReport {
   int strayUsfmMarkers = 0;
 };
 
-// The verses in the order of the import. Strong's numbers, added-word and
-// divine-name marks and quotation wrappers give way to their text; notes and
-// titles are dropped; literal pilcrows become paragraph starts. Throws
+// The verses in the order of the import. Strong's numbers, added-word marks
+// and quotation wrappers give way to their text, and divine names to theirs
+// in capitals, as print sets them; notes and titles are dropped, and no space
+// is left before the punctuation that followed them; literal pilcrows become
+// paragraph starts. Throws
 // std::runtime_error for an unknown book name, an unknown entity, or a text
 // that a version-1.0 body cannot carry (a brace or a backslash).
 std::vector<PlainVerse> parseSwordImport(std::string_view imp, SwordImportReport* report = nullptr);

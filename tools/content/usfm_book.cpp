@@ -103,10 +103,14 @@ std::size_t lineEnd(std::string_view text, std::size_t pos) {
 }
 
 // Collapses the white space of the text items of a sequence as if the text
-// ran on through the markers between them; trims both ends of the sequence.
+// ran on through the markers between them, drops a space before punctuation
+// that follows a word directly (a note moved off the space, or a dropped
+// mark, must not leave "nettles ."); trims both ends of the sequence.
 template <typename Item>
 void collapseItemSpaces(std::vector<Item>& items) {
   bool lastWasSpace = true;
+  // The text that ends with the last space written, while nothing followed it.
+  std::string* spaceAtEnd = nullptr;
   for (Item& item : items) {
     if (item.kind != Item::Kind::text) continue;
     std::string out;
@@ -114,12 +118,21 @@ void collapseItemSpaces(std::vector<Item>& items) {
       if (isSourceSpace(c)) {
         if (!lastWasSpace) out += ' ';
         lastWasSpace = true;
-      } else {
-        out += c;
-        lastWasSpace = false;
+        continue;
       }
+      if (lastWasSpace && followsWordDirectly(c)) {
+        if (!out.empty() && out.back() == ' ') {
+          out.pop_back();
+        } else if (out.empty() && spaceAtEnd) {
+          spaceAtEnd->pop_back();
+        }
+      }
+      spaceAtEnd = nullptr;
+      out += c;
+      lastWasSpace = false;
     }
     item.value = std::move(out);
+    if (lastWasSpace && !item.value.empty()) spaceAtEnd = &item.value;
   }
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     if (it->kind != Item::Kind::text) continue;

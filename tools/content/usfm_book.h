@@ -63,7 +63,8 @@ struct RichVerse {
   int verse = 0;
   std::optional<HeadingSource> heading{};
   // White space already collapsed: no leading or trailing space, no doubled
-  // space (a space may stand on either side of a marker, never on both).
+  // space (a space may stand on either side of a marker, never on both), and
+  // no space before punctuation that follows a word directly.
   std::vector<VerseItem> items{};
 
   bool hasNotes() const;

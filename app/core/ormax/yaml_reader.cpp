@@ -19,7 +19,27 @@ namespace lumenar {
 
 namespace {
 
-constexpr std::string_view kStrTag = "tag:yaml.org,2002:str";
+constexpr std::string_view kCoreTagPrefix = "tag:yaml.org,2002:";
+
+// The core-schema tags that decide how a node reads; any other tag (a local
+// `!x`, an unknown `!!y`) leaves the node to resolve by its content.
+enum class CoreTag { none, str, intTag, floatTag, boolTag, nullTag, map, seq };
+
+CoreTag coreTagOf(std::string_view tag) {
+  if (tag.substr(0, kCoreTagPrefix.size()) != kCoreTagPrefix) return CoreTag::none;
+  const std::string_view name = tag.substr(kCoreTagPrefix.size());
+  if (name == "str") return CoreTag::str;
+  if (name == "int") return CoreTag::intTag;
+  if (name == "float") return CoreTag::floatTag;
+  if (name == "bool") return CoreTag::boolTag;
+  if (name == "null") return CoreTag::nullTag;
+  if (name == "map") return CoreTag::map;
+  if (name == "seq") return CoreTag::seq;
+  return CoreTag::none;
+}
+
+// "!!int" for the core tag "tag:yaml.org,2002:int".
+std::string shortTagName(std::string_view tag) { return "!!" + std::string(tag.substr(kCoreTagPrefix.size())); }
 
 bool isDigits(std::string_view s, bool (*accept)(char)) {
   if (s.empty()) return false;
@@ -151,6 +171,48 @@ std::string markText(const yaml_mark_t& mark, int firstLine) {
   failAt(problem, parser.problem_mark, firstLine);
 }
 
+bool isCoreInt(std::string_view s) {
+  if (s.empty()) return false;
+  const std::string_view digits = (s.front() == '-' || s.front() == '+') ? s.substr(1) : s;
+  if (isDigits(digits, isDecimalDigit)) return true;
+  if (s.size() > 2 && s[0] == '0' && s[1] == 'o') return isDigits(s.substr(2), isOctalDigit);
+  return s.size() > 2 && s[0] == '0' && s[1] == 'x' && isDigits(s.substr(2), isHexDigit);
+}
+
+bool isCoreInfinityOrNan(std::string_view s) {
+  std::string_view rest = s;
+  if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) rest.remove_prefix(1);
+  return rest == ".inf" || rest == ".Inf" || rest == ".INF" || s == ".nan" || s == ".NaN" || s == ".NAN";
+}
+
+// The value of a scalar whose tag names its type, or none when its content
+// does not fit that type. The content is read by the core schema's forms of
+// the type, whatever the scalar's style.
+std::optional<PlainValue> resolveTaggedScalar(CoreTag tag, std::string_view content) {
+  switch (tag) {
+    case CoreTag::intTag:
+      if (isCoreInt(content)) return resolveYamlPlainScalar(content);
+      return std::nullopt;
+    case CoreTag::floatTag:
+      if (isCoreInfinityOrNan(content)) return resolveYamlPlainScalar(content);
+      if (isCoreFloat(content)) {
+        if (auto real = parseReal(content)) return PlainValue(*real);
+      }
+      return std::nullopt;
+    case CoreTag::boolTag:
+      if (content == "true" || content == "True" || content == "TRUE") return PlainValue(true);
+      if (content == "false" || content == "False" || content == "FALSE") return PlainValue(false);
+      return std::nullopt;
+    case CoreTag::nullTag:
+      if (content.empty() || content == "~" || content == "null" || content == "Null" || content == "NULL") {
+        return PlainValue();
+      }
+      return std::nullopt;
+    default:
+      return PlainValue(std::string(content));
+  }
+}
+
 class Parser {
  public:
   Parser(std::string_view text, int firstLine) : firstLine_(firstLine) {
@@ -178,9 +240,11 @@ class Parser {
           onScalar(event);
           break;
         case YAML_SEQUENCE_START_EVENT:
+          checkCollectionTag(CoreTag::seq, event.data.sequence_start.tag, event.start_mark);
           open(YamlNode::Kind::sequence, event.data.sequence_start.anchor, event.start_mark);
           break;
         case YAML_MAPPING_START_EVENT:
+          checkCollectionTag(CoreTag::map, event.data.mapping_start.tag, event.start_mark);
           open(YamlNode::Kind::mapping, event.data.mapping_start.anchor, event.start_mark);
           break;
         case YAML_SEQUENCE_END_EVENT:
@@ -219,14 +283,41 @@ class Parser {
     node->kind = YamlNode::Kind::scalar;
     node->sourceText.assign(reinterpret_cast<const char*>(s.value), s.length);
     const std::string tag = text(s.tag);
+    const CoreTag coreTag = coreTagOf(tag);
     const bool plain = s.style == YAML_PLAIN_SCALAR_STYLE || s.style == YAML_ANY_SCALAR_STYLE;
-    if (plain && tag != "!" && tag != kStrTag) {
+    if (coreTag == CoreTag::map || coreTag == CoreTag::seq) {
+      failAt(shortTagName(tag) + " on a scalar" + keyPhrase(), event.start_mark, firstLine_);
+    }
+    if (coreTag != CoreTag::none) {
+      std::optional<PlainValue> value = resolveTaggedScalar(coreTag, node->sourceText);
+      if (!value) {
+        failAt("\"" + node->sourceText + "\"" + keyPhrase() + " is not a valid " + shortTagName(tag),
+               event.start_mark, firstLine_);
+      }
+      node->value = std::move(*value);
+    } else if (plain && tag != "!") {
       node->value = resolveYamlPlainScalar(node->sourceText);
     } else {
       node->value = PlainValue(node->sourceText);
     }
     if (s.anchor) anchors_[text(s.anchor)] = node;
     add(node, event.start_mark);
+  }
+
+  // " under key \"k\"" when the node being read is the value of a mapping
+  // key, so that a message points at the entry.
+  std::string keyPhrase() const {
+    if (stack_.empty() || !stack_.back().pendingKey) return "";
+    return " under key \"" + plainToText(stack_.back().pendingKey->value) + "\"";
+  }
+
+  // A core collection tag must name the collection it stands on.
+  void checkCollectionTag(CoreTag expected, const yaml_char_t* tagText, const yaml_mark_t& mark) {
+    const std::string tag = text(tagText);
+    const CoreTag coreTag = coreTagOf(tag);
+    if (coreTag == CoreTag::none || coreTag == expected) return;
+    const char* kind = expected == CoreTag::map ? "a mapping" : "a sequence";
+    failAt(shortTagName(tag) + " on " + kind + keyPhrase(), mark, firstLine_);
   }
 
   void onAlias(const yaml_event_t& event) {

@@ -3,6 +3,10 @@
 // Reads a YAML front matter into a small node tree. libyaml does the parsing;
 // plain scalars are resolved here by the YAML 1.2 core schema (so `yes`, `on`
 // and `No` stay text), and each scalar keeps the text it was written as.
+// An explicit core tag decides a node's type (`!!int "12"` is the integer 12,
+// `!!float 1` the real 1.0, `!!str 12` the text "12"); content that does not
+// fit its tag, and `!!map`/`!!seq` on another kind of node, are format errors.
+// Other tags (`!x`, `!!y`) leave the node to resolve by its content.
 //
 // Hostile input is bounded: nesting deeper than kMaxYamlDepth and aliases that
 // expand beyond kMaxYamlAliasExpansion nodes are rejected with a

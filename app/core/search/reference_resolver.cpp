@@ -262,57 +262,106 @@ class Scan {
     return tail;
   }
 
+  // The verse part of chapter C at pos, then each chapter-and-verse citation
+  // of the same book that a within-chapter separator joins to it: readers
+  // write "Rom 8:28-30, 9:1" for what a profile writes "Rom 8:28-30; 9:1".
   std::optional<Tail> versePart(std::int64_t book, std::int64_t chapter, std::size_t pos) const {
+    auto tail = chapterVersePart(book, chapter, pos);
+    if (!tail) return std::nullopt;
+    while (const auto next = joinedCitationAt(tail->end)) {
+      const auto more = chapterVersePart(book, next->chapter, next->versePos);
+      // A joined citation that names nothing ends the tail before its comma.
+      if (!more) break;
+      tail->keys.insert(tail->keys.end(), more->keys.begin(), more->keys.end());
+      tail->end = more->end;
+    }
+    return tail;
+  }
+
+  // Verses of chapter C from pos: a verse, a range (perhaps across chapters)
+  // and further verses of the chapter; nothing when the verse or range names
+  // no verse of the edition.
+  std::optional<Tail> chapterVersePart(std::int64_t book, std::int64_t chapter, std::size_t pos) const {
     const auto v1 = numberAt(pos);
     if (!v1) return std::nullopt;
     const std::size_t c = skipWhitespace(v1->end);
     std::optional<Number> v2;
     if (const std::size_t r = match(vocabulary_.verseRange(), c)) v2 = numberAt(c + r);
-    Tail tail;
-    std::size_t e = c;
-    if (v2) {
-      const std::size_t g = skipWhitespace(v2->end);
-      const std::size_t cv = match(vocabulary_.chapterVerse(), g);
-      if (cv && !vocabulary_.withinChapter().contains(std::u16string_view(text_).substr(g, cv))) {
-        // A range across chapters: v2 is the end chapter.
-        const auto w = numberAt(g + cv);
-        if (!w) return std::nullopt;
-        const std::size_t o = skipWhitespace(w->end);
-        std::optional<Number> x;
-        std::size_t end = o;
-        if (const std::size_t r = match(vocabulary_.verseRange(), o)) {
-          x = numberAt(o + r);
-          if (!x) return std::nullopt;
-          end = x->end;
-        }
-        if (v2->value == chapter) {
-          versesOfChapter(book, chapter, v1->value, x ? x->value : w->value, tail.keys);
-        } else if (x) {
-          bridge(book, chapter, v1->value, v2->value, w->value, x->value, tail.keys);
-        } else {
-          bridge(book, chapter, v1->value, v2->value, 1, w->value, tail.keys);
-        }
-        if (tail.keys.empty()) return std::nullopt;
-        tail.end = end;
-        return tail;
-      }
-      versesOfChapter(book, chapter, v1->value, v2->value, tail.keys);
-      e = v2->end;
-    } else {
-      versesOfChapter(book, chapter, v1->value, v1->value, tail.keys);
+    Tail part;
+    if (!v2) {
+      versesOfChapter(book, chapter, v1->value, v1->value, part.keys);
+      if (part.keys.empty()) return std::nullopt;
+      part.end = furtherItems(book, chapter, c, part.keys);
+      return part;
     }
-    if (tail.keys.empty()) return std::nullopt;
-    tail.end = furtherItems(book, chapter, e, tail.keys);
-    return tail;
+    const std::size_t g = skipWhitespace(v2->end);
+    const std::size_t cv = chapterVerseAt(g);
+    if (!cv) {
+      versesOfChapter(book, chapter, v1->value, v2->value, part.keys);
+      if (part.keys.empty()) return std::nullopt;
+      part.end = furtherItems(book, chapter, v2->end, part.keys);
+      return part;
+    }
+    // A range across chapters: v2 is the end chapter. No further verses
+    // follow it ("John 3:16-3:18, 20" stops at 18).
+    const auto w = numberAt(g + cv);
+    if (!w) return std::nullopt;
+    const std::size_t o = skipWhitespace(w->end);
+    std::optional<Number> x;
+    part.end = o;
+    if (const std::size_t r = match(vocabulary_.verseRange(), o)) {
+      x = numberAt(o + r);
+      if (!x) return std::nullopt;
+      part.end = x->end;
+    }
+    if (v2->value == chapter) {
+      versesOfChapter(book, chapter, v1->value, x ? x->value : w->value, part.keys);
+    } else if (x) {
+      bridge(book, chapter, v1->value, v2->value, w->value, x->value, part.keys);
+    } else {
+      bridge(book, chapter, v1->value, v2->value, 1, w->value, part.keys);
+    }
+    if (part.keys.empty()) return std::nullopt;
+    return part;
   }
 
-  // Further verses of the same chapter after ","; returns where the part ends.
+  // The length of a chapter-verse separator at pos that cannot also be a
+  // within-chapter separator ("," is both), 0 for none.
+  std::size_t chapterVerseAt(std::size_t pos) const {
+    const std::size_t n = match(vocabulary_.chapterVerse(), pos);
+    if (n && vocabulary_.withinChapter().contains(std::u16string_view(text_).substr(pos, n))) return 0;
+    return n;
+  }
+
+  struct JoinedCitation {
+    std::int64_t chapter;
+    std::size_t versePos;
+  };
+
+  // A within-chapter separator at or after pos (blanks skipped) followed by
+  // a chapter, a chapter-verse separator and a verse.
+  std::optional<JoinedCitation> joinedCitationAt(std::size_t pos) const {
+    const std::size_t u = skipWhitespace(pos);
+    if (u >= text_.size()) return std::nullopt;
+    const std::size_t w = match(vocabulary_.withinChapter(), u);
+    if (!w) return std::nullopt;
+    const auto chapter = numberAt(u + w);
+    if (!chapter) return std::nullopt;
+    const std::size_t g = skipWhitespace(chapter->end);
+    const std::size_t cv = chapterVerseAt(g);
+    if (!cv || !numberAt(g + cv)) return std::nullopt;
+    return JoinedCitation{chapter->value, g + cv};
+  }
+
+  // Further verses of the same chapter after ","; returns where the part
+  // ends. A "," that starts a joined citation ends the part.
   std::size_t furtherItems(std::int64_t book, std::int64_t chapter, std::size_t e,
                            std::vector<std::int64_t>& keys) const {
     while (true) {
       const std::size_t u = skipWhitespace(e);
       if (u >= text_.size() || match(vocabulary_.passageGroup(), u)) return u;
       if (const std::size_t w = match(vocabulary_.withinChapter(), u)) {
+        if (joinedCitationAt(u)) return e;
         const auto y = numberAt(skipWhitespace(u + w));
         if (!y) return e;
         const std::size_t afterY = skipWhitespace(y->end);

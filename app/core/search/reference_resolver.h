@@ -1,9 +1,12 @@
 #pragma once
 
 // Typed Bible references inside free text ("John 3:16", "Jn 3:16-18, 20; 4:2",
-// "1 John 2"): the keys of the verses they name in one edition, in the order
-// typed, each once. Book names come from the edition's effective book list,
-// separators from a vocabulary built from the reference profiles.
+// "1 John 2", "Rom 8:28-30, 9:1"): the keys of the verses they name in one
+// edition, in the order typed, each once. After a comma a bare number is
+// another verse of the chapter at hand, and a chapter with a verse starts a
+// new citation in the same book. Book names come from the edition's
+// effective book list, separators from a vocabulary built from the reference
+// profiles.
 
 #include <cstdint>
 #include <span>

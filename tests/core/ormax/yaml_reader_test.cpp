@@ -92,6 +92,65 @@ TEST(YamlReader, CoreSchemaForPlainScalars) {
   }
 }
 
+TEST(YamlReader, ExplicitCoreTagsDecideTheType) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* yaml;
+    PlainValue value;
+  };
+  const Case cases[] = {
+      {"!!int \"12\"", PlainValue(12)},
+      {"!!int '-7'", PlainValue(-7)},
+      {"!!int 0x1F", PlainValue(31)},
+      {"!!int \"0o17\"", PlainValue(15)},
+      {"!!float \"1.5\"", PlainValue(1.5)},
+      {"!!float 1", PlainValue(1.0)},
+      {"!!float '-.inf'", PlainValue(-inf)},
+      {"!!bool \"true\"", PlainValue(true)},
+      {"!!bool 'FALSE'", PlainValue(false)},
+      {"!!null \"\"", PlainValue()},
+      {"!!null ~", PlainValue()},
+      {"!!str 12", PlainValue("12")},
+      {"!!str true", PlainValue("true")},
+      // Tags outside the core schema leave the value to its content.
+      {"!x 12", PlainValue(12)},
+      {"!!y true", PlainValue(true)},
+      {"!x \"12\"", PlainValue("12")},
+  };
+  for (const auto& c : cases) {
+    const PlainValue v = scalar(c.yaml);
+    EXPECT_EQ(v, c.value) << c.yaml;
+    EXPECT_EQ(v.isReal(), c.value.isReal()) << c.yaml;
+  }
+  const PlainValue nan = scalar("!!float .NaN");
+  ASSERT_TRUE(nan.isReal());
+  EXPECT_TRUE(std::isnan(nan.asReal()));
+  EXPECT_EQ(plain("m: !!map {a: 1}\ns: !!seq [1]\n"), PlainValue(PlainMap{{"m", PlainMap{{"a", 1}}}, {"s", PlainList{1}}}));
+  EXPECT_EQ(plain("!x {a: !y [1]}"), PlainValue(PlainMap{{"a", PlainList{1}}}));
+}
+
+TEST(YamlReader, ATaggedValueThatDoesNotFitItsTagIsAParseError) {
+  struct Case {
+    const char* yaml;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"k: !!int abc\n", "Invalid YAML on line 1, column 4: \"abc\" under key \"k\" is not a valid !!int"},
+      {"k: !!int 1.5\n", "Invalid YAML on line 1, column 4: \"1.5\" under key \"k\" is not a valid !!int"},
+      {"k: !!bool maybe\n", "Invalid YAML on line 1, column 4: \"maybe\" under key \"k\" is not a valid !!bool"},
+      {"k: !!float \"\"\n", "Invalid YAML on line 1, column 4: \"\" under key \"k\" is not a valid !!float"},
+      {"k: !!null 0\n", "Invalid YAML on line 1, column 4: \"0\" under key \"k\" is not a valid !!null"},
+      {"- !!int x\n", "Invalid YAML on line 1, column 3: \"x\" is not a valid !!int"},
+      {"k: !!map [1]\n", "Invalid YAML on line 1, column 4: !!map on a sequence under key \"k\""},
+      {"k: !!seq {a: 1}\n", "Invalid YAML on line 1, column 4: !!seq on a mapping under key \"k\""},
+      {"k: !!map x\n", "Invalid YAML on line 1, column 4: !!map on a scalar under key \"k\""},
+      {"k: !!int {a: 1}\n", "Invalid YAML on line 1, column 4: !!int on a mapping under key \"k\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(thrownMessage<YamlFormatException>([&] { readYaml(c.yaml); }), c.message) << c.yaml;
+  }
+}
+
 TEST(YamlReader, BlockScalars) {
   EXPECT_EQ(scalar("|\n  a\n  b\n"), PlainValue("a\nb\n"));
   EXPECT_EQ(scalar("|-\n  a\n  b\n"), PlainValue("a\nb"));
