@@ -3,8 +3,12 @@
 content under assets/content/: the front matters as they stand and a few
 lines of each body, picked to show every construct once. A few KB a harness;
 the corpora are committed, so run this only when the content's form changes.
+The index cache harness's seeds are the caches of two of these editions, which
+only the program can write: build the target write_index_cache_seeds and run
+it on this folder afterwards.
 
     fuzz/cut_seeds.py
+    build-fuzz/fuzz/write_index_cache_seeds fuzz
 """
 
 import json

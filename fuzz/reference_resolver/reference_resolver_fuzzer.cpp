@@ -10,11 +10,6 @@
 #include "fuzz_input.h"
 #include "search_fixture.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  lumenar::searchFuzzFixture();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lumenar;
   const auto text = fuzzTypedText(fuzzBytes(data, size));

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,5 +44,11 @@ OrmaxReader parseFuzzDocument(std::string_view bytes);
 // The input as the UTF-16 text a text field hands over; none for bytes that
 // are no UTF-8, which no text field produces.
 std::optional<std::u16string> fuzzTypedText(std::string_view bytes);
+
+// For readers that only read from disk: the bytes written to a file of this
+// process's private scratch folder, by that name; and the folder emptied
+// again, whatever the reader renamed or left there.
+std::filesystem::path writeFuzzScratchFile(const std::string& name, std::string_view bytes);
+void clearFuzzScratch();
 
 }  // namespace lumenar

@@ -47,3 +47,11 @@ const SearchFuzzFixture& searchFuzzFixture() {
 }
 
 }  // namespace lumenar
+
+// Loads the fixture before the first input, so that its seconds of reading
+// never count against one input's time limit. libFuzzer calls this hook of
+// every harness that uses the fixture, since only those link this file.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  lumenar::searchFuzzFixture();
+  return 0;
+}
