@@ -1,14 +1,14 @@
 #include "app.h"
 
-#include <glibmm/main.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "core/base/error.h"
 #include "core/theme/model/app_theme.h"
+#include "core/widgets/managed_widget.h"
 #include "features/app_shell/providers/platform_clients_provider.h"
 #include "features/app_shell/providers/window_frame_persistence.h"
 #include "features/app_shell/screens/desktop_workspace_screen.h"
@@ -28,16 +28,6 @@
 namespace lumenar {
 
 namespace {
-
-std::string describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-  }
-  return "Unknown error.";
-}
 
 Brightness brightnessFor(ThemeAppearance appearance, Brightness platform) {
   switch (appearance) {
@@ -68,16 +58,18 @@ std::vector<AppRouter::Route> appRoutes(Container& container) {
 }  // namespace
 
 LumenarApp::LumenarApp(lumenar::Container& container)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), router_(appRoutes(container)) {
+    : LayerStack(*Gtk::make_managed<AppRouter>(appRoutes(container))),
+      container_(container),
+      router_(static_cast<AppRouter&>(base())) {
   installAppShellStylesheet();
   applyTheme();
-  pack_start(router_, Gtk::PACK_EXPAND_WIDGET);
-  brightnessChanged_ = brightness_.signalChanged().connect([this](Brightness) { applyTheme(); });
-  theme_ = container_.listen(themePreferenceProvider, [this](const ThemeSpec&) { applyTheme(); });
+  lifetime_.connect(brightness_.signalChanged(), [this](Brightness) { applyTheme(); });
+  lifetime_.hold(container_.listen(themePreferenceProvider, [this](const ThemeSpec&) { applyTheme(); }));
   // The toolkit's own texts speak the interface language too.
   applyToolkitLanguage(AppLocalizations(container_.read(effectiveUiLocaleProvider)).localeName());
-  locale_ = container_.listen(effectiveUiLocaleProvider,
-                              [](AppLocale locale) { applyToolkitLanguage(AppLocalizations(locale).localeName()); });
+  lifetime_.hold(container_.listen(effectiveUiLocaleProvider, [](AppLocale locale) {
+    applyToolkitLanguage(AppLocalizations(locale).localeName());
+  }));
 }
 
 void LumenarApp::applyTheme() {
@@ -91,50 +83,68 @@ void LumenarApp::applyTheme() {
   }
 }
 
+// What an attempt has found before the window is prepared.
+struct AppStartup::PreparedRoot {
+  LumenarDataPathResolution resolution;
+  std::shared_ptr<JsonPrefsStore> store;
+  DataFolderPointerInfo pointerInfo;
+};
+
 AppStartup::AppStartup(PlatformServices& services, EventLoop& loop, Gtk::Overlay& view)
     : services_(services), loop_(loop), view_(view) {}
 
 void AppStartup::runApp(bool forceStandard) {
-  attempt(forceStandard).onSettled([this](TaskResult<void> result) {
-    if (!result.hasError()) return;
-    showError(describe(result.error()));
-  });
+  try {
+    attempt(forceStandard);
+  } catch (...) {
+    showError(describeError(std::current_exception()));
+  }
 }
 
-Task<void> AppStartup::attempt(bool forceStandard) {
-  LumenarDataPathResolution resolution;
-  std::shared_ptr<JsonPrefsStore> store;
-  DataFolderPointerInfo pointerInfo;
+void AppStartup::attempt(bool forceStandard) {
+  PreparedRoot prepared;
   try {
     const std::string programFolder = resolveProgramFolder();
-    resolution = resolveLumenarDataPath(forceStandard, programFolder);
-    store = JsonPrefsStore::open(resolution.path.settingsFile());
-    pointerInfo = loadDataFolderPointerInfo(programFolder);
+    prepared.resolution = resolveLumenarDataPath(forceStandard, programFolder);
+    prepared.store = JsonPrefsStore::open(prepared.resolution.path.settingsFile());
+    prepared.pointerInfo = loadDataFolderPointerInfo(programFolder);
   } catch (const DesktopDataPathUnavailableException& failure) {
     showDataPathChoice(failure);
-    co_return;
+    return;
   } catch (const DesktopDataRootException& failure) {
     showError(failure.message());
-    co_return;
+    return;
   }
+  // The start-up does not wait inside a coroutine of its own: it hands the
+  // window's preparation its inputs and takes the outcome through its guard.
+  bootstrapDesktopWindow(prepared.store, &services_.windowManager(), &services_.screenInfo())
+      .onSettled(lifetime_.guarded([this, prepared](TaskResult<void> result) {
+        if (result.hasError()) {
+          // The window then keeps the program's default frame and title bar;
+          // the application itself can still run.
+          std::fprintf(stderr, "lumenar: the window could not be prepared: %s\n",
+                       describeError(result.error()).c_str());
+        }
+        try {
+          showApp(prepared);
+        } catch (...) {
+          showError(describeError(std::current_exception()));
+        }
+      }));
+}
 
-  try {
-    co_await bootstrapDesktopWindow(store, &services_.windowManager(), &services_.screenInfo());
-  } catch (const std::exception& e) {
-    // The window then keeps the program's default frame and title bar; the
-    // application itself can still run.
-    std::fprintf(stderr, "lumenar: the window could not be prepared: %s\n", e.what());
-  }
-
+void AppStartup::showApp(const PreparedRoot& prepared) {
+  const LumenarDataPathResolution& resolution = prepared.resolution;
   std::optional<DataRootSessionInfo> session;
   if (resolution.usedSessionFallback) {
     session = DataRootSessionInfo{resolution.path.root, resolution.unavailablePointerLine};
   }
   std::vector<Override> overrides;
   overrides.push_back(overrideWith(lumenarDataPathProvider, resolution.path));
-  overrides.push_back(overrideWith(prefsStoreProvider, std::shared_ptr<PrefsStore>(store)));
+  overrides.push_back(overrideWith(prefsStoreProvider, std::shared_ptr<PrefsStore>(prepared.store)));
   overrides.push_back(overrideWith(dataRootSessionInfoProvider, session));
-  overrides.push_back(overrideWith(dataFolderPointerInfoProvider, std::optional<DataFolderPointerInfo>(pointerInfo)));
+  overrides.push_back(
+      overrideWith(dataFolderPointerInfoProvider, std::optional<DataFolderPointerInfo>(prepared.pointerInfo)));
   overrides.push_back(overrideWith(windowManagerClientProvider, &services_.windowManager()));
   overrides.push_back(overrideWith(screenInfoClientProvider, &services_.screenInfo()));
   overrides.push_back(overrideWith(gtkDecorationLayoutClientProvider, &services_.decorationLayout()));
@@ -144,56 +154,54 @@ Task<void> AppStartup::attempt(bool forceStandard) {
 
   auto* app = Gtk::make_managed<LumenarApp>(*container);
   auto* iconBinder = Gtk::make_managed<AppIconHueBinder>(*container, services_.dataDir(), *app);
-  auto* root = Gtk::make_managed<DesktopWindowPersistence>(loop_, store, services_.windowManager(), *iconBinder);
+  auto* root =
+      Gtk::make_managed<DesktopWindowPersistence>(loop_, prepared.store, services_.windowManager(), *iconBinder);
   showRoot(*root, std::move(container));
 }
 
 void AppStartup::showDataPathChoice(const DesktopDataPathUnavailableException& failure) {
-  auto quit = [] {
+  prepareScreenTheme();
+  auto* screen = Gtk::make_managed<DesktopDataPathChoiceApp>(failure);
+  lifetime_.connect(screen->signalQuit(), [] {
     std::fflush(nullptr);
     std::_Exit(0);
-  };
-  auto useStandardFolder = [this] {
+  });
+  lifetime_.connect(screen->signalUseStandardFolder(), [this] {
     // After the next frame, so that the pressed button is drawn first; the
     // choice stays until the new attempt shows its own root.
-    nextFrame_ = Glib::signal_idle().connect(
-        [this] {
-          runApp(true);
-          return false;
-        },
-        Glib::PRIORITY_DEFAULT_IDLE);
-  };
-  // The start-up screens are English whatever the desktop's language.
-  applyToolkitLanguage("en");
-  if (!screenStylesheet_) screenStylesheet_ = std::make_unique<AppThemeStylesheet>();
-  screenStylesheet_->apply(AppTheme::themeData(ThemeSpec{}, platformBrightness()));
-  installAppShellStylesheet();
-  showRoot(*Gtk::make_managed<DesktopDataPathChoiceApp>(failure, quit, useStandardFolder), nullptr);
+    lifetime_.idle(nextAttempt_, [this] { runApp(true); });
+  });
+  showRoot(*screen, nullptr);
 }
 
 void AppStartup::showError(const std::string& message) {
   // Also on the terminal, for a start from a shell or a desktop log.
   std::fprintf(stderr, "lumenar: Lumenar cannot start: %s\n", message.c_str());
-  applyToolkitLanguage("en");
-  if (!screenStylesheet_) screenStylesheet_ = std::make_unique<AppThemeStylesheet>();
   try {
-    screenStylesheet_->apply(AppTheme::themeData(ThemeSpec{}, platformBrightness()));
+    prepareScreenTheme();
   } catch (const std::exception&) {
     // The error must show even without the theme.
   }
-  installAppShellStylesheet();
   showRoot(*Gtk::make_managed<DesktopDataRootErrorApp>(message), nullptr);
+}
+
+void AppStartup::prepareScreenTheme() {
+  // The start-up screens are English whatever the desktop's language.
+  applyToolkitLanguage("en");
+  if (!screenStylesheet_) screenStylesheet_ = std::make_unique<AppThemeStylesheet>();
+  installAppShellStylesheet();
+  screenStylesheet_->apply(AppTheme::themeData(ThemeSpec{}, platformBrightness()));
 }
 
 void AppStartup::showRoot(Gtk::Widget& root, std::unique_ptr<Container> container) {
   // The old root goes before the container its cells live in.
-  if (root_) view_.Gtk::Container::remove(*root_);
+  if (root_) destroyManagedWidget(*root_);
   root_ = &root;
   container_ = std::move(container);
   if (container_) screenStylesheet_.reset();
   view_.add(root);
   root.show_all();
-  Glib::signal_idle().connect_once([this] { services_.reportFirstFrame(); });
+  lifetime_.idle([this] { services_.reportFirstFrame(); });
 }
 
 }  // namespace lumenar

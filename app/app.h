@@ -9,26 +9,26 @@
 // instead; any other failure shows the error screen with its message and is
 // printed on the terminal, so that a start-up never ends without a window.
 
-#include <gtkmm/box.h>
 #include <gtkmm/overlay.h>
 
 #include <memory>
-#include <optional>
 
+#include "core/base/event_loop.h"
 #include "core/state/container.h"
 #include "core/theme/app_theme_stylesheet.h"
-#include "features/settings/repositories/data_root_errors.h"
-#include "core/widgets/scoped_connection.h"
+#include "core/widgets/layer_stack.h"
+#include "core/widgets/widget_lifetime.h"
 #include "features/app_shell/widgets/platform_brightness.h"
-#include "core/base/event_loop.h"
+#include "features/settings/repositories/data_root_errors.h"
 #include "platform/platform_services.h"
 #include "routing/app_router.h"
 
 namespace lumenar {
 
-// The theme (light and dark from the theme choice, the appearance deciding
-// between them), the toolkit's language and the routes.
-class LumenarApp : public Gtk::Box {
+// The window's layer stack over the route pages, with the theme (light and
+// dark from the theme choice, the appearance deciding between them) and the
+// toolkit's language.
+class LumenarApp : public LayerStack {
  public:
   explicit LumenarApp(lumenar::Container& container);
 
@@ -38,12 +38,10 @@ class LumenarApp : public Gtk::Box {
   void applyTheme();
 
   lumenar::Container& container_;
+  AppRouter& router_;
   AppThemeStylesheet stylesheet_;
   PlatformBrightnessWatcher brightness_;
-  AppRouter router_;
-  ScopedConnection brightnessChanged_;
-  Subscription theme_;
-  Subscription locale_;
+  WidgetLifetime lifetime_;
 };
 
 class AppStartup {
@@ -56,10 +54,18 @@ class AppStartup {
   // the pointer file.
   void runApp(bool forceStandard);
 
+  // The root shown now: a start-up screen or the application; none before
+  // the first.
+  Gtk::Widget* root() const { return root_; }
+
  private:
-  Task<void> attempt(bool forceStandard);
+  struct PreparedRoot;
+
+  void attempt(bool forceStandard);
+  void showApp(const PreparedRoot& prepared);
   void showDataPathChoice(const DesktopDataPathUnavailableException& failure);
   void showError(const std::string& message);
+  void prepareScreenTheme();
   // Replaces whatever root ran before; the program shows the window once the
   // first root is drawn.
   void showRoot(Gtk::Widget& root, std::unique_ptr<Container> container);
@@ -71,7 +77,8 @@ class AppStartup {
   std::unique_ptr<Container> container_;
   // The start-up screens' own theme, while one is shown.
   std::unique_ptr<AppThemeStylesheet> screenStylesheet_;
-  ScopedConnection nextFrame_;
+  Lifetime::Slot nextAttempt_;
+  WidgetLifetime lifetime_;
 };
 
 }  // namespace lumenar

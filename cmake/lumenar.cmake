@@ -84,8 +84,9 @@ function(lumenar_feature name)
 endfunction()
 
 # One test executable per area: every .cpp under the listed test folders.
+# PROPERTIES are set on each of its tests (LABELS gui, say).
 function(lumenar_test name)
-  cmake_parse_arguments(T "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "" "DIRS;DEPS;PROPERTIES" ${ARGN})
   set(srcs)
   foreach(d IN LISTS T_DIRS)
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${d}/*.cpp)
@@ -100,7 +101,11 @@ function(lumenar_test name)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE LUMENAR_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
                              LUMENAR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  if(T_PROPERTIES)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${T_PROPERTIES})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # The include check: every area includes only headers of the areas it reaches

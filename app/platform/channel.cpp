@@ -162,18 +162,6 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler) {
   });
 }
 
-ChannelSubscription& ChannelSubscription::operator=(ChannelSubscription&& other) noexcept {
-  if (this != &other) {
-    reset();
-    cancel_ = std::exchange(other.cancel_, nullptr);
-  }
-  return *this;
-}
-
-void ChannelSubscription::reset() {
-  if (auto cancel = std::exchange(cancel_, nullptr)) cancel();
-}
-
 EventChannel::~EventChannel() { cancel(); }
 
 void EventChannel::listen(EventHandler onEvent, ErrorHandler onError, std::function<void()> onDone) {

@@ -167,24 +167,6 @@ class MethodChannel {
   std::string name_;
 };
 
-// Unsubscribes when destroyed or reset.
-class ChannelSubscription {
- public:
-  ChannelSubscription() = default;
-  explicit ChannelSubscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
-  ChannelSubscription(ChannelSubscription&& other) noexcept : cancel_(std::exchange(other.cancel_, nullptr)) {}
-  ChannelSubscription& operator=(ChannelSubscription&& other) noexcept;
-  ChannelSubscription(const ChannelSubscription&) = delete;
-  ChannelSubscription& operator=(const ChannelSubscription&) = delete;
-  ~ChannelSubscription() { reset(); }
-
-  void reset();
-  bool active() const { return static_cast<bool>(cancel_); }
-
- private:
-  std::function<void()> cancel_;
-};
-
 // A stream of events from the program. Listening installs the handler and
 // asks the program with "listen"; cancelling asks with "cancel" and removes
 // it. Each event is a success envelope (the value) or an error envelope; the

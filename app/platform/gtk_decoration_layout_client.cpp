@@ -1,7 +1,5 @@
 #include "platform/gtk_decoration_layout_client.h"
 
-#include <algorithm>
-
 #include "platform/channel_names.h"
 
 namespace lumenar {
@@ -9,7 +7,7 @@ namespace lumenar {
 GtkDecorationLayoutClient::GtkDecorationLayoutClient(BinaryMessenger& messenger)
     : methods_(messenger, kGtkDecorationLayoutChannel),
       events_(messenger, kGtkDecorationLayoutEventsChannel),
-      self_(std::make_shared<GtkDecorationLayoutClient*>(this)) {}
+      subscribers_([this] { events_.cancel(); }) {}
 
 GtkDecorationLayoutClient::~GtkDecorationLayoutClient() = default;
 
@@ -36,46 +34,32 @@ void GtkDecorationLayoutClient::getLayout(Completion<std::optional<std::string>>
   });
 }
 
-ChannelSubscription GtkDecorationLayoutClient::layoutChanges(std::function<void(const std::string&)> onLayout,
-                                                      std::function<void(std::exception_ptr)> onError) {
-  int id = nextId_++;
-  subscribers_.emplace_back(id, std::make_shared<Subscriber>(Subscriber{std::move(onLayout), std::move(onError)}));
+Subscription GtkDecorationLayoutClient::layoutChanges(std::function<void(const std::string&)> onLayout,
+                                                     std::function<void(std::exception_ptr)> onError) {
+  Subscription subscription = subscribers_.add(
+      [onLayout = std::move(onLayout), onError = std::move(onError)](const std::string& layout,
+                                                                     const std::exception_ptr& error) {
+        if (!error) {
+          if (onLayout) onLayout(layout);
+        } else if (onError) {
+          onError(error);
+        }
+      });
   if (!events_.listening()) {
     events_.listen([this](const CodecValue& event) { dispatch(event); },
-                   [this](std::exception_ptr error) { dispatchError(std::move(error)); });
+                   [this](std::exception_ptr error) { subscribers_.notify(std::string(), error); });
   }
-  return ChannelSubscription([weak = std::weak_ptr<GtkDecorationLayoutClient*>(self_), id] {
-    if (auto self = weak.lock()) (*self)->unsubscribe(id);
-  });
-}
-
-void GtkDecorationLayoutClient::unsubscribe(int id) {
-  std::erase_if(subscribers_, [id](const auto& entry) { return entry.first == id; });
-  if (subscribers_.empty()) events_.cancel();
-}
-
-bool GtkDecorationLayoutClient::subscribed(int id) const {
-  return std::any_of(subscribers_.begin(), subscribers_.end(), [id](const auto& entry) { return entry.first == id; });
+  return subscription;
 }
 
 void GtkDecorationLayoutClient::dispatch(const CodecValue& event) {
   if (!event.isNull() && !event.stringValue()) {
-    dispatchError(std::make_exception_ptr(
-        PlatformException("unexpected_event", "the decoration layout event is not a string")));
+    subscribers_.notify(std::string(), std::make_exception_ptr(PlatformException(
+                                           "unexpected_event", "the decoration layout event is not a string")));
     return;
   }
-  std::string layout = event.isNull() ? std::string() : *event.stringValue();
-  auto snapshot = subscribers_;
-  for (const auto& [id, subscriber] : snapshot) {
-    if (subscribed(id) && subscriber->onLayout) subscriber->onLayout(layout);
-  }
-}
-
-void GtkDecorationLayoutClient::dispatchError(std::exception_ptr error) {
-  auto snapshot = subscribers_;
-  for (const auto& [id, subscriber] : snapshot) {
-    if (subscribed(id) && subscriber->onError) subscriber->onError(error);
-  }
+  const std::string layout = event.isNull() ? std::string() : *event.stringValue();
+  subscribers_.notify(layout, std::exception_ptr());
 }
 
 }  // namespace lumenar

@@ -6,11 +6,11 @@
 
 #include <exception>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "core/base/listener_list.h"
+#include "core/base/subscription.h"
 #include "platform/channel.h"
 
 namespace lumenar {
@@ -30,27 +30,17 @@ class GtkDecorationLayoutClient {
   // Every later change, to every subscriber (a broadcast). An event without a
   // value arrives as ""; a value that is not a string arrives as an error.
   // The events channel is listened to while at least one subscription lives.
-  ChannelSubscription layoutChanges(std::function<void(const std::string&)> onLayout,
+  // A subscriber removed while events are dispatched gets no more of them.
+  Subscription layoutChanges(std::function<void(const std::string&)> onLayout,
                              std::function<void(std::exception_ptr)> onError = {});
 
  private:
-  struct Subscriber {
-    std::function<void(const std::string&)> onLayout;
-    std::function<void(std::exception_ptr)> onError;
-  };
-
   void dispatch(const CodecValue& event);
-  void dispatchError(std::exception_ptr error);
-  void unsubscribe(int id);
-  // A subscriber removed while events are dispatched gets no more of them.
-  bool subscribed(int id) const;
 
   MethodChannel methods_;
   EventChannel events_;
-  std::vector<std::pair<int, std::shared_ptr<Subscriber>>> subscribers_;
-  int nextId_ = 1;
-  // Subscriptions may outlive the client; they check this before calling back.
-  std::shared_ptr<GtkDecorationLayoutClient*> self_;
+  // Each subscriber gets the layout, or the error when there is one.
+  ListenerList<const std::string&, const std::exception_ptr&> subscribers_;
 };
 
 }  // namespace lumenar

@@ -1,6 +1,5 @@
 #include "platform/window_manager_client.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <utility>
@@ -161,15 +160,7 @@ void WindowManagerClient::startResizing(WindowEdge edge, Completion<Done> done) 
 
 void WindowManagerClient::popUpWindowMenu(Completion<Done> done) { call("popUpWindowMenu", {}, std::move(done)); }
 
-int WindowManagerClient::addListener(Listener listener) {
-  int id = nextListenerId_++;
-  listeners_.emplace_back(id, std::make_shared<Listener>(std::move(listener)));
-  return id;
-}
-
-void WindowManagerClient::removeListener(int id) {
-  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
-}
+Subscription WindowManagerClient::listen(Listener listener) { return listeners_.add(std::move(listener)); }
 
 void WindowManagerClient::onEvent(const MethodCall& call, MethodResultSink result) {
   if (call.method != "onEvent") {
@@ -189,21 +180,15 @@ void WindowManagerClient::onEvent(const MethodCall& call, MethodResultSink resul
   WindowEvent event{*kind, boundsFromValue(call.argument).value_or(WindowBounds{}), false};
   if (const CodecValue* maximized = map->find("maximized")) event.maximized = maximized->boolValue().value_or(false);
 
-  // A snapshot: listeners may add or remove listeners while they run; a
-  // removed one is not called afterwards.
-  auto snapshot = listeners_;
-  for (const auto& [id, listener] : snapshot) {
-    bool stillThere = std::any_of(listeners_.begin(), listeners_.end(),
-                                  [id = id](const auto& entry) { return entry.first == id; });
-    if (!stillThere) continue;
+  listeners_.forEach([&event](const Listener& listener) {
     // One failing listener must not keep the others (a pending save on close)
     // from running.
     try {
-      (*listener)(event);
+      listener(event);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "lumenar: a window event listener failed: %s\n", e.what());
     }
-  }
+  });
   result.success();
 }
 

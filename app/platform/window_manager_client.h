@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/listener_list.h"
+#include "core/base/subscription.h"
 #include "platform/channel.h"
 
 namespace lumenar {
@@ -84,19 +86,19 @@ class WindowManagerClient {
   void startResizing(WindowEdge edge, Completion<Done> done = {});
   void popUpWindowMenu(Completion<Done> done = {});
 
-  // Listeners run in the order they were added. The close event is handled
-  // synchronously: the program closes the window only after every listener
-  // has returned, so a listener can save what is pending.
-  int addListener(Listener listener);
-  void removeListener(int id);
+  // The window's events, for as long as the subscription lives. Listeners
+  // run in the order they were added; one that throws does not keep the
+  // others from running. The close event is handled synchronously: the
+  // program closes the window only after every listener has returned, so a
+  // listener can save what is pending.
+  Subscription listen(Listener listener);
 
  private:
   void call(const char* method, CodecValue argument, Completion<Done> done);
   void onEvent(const MethodCall& call, MethodResultSink result);
 
   MethodChannel channel_;
-  std::vector<std::pair<int, std::shared_ptr<Listener>>> listeners_;
-  int nextListenerId_ = 1;
+  ListenerList<const WindowEvent&> listeners_;
 };
 
 }  // namespace lumenar

@@ -1,13 +1,12 @@
 #include "routing/app_router.h"
 
-#include <stdexcept>
-
 #include "core/base/error.h"
 
 namespace lumenar {
 
-AppRouter::AppRouter(std::vector<Route> routes, const std::string& initialLocation)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), routes_(std::move(routes)) {
+AppRouter::AppRouter(std::vector<Route> routes, const std::string& initialLocation) : routes_(std::move(routes)) {
+  set_name("routes");
+  set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
   go(initialLocation);
 }
 
@@ -18,13 +17,18 @@ const AppRouter::Route& AppRouter::routeFor(const std::string& path) const {
   throw InvalidArgumentError("No route for " + path + ".");
 }
 
+Gtk::Widget* AppRouter::page(const std::string& path) { return get_child_by_name(path); }
+
 void AppRouter::go(const std::string& path) {
   const Route& route = routeFor(path);
-  for (Gtk::Widget* child : get_children()) remove(*child);
+  Gtk::Widget* shown = page(path);
+  if (!shown) {
+    shown = route.page();
+    add(*shown, path);
+    shown->show_all();
+  }
   location_ = path;
-  Gtk::Widget* page = route.page();
-  pack_start(*page, Gtk::PACK_EXPAND_WIDGET);
-  page->show_all();
+  set_visible_child(*shown);
 }
 
 }  // namespace lumenar

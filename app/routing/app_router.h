@@ -1,9 +1,10 @@
 #pragma once
 
-// The application's routes by path, and the outlet that shows the page of the
-// current location. Pages are made afresh when the location changes.
+// The application's routes by path, and the stack of their pages: each page
+// is made on the first visit of its route and kept, so that going back finds
+// it as it was left (focus, scroll positions, typed text).
 
-#include <gtkmm/box.h>
+#include <gtkmm/stack.h>
 
 #include <functional>
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace lumenar {
 
-class AppRouter : public Gtk::Box {
+class AppRouter : public Gtk::Stack {
  public:
   // Makes the page of a route as a managed widget.
   using PageFactory = std::function<Gtk::Widget*()>;
@@ -24,8 +25,11 @@ class AppRouter : public Gtk::Box {
   explicit AppRouter(std::vector<Route> routes, const std::string& initialLocation = "/");
 
   const std::string& location() const { return location_; }
-  // Throws std::invalid_argument "No route for <path>." for an unknown path.
+  // Throws InvalidArgumentError "No route for <path>." for an unknown path.
   void go(const std::string& path);
+
+  // The page of a route, none before its first visit.
+  Gtk::Widget* page(const std::string& path);
 
  private:
   const Route& routeFor(const std::string& path) const;

@@ -12,15 +12,13 @@ start_app
 win=$(app_window 15)
 sleep 1
 xdotool windowmove "$win" 200 150 windowsize "$win" 1000 640
+frame() { settings window.x window.y window.width window.height window.maximized; }
 for _ in $(seq 1 40); do
-  [ -f "$data_root/conf/settings.json" ] && [ "$(setting window.width)" = 1000.0 ] && break
+  [ -f "$data_root/conf/settings.json" ] && [ "$(frame)" = "200.0 150.0 1000.0 640.0 false" ] && break
   sleep 0.1
 done
-[ "$(setting window.x)" = 200.0 ] && [ "$(setting window.y)" = 150.0 ] ||
-  fail "the moved frame was not saved: x $(setting window.x), y $(setting window.y)"
-[ "$(setting window.width)" = 1000.0 ] && [ "$(setting window.height)" = 640.0 ] ||
-  fail "the resized frame was not saved: $(setting window.width) x $(setting window.height)"
-[ "$(setting window.maximized)" = false ] || fail "window.maximized is $(setting window.maximized)"
+[ "$(frame)" = "200.0 150.0 1000.0 640.0 false" ] ||
+  fail "the moved and resized frame was not saved (x y width height maximized): $(frame)"
 
 # Moved again and closed at once, before the delayed save could run.
 xdotool windowmove --sync "$win" 320 240
@@ -28,8 +26,8 @@ sleep 0.2
 xdotool mousemove --sync $((320 + 1000 - 23)) $((240 + 20)) click 1
 wait_for_exit "$app" 10
 [ "$status" = 0 ] || fail "closing the window ended the program with status $status"
-[ "$(setting window.x)" = 320.0 ] && [ "$(setting window.y)" = 240.0 ] ||
-  fail "the close did not save the last frame: x $(setting window.x), y $(setting window.y)"
+closed=$(settings window.x window.y)
+[ "$closed" = "320.0 240.0" ] || fail "the close did not save the last frame (x y): $closed"
 
 start_app
 win=$(app_window 15)

@@ -54,7 +54,7 @@ class Probe {
 
     // Held by the program until the first frame.
     services_.windowManager().show();
-    services_.windowManager().addListener([this](const WindowEvent& e) { onEvent(e); });
+    windowEvents_ = services_.windowManager().listen([this](const WindowEvent& e) { onEvent(e); });
     g_idle_add(
         [](gpointer self) -> gboolean {
           static_cast<Probe*>(self)->services_.reportFirstFrame();
@@ -145,7 +145,8 @@ class Probe {
   GtkWidget* view_;
   bool waitingForResized_ = false;
   bool layoutChangeSeen_ = false;
-  ChannelSubscription layoutChanges_;
+  Subscription windowEvents_;
+  Subscription layoutChanges_;
 };
 
 }  // namespace

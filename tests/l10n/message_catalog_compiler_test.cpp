@@ -1,13 +1,11 @@
 #include "l10n/generator/message_catalog_compiler.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {
@@ -246,32 +244,16 @@ TEST(MessageCatalogCompiler, ReadsCommentsBlankLinesAndCarriageReturns) {
 // A messages folder in a fresh temporary directory.
 class MessageFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("lumenar-l10n-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-
-  void write(const std::string& relative, const std::string& content) {
-    const auto path = root_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-  }
-  std::string path(const std::string& relative) const { return (root_ / relative).string(); }
-
-  std::filesystem::path root_;
+  TempFolder folder;
 };
 
 TEST_F(MessageFolderTest, JoinsTheAreasInNameOrderAndLetsTablesBeLeftOut) {
-  write("tracker/en.tsv", "trackerTitle\tTracker\n");
-  write("tracker/fr.tsv", "trackerTitle\tSuivi\n");
-  write("tracker/pt.tsv", "trackerTitle\tRastreamento\n");
-  write("app_shell/invariant.tsv", "appTitle\tLumenar\n");
-  write("README.md", "not a table\n");
-  const auto result = compileMessageFolder(root_.string());
+  folder.write("tracker/en.tsv", "trackerTitle\tTracker\n");
+  folder.write("tracker/fr.tsv", "trackerTitle\tSuivi\n");
+  folder.write("tracker/pt.tsv", "trackerTitle\tRastreamento\n");
+  folder.write("app_shell/invariant.tsv", "appTitle\tLumenar\n");
+  folder.write("README.md", "not a table\n");
+  const auto result = compileMessageFolder(folder.path());
   ASSERT_EQ(result.errors, std::vector<std::string>{});
   ASSERT_EQ(result.catalog.messages.size(), 2u);
   EXPECT_EQ(result.catalog.messages[0].key, "appTitle");
@@ -280,43 +262,45 @@ TEST_F(MessageFolderTest, JoinsTheAreasInNameOrderAndLetsTablesBeLeftOut) {
 }
 
 TEST_F(MessageFolderTest, AKeyBelongsToOneArea) {
-  write("a/invariant.tsv", "appTitle\tLumenar\n");
-  write("b/en.tsv", "appTitle\tApp\nfound.one\t1 verse\nfound.other\t{count} verses\n");
-  write("b/fr.tsv",
-        "appTitle\tAppli\nfound.zero\t0 verset\nfound.one\t1 verset\nfound.other\t{count} versets\n");
-  write("b/pt.tsv", "appTitle\tApp\nfound.one\t1 verso\nfound.other\t{count} versos\n");
-  write("c/invariant.tsv", "foundOne\tx\n");
-  const auto result = compileMessageFolder(root_.string());
+  folder.write("a/invariant.tsv", "appTitle\tLumenar\n");
+  folder.write("b/en.tsv", "appTitle\tApp\nfound.one\t1 verse\nfound.other\t{count} verses\n");
+  folder.write("b/fr.tsv",
+               "appTitle\tAppli\nfound.zero\t0 verset\nfound.one\t1 verset\nfound.other\t{count} versets\n");
+  folder.write("b/pt.tsv", "appTitle\tApp\nfound.one\t1 verso\nfound.other\t{count} versos\n");
+  folder.write("c/invariant.tsv", "foundOne\tx\n");
+  const auto result = compileMessageFolder(folder.path());
   EXPECT_EQ(result.errors,
             (std::vector<std::string>{
-                path("b") + ": the name \"appTitle\" of \"appTitle\" is also used in " + path("a"),
-                path("c") + ": the name \"foundOne\" of \"foundOne\" is also used in " + path("b"),
+                folder.path("b") + ": the name \"appTitle\" of \"appTitle\" is also used in " +
+                    folder.path("a"),
+                folder.path("c") + ": the name \"foundOne\" of \"foundOne\" is also used in " +
+                    folder.path("b"),
             }));
   EXPECT_TRUE(result.catalog.messages.empty());
 }
 
 TEST_F(MessageFolderTest, StrayFilesAreErrors) {
-  write("en.tsv", "hello\tHello\n");
-  write("shell/pt-BR.tsv", "hello\tOi\n");
-  write("shell/invariant.tsv", "appTitle\tLumenar\n");
-  const auto result = compileMessageFolder(root_.string());
+  folder.write("en.tsv", "hello\tHello\n");
+  folder.write("shell/pt-BR.tsv", "hello\tOi\n");
+  folder.write("shell/invariant.tsv", "appTitle\tLumenar\n");
+  const auto result = compileMessageFolder(folder.path());
   EXPECT_EQ(result.errors,
             (std::vector<std::string>{
-                path("en.tsv") + ": a table belongs in an area folder, such as " + root_.string() +
+                folder.path("en.tsv") + ": a table belongs in an area folder, such as " + folder.path() +
                     "/app_shell/",
-                path("shell/pt-BR.tsv") +
+                folder.path("shell/pt-BR.tsv") +
                     ": not a table; an area holds en.tsv, fr.tsv, pt.tsv, pt_BR.tsv and "
                     "invariant.tsv",
             }));
 }
 
 TEST_F(MessageFolderTest, LeftOutLanguageReportsEveryKeyItLacks) {
-  write("shell/en.tsv", "hello\tHello\nbye\tBye\n");
-  write("shell/fr.tsv", "hello\tBonjour\nbye\tAu revoir\n");
-  const auto result = compileMessageFolder(root_.string());
+  folder.write("shell/en.tsv", "hello\tHello\nbye\tBye\n");
+  folder.write("shell/fr.tsv", "hello\tBonjour\nbye\tAu revoir\n");
+  const auto result = compileMessageFolder(folder.path());
   EXPECT_EQ(result.errors, (std::vector<std::string>{
-                               path("shell/pt.tsv") + ": missing key \"hello\" of en.tsv",
-                               path("shell/pt.tsv") + ": missing key \"bye\" of en.tsv",
+                               folder.path("shell/pt.tsv") + ": missing key \"hello\" of en.tsv",
+                               folder.path("shell/pt.tsv") + ": missing key \"bye\" of en.tsv",
                            }));
 }
 

@@ -114,8 +114,8 @@ TEST(GtkDecorationLayoutClient, LayoutChangesAreBroadcastWhileSubscribed) {
   GtkDecorationLayoutClient client(messenger);
   std::vector<std::string> a, b;
   int errors = 0;
-  ChannelSubscription first = client.layoutChanges([&](const std::string& s) { a.push_back(s); }, [&](std::exception_ptr) { ++errors; });
-  ChannelSubscription second = client.layoutChanges([&](const std::string& s) { b.push_back(s); });
+  Subscription first = client.layoutChanges([&](const std::string& s) { a.push_back(s); }, [&](std::exception_ptr) { ++errors; });
+  Subscription second = client.layoutChanges([&](const std::string& s) { b.push_back(s); });
   // One listen for both subscribers.
   ASSERT_EQ(messenger.sent.size(), 1u);
   EXPECT_EQ(messenger.sent.front().channel, kGtkDecorationLayoutEventsChannel);
@@ -129,13 +129,13 @@ TEST(GtkDecorationLayoutClient, LayoutChangesAreBroadcastWhileSubscribed) {
   EXPECT_EQ(b, a);
   EXPECT_EQ(errors, 1) << "a payload that is not a string arrives as an error";
 
-  second.reset();
+  second.cancel();
   EXPECT_TRUE(messenger.sent.empty()) << "still one subscriber";
   messenger.deliver(kGtkDecorationLayoutEventsChannel, encodeSuccessEnvelope(":close"));
   EXPECT_EQ(b.size(), 2u);
   EXPECT_EQ(a.back(), ":close");
 
-  first.reset();
+  first.cancel();
   ASSERT_EQ(messenger.sent.size(), 1u);
   EXPECT_EQ(messenger.sent.front().call().method, "cancel");
   EXPECT_FALSE(messenger.deliver(kGtkDecorationLayoutEventsChannel, encodeSuccessEnvelope("late")));
@@ -143,13 +143,13 @@ TEST(GtkDecorationLayoutClient, LayoutChangesAreBroadcastWhileSubscribed) {
 
 TEST(GtkDecorationLayoutClient, ASubscriptionMayOutliveTheClient) {
   FakeMessenger messenger;
-  ChannelSubscription subscription;
+  Subscription subscription;
   {
     GtkDecorationLayoutClient client(messenger);
     subscription = client.layoutChanges([](const std::string&) {});
   }
-  subscription.reset();
-  SUCCEED();
+  EXPECT_FALSE(subscription.active());
+  subscription.cancel();
 }
 
 TEST(WindowIconClient, SetIconSucceedsWhateverTheProgramAnswers) {

@@ -101,8 +101,9 @@ TEST(WindowManagerClient, WindowEventsReachListenersInOrder) {
   FakeMessenger messenger;
   WindowManagerClient client(messenger);
   std::vector<std::string> seen;
-  int first = client.addListener([&](const WindowEvent& e) { seen.push_back("a:" + std::string(windowEventKindName(e.kind))); });
-  client.addListener([&](const WindowEvent& e) {
+  Subscription first =
+      client.listen([&](const WindowEvent& e) { seen.push_back("a:" + std::string(windowEventKindName(e.kind))); });
+  Subscription second = client.listen([&](const WindowEvent& e) {
     seen.push_back("b:" + std::string(windowEventKindName(e.kind)));
     EXPECT_EQ(e.bounds, (WindowBounds{1, 2, 3, 4}));
     EXPECT_TRUE(e.maximized);
@@ -111,7 +112,7 @@ TEST(WindowManagerClient, WindowEventsReachListenersInOrder) {
   for (const char* name : {"moved", "resize", "resized", "maximize", "unmaximize", "close"}) {
     EXPECT_EQ(messenger.deliverCall(kWindowManagerChannel, {"onEvent", eventPayload(name)}), MethodResponse::success());
   }
-  client.removeListener(first);
+  first.cancel();
   messenger.deliverCall(kWindowManagerChannel, {"onEvent", eventPayload("moved")});
   EXPECT_EQ(seen, (std::vector<std::string>{"a:moved", "b:moved", "a:resize", "b:resize", "a:resized", "b:resized",
                                             "a:maximize", "b:maximize", "a:unmaximize", "b:unmaximize", "a:close",
@@ -122,8 +123,8 @@ TEST(WindowManagerClient, CloseIsAnsweredOnlyAfterEveryListenerRan) {
   FakeMessenger messenger;
   WindowManagerClient client(messenger);
   std::vector<std::string> steps;
-  client.addListener([&](const WindowEvent&) { throw std::runtime_error("first listener failed"); });
-  client.addListener([&](const WindowEvent& e) {
+  Subscription failing = client.listen([&](const WindowEvent&) { throw std::runtime_error("first listener failed"); });
+  Subscription saving = client.listen([&](const WindowEvent& e) {
     if (e.kind == WindowEventKind::close) steps.push_back("saved");
   });
   std::optional<ByteBuffer> answer = messenger.deliver(
@@ -137,19 +138,27 @@ TEST(WindowManagerClient, CloseIsAnsweredOnlyAfterEveryListenerRan) {
 TEST(WindowManagerClient, ListenerRemovedDuringAnEventIsNotCalled) {
   FakeMessenger messenger;
   WindowManagerClient client(messenger);
-  int second = 0;
+  Subscription second;
   bool secondCalled = false;
-  client.addListener([&](const WindowEvent&) { client.removeListener(second); });
-  second = client.addListener([&](const WindowEvent&) { secondCalled = true; });
+  bool addedCalled = false;
+  Subscription added;
+  Subscription first = client.listen([&](const WindowEvent&) {
+    second.cancel();
+    added = client.listen([&](const WindowEvent&) { addedCalled = true; });
+  });
+  second = client.listen([&](const WindowEvent&) { secondCalled = true; });
   messenger.deliverCall(kWindowManagerChannel, {"onEvent", eventPayload("moved")});
   EXPECT_FALSE(secondCalled);
+  EXPECT_FALSE(addedCalled) << "a listener added during an event waits for the next one";
+  EXPECT_FALSE(second.active());
+  EXPECT_TRUE(added.active());
 }
 
 TEST(WindowManagerClient, UnknownEventsAndMethodsFromTheProgram) {
   FakeMessenger messenger;
   WindowManagerClient client(messenger);
   int calls = 0;
-  client.addListener([&](const WindowEvent&) { ++calls; });
+  Subscription counting = client.listen([&](const WindowEvent&) { ++calls; });
   EXPECT_EQ(messenger.deliverCall(kWindowManagerChannel, {"onEvent", eventPayload("docked")}), MethodResponse::success());
   EXPECT_EQ(messenger.deliverCall(kWindowManagerChannel, {"onEvent", "moved"}), MethodResponse::success());
   EXPECT_EQ(messenger.deliverCall(kWindowManagerChannel, {"onSomething", {}}), MethodResponse::notImplemented());
@@ -158,8 +167,15 @@ TEST(WindowManagerClient, UnknownEventsAndMethodsFromTheProgram) {
 
 TEST(WindowManagerClient, RemovesItsHandlerWhenDestroyed) {
   FakeMessenger messenger;
-  { WindowManagerClient client(messenger); EXPECT_EQ(messenger.handlers.count(kWindowManagerChannel), 1u); }
+  Subscription outliving;
+  {
+    WindowManagerClient client(messenger);
+    EXPECT_EQ(messenger.handlers.count(kWindowManagerChannel), 1u);
+    outliving = client.listen([](const WindowEvent&) {});
+    EXPECT_TRUE(outliving.active());
+  }
   EXPECT_EQ(messenger.handlers.count(kWindowManagerChannel), 0u);
+  EXPECT_FALSE(outliving.active()) << "a subscription may outlive its client";
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 #include "content/book_names.h"
 #include "content/content_checks.h"
@@ -18,6 +17,7 @@
 #include "core/bible_catalog/ormax_bible.h"
 #include "core/base/utf16.h"
 #include "core/reader/note_placement.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {
@@ -235,23 +235,6 @@ TEST(GlossaryNotesTest, PlacesEachTermAfterItsFirstUseInAVerseWithoutNotes) {
             "46:5:1 {&immorality|2 Any sex outside marriage.}\n");
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "content-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 // The key under which the catalog lets one book own an abbreviation.
 std::string ownershipKey(std::string_view abbreviation) {
   std::string key;
@@ -263,9 +246,9 @@ std::string ownershipKey(std::string_view abbreviation) {
 }
 
 TEST(BookTableTest, EachTableLoadsWithItsSixtySixBooksAndOwnsEachAbbreviationOnce) {
-  TempDir dir;
+  TempFolder dir;
   for (const BookNameTable* table : {&englishBookNames(), &frenchBookNames(), &portugueseBookNames()}) {
-    const fs::path path = dir.path() / ("bible-books." + std::string(table->language) + ".ormax");
+    const fs::path path = dir / ("bible-books." + std::string(table->language) + ".ormax");
     makeBookTableDocument(*table).save(path);
     const BookTableSummary summary = checkBookTable(path, table->language);
     EXPECT_EQ(summary.bookCount, 66u) << table->language;
@@ -284,19 +267,19 @@ TEST(BookTableTest, EachTableLoadsWithItsSixtySixBooksAndOwnsEachAbbreviationOnc
 
 // The shipped tables are the converter's tables, written as it writes them.
 TEST(BookTableTest, TheShippedTablesAreWhatTheConverterWrites) {
-  TempDir dir;
+  TempFolder dir;
   for (const BookNameTable* table : {&englishBookNames(), &frenchBookNames(), &portugueseBookNames()}) {
     const std::string name = "bible-books." + std::string(table->language) + ".ormax";
-    makeBookTableDocument(*table).save(dir.path() / name);
-    EXPECT_EQ(readWholeFile(dir.path() / name),
+    makeBookTableDocument(*table).save(dir / name);
+    EXPECT_EQ(readWholeFile(dir / name),
               readWholeFile(fs::path(LUMENAR_SOURCE_DIR) / "assets" / "content" / "bibles" / name))
         << name;
   }
 }
 
 TEST(EditionDocumentTest, AVersionOneEditionLoadsThroughTheProgramsReader) {
-  TempDir dir;
-  const fs::path path = dir.path() / "bible.en.kjv.ormax";
+  TempFolder dir;
+  const fs::path path = dir / "bible.en.kjv.ormax";
   makeKjvDocument(formatBodyV1(parseSwordImport(kKjvImport)), {"sword-text-kjv 1"}).save(path);
   const EditionSummary summary = checkEdition(path);
   EXPECT_EQ(summary.editionKey, "en.kjv");
@@ -305,8 +288,8 @@ TEST(EditionDocumentTest, AVersionOneEditionLoadsThroughTheProgramsReader) {
 }
 
 TEST(EditionDocumentTest, TheChecksRefuseAVerseSpacedUnlikePrint) {
-  TempDir dir;
-  const fs::path path = dir.path() / "bible.en.kjv.ormax";
+  TempFolder dir;
+  const fs::path path = dir / "bible.en.kjv.ormax";
   struct Case {
     std::string body;
     std::string message;
@@ -331,9 +314,9 @@ TEST(EditionDocumentTest, TheChecksRefuseAVerseSpacedUnlikePrint) {
 }
 
 TEST(EditionDocumentTest, AVersionTwoEditionAndItsNotesCheckOut) {
-  TempDir dir;
+  TempFolder dir;
   const std::vector<RichVerse> verses = parseUsfmBook(kUsfm);
-  const fs::path edition = dir.path() / "bible.en.web.ormax";
+  const fs::path edition = dir / "bible.en.web.ormax";
   makeWebDocument(formatBodyV2(verses), {"bibledit-data 1"}).save(edition);
   const EditionSummary summary = checkEdition(edition);
   EXPECT_EQ(summary.editionKey, "en.web");
@@ -343,7 +326,7 @@ TEST(EditionDocumentTest, AVersionTwoEditionAndItsNotesCheckOut) {
   EXPECT_EQ(summary.headingCount, 3u);
   EXPECT_EQ(summary.scriptureNoteCount, 5u);
 
-  const fs::path notes = dir.path() / "bible-notes.en.web.ormax";
+  const fs::path notes = dir / "bible-notes.en.web.ormax";
   makeWebGlossaryNotesDocument("1:2:1 {&Yahweh The name.}\n").save(notes);
   EXPECT_EQ(checkNotes(notes, summary).noteCount, 1u);
   makeWebGlossaryNotesDocument("1:9:9 {&Yahweh The name.}\n").save(notes);

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/ormax/ormax_errors.h"
+#include "core/base/error.h"
 
 namespace lumenar {
 
@@ -64,21 +64,7 @@ bool renameIfFree(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-std::string profileErrorDisplayText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const FormatException& e) {
-    return e.displayText();
-  } catch (const OrmaxTypeException& e) {
-    return e.displayText();
-  } catch (const OrmaxValueTypeError& e) {
-    return e.displayText();
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "Unknown error";
-  }
-}
+std::string profileErrorDisplayText(const std::exception_ptr& error) { return describeError(error); }
 
 std::string profileRowErrorText(std::string_view listName, std::size_t index, std::string_view errorText) {
   std::array<char, 24> digits{};

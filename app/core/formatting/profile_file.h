@@ -28,10 +28,10 @@ struct ProfileFileIssue {
   bool operator==(const ProfileFileIssue&) const = default;
 };
 
-// The display form of an error: "FormatException: <message>" for a format
-// error, "Invalid argument(s): <message>" for a wrong document type,
-// "TypeError: <message>" for a value of the wrong kind, the message itself
-// for anything else.
+// The display form of an error, as describeError gives it: "FormatException:
+// <message>" for a format error, "Invalid argument(s): <message>" for a wrong
+// document type, "TypeError: <message>" for a value of the wrong kind, the
+// message itself for anything else.
 std::string profileErrorDisplayText(const std::exception_ptr& error);
 
 // "<list name> row <index>: <error text>", the message of a rejected row.

@@ -50,10 +50,12 @@ struct DataListEnvelope {
   DataRows rows;
 };
 
-// The list name and the rows, after checking the header type ("Expected ORMAX
-// type data"), the body version ({"1.0"}), the "data" map, its type and name,
-// the list field and every row. Throws OrmaxTypeException or
-// OrmaxParseException with the first failing check's message.
+// The list name and the rows, after checking the header type, the body version
+// ({"1.0"}), the "data" map, its type and name, the list field and every row.
+// Throws, for the first failing check: OrmaxValueTypeError "ormax.type must be
+// a string (got <kind>)." for a header type that is not text,
+// OrmaxTypeException "Expected ORMAX type data" for another type, and
+// OrmaxParseException with the check's message for everything else.
 DataListEnvelope parseDataListEnvelope(const OrmaxReader& reader, std::string_view expectedListName);
 
 // Brings any reader into the envelope's shape: sets the field "data" and the

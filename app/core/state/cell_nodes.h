@@ -694,7 +694,7 @@ void Ref::listen(const C& cell, F onChange, ListenOptions options) {
     typename C::Value value = node.stored();
     onChange(value);
   };
-  subscriptions_.push_back(Subscription(node.addListener(fire, options.onError), alive_));
+  subscriptions_.push_back(state_detail::listenerSubscription(node.addListener(fire, options.onError), alive_));
   if (options.fireImmediately) {
     if (auto error = node.storedError()) {
       if (options.onError) options.onError(error);
@@ -731,7 +731,8 @@ Subscription Container::listen(const C& cell, F onChange, ListenOptions options)
     typename C::Value value = node.stored();
     onChange(value);
   };
-  Subscription subscription(node.addListener(fire, options.onError), core_->aliveToken());
+  Subscription subscription =
+      state_detail::listenerSubscription(node.addListener(fire, options.onError), core_->aliveToken());
   if (options.fireImmediately) {
     if (auto error = node.storedError()) {
       if (options.onError) options.onError(error);

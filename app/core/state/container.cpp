@@ -440,23 +440,35 @@ void OperationTurn::release() noexcept {
 
 // ---- Subscription --------------------------------------------------------------
 
-Subscription& Subscription::operator=(Subscription&& other) noexcept {
-  if (this != &other) {
-    cancel();
-    record_ = std::move(other.record_);
-    alive_ = std::move(other.alive_);
+namespace state_detail {
+
+namespace {
+
+// Ends the listener while its container lives; once the container is gone
+// there is nothing left to remove it from.
+class ListenerControl final : public Subscription::Control {
+ public:
+  ListenerControl(std::shared_ptr<ListenerRecord> record, std::weak_ptr<const void> alive)
+      : record_(std::move(record)), alive_(std::move(alive)) {}
+
+  void cancel() noexcept override {
+    if (record_->active && !alive_.expired()) record_->node->removeListener(record_.get());
+    record_->active = false;
   }
-  return *this;
+  bool active() const noexcept override { return record_->active && !alive_.expired(); }
+
+ private:
+  std::shared_ptr<ListenerRecord> record_;
+  std::weak_ptr<const void> alive_;
+};
+
+}  // namespace
+
+Subscription listenerSubscription(std::shared_ptr<ListenerRecord> record, std::weak_ptr<const void> alive) {
+  return Subscription(std::make_shared<ListenerControl>(std::move(record), std::move(alive)));
 }
 
-void Subscription::cancel() noexcept {
-  if (!record_) return;
-  auto record = std::move(record_);
-  if (record->active && !alive_.expired()) record->node->removeListener(record.get());
-  record->active = false;
-}
-
-bool Subscription::active() const noexcept { return record_ && record_->active && !alive_.expired(); }
+}  // namespace state_detail
 
 // ---- Ref -----------------------------------------------------------------------
 

@@ -92,6 +92,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/subscription.h"
 #include "core/state/async_value.h"
 #include "core/state/state_error.h"
 #include "core/state/task.h"
@@ -211,29 +212,11 @@ struct ListenOptions {
   }
 };
 
-// A listener's registration. Move-only; destroying it ends the listener.
-// Outliving the container is harmless.
-class [[nodiscard]] Subscription {
- public:
-  Subscription() = default;
-  Subscription(Subscription&& other) noexcept = default;
-  Subscription& operator=(Subscription&& other) noexcept;
-  Subscription(const Subscription&) = delete;
-  Subscription& operator=(const Subscription&) = delete;
-  ~Subscription() { cancel(); }
-
-  void cancel() noexcept;
-  bool active() const noexcept;
-
- private:
-  friend class Container;
-  friend class Ref;
-  Subscription(std::shared_ptr<state_detail::ListenerRecord> record, std::weak_ptr<const void> alive)
-      : record_(std::move(record)), alive_(std::move(alive)) {}
-
-  std::shared_ptr<state_detail::ListenerRecord> record_;
-  std::weak_ptr<const void> alive_;
-};
+// A listener's registration is a Subscription (core/base/subscription.h):
+// destroying it ends the listener; outliving the container is harmless.
+namespace state_detail {
+Subscription listenerSubscription(std::shared_ptr<ListenerRecord> record, std::weak_ptr<const void> alive);
+}  // namespace state_detail
 
 // The context of one computation of a cell (a compute function's argument, a
 // notifier's ref()). It stays valid while an async computation runs. Once a

@@ -4,6 +4,7 @@
 
 #include "core/ormax/ormax_errors.h"
 #include "core/ormax/ormax_test_support.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {
@@ -100,7 +101,7 @@ TEST(OrmaxBibleBooksTest, Errors) {
 }
 
 TEST(OrmaxBibleBooksTest, FromFile) {
-  const testing::TempDir dir;
+  const TempFolder dir;
   testing::writeBytes(dir / "bible-books.fr.ormax",
                       "---\r\n" + kHeader + "---\r\nbooks:\r\n  - uid: 1\r\n    name: Genèse\r\n    sort_order: 10\r\n");
   const auto doc = OrmaxBibleBooks::fromFile(dir / "bible-books.fr.ormax");

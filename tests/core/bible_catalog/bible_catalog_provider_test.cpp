@@ -7,12 +7,12 @@
 #include "core/ormax/ormax_test_support.h"
 #include "core/paths/lumenar_data_path_provider.h"
 #include "core/base/manual_event_loop.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDir;
 using testing::writeBytes;
 
 void writeEdition(const fs::path& root, const std::string& abbr) {
@@ -26,10 +26,10 @@ std::vector<std::string> editionIdsOf(const AsyncValue<BibleCatalog>& value) {
 }
 
 TEST(BibleCatalogProviderTest, LoadsTheBiblesFolderOfTheDataRoot) {
-  TempDir dir;
+  TempFolder dir;
   writeEdition(dir / "one", "ONE");
   ManualEventLoop loop;
-  Container container(loop, {overrideWith(lumenarDataPathProvider, LumenarDataPath::fromRoot((dir / "one").string()))});
+  Container container(loop, {overrideWith(lumenarDataPathProvider, LumenarDataPath::fromRoot(dir.path("one")))});
 
   EXPECT_TRUE(container.read(bibleCatalogProvider).isLoading());
   loop.drain();
@@ -39,15 +39,15 @@ TEST(BibleCatalogProviderTest, LoadsTheBiblesFolderOfTheDataRoot) {
 }
 
 TEST(BibleCatalogProviderTest, ReloadsWhenTheDataRootChangesOrOnInvalidation) {
-  TempDir dir;
+  TempFolder dir;
   writeEdition(dir / "one", "ONE");
   writeEdition(dir / "two", "TWO");
   ManualEventLoop loop;
-  Container container(loop, {overrideWith(lumenarDataPathProvider, LumenarDataPath::fromRoot((dir / "one").string()))});
+  Container container(loop, {overrideWith(lumenarDataPathProvider, LumenarDataPath::fromRoot(dir.path("one")))});
   (void)container.read(bibleCatalogProvider);
   loop.drain();
 
-  container.setOverride(lumenarDataPathProvider, LumenarDataPath::fromRoot((dir / "two").string()));
+  container.setOverride(lumenarDataPathProvider, LumenarDataPath::fromRoot(dir.path("two")));
   const auto reloading = container.read(bibleCatalogProvider);
   EXPECT_TRUE(reloading.isLoading());
   EXPECT_EQ(editionIdsOf(reloading), std::vector<std::string>{"ONE"});  // the old catalog meanwhile
@@ -73,9 +73,9 @@ TEST(BibleCatalogProviderTest, MissingDataRootIsTheCellsError) {
 }
 
 TEST(BibleCatalogProviderTest, MissingBiblesFolderIsAnEmptyCatalog) {
-  TempDir dir;
+  TempFolder dir;
   ManualEventLoop loop;
-  Container container(loop, {overrideWith(lumenarDataPathProvider, LumenarDataPath::fromRoot(dir.path().string()))});
+  Container container(loop, {overrideWith(lumenarDataPathProvider, LumenarDataPath::fromRoot(dir.path()))});
   (void)container.read(bibleCatalogProvider);
   loop.drain();
   const auto loaded = container.read(bibleCatalogProvider);

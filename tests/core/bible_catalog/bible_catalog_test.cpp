@@ -16,12 +16,12 @@
 #include "core/reader/note_placement.h"
 #include "core/state/state_error.h"
 #include "core/base/manual_event_loop.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDir;
 using testing::writeBytes;
 
 std::string bible1(const std::string& bibleFields, const std::string& body, const std::string& extra = "") {
@@ -45,7 +45,7 @@ std::vector<std::string> messages(const BibleCatalog& catalog) {
 std::string quoted(const std::string& prefix, const fs::path& path) { return prefix + "\"" + path.string() + "\""; }
 
 TEST(BibleCatalogTest, MissingOrEmptyFolderGivesEmptyCatalog) {
-  TempDir dir;
+  TempFolder dir;
   const BibleCatalog missing = BibleCatalog::loadFromBiblesDirectoryNow(dir / "absent");
   EXPECT_TRUE(missing.editionIds().empty());
   EXPECT_TRUE(missing.loadIssues().empty());
@@ -71,7 +71,7 @@ TEST(BibleCatalogTest, MissingOrEmptyFolderGivesEmptyCatalog) {
 // A folder of every kind of document, good and bad, loads every good one and
 // reports each bad one once, in the documented order.
 TEST(BibleCatalogTest, MixedFolderLoadsGoodFilesAndReportsBadOnes) {
-  TempDir dir;
+  TempFolder dir;
   writeBytes(dir / "bible.en.kjv.ormax",
              bible1("  id: kjv\n  abbr: KJV\n  language: en\n",
                     "1:1:1 In the beginning God created the heaven and the earth.\n"
@@ -143,15 +143,15 @@ TEST(BibleCatalogTest, MixedFolderLoadsGoodFilesAndReportsBadOnes) {
 }
 
 TEST(BibleCatalogTest, IssueTextsCarryPathOnly) {
-  TempDir dir;
+  TempFolder dir;
   writeBytes(dir / "bible.en.x.ormax", "---\normax:\n  type: bible\n  version: 7\n---\n");
   const BibleCatalog catalog = BibleCatalog::loadFromBiblesDirectoryNow(dir.path());
   ASSERT_EQ(catalog.loadIssues().size(), 1u);
-  EXPECT_EQ(catalog.loadIssues()[0].message, "Failed to load Bible at \"" + (dir / "bible.en.x.ormax").string() + "\"");
+  EXPECT_EQ(catalog.loadIssues()[0].message, "Failed to load Bible at \"" + dir.path("bible.en.x.ormax") + "\"");
 }
 
 TEST(BibleCatalogTest, LinksToFilesCountAndIssuesNameTheListedPath) {
-  TempDir dir;
+  TempFolder dir;
   fs::create_directory(dir / "store");
   writeBytes(dir / "store/real.txt", bible1("  abbr: LNK\n", "1:1:1 Linked.\n"));
   fs::create_symlink(dir / "store/real.txt", dir / "linked.ormax");
@@ -167,12 +167,12 @@ TEST(BibleCatalogTest, LinksToFilesCountAndIssuesNameTheListedPath) {
   EXPECT_EQ(messages(catalog), std::vector<std::string>{quoted("Failed to load Bible at ", dir / "bad-link.ormax")});
 
   // A folder path given with a trailing slash names files without doubling it.
-  const BibleCatalog slashed = BibleCatalog::loadFromBiblesDirectoryNow(dir.path().string() + "/");
+  const BibleCatalog slashed = BibleCatalog::loadFromBiblesDirectoryNow(dir.path() + "/");
   EXPECT_EQ(messages(slashed), messages(catalog));
 }
 
 TEST(BibleCatalogTest, FirstEditionOfAKeyWinsAndBlankIdFallsBackToAbbr) {
-  TempDir dir;
+  TempFolder dir;
   writeBytes(dir / "b.ormax", bible1("  id: \" same \"\n  abbr: B\n", "1:1:1 From b.\n"));
   writeBytes(dir / "a.ormax", bible1("  id: same\n  abbr: A\n", "1:1:1 From a.\n"));
   writeBytes(dir / "c.ormax", bible1("  id: \"  \"\n  abbr: CCC\n", "1:1:1 From c.\n"));
@@ -183,7 +183,7 @@ TEST(BibleCatalogTest, FirstEditionOfAKeyWinsAndBlankIdFallsBackToAbbr) {
 }
 
 TEST(BibleCatalogTest, NoteSetsMergeInPathOrder) {
-  TempDir dir;
+  TempFolder dir;
   writeBytes(dir / "bible.kjv.ormax", bible1("  abbr: kjv\n", "1:1:1 In the beginning God created.\n"));
   writeBytes(dir / "notes.1.ormax", notesDoc("kjv", "1:1:1 {&God First.} {&beginning Kept.}\n"));
   writeBytes(dir / "notes.2.ormax", notesDoc("kjv", "1:1:1 {&God Second.}\n1:1:9 {&x No such verse.}\n"));
@@ -203,7 +203,7 @@ TEST(BibleCatalogTest, NoteSetsMergeInPathOrder) {
 // notes, paired one to one with its notes: merged notes keep that pairing,
 // so footnotes and merged notes both read as they should.
 TEST(BibleCatalogTest, NoteSetsMergeIntoVersion2Editions) {
-  TempDir dir;
+  TempFolder dir;
   fs::copy_file(fs::path(LUMENAR_TEST_DATA_DIR) / "bible_catalog/sample_v2.ormax", dir / "bible.sample.ormax");
   writeBytes(dir / "notes.1.ormax",
              notesDoc("sample", "1:1:1 {&God A <i>study</i> note.} {&heavens Sky.}\n1:1:4 {&light _Or_ day.}\n"));
@@ -238,7 +238,7 @@ TEST(BibleCatalogTest, NoteSetsMergeIntoVersion2Editions) {
 }
 
 TEST(BibleCatalogTest, BookTableWithOnlyTestamentsAndStemlessFiles) {
-  TempDir dir;
+  TempFolder dir;
   writeBytes(dir / "bible-books.fr.ormax",
              booksDoc("bible-books:\n  testaments:\n    - id: ot\n      name: AT\n", "books: []\n"));
   writeBytes(dir / "bible-books..ormax", booksDoc("", "books:\n  - uid: 1\n    name: Empty stem\n    sort_order: 1\n"));
@@ -253,7 +253,7 @@ TEST(BibleCatalogTest, BookTableWithOnlyTestamentsAndStemlessFiles) {
 
 TEST(BibleCatalogTest, UnreadableFolderIsAnIssue) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
-  TempDir dir;
+  TempFolder dir;
   fs::create_directory(dir / "bibles");
   fs::permissions(dir / "bibles", fs::perms::none);
   const BibleCatalog catalog = BibleCatalog::loadFromBiblesDirectoryNow(dir / "bibles");
@@ -266,7 +266,7 @@ TEST(BibleCatalogTest, UnreadableFolderIsAnIssue) {
 // The derived lists of one edition are computed once and shared by every
 // reader, whichever thread asks first.
 TEST(BibleCatalogTest, DerivedListsAreComputedOnceAndShared) {
-  TempDir dir;
+  TempFolder dir;
   writeBytes(dir / "bible.en.ormax",
              bible1("  id: en.web\n  abbr: WEB\n  language: en\n", "1:1:1 a\n1:2:1 b\n2:1:1 c\n40:1:1 d\n"));
   writeBytes(dir / "bible.fr.ormax",
@@ -313,7 +313,7 @@ TEST(BibleCatalogTest, DerivedListsAreComputedOnceAndShared) {
 }
 
 TEST(BibleCatalogTest, EditionWithoutTablesReadsWithTheDefaultTable) {
-  TempDir dir;
+  TempFolder dir;
   writeBytes(dir / "bible.ormax", bible1("  abbr: X\n", "43:3:16 For God so loved the world.\n"));
   const BibleCatalog catalog = BibleCatalog::loadFromBiblesDirectoryNow(dir.path());
   EXPECT_EQ(catalog.bookTableFor("X"), defaultBookTable());
@@ -324,11 +324,11 @@ TEST(BibleCatalogTest, EditionWithoutTablesReadsWithTheDefaultTable) {
 }
 
 TEST(BibleCatalogTest, AsyncLoadCompletesOnALaterTurn) {
-  TempDir dir;
+  TempFolder dir;
   writeBytes(dir / "bible.ormax", bible1("  abbr: X\n", "1:1:1 a\n"));
   ManualEventLoop loop;
   std::optional<TaskResult<BibleCatalog>> outcome;
-  BibleCatalog::loadFromBiblesDirectory(loop, dir.path().string()).onSettled([&](TaskResult<BibleCatalog> result) {
+  BibleCatalog::loadFromBiblesDirectory(loop, dir.path()).onSettled([&](TaskResult<BibleCatalog> result) {
     outcome.emplace(std::move(result));
   });
   EXPECT_FALSE(outcome.has_value());

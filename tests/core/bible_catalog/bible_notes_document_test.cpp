@@ -5,6 +5,7 @@
 #include "core/ormax/ormax_errors.h"
 #include "core/base/utf16.h"
 #include "core/ormax/ormax_test_support.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {
@@ -151,7 +152,7 @@ TEST(OrmaxBibleNotesTest, ReferenceErrors) {
 }
 
 TEST(OrmaxBibleNotesTest, FromFile) {
-  const testing::TempDir dir;
+  const TempFolder dir;
   testing::writeBytes(dir / "notes.ormax",
                       "---\n" + kHeader + "bible-notes:\n  bible.abbr: kjv\n---\n1:1:1 {&God Elohim.}\n");
   const auto doc = OrmaxBibleNotes::fromFile(dir / "notes.ormax");

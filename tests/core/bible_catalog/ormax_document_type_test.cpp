@@ -4,12 +4,13 @@
 
 #include "core/ormax/ormax_errors.h"
 #include "core/ormax/ormax_test_support.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {
 
 TEST(ReadOrmaxDocumentTypeTest, ReadsTheHeaderTypeOnly) {
-  const testing::TempDir dir;
+  const TempFolder dir;
   // The body is never decoded: bytes that are not UTF-8 there do not matter.
   testing::writeBytes(dir / "bible.x.ormax", "---\r\normax:\r\n  type: bible\r\n---\r\n1:1:1 \xff\xfe\n");
   EXPECT_EQ(readOrmaxDocumentType(dir / "bible.x.ormax"), "bible");
@@ -18,7 +19,7 @@ TEST(ReadOrmaxDocumentTypeTest, ReadsTheHeaderTypeOnly) {
 }
 
 TEST(ReadOrmaxDocumentTypeTest, BadFilesThrow) {
-  const testing::TempDir dir;
+  const TempFolder dir;
   testing::writeBytes(dir / "bad-utf8.ormax", "---\nname: \xff\n---\n");
   EXPECT_EQ(testing::thrownMessage<FormatException>([&] { readOrmaxDocumentType(dir / "bad-utf8.ormax"); }),
             "Invalid UTF-8 (at offset 10).");

@@ -7,12 +7,12 @@
 
 #include "core/formatting/seed_files.h"
 #include "core/ormax/ormax_test_support.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {
 
 using testing::readBytes;
-using testing::TempDir;
 using testing::thrownMessage;
 using testing::writeBytes;
 namespace fs = std::filesystem;
@@ -25,8 +25,8 @@ std::string document(std::string_view rows, std::string_view listName = "copypro
 }
 
 TEST(CopyProfileStore, FirstLoadWritesTheBuiltinProfile) {
-  TempDir dir;
-  const std::string file = (dir / "conf" / "db.copyprofile.ormax").string();
+  TempFolder dir;
+  const std::string file = dir.path("conf/db.copyprofile.ormax");
   std::optional<ProfileFileIssue> issue;
   const auto profiles = loadCopyProfilesFile(file, kNow, issue);
   EXPECT_EQ(profiles, std::vector<CopyProfile>{builtinDefaultCopyProfile()});
@@ -37,8 +37,8 @@ TEST(CopyProfileStore, FirstLoadWritesTheBuiltinProfile) {
 }
 
 TEST(CopyProfileStore, HandEditedRowsReadLeniently) {
-  TempDir dir;
-  const std::string file = (dir / "p.ormax").string();
+  TempFolder dir;
+  const std::string file = dir.path("p.ormax");
   writeBytes(file, document("  - GUIDCopyProfile: 12345\n"
                             "    Name: Loose\n"
                             "    IsDefault: Yes\n"
@@ -85,8 +85,8 @@ TEST(CopyProfileStore, HandEditedRowsReadLeniently) {
 }
 
 TEST(CopyProfileStore, EveryFieldSurvivesASaveAndARead) {
-  TempDir dir;
-  const std::string file = (dir / "deep" / "conf" / "db.copyprofile.ormax").string();
+  TempFolder dir;
+  const std::string file = dir.path("deep/conf/db.copyprofile.ormax");
   const CopyProfile full = builtinDefaultCopyProfile().copyWith({
       .id = "0123456789abcdef0123456789abcdef",
       .name = "  Padded  ",
@@ -125,8 +125,8 @@ TEST(CopyProfileStore, EveryFieldSurvivesASaveAndARead) {
 }
 
 TEST(CopyProfileStore, FieldsItDoesNotModelSurviveASave) {
-  TempDir dir;
-  const std::string file = (dir / "p.ormax").string();
+  TempFolder dir;
+  const std::string file = dir.path("p.ormax");
   writeBytes(file,
              "---\normax:\n  type: data\n  version: 1.0\n  origin: elsewhere\nnote: keep me\n"
              "data:\n  type: list\n  name: copyprofile\ncopyprofile: []\n---\nstray body\n");
@@ -148,8 +148,8 @@ TEST(CopyProfileStore, FieldsItDoesNotModelSurviveASave) {
 }
 
 TEST(CopyProfileStore, EmptyListLoadsAsTheBuiltinProfile) {
-  TempDir dir;
-  const std::string file = (dir / "p.ormax").string();
+  TempFolder dir;
+  const std::string file = dir.path("p.ormax");
   writeBytes(file, document("  []\n"));
   std::optional<ProfileFileIssue> issue;
   EXPECT_EQ(loadCopyProfilesFile(file, kNow, issue), copyProfilesFallback());
@@ -165,6 +165,7 @@ struct BrokenCase {
 TEST(CopyProfileStore, UnreadableFileIsKeptAsideAndReplacedByTheBuiltinProfile) {
   const std::vector<BrokenCase> cases = {
       {"other type", "---\normax:\n  type: bible\n---\n", "Invalid argument(s): Expected ORMAX type data"},
+      {"type not text", "---\normax:\n  type: 5\n---\n", "TypeError: ormax.type must be a string (got int)."},
       {"other list", document("  []\n", "typographicprofile"),
        "FormatException: Expected data.name \"copyprofile\", got \"typographicprofile\"."},
       {"no list", "---\normax:\n  type: data\ndata:\n  type: list\n  name: copyprofile\n---\n",
@@ -176,8 +177,8 @@ TEST(CopyProfileStore, UnreadableFileIsKeptAsideAndReplacedByTheBuiltinProfile) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    TempDir dir;
-    const std::string file = (dir / "conf" / "db.copyprofile.ormax").string();
+    TempFolder dir;
+    const std::string file = dir.path("conf/db.copyprofile.ormax");
     fs::create_directories(dir / "conf");
     writeBytes(file, c.text);
     std::optional<ProfileFileIssue> issue;
@@ -196,10 +197,10 @@ TEST(CopyProfileStore, UnreadableFileIsKeptAsideAndReplacedByTheBuiltinProfile) 
 }
 
 TEST(CopyProfileStore, FallbackThatCannotBeWrittenFailsTheLoad) {
-  TempDir dir;
+  TempFolder dir;
   writeBytes(dir / "conf", "a file where the folder should be");
   std::optional<ProfileFileIssue> issue;
-  EXPECT_THROW(loadCopyProfilesFile((dir / "conf" / "db.copyprofile.ormax").string(), kNow, issue),
+  EXPECT_THROW(loadCopyProfilesFile(dir.path("conf/db.copyprofile.ormax"), kNow, issue),
                fs::filesystem_error);
   EXPECT_FALSE(issue);
 }

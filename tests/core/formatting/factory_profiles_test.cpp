@@ -7,6 +7,7 @@
 #include "core/formatting/typographic_profile/typographic_profile_store.h"
 #include "core/ormax/file_bytes.h"
 #include "core/ormax/ormax_test_support.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {
@@ -14,9 +15,9 @@ namespace {
 // The profile files shipped in the factory content must be exactly what a
 // first start writes, so a new data folder reads the same either way.
 TEST(FactoryProfiles, ShippedFilesEqualWhatTheFirstLoadWrites) {
-  testing::TempDir dir;
-  const std::string copyPath = (dir.path() / "db.copyprofile.ormax").string();
-  const std::string typoPath = (dir.path() / "db.typographicprofile.ormax").string();
+  TempFolder dir;
+  const std::string copyPath = dir.path("db.copyprofile.ormax");
+  const std::string typoPath = dir.path("db.typographicprofile.ormax");
   std::optional<ProfileFileIssue> issue;
   loadCopyProfilesFile(copyPath, std::chrono::system_clock::now(), issue);
   loadTypographicProfilesFile(typoPath, std::chrono::system_clock::now(), issue);

@@ -8,12 +8,12 @@
 
 #include "core/ormax/ormax_errors.h"
 #include "core/ormax/ormax_test_support.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {
 
 using testing::readBytes;
-using testing::TempDir;
 using testing::writeBytes;
 namespace fs = std::filesystem;
 
@@ -30,8 +30,8 @@ std::exception_ptr errorOf(auto thrower) {
 }
 
 TEST(ProfileFile, KeptAsideUnderATimestampedNameNeverReplacingAnOlderOne) {
-  TempDir dir;
-  const std::string file = (dir / "db.copyprofile.ormax").string();
+  TempFolder dir;
+  const std::string file = dir.path("db.copyprofile.ormax");
   writeBytes(file, "first");
   EXPECT_EQ(keepUnreadableFileAside(file, kNow), file + ".broken-20240305T060708Z");
   EXPECT_FALSE(fs::exists(file));
@@ -48,18 +48,18 @@ TEST(ProfileFile, KeptAsideUnderATimestampedNameNeverReplacingAnOlderOne) {
 }
 
 TEST(ProfileFile, KeepingAsideAMissingFileFails) {
-  TempDir dir;
-  EXPECT_THROW(keepUnreadableFileAside((dir / "absent").string(), kNow), fs::filesystem_error);
+  TempFolder dir;
+  EXPECT_THROW(keepUnreadableFileAside(dir.path("absent"), kNow), fs::filesystem_error);
 }
 
 TEST(ProfileFile, PendingFileIsMovedBeforeTheNextSave) {
-  TempDir dir;
-  const std::string file = (dir / "p.ormax").string();
+  TempFolder dir;
+  const std::string file = dir.path("p.ormax");
   writeBytes(file, "broken");
   std::optional<ProfileFileIssue> issue = ProfileFileIssue{file, "FormatException: x", std::nullopt};
 
   // Another path, or no issue, leaves everything alone.
-  keepPendingUnreadableFileAside(issue, (dir / "other").string(), kNow);
+  keepPendingUnreadableFileAside(issue, dir.path("other"), kNow);
   EXPECT_FALSE(issue->keptAsidePath);
   std::optional<ProfileFileIssue> none;
   keepPendingUnreadableFileAside(none, file, kNow);
@@ -77,15 +77,15 @@ TEST(ProfileFile, PendingFileIsMovedBeforeTheNextSave) {
 }
 
 TEST(ProfileFile, ExistenceCountsDanglingLinksAndUnexaminablePaths) {
-  TempDir dir;
-  EXPECT_FALSE(profileFileExists((dir / "absent").string()));
-  EXPECT_FALSE(profileFileExists((dir / "absent" / "deeper").string()));
+  TempFolder dir;
+  EXPECT_FALSE(profileFileExists(dir.path("absent")));
+  EXPECT_FALSE(profileFileExists(dir.path("absent/deeper")));
   fs::create_symlink(dir / "nowhere", dir / "link");
-  EXPECT_TRUE(profileFileExists((dir / "link").string()));
+  EXPECT_TRUE(profileFileExists(dir.path("link")));
   writeBytes(dir / "file", "x");
-  EXPECT_TRUE(profileFileExists((dir / "file").string()));
+  EXPECT_TRUE(profileFileExists(dir.path("file")));
   // A path through a regular file cannot exist.
-  EXPECT_FALSE(profileFileExists((dir / "file" / "child").string()));
+  EXPECT_FALSE(profileFileExists(dir.path("file/child")));
 }
 
 TEST(ProfileFile, ErrorDisplayForms) {
@@ -99,8 +99,8 @@ TEST(ProfileFile, ErrorDisplayForms) {
 }
 
 TEST(ProfileFile, LoadOrSeed) {
-  TempDir dir;
-  const std::string file = (dir / "list").string();
+  TempFolder dir;
+  const std::string file = dir.path("list");
   const std::vector<int> fallback{7};
   int writes = 0;
   auto write = [&](const std::string& path, const std::vector<int>& list) {
@@ -138,7 +138,7 @@ TEST(ProfileFile, LoadOrSeed) {
 }
 
 TEST(ProfileFile, AFileThatCannotBeMovedIsNeverWrittenOver) {
-  TempDir dir;
+  TempFolder dir;
   // The kept-aside name would be longer than a file name may be.
   const std::string file = (dir / std::string(240, 'p')).string();
   writeBytes(file, "garbage");

@@ -4,11 +4,11 @@
 
 #include "core/formatting/argument_error.h"
 #include "core/ormax/ormax_test_support.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {
 
-using testing::TempDir;
 using testing::thrownMessage;
 using testing::writeBytes;
 
@@ -27,8 +27,8 @@ std::string row(std::string_view id, std::string_view chapterVerse = ",", std::s
 }
 
 TEST(ReferenceProfileStore, ReadsEveryRowInOrder) {
-  TempDir dir;
-  const std::string file = (dir / "db.referenceprofile.ormax").string();
+  TempFolder dir;
+  const std::string file = dir.path("db.referenceprofile.ormax");
   writeBytes(file, document(row("fr", ",", "    language_tag: fr\n    book_name_style: Short\n"
                                            "    leading_number_space: narrow_nbsp\n    book_casing: TitleCase\n") +
                             row("en", ":", "    include_book_name_on_every_segment: false\n")));
@@ -46,8 +46,8 @@ TEST(ReferenceProfileStore, ReadsEveryRowInOrder) {
 }
 
 TEST(ReferenceProfileStore, OneBadRowDiscardsTheWholeFile) {
-  TempDir dir;
-  const std::string file = (dir / "db.referenceprofile.ormax").string();
+  TempFolder dir;
+  const std::string file = dir.path("db.referenceprofile.ormax");
   writeBytes(file, document(row("a") + row("b", "")));
   EXPECT_EQ(thrownMessage<OrmaxParseException>([&] { OrmaxReferenceProfiles::fromFile(file); }),
             "referenceprofile row 1: Invalid argument (chapterVerseSeparator): must be non-empty: \"\"");
@@ -60,9 +60,9 @@ TEST(ReferenceProfileStore, OneBadRowDiscardsTheWholeFile) {
 }
 
 TEST(ReferenceProfileStore, MissingOrBrokenFilesGiveNoProfiles) {
-  TempDir dir;
-  EXPECT_TRUE(loadReferenceProfilesFile((dir / "absent").string()).empty());
-  const std::string file = (dir / "db.referenceprofile.ormax").string();
+  TempFolder dir;
+  EXPECT_TRUE(loadReferenceProfilesFile(dir.path("absent")).empty());
+  const std::string file = dir.path("db.referenceprofile.ormax");
   for (const std::string& text : {std::string("not a document"), std::string("---\normax:\n  type: bible\n---\n"),
                                  document("  - [1]\n")}) {
     writeBytes(file, text);

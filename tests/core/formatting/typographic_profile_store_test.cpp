@@ -7,12 +7,12 @@
 
 #include "core/formatting/seed_files.h"
 #include "core/ormax/ormax_test_support.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {
 
 using testing::readBytes;
-using testing::TempDir;
 using testing::writeBytes;
 namespace fs = std::filesystem;
 
@@ -25,8 +25,8 @@ std::string document(std::string_view rows) {
 }
 
 TEST(TypographicProfileStore, FirstLoadWritesTheThreeSeeds) {
-  TempDir dir;
-  const std::string file = (dir / "conf" / "db.typographicprofile.ormax").string();
+  TempFolder dir;
+  const std::string file = dir.path("conf/db.typographicprofile.ormax");
   std::optional<ProfileFileIssue> issue;
   const auto profiles = loadTypographicProfilesFile(file, kNow, issue);
   EXPECT_EQ(profiles, seedTypographicProfiles());
@@ -36,8 +36,8 @@ TEST(TypographicProfileStore, FirstLoadWritesTheThreeSeeds) {
 }
 
 TEST(TypographicProfileStore, SavedListsReadBackEqual) {
-  TempDir dir;
-  const std::string file = (dir / "p.ormax").string();
+  TempFolder dir;
+  const std::string file = dir.path("p.ormax");
   auto list = seedTypographicProfiles();
   // Fields that no operation changes still travel through the file.
   PlainMap row = defaultsForLanguage("fr-CA").toMap();
@@ -55,8 +55,8 @@ TEST(TypographicProfileStore, SavedListsReadBackEqual) {
 }
 
 TEST(TypographicProfileStore, EmptyListStaysEmpty) {
-  TempDir dir;
-  const std::string file = (dir / "p.ormax").string();
+  TempFolder dir;
+  const std::string file = dir.path("p.ormax");
   saveTypographicProfilesFile(file, {});
   EXPECT_NE(readBytes(file).find("typographicprofile: []\n"), std::string::npos);
   std::optional<ProfileFileIssue> issue;
@@ -65,8 +65,8 @@ TEST(TypographicProfileStore, EmptyListStaysEmpty) {
 }
 
 TEST(TypographicProfileStore, SparseRowReadsWithTheTableDefaults) {
-  TempDir dir;
-  const std::string file = (dir / "p.ormax").string();
+  TempFolder dir;
+  const std::string file = dir.path("p.ormax");
   writeBytes(file, document("  - GUIDTypographicProfile: only-id\n"
                             "  - GUIDTypographicProfile: x\n"
                             "    IsDefaultForLanguage: \" true\"\n"
@@ -87,8 +87,8 @@ TEST(TypographicProfileStore, SparseRowReadsWithTheTableDefaults) {
 }
 
 TEST(TypographicProfileStore, UnreadableFileIsKeptAsideAndTheSeedsWritten) {
-  TempDir dir;
-  const std::string file = (dir / "db.typographicprofile.ormax").string();
+  TempFolder dir;
+  const std::string file = dir.path("db.typographicprofile.ormax");
   // No row list: not the same thing as an empty one.
   const std::string broken = "---\normax:\n  type: data\ndata:\n  type: list\n  name: typographicprofile\n---\n";
   writeBytes(file, broken);

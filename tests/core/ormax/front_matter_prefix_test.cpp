@@ -2,21 +2,21 @@
 
 #include "core/ormax/ormax_reader.h"
 #include "core/ormax/ormax_test_support.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {
 
-using testing::TempDir;
 using testing::writeBytes;
 
-std::string peek(const TempDir& dir, std::string_view bytes) {
+std::string peek(const TempFolder& dir, std::string_view bytes) {
   const auto path = dir / "doc.ormax";
   writeBytes(path, bytes);
   return readOrmaxFrontMatterPrefix(path);
 }
 
 TEST(OrmaxFrontMatterPrefix, Cases) {
-  TempDir dir;
+  TempFolder dir;
   struct Case {
     const char* name;
     std::string file;
@@ -43,7 +43,7 @@ TEST(OrmaxFrontMatterPrefix, Cases) {
 }
 
 TEST(OrmaxFrontMatterPrefix, StopsAtTheFenceAcrossChunks) {
-  TempDir dir;
+  TempFolder dir;
   const std::string body(100000, 'x');
   // A closing fence that straddles the first 8192-byte chunk, at each offset
   // around the boundary, with each kind of line ending.
@@ -60,7 +60,7 @@ TEST(OrmaxFrontMatterPrefix, StopsAtTheFenceAcrossChunks) {
 }
 
 TEST(OrmaxFrontMatterPrefix, CrLfSplitAtTheChunkBoundaryKeepsTheWholeLineEnding) {
-  TempDir dir;
+  TempFolder dir;
   // "---" CR is byte 8189..8192; the LF is the first byte of the second chunk.
   std::string head = "---\r\na: \"";
   head += std::string(8188 - head.size() - 3, 'y') + "\"\r\n";
@@ -71,7 +71,7 @@ TEST(OrmaxFrontMatterPrefix, CrLfSplitAtTheChunkBoundaryKeepsTheWholeLineEnding)
 }
 
 TEST(OrmaxFrontMatterPrefix, LongFilesWithoutFenceAreReadWhole) {
-  TempDir dir;
+  TempFolder dir;
   for (std::size_t size : {8191u, 8192u, 8193u, 3 * 8192u}) {
     const std::string file = "---\n" + std::string(size - 4, 'z');
     EXPECT_EQ(peek(dir, file), file) << size;
@@ -79,14 +79,14 @@ TEST(OrmaxFrontMatterPrefix, LongFilesWithoutFenceAreReadWhole) {
 }
 
 TEST(OrmaxFrontMatterPrefix, ThePrefixParsesLikeTheWholeFile) {
-  TempDir dir;
+  TempFolder dir;
   const std::string file = "---\r\normax:\r\n  type: bible\r\n  version: 2.0\r\n---\r\nbody\r\n";
   const auto header = OrmaxReader::parse(peek(dir, file)).header();
   EXPECT_EQ(header, OrmaxReader::parse(file).header());
 }
 
 TEST(OrmaxFrontMatterPrefix, MissingFileThrows) {
-  TempDir dir;
+  TempFolder dir;
   EXPECT_THROW(readOrmaxFrontMatterPrefix(dir / "absent"), std::filesystem::filesystem_error);
   EXPECT_THROW(readOrmaxFrontMatterPrefix(dir.path()), std::filesystem::filesystem_error);
 }

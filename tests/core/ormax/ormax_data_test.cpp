@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/ormax/ormax_test_support.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {
 
 using testing::readBytes;
-using testing::TempDir;
 using testing::thrownMessage;
 using testing::writeBytes;
 
@@ -62,7 +62,7 @@ TEST(OrmaxData, RowsAreCopiedNotStored) {
 }
 
 TEST(OrmaxData, SaveAndReadBackKeepsRowsAndKeyOrder) {
-  TempDir dir;
+  TempFolder dir;
   const auto path = dir / "db.copyprofile.ormax";
   ProfileDocument(OrmaxData::fromRows("copyprofile", kRows).reader(), kRows).save(path);
   const auto envelope = parseDataListEnvelope(OrmaxReader::fromFile(path), "copyprofile");
@@ -85,7 +85,7 @@ TEST(OrmaxData, SaveAndReadBackKeepsRowsAndKeyOrder) {
 }
 
 TEST(OrmaxData, EmptyListSurvivesASaveAndARead) {
-  TempDir dir;
+  TempFolder dir;
   const auto path = dir / "db.typographicprofile.ormax";
   ProfileDocument(OrmaxData::fromRows("copyprofile", {}).reader(), {}).save(path);
   EXPECT_EQ(readBytes(path),
@@ -125,7 +125,7 @@ TEST(OrmaxData, SyncReplacesFieldsWhereTheyStandAndDropsTheBody) {
 }
 
 TEST(OrmaxData, BodyAndExtraFieldsAreIgnoredAndNotCarriedOver) {
-  TempDir dir;
+  TempFolder dir;
   const auto path = dir / "db.referenceprofile.ormax";
   writeBytes(path,
              "---\normax:\n  type: data\n  version: 1.0\n"
@@ -191,6 +191,11 @@ TEST(OrmaxData, EnvelopeChecksAndMessages) {
   // The wrong type is an OrmaxTypeException, everything else an OrmaxParseException.
   EXPECT_THROW(parseDataListEnvelope(OrmaxReader::parse(parseCases[0].text), "copyprofile"), OrmaxTypeException);
   EXPECT_THROW(parseDataListEnvelope(OrmaxReader::parse(parseCases[3].text), "copyprofile"), OrmaxParseException);
+  // ...but a type that is not even text is a value of the wrong kind.
+  EXPECT_EQ(thrownMessage<OrmaxValueTypeError>([] {
+              parseDataListEnvelope(OrmaxReader::parse("---\normax:\n  type: 5\n---\n"), "copyprofile");
+            }),
+            "ormax.type must be a string (got int).");
 }
 
 TEST(OrmaxData, EnvelopeReadsRowsInFileOrderWithTextKeys) {

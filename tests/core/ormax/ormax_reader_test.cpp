@@ -8,12 +8,12 @@
 
 #include "core/ormax/ormax_test_support.h"
 #include "core/ormax/yaml_reader.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {
 
 using testing::readBytes;
-using testing::TempDir;
 using testing::thrownMessage;
 using testing::writeBytes;
 
@@ -559,7 +559,7 @@ TEST(OrmaxReaderSerialize, DeepButAllowedNestingWritesAndReadsBack) {
 // ---------------------------------------------------------------- files
 
 TEST(OrmaxReaderFile, SaveThenFromFile) {
-  TempDir dir;
+  TempFolder dir;
   auto r = OrmaxReader::fromComponents("data", PlainMap{{"a", "x"}});
   r.setContent("body\n");
   const auto path = dir / "doc.ormax";
@@ -577,7 +577,7 @@ TEST(OrmaxReaderFile, SaveThenFromFile) {
 }
 
 TEST(OrmaxReaderFile, SaveKeepsPermissionsAndFollowsLinks) {
-  TempDir dir;
+  TempFolder dir;
   const auto target = dir / "real.ormax";
   writeBytes(target, "old");
   ::chmod(target.c_str(), 0640);
@@ -592,7 +592,7 @@ TEST(OrmaxReaderFile, SaveKeepsPermissionsAndFollowsLinks) {
 }
 
 TEST(OrmaxReaderFile, SaveCreatesNoFoldersAndReportsFailures) {
-  TempDir dir;
+  TempFolder dir;
   auto r = OrmaxReader::fromComponents("data", {});
   EXPECT_THROW(r.save(dir / "missing" / "doc.ormax"), std::filesystem::filesystem_error);
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
@@ -607,7 +607,7 @@ TEST(OrmaxReaderFile, SaveCreatesNoFoldersAndReportsFailures) {
 }
 
 TEST(OrmaxReaderFile, FromFileFailures) {
-  TempDir dir;
+  TempFolder dir;
   EXPECT_THROW(OrmaxReader::fromFile(dir / "absent.ormax"), std::filesystem::filesystem_error);
   EXPECT_THROW(OrmaxReader::fromFile(dir.path()), std::filesystem::filesystem_error);
   const char* bad[][2] = {
@@ -640,7 +640,7 @@ class TestDocument : public Ormax {
 };
 
 TEST(OrmaxBase, SaveWritesTheUpdatedModel) {
-  TempDir dir;
+  TempFolder dir;
   TestDocument doc(OrmaxReader::parse("---\normax:\n  type: t\n  custom: kept\nother: x\n---\nold body"));
   doc.save(dir / "a.ormax");
   doc.save(dir / "a.ormax");

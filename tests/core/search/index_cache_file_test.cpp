@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/search/search_test_support.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {
 
-using test::ScratchFolder;
 using test::smallBible;
 
 const std::string kBody =
@@ -61,7 +61,7 @@ TEST(IndexCacheFileTest, CachePathsStayInsideTheFolder) {
 }
 
 TEST(IndexCacheFileTest, RoundTripsByteForByte) {
-  ScratchFolder folder;
+  TempFolder folder;
   const OrmaxBible bible = smallBible("K \"1\"", "2.1", kBody);
   const EditionIndex built = buildIndex(bible);
   const std::string fingerprint = verseTextFingerprint(bible);
@@ -99,7 +99,7 @@ TEST(IndexCacheFileTest, RoundTripsByteForByte) {
 }
 
 TEST(IndexCacheFileTest, UnusableFilesLoadAsNothing) {
-  ScratchFolder folder;
+  TempFolder folder;
   const OrmaxBible bible = smallBible("K", "1", kBody);
   const EditionIndex built = buildIndex(bible);
   const std::string fingerprint = verseTextFingerprint(bible);
@@ -152,7 +152,7 @@ TEST(IndexCacheFileTest, UnusableFilesLoadAsNothing) {
 }
 
 TEST(IndexCacheFileTest, TextsLaidOutBeforehandHydrateLikeTheEdition) {
-  ScratchFolder folder;
+  TempFolder folder;
   const OrmaxBible bible = smallBible("K", "1", kBody);
   const EditionIndex built = buildIndex(bible);
   const std::string fingerprint = verseTextFingerprint(bible);
@@ -211,7 +211,7 @@ TEST(IndexCacheFileTest, ReadsTheHeaderFromThePrefix) {
 }
 
 TEST(IndexCacheFileTest, FreshnessReadsOnlyTheFirstBytes) {
-  ScratchFolder folder;
+  TempFolder folder;
   const OrmaxBible bible = smallBible("K", "1", kBody);
   const std::string fingerprint = verseTextFingerprint(bible);
   writeIndexCache(folder.path("k.json"), buildIndex(bible), fingerprint);

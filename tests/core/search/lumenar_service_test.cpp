@@ -15,13 +15,13 @@
 
 #include "core/search/index_cache_file.h"
 #include "core/search/search_test_support.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {
 
 using test::OnDemandWorker;
 using test::Outcome;
-using test::ScratchFolder;
 using test::smallBible;
 
 const std::string kBody =
@@ -57,7 +57,7 @@ class LumenarServiceTest : public testing::Test {
     ASSERT_TRUE(built.settled() && !built.failed()) << built.error();
   }
 
-  ScratchFolder folder_;
+  TempFolder folder_;
   ManualEventLoop loop_;
   std::shared_ptr<OnDemandWorker> worker_ = std::make_shared<OnDemandWorker>(loop_);
 };

@@ -9,13 +9,13 @@
 
 #include "core/bible_catalog/verse_key.h"
 #include "core/search/search_test_support.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {
 
 using test::OnDemandWorker;
 using test::Outcome;
-using test::ScratchFolder;
 
 const TextSearchOptions kOptions{SearchAffix::prefix, SearchCombine::anyOrder, true, true, false};
 
@@ -55,7 +55,7 @@ class SearchBackendTest : public testing::Test {
     return outcome.value();
   }
 
-  ScratchFolder folder_;
+  TempFolder folder_;
   ManualEventLoop loop_;
   std::shared_ptr<OnDemandWorker> worker_ = std::make_shared<OnDemandWorker>(loop_);
   std::shared_ptr<LumenarService> service_ =

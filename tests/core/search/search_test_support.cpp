@@ -1,10 +1,5 @@
 #include "core/search/search_test_support.h"
 
-#include <stdlib.h>
-
-#include <fstream>
-#include <sstream>
-
 #include "core/bible_catalog/default_book_table.h"
 #include "core/bible_catalog/effective_books.h"
 #include "core/bible_catalog/verse_key.h"
@@ -38,33 +33,6 @@ OrmaxBible smallBible(const std::string& key, const std::string& version, const 
   return bibleFromText("ormax:\n  type: bible\n  version: 1.0\nbible:\n  abbr: " + singleQuoted(key) +
                            "\n  version: " + singleQuoted(version) + "\n",
                        body);
-}
-
-ScratchFolder::ScratchFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "lumenar-search-XXXXXX").string();
-  root_ = ::mkdtemp(pattern.data());
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(root_, ec);
-}
-
-std::string ScratchFolder::path(const std::string& relative) const {
-  return relative.empty() ? root_.string() : (root_ / relative).string();
-}
-
-std::string ScratchFolder::read(const std::string& relative) const {
-  std::ifstream in(path(relative), std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void ScratchFolder::write(const std::string& relative, const std::string& bytes) const {
-  const std::filesystem::path file = path(relative);
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
 }
 
 const OrmaxBible& defaultCountsBible() {

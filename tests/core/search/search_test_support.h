@@ -5,7 +5,6 @@
 // are short and predictable.
 
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -121,22 +120,6 @@ class Outcome {
     std::optional<std::conditional_t<std::is_void_v<T>, NoValue, T>> value;
   };
   std::shared_ptr<State> state_ = std::make_shared<State>();
-};
-
-// A fresh folder under the temporary folder, removed at the end of the test.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  ~ScratchFolder();
-
-  std::string path(const std::string& relative = "") const;
-  std::string read(const std::string& relative) const;
-  void write(const std::string& relative, const std::string& bytes) const;
-
- private:
-  std::filesystem::path root_;
 };
 
 }  // namespace lumenar::test

@@ -16,7 +16,7 @@
 #include "features/settings/providers/prefs_store_provider.h"
 #include "features/settings/providers/theme_preference_provider.h"
 #include "features/settings/repositories/json_prefs_store.h"
-#include "features/settings/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/channel_names.h"
 #include "platform/fake_messenger.h"
 #include "core/base/manual_event_loop.h"

@@ -27,10 +27,15 @@ class FakeWindow {
 
   WindowBounds bounds{100, 80, 1280, 720};
   bool maximized = false;
+  bool minimized = false;
+  // The desktop's decoration layout; none answers "getLayout" as not
+  // implemented.
+  std::optional<std::string> layout;
   // None: the display is unknown; answered as null.
   std::optional<PrimaryDisplay> display = PrimaryDisplay{0, 0, 1920, 1040};
   bool screenInfoFails = false;
-  // Every call answered, "method" or "method(argument)".
+  // Every call answered, "method" or "method(argument)" (the decoration
+  // layout's calls and its events channel's too).
   std::vector<std::string> log;
 
   // Answers every call sent so far, and those that the answers send in turn.
@@ -54,9 +59,16 @@ class FakeWindow {
       messenger.reply(MethodResponse::success(boundsValue()));
     } else if (call.method == "isMaximized") {
       messenger.reply(MethodResponse::success(maximized));
-    } else if (call.method == "maximize") {
-      maximized = true;
+    } else if (call.method == "isMinimized") {
+      messenger.reply(MethodResponse::success(minimized));
+    } else if (call.method == "maximize" || call.method == "unmaximize") {
+      maximized = call.method == "maximize";
       messenger.reply(MethodResponse::success());
+    } else if (call.method == "minimize" || call.method == "restore") {
+      minimized = call.method == "minimize";
+      messenger.reply(MethodResponse::success());
+    } else if (call.method == "getLayout") {
+      messenger.reply(layout ? MethodResponse::success(*layout) : MethodResponse::notImplemented());
     } else if (call.method == "getPrimaryDisplay") {
       if (screenInfoFails) {
         messenger.reply(MethodResponse::error("no_display", "gone"));

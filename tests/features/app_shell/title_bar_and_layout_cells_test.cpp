@@ -5,7 +5,7 @@
 #include "features/app_shell/providers/gtk_decoration_layout_provider.h"
 #include "features/app_shell/providers/platform_clients_provider.h"
 #include "features/settings/repositories/json_prefs_store.h"
-#include "features/settings/temp_folder.h"
+#include "support/temp_folder.h"
 #include "core/base/manual_event_loop.h"
 
 namespace lumenar {

@@ -6,7 +6,7 @@
 
 #include "features/app_shell/fake_window.h"
 #include "features/settings/repositories/json_prefs_store.h"
-#include "features/settings/temp_folder.h"
+#include "support/temp_folder.h"
 #include "core/base/manual_event_loop.h"
 
 namespace lumenar {
@@ -101,6 +101,24 @@ TEST_F(WindowFrameTest, ABurstOfMovesSavesOnce400MsAfterTheLast) {
   EXPECT_EQ(stored(), (WindowFrameState{109, 80, 1280, 720, false}));
 }
 
+TEST_F(WindowFrameTest, WhatArrivesAfterThePersistenceHasGoneChangesNothing) {
+  std::optional<WindowFramePersistence> persistence(std::in_place, loop_, prefs(), window_.windowManager);
+  window_.answerAll();
+  window_.raise("moved");
+  loop_.advance(400ms);
+  ASSERT_EQ(window_.messenger.sent.size(), 1u) << "the save asks whether the window is maximized";
+  persistence.reset();
+  window_.log.clear();
+  window_.answerAll();
+  window_.raise("moved");
+  window_.raise("close");
+  loop_.advance(1000ms);
+  window_.answerAll();
+  EXPECT_EQ(window_.log, std::vector<std::string>{"isMaximized"}) << "no bounds asked for a save nobody waits for";
+  EXPECT_EQ(stored(), std::nullopt);
+  EXPECT_EQ(loop_.pendingTimerCount(), 0u);
+}
+
 TEST_F(WindowFrameTest, AMaximizedWindowKeepsTheFrameItReturnsTo) {
   WindowFramePersistence persistence(loop_, prefs(), window_.windowManager);
   window_.answerAll();
@@ -175,7 +193,7 @@ TEST_F(WindowFrameTest, WashFreezeFollowsResizeEvents) {
                                                       "window.height": 600})"),
                                      window_.windowManager);
   std::vector<bool> changes;
-  persistence.onWashFreezeChanged([&](bool frozen) { changes.push_back(frozen); });
+  Subscription freeze = persistence.listenWashFreeze([&](bool frozen) { changes.push_back(frozen); });
   for (int i = 0; i < 6; ++i) {
     window_.raise("resize");
     EXPECT_TRUE(persistence.washFrozen());
@@ -192,9 +210,15 @@ TEST_F(WindowFrameTest, WashFreezeFollowsResizeEvents) {
   window_.bounds = {5, 6, 1000, 700};
   window_.raise("resized");
   EXPECT_FALSE(persistence.washFrozen());
+  EXPECT_EQ(changes, (std::vector<bool>{true, false, true, false}));
   loop_.advance(400ms);
   window_.answerAll();
   EXPECT_EQ(stored(), (WindowFrameState{5, 6, 1000, 700, false}));
+
+  freeze.cancel();
+  window_.raise("resize");
+  EXPECT_TRUE(persistence.washFrozen());
+  EXPECT_EQ(changes.size(), 4u) << "no calls after the subscription ended";
 }
 
 TEST_F(WindowFrameTest, AFailedWriteIsReportedAndTheNextSaveRunsAgain) {

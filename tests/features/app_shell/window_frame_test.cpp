@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "features/settings/repositories/json_prefs_store.h"
-#include "features/settings/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 

@@ -5,7 +5,7 @@
 #include "features/copy_profiles/providers/copy_profiles_provider.h"
 #include "features/settings/cell_test_support.h"
 #include "core/paths/lumenar_data_path_provider.h"
-#include "features/settings/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "core/ormax/ormax_errors.h"
 #include "features/settings/repositories/data_root_errors.h"
-#include "features/settings/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <map>
 
-#include "features/settings/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {

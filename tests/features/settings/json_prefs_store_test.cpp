@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "features/settings/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {

@@ -8,7 +8,7 @@
 #include "features/settings/cell_test_support.h"
 #include "features/settings/providers/prefs_store_provider.h"
 #include "features/settings/repositories/json_prefs_store.h"
-#include "features/settings/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace lumenar {
 namespace {

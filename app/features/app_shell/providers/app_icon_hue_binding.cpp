@@ -14,12 +14,12 @@ AppIconHueBinding::AppIconHueBinding(Container& container, std::string assetsDir
     : container_(container),
       assetsDir_(std::move(assetsDir)),
       seenId_(hueIdFor(container.read(themePreferenceProvider))) {
-  theme_ = container_.listen(themePreferenceProvider, [this](const ThemeSpec& spec) {
+  lifetime_.hold(container_.listen(themePreferenceProvider, [this](const ThemeSpec& spec) {
     std::string id = hueIdFor(spec);
     if (id == seenId_) return;
     seenId_ = id;
     apply(std::move(id));
-  });
+  }));
 }
 
 void AppIconHueBinding::firstFrameDrawn() { apply(hueIdFor(container_.read(themePreferenceProvider))); }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/base/lifetime.h"
 #include "core/state/container.h"
 
 namespace lumenar {
@@ -29,7 +30,7 @@ class AppIconHueBinding {
   std::string assetsDir_;
   // The icon id of the choice seen last.
   std::string seenId_;
-  Subscription theme_;
+  Lifetime lifetime_;
 };
 
 }  // namespace lumenar

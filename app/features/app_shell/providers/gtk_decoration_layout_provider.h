@@ -5,9 +5,9 @@
 // the desktop setting. Whichever of the first answer and a change event
 // arrives last decides.
 
-#include <memory>
 #include <string>
 
+#include "core/base/lifetime.h"
 #include "core/state/container.h"
 #include "features/app_shell/models/gtk_decoration_layout.h"
 #include "platform/gtk_decoration_layout_client.h"
@@ -21,9 +21,9 @@ class GtkDecorationLayoutNotifier : public Notifier<GtkDecorationLayout> {
  private:
   void onLayoutChanged(const std::string& text);
 
-  ChannelSubscription changes_;
-  // Replies that come after the notifier is gone find this expired.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // The changes of the client of the latest build.
+  Lifetime::Slot changes_;
+  Lifetime lifetime_;
 };
 
 inline constexpr auto gtkDecorationLayoutProvider =

@@ -84,19 +84,16 @@ WindowFramePersistence::WindowFramePersistence(EventLoop& loop, std::shared_ptr<
                                                WindowManagerClient& windowManager)
     : loop_(loop), prefs_(std::move(store)), store_(*prefs_), windowManager_(windowManager) {
   lastRestored_ = store_.read();
-  listenerId_ = windowManager_.addListener([this](const WindowEvent& event) { onEvent(event); });
+  lifetime_.hold(windowManager_.listen([this](const WindowEvent& event) { onEvent(event); }));
   if (lastRestored_) return;
-  std::weak_ptr<bool> alive = alive_;
-  windowManager_.isMaximized([this, alive](CallOutcome<bool> maximized) {
-    if (!alive.lock() || !maximized.ok() || maximized.value() || lastRestored_) return;
-    windowManager_.getBounds([this, alive](CallOutcome<WindowBounds> bounds) {
-      if (!alive.lock() || !bounds.ok() || lastRestored_) return;
+  windowManager_.isMaximized(lifetime_.guarded([this](CallOutcome<bool> maximized) {
+    if (!maximized.ok() || maximized.value() || lastRestored_) return;
+    windowManager_.getBounds(lifetime_.guarded([this](CallOutcome<WindowBounds> bounds) {
+      if (!bounds.ok() || lastRestored_) return;
       lastRestored_ = frameOf(bounds.value());
-    });
-  });
+    }));
+  }));
 }
-
-WindowFramePersistence::~WindowFramePersistence() { windowManager_.removeListener(listenerId_); }
 
 void WindowFramePersistence::onEvent(const WindowEvent& event) {
   switch (event.kind) {
@@ -120,16 +117,14 @@ void WindowFramePersistence::onEvent(const WindowEvent& event) {
 
 void WindowFramePersistence::scheduleSave() {
   if (closed_) return;
-  saveTimer_ = loop_.postDelayed(kWindowFrameSaveDelay, [this] { persistFrame(); });
+  lifetime_.put(saveTimer_, loop_.postDelayed(kWindowFrameSaveDelay, [this] { persistFrame(); }));
 }
 
 void WindowFramePersistence::persistFrame() {
   // A save requested while one runs is dropped, not queued.
   if (saving_ || closed_) return;
   saving_ = true;
-  std::weak_ptr<bool> alive = alive_;
-  windowManager_.isMaximized([this, alive](CallOutcome<bool> maximized) {
-    if (!alive.lock()) return;
+  windowManager_.isMaximized(lifetime_.guarded([this](CallOutcome<bool> maximized) {
     if (closed_) return finishSave(nullptr);
     if (!maximized.ok()) return finishSave(maximized.failure());
     if (maximized.value()) {
@@ -140,8 +135,7 @@ void WindowFramePersistence::persistFrame() {
       }
       return finishSave(nullptr);
     }
-    windowManager_.getBounds([this, alive](CallOutcome<WindowBounds> bounds) {
-      if (!alive.lock()) return;
+    windowManager_.getBounds(lifetime_.guarded([this](CallOutcome<WindowBounds> bounds) {
       if (closed_) return finishSave(nullptr);
       if (!bounds.ok()) return finishSave(bounds.failure());
       try {
@@ -151,8 +145,8 @@ void WindowFramePersistence::persistFrame() {
         return finishSave(std::current_exception());
       }
       finishSave(nullptr);
-    });
-  });
+    }));
+  }));
 }
 
 void WindowFramePersistence::writeMaximized() {
@@ -172,7 +166,7 @@ void WindowFramePersistence::persistOnClose(const WindowEvent& event) {
   // only then, and the process may end right after, before any reply to a
   // question to the window manager could arrive. The event carries the
   // window's bounds and state as they were at the close.
-  saveTimer_.cancel();
+  lifetime_.end(saveTimer_);
   closed_ = true;
   try {
     if (event.maximized) {
@@ -187,19 +181,19 @@ void WindowFramePersistence::persistOnClose(const WindowEvent& event) {
 }
 
 void WindowFramePersistence::beginWashFreeze() {
-  freezeTimer_ = loop_.postDelayed(kWashFreezeTimeout, [this] { endWashFreeze(); });
+  lifetime_.put(freezeTimer_, loop_.postDelayed(kWashFreezeTimeout, [this] { endWashFreeze(); }));
   setFrozen(true);
 }
 
 void WindowFramePersistence::endWashFreeze() {
-  freezeTimer_.cancel();
+  lifetime_.end(freezeTimer_);
   setFrozen(false);
 }
 
 void WindowFramePersistence::setFrozen(bool frozen) {
   if (washFrozen_ == frozen) return;
   washFrozen_ = frozen;
-  if (freezeListener_) freezeListener_(frozen);
+  washFreeze_.notify(frozen);
 }
 
 }  // namespace lumenar

@@ -14,6 +14,8 @@
 #include "features/app_shell/models/window_frame.h"
 #include "features/settings/repositories/prefs_store.h"
 #include "core/base/event_loop.h"
+#include "core/base/lifetime.h"
+#include "core/base/listener_list.h"
 #include "platform/screen_info_client.h"
 #include "platform/window_manager_client.h"
 
@@ -35,15 +37,15 @@ class WindowFramePersistence {
   // starts as the stored one, or the window's bounds when none is stored and
   // the window is not maximized.
   WindowFramePersistence(EventLoop& loop, std::shared_ptr<PrefsStore> store, WindowManagerClient& windowManager);
-  ~WindowFramePersistence();
   WindowFramePersistence(const WindowFramePersistence&) = delete;
   WindowFramePersistence& operator=(const WindowFramePersistence&) = delete;
 
   // True from the first resize event until the resized event or 150 ms after
   // the last resize event.
   bool washFrozen() const { return washFrozen_; }
-  // Called with the new flag whenever it changes.
-  void onWashFreezeChanged(std::function<void(bool)> listener) { freezeListener_ = std::move(listener); }
+  // Calls the listener with the new flag whenever it changes, for as long as
+  // the subscription lives.
+  Subscription listenWashFreeze(std::function<void(bool)> listener) { return washFreeze_.add(std::move(listener)); }
 
   // The latest frame known for the window while not maximized.
   const std::optional<WindowFrameState>& lastRestoredFrame() const { return lastRestored_; }
@@ -69,11 +71,10 @@ class WindowFramePersistence {
   // the window manager would only write an older frame.
   bool closed_ = false;
   bool washFrozen_ = false;
-  std::function<void(bool)> freezeListener_;
-  TimerHandle saveTimer_;
-  TimerHandle freezeTimer_;
-  int listenerId_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  ListenerList<bool> washFreeze_;
+  Lifetime::Slot saveTimer_;
+  Lifetime::Slot freezeTimer_;
+  Lifetime lifetime_;
 };
 
 }  // namespace lumenar

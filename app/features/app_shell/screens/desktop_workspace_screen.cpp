@@ -3,37 +3,38 @@
 #include "features/app_shell/models/workspace_tab_label.h"
 #include "features/app_shell/providers/desktop_title_bar_provider.h"
 #include "features/app_shell/providers/platform_clients_provider.h"
-#include "features/app_shell/widgets/browser_chrome_bar.h"
-#include "features/app_shell/widgets/desktop_window_resize_frame.h"
 #include "features/settings/providers/ui_locale_provider.h"
 
 namespace lumenar {
 
+namespace {
+
+Gtk::Box* pageOf(BrowserChromeBar& chromeBar, Gtk::Stack& tabArea) {
+  auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  page->pack_start(chromeBar, Gtk::PACK_SHRINK);
+  page->pack_start(tabArea, Gtk::PACK_EXPAND_WIDGET);
+  return page;
+}
+
+}  // namespace
+
 DesktopWorkspaceScreen::DesktopWorkspaceScreen(lumenar::Container& container)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       container_(container),
-      title_(*container.read(windowManagerClientProvider)) {
-  rebuild();
+      title_(*container.read(windowManagerClientProvider)),
+      chromeBar_(Gtk::make_managed<BrowserChromeBar>(container)),
+      tabArea_(Gtk::make_managed<Gtk::Stack>()),
+      resizeFrame_(Gtk::make_managed<DesktopWindowResizeFrame>(*container.read(windowManagerClientProvider),
+                                                               *pageOf(*chromeBar_, *tabArea_))) {
+  set_name("workspace");
+  tabArea_->set_name("workspace-tab-area");
+  tabArea_->get_style_context()->add_class("lumenar-workspace-tab-area");
+  pack_start(*resizeFrame_, Gtk::PACK_EXPAND_WIDGET);
+  resizeFrame_->setEnabled(container_.read(integratedDesktopHeaderProvider));
   updateTitle();
-  integrated_ = container_.listen(integratedDesktopHeaderProvider, [this](const bool&) { rebuild(); });
-  locale_ = container_.listen(effectiveUiLocaleProvider, [this](const AppLocale&) { updateTitle(); });
-}
-
-void DesktopWorkspaceScreen::rebuild() {
-  for (Gtk::Widget* child : get_children()) remove(*child);
-  auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  page->pack_start(*Gtk::make_managed<BrowserChromeBar>(container_), Gtk::PACK_SHRINK);
-  auto* tabArea = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  tabArea->get_style_context()->add_class("lumenar-workspace-tab-area");
-  page->pack_start(*tabArea, Gtk::PACK_EXPAND_WIDGET);
-
-  if (container_.read(integratedDesktopHeaderProvider)) {
-    pack_start(*Gtk::make_managed<DesktopWindowResizeFrame>(*container_.read(windowManagerClientProvider), *page),
-               Gtk::PACK_EXPAND_WIDGET);
-  } else {
-    pack_start(*page, Gtk::PACK_EXPAND_WIDGET);
-  }
-  show_all();
+  lifetime_.hold(container_.listen(integratedDesktopHeaderProvider,
+                                   [this](const bool& integrated) { resizeFrame_->setEnabled(integrated); }));
+  lifetime_.hold(container_.listen(effectiveUiLocaleProvider, [this](const AppLocale&) { updateTitle(); }));
 }
 
 void DesktopWorkspaceScreen::updateTitle() {

@@ -1,13 +1,19 @@
 #pragma once
 
 // The page of the route "/": the whole content of the main window, with the
-// chrome bar at the top and the tab area below it; with the integrated
-// header, a resize frame around all of it. It also keeps the native window
-// title in step.
+// chrome bar at the top and the tab area below it, inside the resize frame
+// (whose edges are on with the integrated header). It also keeps the native
+// window title in step. Built once: a change of the title-bar choice or of
+// the decoration layout only shows, hides or refills parts, so the tab area
+// and everything in it stay as they are.
 
 #include <gtkmm/box.h>
+#include <gtkmm/stack.h>
 
 #include "core/state/container.h"
+#include "core/widgets/widget_lifetime.h"
+#include "features/app_shell/widgets/browser_chrome_bar.h"
+#include "features/app_shell/widgets/desktop_window_resize_frame.h"
 #include "features/app_shell/widgets/desktop_window_title.h"
 
 namespace lumenar {
@@ -16,14 +22,20 @@ class DesktopWorkspaceScreen : public Gtk::Box {
  public:
   explicit DesktopWorkspaceScreen(lumenar::Container& container);
 
+  BrowserChromeBar& chromeBar() { return *chromeBar_; }
+  DesktopWindowResizeFrame& resizeFrame() { return *resizeFrame_; }
+  // One body per tab, the active one shown.
+  Gtk::Stack& tabArea() { return *tabArea_; }
+
  private:
-  void rebuild();
   void updateTitle();
 
   lumenar::Container& container_;
   DesktopWindowTitle title_;
-  Subscription integrated_;
-  Subscription locale_;
+  BrowserChromeBar* chromeBar_;
+  Gtk::Stack* tabArea_;
+  DesktopWindowResizeFrame* resizeFrame_;
+  WidgetLifetime lifetime_;
 };
 
 }  // namespace lumenar

@@ -18,12 +18,14 @@ Gtk::Box* textColumn(const StartupFailureTexts& texts) {
   column->set_halign(Gtk::ALIGN_FILL);
   column->set_valign(Gtk::ALIGN_START);
   auto* heading = Gtk::make_managed<Gtk::Label>(texts.heading);
+  heading->set_name("startup-heading");
   heading->get_style_context()->add_class(textStyleCssClass(TextStyleRole::headlineSmall));
   heading->set_xalign(0);
   heading->set_line_wrap(true);
   column->pack_start(*heading, Gtk::PACK_SHRINK);
   for (const std::string& line : texts.lines) {
     auto* label = Gtk::make_managed<Gtk::Label>(line);
+    label->set_name("startup-line");
     label->set_xalign(0);
     label->set_line_wrap(true);
     column->pack_start(*label, Gtk::PACK_SHRINK);
@@ -48,20 +50,18 @@ void pad(Gtk::Widget& content, bool top, bool bottom) {
 }  // namespace
 
 DesktopDataRootErrorApp::DesktopDataRootErrorApp(const std::string& message) : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
+  set_name("startup-error");
   stylePage(*this);
   Gtk::Box* column = textColumn(dataRootErrorTexts(message));
   pad(*column, true, true);
   pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
 }
 
-DesktopDataPathChoiceApp::DesktopDataPathChoiceApp(const DesktopDataPathUnavailableException& failure,
-                                                   std::function<void()> onQuit,
-                                                   std::function<void()> onUseStandardFolder)
+DesktopDataPathChoiceApp::DesktopDataPathChoiceApp(const DesktopDataPathUnavailableException& failure)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-      useStandardFolder_(dataPathChoiceUseStandardFolderLabel()),
-      quit_(dataPathChoiceQuitLabel()),
-      onQuit_(std::move(onQuit)),
-      onUseStandardFolder_(std::move(onUseStandardFolder)) {
+      useStandardFolderButton_(dataPathChoiceUseStandardFolderLabel()),
+      quitButton_(dataPathChoiceQuitLabel()) {
+  set_name("startup-data-path-choice");
   stylePage(*this);
   Gtk::Box* column = textColumn(dataPathChoiceTexts(failure));
   pad(*column, true, false);
@@ -70,19 +70,19 @@ DesktopDataPathChoiceApp::DesktopDataPathChoiceApp(const DesktopDataPathUnavaila
   auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   buttons->set_halign(Gtk::ALIGN_START);
   pad(*buttons, false, true);
-  useStandardFolder_.get_style_context()->add_class("suggested-action");
-  quit_.set_relief(Gtk::RELIEF_NONE);
-  buttons->pack_start(useStandardFolder_, Gtk::PACK_SHRINK);
-  buttons->pack_start(quit_, Gtk::PACK_SHRINK);
+  useStandardFolderButton_.set_name("use-standard-folder");
+  useStandardFolderButton_.get_style_context()->add_class("suggested-action");
+  quitButton_.set_name("quit");
+  quitButton_.set_relief(Gtk::RELIEF_NONE);
+  buttons->pack_start(useStandardFolderButton_, Gtk::PACK_SHRINK);
+  buttons->pack_start(quitButton_, Gtk::PACK_SHRINK);
   pack_end(*buttons, Gtk::PACK_SHRINK);
 
-  useStandardFolderClicked_ = useStandardFolder_.signal_clicked().connect([this] {
-    useStandardFolder_.set_sensitive(false);
-    if (onUseStandardFolder_) onUseStandardFolder_();
+  lifetime_.connect(useStandardFolderButton_.signal_clicked(), [this] {
+    useStandardFolderButton_.set_sensitive(false);
+    useStandardFolder_.emit();
   });
-  quitClicked_ = quit_.signal_clicked().connect([this] {
-    if (onQuit_) onQuit_();
-  });
+  lifetime_.connect(quitButton_.signal_clicked(), [this] { quit_.emit(); });
 }
 
 }  // namespace lumenar

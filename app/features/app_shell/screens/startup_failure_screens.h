@@ -3,15 +3,17 @@
 // The two screens that stand in for the whole application when the data
 // root cannot be used: an error that only reports, and the choice between
 // quitting and using the standard folder for this session. Plain pages, in
-// English, one column aligned to the start.
+// English, one column aligned to the start. The choice screen only signals
+// the choice; the start-up acts on it.
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 
-#include <functional>
+#include <sigc++/signal.h>
+
 #include <string>
 
-#include "core/widgets/scoped_connection.h"
+#include "core/widgets/widget_lifetime.h"
 #include "features/app_shell/models/startup_failure_texts.h"
 
 namespace lumenar {
@@ -23,16 +25,18 @@ class DesktopDataRootErrorApp : public Gtk::Box {
 
 class DesktopDataPathChoiceApp : public Gtk::Box {
  public:
-  DesktopDataPathChoiceApp(const DesktopDataPathUnavailableException& failure, std::function<void()> onQuit,
-                           std::function<void()> onUseStandardFolder);
+  explicit DesktopDataPathChoiceApp(const DesktopDataPathUnavailableException& failure);
+
+  sigc::signal<void()>& signalQuit() { return quit_; }
+  // The button is made insensitive first, so that the choice is taken once.
+  sigc::signal<void()>& signalUseStandardFolder() { return useStandardFolder_; }
 
  private:
-  Gtk::Button useStandardFolder_;
-  Gtk::Button quit_;
-  std::function<void()> onQuit_;
-  std::function<void()> onUseStandardFolder_;
-  ScopedConnection useStandardFolderClicked_;
-  ScopedConnection quitClicked_;
+  Gtk::Button useStandardFolderButton_;
+  Gtk::Button quitButton_;
+  sigc::signal<void()> quit_;
+  sigc::signal<void()> useStandardFolder_;
+  WidgetLifetime lifetime_;
 };
 
 }  // namespace lumenar

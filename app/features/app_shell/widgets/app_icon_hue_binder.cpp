@@ -1,7 +1,5 @@
 #include "features/app_shell/widgets/app_icon_hue_binder.h"
 
-#include <glibmm/main.h>
-
 #include <utility>
 
 namespace lumenar {
@@ -10,16 +8,13 @@ AppIconHueBinder::AppIconHueBinder(lumenar::Container& container, std::string as
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), binding_(container, std::move(assetsDir)) {
   pack_start(child, Gtk::PACK_EXPAND_WIDGET);
   // The first draw is the first frame; the apply follows once it is done.
-  firstDraw_ = signal_draw().connect(
-      [this](const Cairo::RefPtr<Cairo::Context>&) {
-        afterFirstFrame_ = Glib::signal_idle().connect([this] {
-          binding_.firstFrameDrawn();
-          return false;
-        });
-        firstDraw_.disconnect();
-        return false;
-      },
-      false);
+  lifetime_.put(firstDraw_, signal_draw().connect(
+                                [this](const Cairo::RefPtr<Cairo::Context>&) {
+                                  lifetime_.idle([this] { binding_.firstFrameDrawn(); }, Glib::PRIORITY_DEFAULT_IDLE);
+                                  lifetime_.end(firstDraw_);
+                                  return false;
+                                },
+                                false));
 }
 
 }  // namespace lumenar

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/state/container.h"
-#include "core/widgets/scoped_connection.h"
+#include "core/widgets/widget_lifetime.h"
 #include "features/app_shell/providers/app_icon_hue_binding.h"
 
 namespace lumenar {
@@ -21,8 +21,8 @@ class AppIconHueBinder : public Gtk::Box {
 
  private:
   AppIconHueBinding binding_;
-  ScopedConnection firstDraw_;
-  ScopedConnection afterFirstFrame_;
+  Lifetime::Slot firstDraw_;
+  WidgetLifetime lifetime_;
 };
 
 }  // namespace lumenar

@@ -3,8 +3,6 @@
 #include "features/app_shell/providers/desktop_title_bar_provider.h"
 #include "features/app_shell/providers/gtk_decoration_layout_provider.h"
 #include "features/app_shell/providers/platform_clients_provider.h"
-#include "features/app_shell/widgets/desktop_window_caption_buttons.h"
-#include "features/app_shell/widgets/header_drag_region.h"
 
 namespace lumenar {
 
@@ -12,30 +10,48 @@ namespace {
 
 constexpr int kChromeBarHeight = 40;
 
+// Shown and hidden by the bar only, whatever show_all does around it.
+template <class W>
+W* ownedPart(W* part, const char* name) {
+  part->set_name(name);
+  part->set_no_show_all(true);
+  return part;
+}
+
 }  // namespace
 
 BrowserChromeBar::BrowserChromeBar(lumenar::Container& container)
-    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL), container_(container) {
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL),
+      container_(container),
+      leading_(ownedPart(Gtk::make_managed<DesktopWindowCaptionButtons>(*container.read(windowManagerClientProvider),
+                                                                        std::vector<GtkWindowControl>{}),
+                         "caption-buttons-leading")),
+      dragRegion_(ownedPart(Gtk::make_managed<HeaderDragRegion>(*container.read(windowManagerClientProvider)),
+                            "header-drag-region")),
+      trailing_(ownedPart(Gtk::make_managed<DesktopWindowCaptionButtons>(*container.read(windowManagerClientProvider),
+                                                                         std::vector<GtkWindowControl>{}),
+                          "caption-buttons-trailing")) {
+  set_name("chrome-bar");
   get_style_context()->add_class("lumenar-chrome-bar");
   set_size_request(-1, kChromeBarHeight);
-  rebuild();
-  layout_ = container_.listen(gtkDecorationLayoutProvider, [this](const GtkDecorationLayout&) { rebuild(); });
-  integrated_ = container_.listen(integratedDesktopHeaderProvider, [this](const bool&) { rebuild(); });
+  pack_start(*leading_, Gtk::PACK_SHRINK);
+  pack_start(*dragRegion_, Gtk::PACK_EXPAND_WIDGET);
+  pack_end(*trailing_, Gtk::PACK_SHRINK);
+  update();
+  lifetime_.hold(container_.listen(gtkDecorationLayoutProvider, [this](const GtkDecorationLayout&) { update(); }));
+  lifetime_.hold(container_.listen(integratedDesktopHeaderProvider, [this](const bool&) { update(); }));
 }
 
-void BrowserChromeBar::rebuild() {
-  for (Gtk::Widget* child : get_children()) remove(*child);
-  if (!container_.read(integratedDesktopHeaderProvider)) return;
-  WindowManagerClient& windowManager = *container_.read(windowManagerClientProvider);
+void BrowserChromeBar::update() {
+  const bool integrated = container_.read(integratedDesktopHeaderProvider);
   const GtkDecorationLayout layout = container_.read(gtkDecorationLayoutProvider);
-  if (layout.hasLeading()) {
-    pack_start(*Gtk::make_managed<DesktopWindowCaptionButtons>(windowManager, layout.leading), Gtk::PACK_SHRINK);
-  }
-  pack_start(*Gtk::make_managed<HeaderDragRegion>(windowManager), Gtk::PACK_EXPAND_WIDGET);
-  if (layout.hasTrailing()) {
-    pack_end(*Gtk::make_managed<DesktopWindowCaptionButtons>(windowManager, layout.trailing), Gtk::PACK_SHRINK);
-  }
-  show_all();
+  // The desktop's own title bar has the buttons: none here, and no one asks
+  // the window for its state on their behalf.
+  leading_->setControls(integrated ? layout.leading : std::vector<GtkWindowControl>{});
+  trailing_->setControls(integrated ? layout.trailing : std::vector<GtkWindowControl>{});
+  leading_->set_visible(integrated && layout.hasLeading());
+  dragRegion_->set_visible(integrated);
+  trailing_->set_visible(integrated && layout.hasTrailing());
 }
 
 }  // namespace lumenar

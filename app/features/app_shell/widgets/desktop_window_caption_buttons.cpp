@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "core/widgets/managed_widget.h"
+
 namespace lumenar {
 
 namespace {
@@ -71,66 +73,89 @@ bool CaptionButton::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 
 DesktopWindowCaptionButtons::DesktopWindowCaptionButtons(WindowManagerClient& windowManager,
                                                          std::vector<GtkWindowControl> controls)
-    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL), windowManager_(windowManager), controls_(std::move(controls)) {
-  set_no_show_all(controls_.empty());
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL), windowManager_(windowManager) {
   set_valign(Gtk::ALIGN_START);
-  for (GtkWindowControl control : controls_) {
-    CaptionButton* button = nullptr;
-    switch (control) {
-      case GtkWindowControl::minimize:
-        button = Gtk::make_managed<CaptionButton>(CaptionButton::Glyph::minimize);
-        clicks_.emplace_back(button->signal_clicked().connect([this, alive = std::weak_ptr<bool>(alive_)] {
-          windowManager_.isMinimized([this, alive](CallOutcome<bool> minimized) {
-            if (!alive.lock()) return;
-            if (minimized.ok() && minimized.value()) {
-              windowManager_.restore();
-            } else {
-              windowManager_.minimize();
-            }
-          });
-        }));
-        break;
-      case GtkWindowControl::maximize:
-        button = Gtk::make_managed<CaptionButton>(CaptionButton::Glyph::maximize);
-        maximizeButtons_.push_back(button);
-        clicks_.emplace_back(button->signal_clicked().connect([this] {
-          if (maximized_) {
-            windowManager_.unmaximize();
-          } else {
-            windowManager_.maximize();
-          }
-        }));
-        break;
-      case GtkWindowControl::close:
-        button = Gtk::make_managed<CaptionButton>(CaptionButton::Glyph::close);
-        clicks_.emplace_back(button->signal_clicked().connect([this] { windowManager_.close(); }));
-        break;
-    }
-    pack_start(*button, Gtk::PACK_SHRINK);
-  }
-  if (!maximizeButtons_.empty()) {
-    listenerId_ = windowManager_.addListener([this](const WindowEvent& event) {
-      if (event.kind == WindowEventKind::maximize || event.kind == WindowEventKind::unmaximize) refreshMaximized();
-    });
-    refreshMaximized();
-  }
+  setControls(std::move(controls));
 }
 
-DesktopWindowCaptionButtons::~DesktopWindowCaptionButtons() {
-  if (listenerId_ != 0) windowManager_.removeListener(listenerId_);
+void DesktopWindowCaptionButtons::setControls(std::vector<GtkWindowControl> controls) {
+  if (controls == controls_ && buttons_.size() == controls_.size()) return;
+  for (CaptionButton* button : buttons_) destroyManagedWidget(*button);
+  buttons_.clear();
+  controls_ = std::move(controls);
+  bool hasMaximize = false;
+  for (GtkWindowControl control : controls_) {
+    CaptionButton& button = makeButton(control);
+    pack_start(button, Gtk::PACK_SHRINK);
+    button.show();
+    buttons_.push_back(&button);
+    hasMaximize = hasMaximize || control == GtkWindowControl::maximize;
+  }
+  followMaximized(hasMaximize);
+}
+
+CaptionButton& DesktopWindowCaptionButtons::makeButton(GtkWindowControl control) {
+  CaptionButton* button = nullptr;
+  switch (control) {
+    case GtkWindowControl::minimize:
+      button = Gtk::make_managed<CaptionButton>(CaptionButton::Glyph::minimize);
+      button->set_name("caption-minimize");
+      lifetime_.connect(button->signal_clicked(), [this] {
+        windowManager_.isMinimized(lifetime_.guarded([this](CallOutcome<bool> minimized) {
+          if (minimized.ok() && minimized.value()) {
+            windowManager_.restore();
+          } else {
+            windowManager_.minimize();
+          }
+        }));
+      });
+      break;
+    case GtkWindowControl::maximize:
+      button = Gtk::make_managed<CaptionButton>(maximized_ ? CaptionButton::Glyph::restore
+                                                           : CaptionButton::Glyph::maximize);
+      button->set_name("caption-maximize");
+      lifetime_.connect(button->signal_clicked(), [this] {
+        if (maximized_) {
+          windowManager_.unmaximize();
+        } else {
+          windowManager_.maximize();
+        }
+      });
+      break;
+    case GtkWindowControl::close:
+      button = Gtk::make_managed<CaptionButton>(CaptionButton::Glyph::close);
+      button->set_name("caption-close");
+      lifetime_.connect(button->signal_clicked(), [this] { windowManager_.close(); });
+      break;
+  }
+  return *button;
+}
+
+void DesktopWindowCaptionButtons::followMaximized(bool follow) {
+  if (!follow) {
+    lifetime_.end(maximizeEvents_);
+    return;
+  }
+  if (lifetime_.holds(maximizeEvents_)) return;
+  lifetime_.put(maximizeEvents_, windowManager_.listen([this](const WindowEvent& event) {
+    if (event.kind == WindowEventKind::maximize || event.kind == WindowEventKind::unmaximize) refreshMaximized();
+  }));
+  refreshMaximized();
 }
 
 void DesktopWindowCaptionButtons::refreshMaximized() {
   // Until the answer comes the button keeps what it shows (maximize at first).
-  windowManager_.isMaximized([this, alive = std::weak_ptr<bool>(alive_)](CallOutcome<bool> maximized) {
-    if (alive.lock() && maximized.ok()) setMaximized(maximized.value());
-  });
+  windowManager_.isMaximized(lifetime_.guarded([this](CallOutcome<bool> maximized) {
+    if (maximized.ok()) setMaximized(maximized.value());
+  }));
 }
 
 void DesktopWindowCaptionButtons::setMaximized(bool maximized) {
   maximized_ = maximized;
-  for (CaptionButton* button : maximizeButtons_) {
-    button->setGlyph(maximized ? CaptionButton::Glyph::restore : CaptionButton::Glyph::maximize);
+  for (CaptionButton* button : buttons_) {
+    if (button->glyph() == CaptionButton::Glyph::maximize || button->glyph() == CaptionButton::Glyph::restore) {
+      button->setGlyph(maximized ? CaptionButton::Glyph::restore : CaptionButton::Glyph::maximize);
+    }
   }
 }
 

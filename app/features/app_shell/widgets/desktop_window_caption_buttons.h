@@ -7,12 +7,10 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/drawingarea.h>
 
-#include <memory>
 #include <vector>
 
-#include "core/widgets/scoped_connection.h"
+#include "core/widgets/widget_lifetime.h"
 #include "features/app_shell/models/gtk_decoration_layout.h"
 #include "platform/window_manager_client.h"
 
@@ -40,21 +38,27 @@ class CaptionButton : public Gtk::Button {
 class DesktopWindowCaptionButtons : public Gtk::Box {
  public:
   DesktopWindowCaptionButtons(WindowManagerClient& windowManager, std::vector<GtkWindowControl> controls);
-  ~DesktopWindowCaptionButtons() override;
 
   const std::vector<GtkWindowControl>& controls() const { return controls_; }
+  // Replaces the buttons (stateless leaves) when the controls differ; the
+  // box itself, and what it knows of the window, stay.
+  void setControls(std::vector<GtkWindowControl> controls);
+  // In the order of the controls.
+  const std::vector<CaptionButton*>& buttons() const { return buttons_; }
 
  private:
+  CaptionButton& makeButton(GtkWindowControl control);
+  void followMaximized(bool follow);
   void refreshMaximized();
   void setMaximized(bool maximized);
 
   WindowManagerClient& windowManager_;
   std::vector<GtkWindowControl> controls_;
-  std::vector<CaptionButton*> maximizeButtons_;
+  std::vector<CaptionButton*> buttons_;
   bool maximized_ = false;
-  int listenerId_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  std::vector<ScopedConnection> clicks_;
+  // The window's maximize events, while a maximize button is shown.
+  Lifetime::Slot maximizeEvents_;
+  WidgetLifetime lifetime_;
 };
 
 }  // namespace lumenar

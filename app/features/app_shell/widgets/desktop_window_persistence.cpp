@@ -6,7 +6,7 @@ DesktopWindowPersistence::DesktopWindowPersistence(EventLoop& loop, std::shared_
                                                    WindowManagerClient& windowManager, Gtk::Widget& child)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), persistence_(loop, std::move(store), windowManager) {
   pack_start(child, Gtk::PACK_EXPAND_WIDGET);
-  persistence_.onWashFreezeChanged([this](bool frozen) { washFreezeChanged_.emit(frozen); });
+  lifetime_.hold(persistence_.listenWashFreeze([this](bool frozen) { washFreezeChanged_.emit(frozen); }));
 }
 
 }  // namespace lumenar

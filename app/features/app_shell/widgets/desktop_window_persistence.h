@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "core/widgets/widget_lifetime.h"
 #include "features/app_shell/providers/window_frame_persistence.h"
 
 namespace lumenar {
@@ -25,6 +26,7 @@ class DesktopWindowPersistence : public Gtk::Box {
  private:
   sigc::signal<void(bool)> washFreezeChanged_;
   WindowFramePersistence persistence_;
+  WidgetLifetime lifetime_;
 };
 
 }  // namespace lumenar

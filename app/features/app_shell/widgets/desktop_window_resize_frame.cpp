@@ -3,6 +3,8 @@
 #include <gdkmm/cursor.h>
 #include <gdkmm/display.h>
 
+#include <string>
+
 namespace lumenar {
 
 namespace {
@@ -63,27 +65,37 @@ bool DesktopWindowResizeFrame::Edge::on_button_press_event(GdkEventButton* event
 
 DesktopWindowResizeFrame::DesktopWindowResizeFrame(WindowManagerClient& windowManager, Gtk::Widget& child)
     : windowManager_(windowManager) {
+  set_name("resize-frame");
   add(child);
   for (std::size_t i = 0; i < kPlaces.size(); ++i) {
     edges_[i] = Gtk::make_managed<Edge>(windowManager_, kPlaces[i].edge);
+    edges_[i]->set_name(std::string("resize-") + std::string(windowEdgeName(kPlaces[i].edge)));
     // Shown and hidden here only, whatever show_all does around it.
     edges_[i]->set_no_show_all(true);
-    edges_[i]->show();
     add_overlay(*edges_[i]);
   }
-  listenerId_ = windowManager_.addListener([this](const WindowEvent& event) {
-    if (event.kind == WindowEventKind::maximize) setEdgesShown(false);
-    if (event.kind == WindowEventKind::unmaximize) setEdgesShown(true);
-  });
-  windowManager_.isMaximized([this, alive = std::weak_ptr<bool>(alive_)](CallOutcome<bool> maximized) {
-    if (alive.lock() && maximized.ok()) setEdgesShown(!maximized.value());
-  });
+  showEdges();
+  lifetime_.hold(windowManager_.listen([this](const WindowEvent& event) {
+    if (event.kind == WindowEventKind::maximize) setMaximized(true);
+    if (event.kind == WindowEventKind::unmaximize) setMaximized(false);
+  }));
+  windowManager_.isMaximized(lifetime_.guarded([this](CallOutcome<bool> maximized) {
+    if (maximized.ok()) setMaximized(maximized.value());
+  }));
 }
 
-DesktopWindowResizeFrame::~DesktopWindowResizeFrame() { windowManager_.removeListener(listenerId_); }
+void DesktopWindowResizeFrame::setEnabled(bool enabled) {
+  enabled_ = enabled;
+  showEdges();
+}
 
-void DesktopWindowResizeFrame::setEdgesShown(bool shown) {
-  for (Edge* edge : edges_) edge->set_visible(shown);
+void DesktopWindowResizeFrame::setMaximized(bool maximized) {
+  maximized_ = maximized;
+  showEdges();
+}
+
+void DesktopWindowResizeFrame::showEdges() {
+  for (Edge* edge : edges_) edge->set_visible(edgesShown());
 }
 
 }  // namespace lumenar

@@ -2,15 +2,15 @@
 
 // An invisible 8-pixel frame around the window content that resizes the
 // window when dragged, for the integrated header, which has no frame of the
-// desktop's. It steps aside while the window is maximized.
+// desktop's. Always there around the content; its edges are on only while
+// enabled (the integrated header is in use) and the window is not maximized.
 
 #include <gtkmm/eventbox.h>
 #include <gtkmm/overlay.h>
 
 #include <array>
-#include <memory>
 
-#include "core/widgets/scoped_connection.h"
+#include "core/widgets/widget_lifetime.h"
 #include "platform/window_manager_client.h"
 
 namespace lumenar {
@@ -19,9 +19,11 @@ inline constexpr int kResizeEdgeWidth = 8;
 
 class DesktopWindowResizeFrame : public Gtk::Overlay {
  public:
-  // child is managed; the frame takes it.
+  // child is managed; the frame takes it. Enabled at first.
   DesktopWindowResizeFrame(WindowManagerClient& windowManager, Gtk::Widget& child);
-  ~DesktopWindowResizeFrame() override;
+
+  void setEnabled(bool enabled);
+  bool edgesShown() const { return enabled_ && !maximized_; }
 
  private:
   class Edge : public Gtk::EventBox {
@@ -37,12 +39,14 @@ class DesktopWindowResizeFrame : public Gtk::Overlay {
     WindowEdge edge_;
   };
 
-  void setEdgesShown(bool shown);
+  void setMaximized(bool maximized);
+  void showEdges();
 
   WindowManagerClient& windowManager_;
   std::array<Edge*, 8> edges_{};
-  int listenerId_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  bool enabled_ = true;
+  bool maximized_ = false;
+  WidgetLifetime lifetime_;
 };
 
 }  // namespace lumenar

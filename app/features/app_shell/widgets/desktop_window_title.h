@@ -1,14 +1,13 @@
 #pragma once
 
 // Keeps the native window title in step with the workspace: given the title
-// on every rebuild, it sets it through the window manager only when it
-// changed, after the current frame. It draws nothing.
+// whenever what it depends on changes, it sets it through the window manager
+// only when it changed, after the current frame. It draws nothing.
 
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "core/widgets/scoped_connection.h"
+#include "core/widgets/widget_lifetime.h"
 #include "platform/window_manager_client.h"
 
 namespace lumenar {
@@ -26,7 +25,8 @@ class DesktopWindowTitle {
  private:
   WindowManagerClient& windowManager_;
   std::optional<std::string> lastApplied_;
-  ScopedConnection pending_;
+  Lifetime::Slot pending_;
+  WidgetLifetime lifetime_;
 };
 
 }  // namespace lumenar

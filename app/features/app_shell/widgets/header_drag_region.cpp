@@ -66,14 +66,14 @@ bool HeaderDragRegion::on_motion_notify_event(GdkEventMotion* event) {
 }
 
 void HeaderDragRegion::toggleMaximized() {
-  windowManager_.isMaximized([this, alive = std::weak_ptr<bool>(alive_)](CallOutcome<bool> maximized) {
-    if (!alive.lock() || !maximized.ok()) return;
+  windowManager_.isMaximized(lifetime_.guarded([this](CallOutcome<bool> maximized) {
+    if (!maximized.ok()) return;
     if (maximized.value()) {
       windowManager_.unmaximize();
     } else {
       windowManager_.maximize();
     }
-  });
+  }));
 }
 
 }  // namespace lumenar

@@ -7,8 +7,7 @@
 
 #include <gtkmm/eventbox.h>
 
-#include <memory>
-
+#include "core/widgets/widget_lifetime.h"
 #include "platform/window_manager_client.h"
 
 namespace lumenar {
@@ -30,7 +29,7 @@ class HeaderDragRegion : public Gtk::EventBox {
   bool pressed_ = false;
   double pressX_ = 0;
   double pressY_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WidgetLifetime lifetime_;
 };
 
 }  // namespace lumenar

@@ -21,8 +21,8 @@ Brightness platformBrightness() {
 
 PlatformBrightnessWatcher::PlatformBrightnessWatcher() : brightness_(platformBrightness()) {
   if (auto settings = Gtk::Settings::get_default()) {
-    themeName_ = settings->property_gtk_theme_name().signal_changed().connect([this] { check(); });
-    preferDark_ = settings->property_gtk_application_prefer_dark_theme().signal_changed().connect([this] { check(); });
+    lifetime_.connect(settings->property_gtk_theme_name().signal_changed(), [this] { check(); });
+    lifetime_.connect(settings->property_gtk_application_prefer_dark_theme().signal_changed(), [this] { check(); });
   }
 }
 

@@ -7,7 +7,7 @@
 #include <sigc++/signal.h>
 
 #include "core/theme/model/color_scheme.h"
-#include "core/widgets/scoped_connection.h"
+#include "core/widgets/widget_lifetime.h"
 
 namespace lumenar {
 
@@ -28,8 +28,7 @@ class PlatformBrightnessWatcher {
 
   Brightness brightness_;
   sigc::signal<void(Brightness)> changed_;
-  ScopedConnection themeName_;
-  ScopedConnection preferDark_;
+  WidgetLifetime lifetime_;
 };
 
 }  // namespace lumenar

@@ -2,10 +2,8 @@
 
 // The copy profiles of the data folder, owned by one notifier: loaded from
 // conf/db.copyprofile.ormax on first use (seeded with the built-in profile
-// when the file is missing), and written whole on every accepted change.
-//
-// Changes return none on success or an English refusal message; a refusal
-// changes nothing. A failed write is thrown, and the list stays as it was.
+// when the file is missing), and written whole on every accepted change (see
+// ProfileListNotifier).
 
 #include <cstddef>
 #include <optional>
@@ -13,50 +11,31 @@
 #include <vector>
 
 #include "core/formatting/copy_profile/copy_profile.h"
-#include "core/formatting/profile_file.h"
+#include "core/formatting/copy_profile/copy_profile_store.h"
 #include "core/formatting/profile_id.h"
+#include "core/formatting/profile_list_notifier.h"
 #include "core/formatting/reference_profile/reference_profile.h"
 #include "core/formatting/typographic_profile/typographic_profile.h"
 #include "core/state/container.h"
 
 namespace lumenar {
 
-class CopyProfilesNotifier : public AsyncNotifier<std::vector<CopyProfile>> {
+// A file that cannot be read does not fail the first load: the list is the
+// built-in profile alone. upsert refuses with validateCopyProfile's message
+// against the other profiles; a default profile takes the flag from every
+// other one. duplicate stores the copy with no default flag and no chords.
+class CopyProfilesNotifier : public ProfileListNotifier<CopyProfileCodec> {
  public:
-  // The first load, on a later turn of the loop. A file that cannot be read
-  // does not fail it: the file is kept aside (see loadIssue()) and the list
-  // is the built-in profile alone. Fails only when that list cannot be
-  // written.
-  Task<std::vector<CopyProfile>> build() override;
-
-  // Writes the list to `path` (the copy profiles file of the live data root
-  // when none is given), then makes a copy of it the value. Throws the file
-  // system's error before anything is published.
-  void persistProfiles(const std::vector<CopyProfile>& profiles, std::optional<std::string> path = std::nullopt);
-
-  // Replaces the profile with the same id in place, or appends it; a default
-  // profile takes the flag from every other one. Returns validateCopyProfile's
-  // message against the other profiles, unchanged, when it refuses.
-  Task<std::optional<std::string>> upsert(CopyProfile profile);
-
-  // Stores a copy of the profile with a new id, the name followed directly by
-  // nameSuffix, no default flag and no chords. "Profile not found", or any
-  // refusal of upsert ("Profile name must be unique" when the name is taken).
-  Task<std::optional<std::string>> duplicate(std::string id, std::string nameSuffix);
-
   // Removes every profile with that id. "Profile not found", "Cannot delete
   // the default copy profile" (while others remain), "Cannot delete the last
   // copy profile". (delete is a keyword.)
   Task<std::optional<std::string>> deleteProfile(std::string id);
 
-  // The file that the first load found unreadable and where it was kept
-  // aside; none after a clean load. Known once the cell holds its first value.
-  const std::optional<ProfileFileIssue>& loadIssue() const { return loadIssue_; }
-
  private:
-  std::optional<std::string> upsertNow(std::vector<CopyProfile> list, CopyProfile profile);
-
-  std::optional<ProfileFileIssue> loadIssue_;
+  std::string profilesFile() override;
+  std::optional<std::string> refusal(const CopyProfile& profile, const List& others) const override;
+  void yieldDefault(List& list, std::size_t at) const override;
+  CopyProfile duplicateOf(const CopyProfile& source, std::string id, std::string name) const override;
 };
 
 inline constexpr auto copyProfilesProvider = makeNotifierProvider<CopyProfilesNotifier>("copyProfilesProvider");

@@ -11,7 +11,7 @@
 #include "core/state/container.h"
 #include "features/settings/providers/prefs_store_provider.h"
 #include "features/settings/repositories/json_prefs_store.h"
-#include "features/settings/temp_folder.h"
+#include "support/temp_folder.h"
 #include "core/base/manual_event_loop.h"
 
 namespace lumenar {

@@ -1,0 +1,188 @@
+#include "widgets/harness/widget_harness.h"
+
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
+#include <glib.h>
+#include <gtk/gtk.h>
+#include <gtkmm/container.h>
+#include <gtkmm/label.h>
+#include <gtkmm/main.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace lumenar::testing {
+
+namespace {
+
+// Far below and right of any screen the tests run on.
+constexpr int kOffScreen = 20000;
+
+void collect(Gtk::Widget& widget, const std::function<void(Gtk::Widget&)>& visit) {
+  visit(widget);
+  auto* container = dynamic_cast<Gtk::Container*>(&widget);
+  if (!container) return;
+  // forall: internal children too (a button's label), as a person sees them.
+  std::vector<Gtk::Widget*> children;
+  gtk_container_forall(
+      container->gobj(),
+      [](GtkWidget* child, gpointer data) {
+        if (Gtk::Widget* wrapped = Glib::wrap(child)) static_cast<std::vector<Gtk::Widget*>*>(data)->push_back(wrapped);
+      },
+      &children);
+  for (Gtk::Widget* child : children) collect(*child, visit);
+}
+
+}  // namespace
+
+bool gtkAvailable() {
+  static const bool available = [] {
+    // The same conditions as the program's GUI tests: X11, no accessibility
+    // bus, the toolkit's own input method, no user settings.
+    g_setenv("GDK_BACKEND", "x11", TRUE);
+    g_setenv("NO_AT_BRIDGE", "1", TRUE);
+    g_setenv("GTK_IM_MODULE", "gtk-im-context-simple", TRUE);
+    g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
+    if (!gtk_init_check(nullptr, nullptr)) return false;
+    Gtk::Main::init_gtkmm_internals();
+    return true;
+  }();
+  return available;
+}
+
+bool pumpUntil(const std::function<bool()>& done, const std::function<void()>& eachTurn,
+               std::chrono::milliseconds timeout) {
+  const gint64 deadline = g_get_monotonic_time() + std::chrono::microseconds(timeout).count();
+  while (true) {
+    if (eachTurn) eachTurn();
+    if (done()) return true;
+    if (g_get_monotonic_time() > deadline) return false;
+    // Waits a little for the display when nothing is ready.
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+  }
+}
+
+void pumpPending(const std::function<void()>& eachTurn) {
+  do {
+    if (eachTurn) eachTurn();
+  } while (g_main_context_iteration(nullptr, FALSE));
+  if (eachTurn) eachTurn();
+}
+
+TestWindow::TestWindow(Gtk::Widget& content, int width, int height) : content_(content) {
+  window_.set_default_size(width, height);
+  window_.move(kOffScreen, kOffScreen);
+  window_.add(content_);
+}
+
+TestWindow::~TestWindow() {
+  window_.hide();
+  pumpPending();
+}
+
+void TestWindow::show(const std::function<void()>& eachTurn) {
+  window_.show_all();
+  // Mapped by the display (not only asked to be) and given its size.
+  const bool laidOut = pumpUntil(
+      [this] {
+        GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window_.gobj()));
+        return gdkWindow && gdk_window_is_viewable(gdkWindow) && content_.get_allocated_width() > 1;
+      },
+      eachTurn);
+  if (!laidOut) throw MissingWidget("the test window was not mapped");
+  pumpPending(eachTurn);
+  nextFrame(eachTurn);
+}
+
+void TestWindow::nextFrame(const std::function<void()>& eachTurn) {
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window_.gobj()));
+  if (!clock) return;
+  bool painted = false;
+  const gulong handler = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool* flag) { *flag = true; }),
+                                                  &painted);
+  gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_LAYOUT);
+  const bool done = pumpUntil([&painted] { return painted; }, eachTurn);
+  g_signal_handler_disconnect(clock, handler);
+  if (!done) throw MissingWidget("the test window drew no frame");
+}
+
+void TestWindow::activate() {
+  GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window_.gobj()));
+  GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+  event->focus_change.window = GDK_WINDOW(g_object_ref(gdkWindow));
+  event->focus_change.send_event = TRUE;
+  event->focus_change.in = TRUE;
+  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(gdkWindow))));
+  gdk_display_put_event(gdk_window_get_display(gdkWindow), event);
+  gdk_event_free(event);
+  pumpPending();
+}
+
+std::vector<Gtk::Widget*> allWidgets(Gtk::Widget& root) {
+  std::vector<Gtk::Widget*> found;
+  collect(root, [&](Gtk::Widget& w) { found.push_back(&w); });
+  return found;
+}
+
+std::vector<Gtk::Widget*> findAllByName(Gtk::Widget& root, const std::string& name) {
+  std::vector<Gtk::Widget*> found;
+  collect(root, [&](Gtk::Widget& w) {
+    if (w.get_name() == name) found.push_back(&w);
+  });
+  return found;
+}
+
+Gtk::Widget* findByName(Gtk::Widget& root, const std::string& name) {
+  std::vector<Gtk::Widget*> found = findAllByName(root, name);
+  return found.empty() ? nullptr : found.front();
+}
+
+std::vector<Gtk::Label*> findLabels(Gtk::Widget& root, const std::string& text) {
+  std::vector<Gtk::Label*> found;
+  collect(root, [&](Gtk::Widget& w) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&w); label && label->get_text() == text) found.push_back(label);
+  });
+  return found;
+}
+
+bool shownInTree(const Gtk::Widget& widget) {
+  for (const Gtk::Widget* w = &widget; w; w = w->get_parent()) {
+    if (!w->get_visible()) return false;
+  }
+  return true;
+}
+
+std::string describe(const Rgb& colour) {
+  return std::to_string(colour.r) + " " + std::to_string(colour.g) + " " + std::to_string(colour.b);
+}
+
+bool near(const Rgb& a, const Rgb& b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+Rgb pixelOf(Gtk::Widget& widget, int x, int y) {
+  if (x < 0 || y < 0 || x >= widget.get_allocated_width() || y >= widget.get_allocated_height()) {
+    throw MissingWidget("the pixel lies outside the widget " + widget.get_name());
+  }
+  Gtk::Widget* toplevel = widget.get_toplevel();
+  int tx = 0;
+  int ty = 0;
+  if (!toplevel || !widget.translate_coordinates(*toplevel, x, y, tx, ty)) {
+    throw MissingWidget("the widget " + widget.get_name() + " is not in a window");
+  }
+  // The whole window, as it would be on the screen: what lies behind a
+  // transparent widget counts.
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, toplevel->get_allocated_width(),
+                                             toplevel->get_allocated_height());
+  auto cr = Cairo::Context::create(surface);
+  gtk_widget_draw(toplevel->gobj(), cr->cobj());
+  surface->flush();
+  if (const char* shot = std::getenv("LUMENAR_WIDGET_SHOT")) surface->write_to_png(shot);
+  const unsigned char* row = surface->get_data() + ty * surface->get_stride();
+  // Native-endian 0x00RRGGBB words.
+  const auto pixel = reinterpret_cast<const std::uint32_t*>(row)[tx];
+  return Rgb{static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
+             static_cast<int>(pixel & 0xFF)};
+}
+
+}  // namespace lumenar::testing
