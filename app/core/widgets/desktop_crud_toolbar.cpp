@@ -43,8 +43,6 @@ void setContent(Gtk::Button& button, const char* icon, const std::string& label)
 DesktopCrudToolbar::DesktopCrudToolbar(const DesktopCrudLabels& labels, DesktopCrudActions actions, bool busy)
     : actions_(std::move(actions)), busy_(busy) {
   set_name("desktop-crud-toolbar");
-  set_has_window(false);
-  set_redraw_on_allocate(false);
   set_margin_start(kSidePadding);
   set_margin_end(kSidePadding);
   set_margin_top(kEndPadding);
@@ -104,9 +102,7 @@ std::vector<DesktopSize> DesktopCrudToolbar::buttonSizes() const {
   return sizes;
 }
 
-Gtk::SizeRequestMode DesktopCrudToolbar::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
-
-void DesktopCrudToolbar::get_preferred_width_vfunc(int& minimum, int& natural) const {
+void DesktopCrudToolbar::preferredWidth(int& minimum, int& natural) const {
   const std::vector<DesktopSize> sizes = buttonSizes();
   double widest = 0;
   for (const DesktopSize& size : sizes) widest = std::max(widest, size.width);
@@ -114,23 +110,11 @@ void DesktopCrudToolbar::get_preferred_width_vfunc(int& minimum, int& natural) c
   natural = static_cast<int>(desktopWrapLayout(sizes, 1e9, kButtonGap, kLineGap).size.width);
 }
 
-void DesktopCrudToolbar::get_preferred_height_vfunc(int& minimum, int& natural) const {
-  int widthMinimum = 0;
-  int widthNatural = 0;
-  get_preferred_width_vfunc(widthMinimum, widthNatural);
-  get_preferred_height_for_width_vfunc(widthNatural, minimum, natural);
-}
-
-void DesktopCrudToolbar::get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const {
+void DesktopCrudToolbar::preferredHeightFor(int width, int& minimum, int& natural) const {
   minimum = natural = static_cast<int>(desktopWrapLayout(buttonSizes(), width, kButtonGap, kLineGap).size.height);
 }
 
-void DesktopCrudToolbar::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const {
-  get_preferred_width_vfunc(minimum, natural);
-}
-
-void DesktopCrudToolbar::on_size_allocate(Gtk::Allocation& allocation) {
-  set_allocation(allocation);
+void DesktopCrudToolbar::place(const Gtk::Allocation& allocation) {
   const std::vector<DesktopSize> sizes = buttonSizes();
   const DesktopWrapLayout layout = desktopWrapLayout(sizes, allocation.get_width(), kButtonGap, kLineGap);
   std::size_t shown = 0;
@@ -148,8 +132,10 @@ void DesktopCrudToolbar::on_size_allocate(Gtk::Allocation& allocation) {
 // destroyed.
 void DesktopCrudToolbar::on_remove(Gtk::Widget* child) { child->unparent(); }
 
-void DesktopCrudToolbar::forall_vfunc(gboolean, GtkCallback callback, gpointer data) {
-  for (Gtk::Button& button : buttons_) callback(GTK_WIDGET(button.gobj()), data);
+std::vector<Gtk::Widget*> DesktopCrudToolbar::layoutChildren() {
+  std::vector<Gtk::Widget*> children;
+  for (Gtk::Button& button : buttons_) children.push_back(&button);
+  return children;
 }
 
 }  // namespace lumenar

@@ -13,13 +13,13 @@
 //                   modalRunning);
 
 #include <gtkmm/button.h>
-#include <gtkmm/container.h>
 
 #include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/widgets/kit_container.h"
 #include "core/widgets/model/desktop_popup_menu_placement.h"
 
 #include "core/widgets/widget_lifetime.h"
@@ -40,7 +40,7 @@ struct DesktopCrudActions {
   std::function<void()> onDelete{};
 };
 
-class DesktopCrudToolbar : public Gtk::Container {
+class DesktopCrudToolbar : public HeightForWidthContainer {
  public:
   explicit DesktopCrudToolbar(const DesktopCrudLabels& labels, DesktopCrudActions actions = {}, bool busy = false);
   ~DesktopCrudToolbar() override;
@@ -52,13 +52,10 @@ class DesktopCrudToolbar : public Gtk::Container {
   Gtk::Button& button(std::size_t position) { return buttons_[position]; }
 
  protected:
-  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
-  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
-  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
-  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
-  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
-  void on_size_allocate(Gtk::Allocation& allocation) override;
-  void forall_vfunc(gboolean includeInternals, GtkCallback callback, gpointer data) override;
+  std::vector<Gtk::Widget*> layoutChildren() override;
+  void preferredWidth(int& minimum, int& natural) const override;
+  void preferredHeightFor(int width, int& minimum, int& natural) const override;
+  void place(const Gtk::Allocation& allocation) override;
   void on_remove(Gtk::Widget* child) override;
 
  private:

@@ -117,10 +117,7 @@ class SortHeaderCell : public Gtk::EventBox {
 
 // ---- DesktopTableCells
 
-DesktopTableCells::DesktopTableCells(std::vector<DesktopTableColumnSizing> sizing) : sizing_(std::move(sizing)) {
-  set_has_window(false);
-  set_redraw_on_allocate(false);
-}
+DesktopTableCells::DesktopTableCells(std::vector<DesktopTableColumnSizing> sizing) : sizing_(std::move(sizing)) {}
 
 DesktopTableCells::~DesktopTableCells() {
   // Managed cells go with the container, as in any GTK container.
@@ -140,9 +137,7 @@ std::vector<int> DesktopTableCells::widthsFor(int width) const {
   return desktopTableColumnWidths(sizing, width);
 }
 
-Gtk::SizeRequestMode DesktopTableCells::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
-
-void DesktopTableCells::get_preferred_width_vfunc(int& minimum, int& natural) const {
+void DesktopTableCells::preferredWidth(int& minimum, int& natural) const {
   minimum = 0;
   natural = 0;
   for (std::size_t i = 0; i < cells_.size(); ++i) {
@@ -159,14 +154,7 @@ void DesktopTableCells::get_preferred_width_vfunc(int& minimum, int& natural) co
   }
 }
 
-void DesktopTableCells::get_preferred_height_vfunc(int& minimum, int& natural) const {
-  int widthMinimum = 0;
-  int widthNatural = 0;
-  get_preferred_width_vfunc(widthMinimum, widthNatural);
-  get_preferred_height_for_width_vfunc(widthNatural, minimum, natural);
-}
-
-void DesktopTableCells::get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const {
+void DesktopTableCells::preferredHeightFor(int width, int& minimum, int& natural) const {
   minimum = 0;
   natural = 0;
   const std::vector<int> widths = widthsFor(width);
@@ -180,12 +168,7 @@ void DesktopTableCells::get_preferred_height_for_width_vfunc(int width, int& min
   }
 }
 
-void DesktopTableCells::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const {
-  get_preferred_width_vfunc(minimum, natural);
-}
-
-void DesktopTableCells::on_size_allocate(Gtk::Allocation& allocation) {
-  set_allocation(allocation);
+void DesktopTableCells::place(const Gtk::Allocation& allocation) {
   const std::vector<int> widths = widthsFor(allocation.get_width());
   int x = allocation.get_x();
   for (std::size_t i = 0; i < cells_.size(); ++i) {
@@ -214,11 +197,6 @@ void DesktopTableCells::on_remove(Gtk::Widget* child) {
   cells_.erase(it);
   child->unparent();
   if (visible) queue_resize();
-}
-
-void DesktopTableCells::forall_vfunc(gboolean, GtkCallback callback, gpointer data) {
-  const std::vector<Gtk::Widget*> cells = cells_;
-  for (Gtk::Widget* cell : cells) callback(cell->gobj(), data);
 }
 
 GType DesktopTableCells::child_type_vfunc() const { return Gtk::Widget::get_type(); }

@@ -24,7 +24,6 @@
 
 #include <gdk/gdk.h>
 #include <gtkmm/box.h>
-#include <gtkmm/container.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
@@ -37,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/widgets/kit_container.h"
 #include "core/widgets/model/desktop_table_columns.h"
 #include "core/widgets/widget_lifetime.h"
 
@@ -62,7 +62,7 @@ struct DesktopTableColumn {
 
 // One widget a column, laid out by the columns' sizing: the header band's
 // cells, and the owners' row cells under them.
-class DesktopTableCells : public Gtk::Container {
+class DesktopTableCells : public HeightForWidthContainer {
  public:
   explicit DesktopTableCells(std::vector<DesktopTableColumnSizing> sizing);
   ~DesktopTableCells() override;
@@ -72,15 +72,12 @@ class DesktopTableCells : public Gtk::Container {
   void setSizing(std::vector<DesktopTableColumnSizing> sizing);
 
  protected:
-  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
-  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
-  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
-  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
-  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
-  void on_size_allocate(Gtk::Allocation& allocation) override;
+  std::vector<Gtk::Widget*> layoutChildren() override { return cells_; }
+  void preferredWidth(int& minimum, int& natural) const override;
+  void preferredHeightFor(int width, int& minimum, int& natural) const override;
+  void place(const Gtk::Allocation& allocation) override;
   void on_add(Gtk::Widget* child) override;
   void on_remove(Gtk::Widget* child) override;
-  void forall_vfunc(gboolean includeInternals, GtkCallback callback, gpointer data) override;
   GType child_type_vfunc() const override;
 
  private:

@@ -22,24 +22,6 @@ namespace {
 
 using Menu = DesktopPopupMenu;
 
-std::string boxText(Gtk::Widget& widget, Gtk::Widget& window) {
-  int x = 0;
-  int y = 0;
-  widget.translate_coordinates(window, 0, 0, x, y);
-  return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(widget.get_allocated_width()) + " " +
-         std::to_string(widget.get_allocated_height());
-}
-
-Gtk::Widget* findNamed(Gtk::Widget& root, const std::string& name) {
-  if (root.get_name() == name) return &root;
-  auto* container = dynamic_cast<Gtk::Container*>(&root);
-  if (!container) return nullptr;
-  for (Gtk::Widget* child : container->get_children()) {
-    if (Gtk::Widget* found = findNamed(*child, name)) return found;
-  }
-  return nullptr;
-}
-
 class MenusPage : public Gtk::Box {
  public:
   explicit MenusPage(GalleryContext& context)
@@ -125,16 +107,15 @@ class MenusPage : public Gtk::Box {
   }
 
   void reportAnchors() {
-    report("anchor", "edition " + boxText(edition_, context_.window));
-    report("anchor", "options " + boxText(options_, context_.window));
-    report("anchor", "low " + boxText(low_, context_.window));
+    report("anchor", "edition " + boxInWindow(edition_, context_.window));
+    report("anchor", "options " + boxInWindow(options_, context_.window));
+    report("anchor", "low " + boxInWindow(low_, context_.window));
   }
 
   void reportMenu() {
     if (context_.root.layers().empty()) return;
-    if (Gtk::Widget* menu = findNamed(*context_.root.layers().back(), "desktop-popup-menu")) {
-      report("menu", boxText(*menu, context_.window));
-    }
+    const auto menus = widgetsNamed(*context_.root.layers().back(), "desktop-popup-menu");
+    if (!menus.empty()) report("menu", boxInWindow(*menus.front(), context_.window));
   }
 
   GalleryContext& context_;

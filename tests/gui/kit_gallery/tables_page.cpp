@@ -216,26 +216,10 @@ class TablesPage : public Gtk::Box {
   void reportHeaders() {
     static const char* const kKeys[] = {"name", "language", "verses", "actions"};
     std::size_t i = 0;
-    for (Gtk::Widget* cell : cellsNamed(table_, "desktop-table-header-cell")) {
+    for (Gtk::Widget* cell : widgetsNamed(table_, "desktop-table-header-cell")) {
       if (i >= 4) break;
-      int x = 0;
-      int y = 0;
-      cell->translate_coordinates(context_.window, 0, 0, x, y);
-      report("header", std::string(kKeys[i++]) + " " + number(x) + " " + number(y) + " " +
-                           number(cell->get_allocated_width()) + " " + number(cell->get_allocated_height()));
+      report("header", std::string(kKeys[i++]) + " " + boxInWindow(*cell, context_.window));
     }
-  }
-
-  static std::vector<Gtk::Widget*> cellsNamed(Gtk::Widget& root, const std::string& name) {
-    std::vector<Gtk::Widget*> found;
-    if (root.get_name() == name) found.push_back(&root);
-    if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-      for (Gtk::Widget* child : container->get_children()) {
-        auto inner = cellsNamed(*child, name);
-        found.insert(found.end(), inner.begin(), inner.end());
-      }
-    }
-    return found;
   }
 
   GalleryContext& context_;
