@@ -193,6 +193,13 @@ class MenuSurface : public Gtk::Box {
     Gtk::Allocation clip(allocation.get_x() - kShadowMargin, allocation.get_y() - kShadowMargin,
                          allocation.get_width() + 2 * kShadowMargin, allocation.get_height() + 2 * kShadowMargin);
     set_clip(clip);
+    // The toolkit repaints the surface's new box but not the shadow margin
+    // around it; a menu that grew (an expander opened) would keep the old
+    // shadow's outline. The layer under it is repainted whole instead.
+    if (clip != lastClip_) {
+      lastClip_ = clip;
+      if (Gtk::Widget* layer = get_parent()) layer->queue_draw();
+    }
   }
 
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
@@ -221,6 +228,9 @@ class MenuSurface : public Gtk::Box {
     cr->stroke();
     return true;
   }
+
+ private:
+  Gtk::Allocation lastClip_;
 };
 
 // Where focus goes back to once the menu has closed; forgotten when that
