@@ -60,7 +60,7 @@ open_menu $((ox + ow / 2)) $((oy + oh / 2))
   fail "the end-aligned menu's right edge is at $((mx + mw)), the anchor's at $((ox + ow))"
 [ "$my" -eq $((oy + oh)) ] || fail "the options menu's top is at $my, not under its anchor"
 xdotool mousemove --sync $((X + mx + 40)) $((Y + $(row_y 1))) click 1
-sleep 0.5
+wait_for_report "menu-resized $((mh + 64))" 10 || fail "the expander did not open its two children in place"
 xdotool mousemove --sync $((X + mx + 60)) $((Y + $(row_y 3))) click 1
 wait_for_report "chosen quoted" 10 || fail "the expander's second child was not chosen"
 

@@ -115,7 +115,17 @@ class MenusPage : public Gtk::Box {
   void reportMenu() {
     if (context_.root.layers().empty()) return;
     const auto menus = widgetsNamed(*context_.root.layers().back(), "desktop-popup-menu");
-    if (!menus.empty()) report("menu", boxInWindow(*menus.front(), context_.window));
+    if (menus.empty()) return;
+    Gtk::Widget* menu = menus.front();
+    report("menu", boxInWindow(*menu, context_.window));
+    // An expander grows the open menu: the scripts wait for that before they
+    // aim at its children.
+    lifetime_.connect(menu->signal_size_allocate(), [this, menu, height = menu->get_allocated_height()](
+                                                         Gtk::Allocation& box) mutable {
+      if (box.get_height() == height) return;
+      height = box.get_height();
+      report("menu-resized", std::to_string(height));
+    });
   }
 
   GalleryContext& context_;
