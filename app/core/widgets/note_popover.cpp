@@ -141,6 +141,12 @@ void NotePopoverDismissal::stop() {
   outsidePress_.reset();
 }
 
+void WidthCappedBox::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  Gtk::Box::get_preferred_width_vfunc(minimum, natural);
+  minimum = std::min(minimum, cap_);
+  natural = std::min(natural, cap_);
+}
+
 NotePopover* showNotePopover(Gtk::Widget& marker, const std::vector<NoteDisplayRun>& runs, const std::string& label,
                              const AppLocalizations& l10n) {
   LayerStack* stack = layerStackAround(marker);
@@ -164,7 +170,7 @@ NotePopover::NotePopover(LayerStack& stack, Gtk::Widget& marker, const NotePopov
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       stack_(stack),
       placement_(notePopoverPlacement(stack.get_allocated_width(), stack.get_allocated_height(), anchor)),
-      frame_(Gtk::ORIENTATION_VERTICAL) {
+      frame_(Gtk::ORIENTATION_VERTICAL, static_cast<int>(kNotePopoverMaxWidth)) {
   installRichTextStylesheet();
   set_name("note-popover");
   // The room around the frame lets its shadow show.
@@ -196,7 +202,19 @@ NotePopover::NotePopover(LayerStack& stack, Gtk::Widget& marker, const NotePopov
   scroll_.set_max_content_width(inner);
   scroll_.set_max_content_height(static_cast<int>(placement_.maxHeight - 2 * kNotePopoverPadding));
   scroll_.set_name("note-popover-scroll");
-  scroll_.add(makeContent(runs, label, l10n));
+  Gtk::Widget& content = makeContent(runs, label, l10n);
+  scroll_.add(content);
+  // The scrolled area asks its content for a height without a width; once
+  // the content has its width, the area takes the height the wrapped text
+  // needs, up to the maximum.
+  const int maxContent = static_cast<int>(placement_.maxHeight - 2 * kNotePopoverPadding);
+  lifetime_.connect(content.signal_size_allocate(), [this, &content, maxContent](Gtk::Allocation& a) {
+    int minimum = 0;
+    int natural = 0;
+    content.get_preferred_height_for_width(a.get_width(), minimum, natural);
+    const int wanted = std::min(natural, maxContent);
+    if (wanted != scroll_.get_min_content_height()) scroll_.set_min_content_height(wanted);
+  });
   scrollOverlay_.add(scroll_);
   hint_.set_name("note-popover-scroll-hint");
   hint_.set_size_request(-1, static_cast<int>(kScrollHintHeight));

@@ -60,6 +60,19 @@ class NotePopoverDismissal {
   std::vector<sigc::connection> connections_;
 };
 
+// A box that never asks for more width than its cap: its content wraps
+// within it instead.
+class WidthCappedBox : public Gtk::Box {
+ public:
+  WidthCappedBox(Gtk::Orientation orientation, int cap) : Gtk::Box(orientation), cap_(cap) {}
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+
+ private:
+  int cap_;
+};
+
 class NotePopover : public Gtk::Box {
  public:
   NotePopover(LayerStack& stack, Gtk::Widget& marker, const NotePopoverAnchor& anchor,
@@ -88,7 +101,7 @@ class NotePopover : public Gtk::Box {
   bool hintShown_ = false;
   sigc::signal<void()> dismissedSignal_;
   Gtk::EventBox input_;
-  Gtk::Box frame_;
+  WidthCappedBox frame_;
   Gtk::Overlay scrollOverlay_;
   Gtk::ScrolledWindow scroll_;
   Gtk::DrawingArea hint_;

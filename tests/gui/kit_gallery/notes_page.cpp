@@ -53,7 +53,10 @@ std::vector<GalleryVerse> chapter() {
       u"a beginning that is not in time but before it, and older readers heard in it the opening of "
       u"another book. Some manuscripts add a phrase at this place; most editions leave it out. The "
       u"rest of this note only makes it long enough to need scrolling, so that the hint at the bottom "
-      u"of the popover shows until the end is reached, and the close link stays under the last line.";
+      u"of the popover shows until the end is reached, and the close link stays under the last line. "
+      u"A second paragraph of the same note goes on in the same way: it speaks of the readings of the "
+      u"oldest witnesses, of the places where they differ, and of the reasons that editors give for "
+      u"the text they print, until the popover can no longer hold it all at once.";
   return {
       {1,
        {{u"In the beginning", {}, footnote(u"1:1", u"Or: At the first.")},
