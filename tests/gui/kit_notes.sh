@@ -9,11 +9,7 @@ command -v xclip >/dev/null || fail "xclip is missing (scripts/setup installs it
 
 start_gallery notes
 wait_for_report "ready notes" 10 || fail "the gallery did not report ready"
-for ((i = 0; i < 100; i++)); do
-  grep -q "^marker a " "$work/gallery.log" && break
-  sleep 0.1
-done
-read -r _ _ x y < <(grep "^marker a " "$work/gallery.log" | head -n 1)
+read -r _ _ x y < <(report_starting_with "marker a " 10)
 [ -n "${y:-}" ] || fail "the page did not report where marker a is"
 
 xdotool mousemove --window "$gallery_window" "$x" "$y" click 1

@@ -8,12 +8,7 @@ gallery="$1"
 
 start_gallery wash
 wait_for_report "ready wash" 10 || fail "the gallery did not report ready"
-for ((i = 0; i < 100; i++)); do
-  grep -q "^captured " "$work/gallery.log" && break
-  sleep 0.1
-done
-first="$(grep "^captured " "$work/gallery.log" | head -n 1)"
-[ -n "$first" ] || fail "the wash took no picture after its first frame"
+first="$(report_starting_with "captured " 10)" || fail "the wash took no picture after its first frame"
 
 for size in "900 600" "920 620" "940 640"; do
   xdotool windowsize "$gallery_window" $size

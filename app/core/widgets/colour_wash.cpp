@@ -6,19 +6,11 @@
 
 namespace lumenar {
 
-namespace {
-
-void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color c, double alpha) {
-  cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.opacity() * alpha);
-}
-
-}  // namespace
-
 void drawCategoricalWash(const Cairo::RefPtr<Cairo::Context>& cr, const WashLook& look, const WashSize& size) {
   cr->save();
   cr->rectangle(0, 0, size.width, size.height);
   cr->clip();
-  setSource(cr, look.surface, 1.0);
+  setCairoSource(cr, look.surface, 1.0);
   cr->paint();
   const double radius = washGlowRadius(size);
   for (const WashGlow& glow : washGlows(look.brightness)) {
@@ -31,7 +23,7 @@ void drawCategoricalWash(const Cairo::RefPtr<Cairo::Context>& cr, const WashLook
     cr->paint();
   }
   if (look.veil > 0) {
-    setSource(cr, look.surface, std::min(1.0, look.veil));
+    setCairoSource(cr, look.surface, std::min(1.0, look.veil));
     cr->paint();
   }
   cr->restore();

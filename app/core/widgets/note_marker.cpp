@@ -11,10 +11,6 @@ namespace lumenar {
 
 namespace {
 
-void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color c) {
-  cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.opacity());
-}
-
 void roundedRectangle(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w, double h, double r) {
   cr->begin_new_sub_path();
   cr->arc(x + w - r, y + r, r, -M_PI / 2, 0);
@@ -73,10 +69,10 @@ bool RaisedNoteMarkerSpan::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   text->get_pixel_extents(ink, logical);
   const double width = std::ceil(badgeWidth());
   roundedRectangle(cr, 0, 0, width, kNoteMarkerFontSize, kNoteMarkerCornerRadius);
-  setSource(cr, scheme_.secondaryContainer);
+  setCairoSource(cr, scheme_.secondaryContainer);
   cr->fill();
   // Line height 1.0: the font's line is centred on a box as high as the font.
-  setSource(cr, scheme_.onSecondaryContainer);
+  setCairoSource(cr, scheme_.onSecondaryContainer);
   cr->move_to(kNoteMarkerPadding, (kNoteMarkerFontSize - logical.get_height()) / 2.0);
   text->show_in_cairo_context(cr);
   return true;

@@ -89,10 +89,6 @@ bool showsOriginColumn(const std::vector<NoteDisplayRun>& runs, const std::strin
   return false;
 }
 
-void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color c, double alpha) {
-  cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, alpha);
-}
-
 }  // namespace
 
 NotePopoverDismissal::NotePopoverDismissal(LayerStack& stack, Gtk::Widget& marker, Gtk::Widget& inside,
@@ -241,7 +237,7 @@ NotePopover::NotePopover(LayerStack& stack, Gtk::Widget& marker, const NotePopov
     cr->move_to(cx - s * 0.5, cy - s * 0.25);
     cr->line_to(cx, cy + s * 0.25);
     cr->line_to(cx + s * 0.5, cy - s * 0.25);
-    setSource(cr, scheme.onSurfaceVariant, 1.0);
+    setCairoSource(cr, scheme.onSurfaceVariant, 1.0);
     cr->set_line_width(2);
     cr->set_line_cap(Cairo::LINE_CAP_ROUND);
     cr->set_line_join(Cairo::LINE_JOIN_ROUND);

@@ -35,9 +35,7 @@ textview.lumenar-rich-text, textview.lumenar-rich-text text { background-color: 
 int codePoints(std::u16string_view text) {
   int n = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                      text[i + 1] <= 0xDFFF;
-    if (pair) ++i;
+    if (surrogatePairAt(text, i)) ++i;
     ++n;
   }
   return n;
@@ -158,10 +156,7 @@ Gtk::TextIter RichTextView::iterAtTextOffset(std::size_t offset) {
     if (offset <= at + run.text.size()) {
       // Inside a surrogate pair: the start of its character.
       std::size_t n = offset - at;
-      if (n > 0 && n < run.text.size() && run.text[n] >= 0xDC00 && run.text[n] <= 0xDFFF &&
-          run.text[n - 1] >= 0xD800 && run.text[n - 1] <= 0xDBFF) {
-        --n;
-      }
+      if (n > 0 && surrogatePairAt(run.text, n - 1)) --n;
       chars += codePoints(std::u16string_view(run.text).substr(0, n));
       return get_buffer()->get_iter_at_offset(chars);
     }

@@ -28,4 +28,8 @@ ColorScheme themeColorSchemeOf(Gtk::Widget& widget) {
   return scheme;
 }
 
+void setCairoSource(const Cairo::RefPtr<Cairo::Context>& cr, Color color, double opacity) {
+  cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, color.opacity() * opacity);
+}
+
 }  // namespace lumenar

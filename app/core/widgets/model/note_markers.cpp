@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/widgets/model/character_style.h"
+#include "core/widgets/model/text_offsets.h"
 
 namespace lumenar {
 
@@ -30,9 +31,7 @@ void forEachCluster(std::u16string_view text, F fn) {
   }
   if (!breaker || U_FAILURE(status)) {
     for (std::size_t i = 0; i < text.size();) {
-      const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                        text[i + 1] <= 0xDFFF;
-      const std::size_t n = pair ? 2 : 1;
+      const std::size_t n = surrogatePairAt(text, i) ? 2 : 1;
       fn(i, n);
       i += n;
     }

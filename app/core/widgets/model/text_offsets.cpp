@@ -29,13 +29,17 @@ void appendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
+bool surrogatePairAt(std::u16string_view text, std::size_t i) {
+  return i + 1 < text.size() && isHigh(text[i]) && isLow(text[i + 1]);
+}
+
 TextOffsets::TextOffsets(std::u16string_view text) {
   utf8_.reserve(text.size());
   byteAt_.reserve(text.size() + 1);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto at = static_cast<std::uint32_t>(utf8_.size());
     const char16_t u = text[i];
-    if (isHigh(u) && i + 1 < text.size() && isLow(text[i + 1])) {
+    if (surrogatePairAt(text, i)) {
       byteAt_.push_back(at);
       byteAt_.push_back(at);
       appendUtf8(utf8_, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00));

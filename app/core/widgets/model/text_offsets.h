@@ -42,6 +42,9 @@ struct Utf16Range {
   bool operator==(const Utf16Range&) const = default;
 };
 
+// Whether units i and i + 1 of text are the two halves of one character.
+bool surrogatePairAt(std::u16string_view text, std::size_t i);
+
 class TextOffsets {
  public:
   explicit TextOffsets(std::u16string_view text);
