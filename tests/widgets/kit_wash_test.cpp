@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/theme/app_theme_stylesheet.h"
 #include "core/theme/model/app_theme.h"
 #include "core/widgets/colour_wash.h"
@@ -18,7 +20,9 @@ class WashTest : public ::testing::Test {
  protected:
   void SetUp() override {
     LUMENAR_REQUIRE_GTK();
-    theme_.apply(AppTheme::themeData(ThemeSpec{}, Brightness::light));
+    // Made only once GTK is up: a stylesheet made before it installs nothing.
+    theme_ = std::make_unique<AppThemeStylesheet>();
+    theme_->apply(AppTheme::themeData(ThemeSpec{}, Brightness::light));
   }
   // One wash filling a window of the given size, inside a freeze.
   CategoricalWashBackground& show(double veil, int width = 600, int height = 400) {
@@ -35,7 +39,7 @@ class WashTest : public ::testing::Test {
     });
   }
 
-  AppThemeStylesheet theme_;
+  std::unique_ptr<AppThemeStylesheet> theme_;
   CategoricalWashBackground* wash_ = nullptr;
   CategoricalWashFreeze* freeze_ = nullptr;
   std::unique_ptr<testing::TestWindow> window_;
@@ -67,7 +71,7 @@ TEST_F(WashTest, TakesAPictureAfterTheFirstFrameAndAfterATheme) {
   show(0.85);
   ASSERT_TRUE(pictured({600, 400}));
   const void* first = wash_->capture().picture()->image.get();
-  theme_.apply(AppTheme::themeData(ThemeSpec{}, Brightness::dark));
+  theme_->apply(AppTheme::themeData(ThemeSpec{}, Brightness::dark));
   ASSERT_TRUE(testing::pumpUntil([&] {
     window_->nextFrame();
     return wash_->capture().picture() && wash_->capture().picture()->image.get() != first &&

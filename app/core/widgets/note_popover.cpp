@@ -333,9 +333,7 @@ void NotePopover::dismiss() {
   dismissedSignal_.emit();
   // Taken off on a later turn: dismissal often runs inside a handler of a
   // widget that removing the layer would destroy.
-  Glib::signal_idle().connect_once([stack = &stack_, guard = lifetime_.guard(), this] {
-    if (guard.alive()) stack->removeLayer(*this);
-  });
+  lifetime_.idle([this] { stack_.removeLayer(*this); });
 }
 
 }  // namespace lumenar
