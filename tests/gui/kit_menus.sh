@@ -11,16 +11,7 @@ gallery="$1"
 
 start_gallery menus
 wait_for_report "ready menus" 10 || fail "the gallery did not report ready"
-wait_for_report_matching() {
-  local pattern="$1" seconds="$2" i
-  for ((i = 0; i < seconds * 10; i++)); do
-    line=$(grep -E "$pattern" "$work/gallery.log" | tail -n 1)
-    [ -n "$line" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-wait_for_report_matching "^anchor low " 10 || fail "the page reported no anchors"
+report_starting_with "anchor low " 10 >/dev/null || fail "the page reported no anchors"
 eval "$(xdotool getwindowgeometry --shell "$gallery_window")"
 read -r _ _ ex ey ew eh < <(grep "^anchor edition " "$work/gallery.log")
 read -r _ _ ox oy ow oh < <(grep "^anchor options " "$work/gallery.log")

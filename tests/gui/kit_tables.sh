@@ -9,11 +9,7 @@ gallery="$1"
 
 start_gallery tables
 wait_for_report "ready tables" 10 || fail "the gallery did not report ready"
-for ((i = 0; i < 100; i++)); do
-  grep -q "^header actions " "$work/gallery.log" && break
-  sleep 0.1
-done
-grep -q "^header actions " "$work/gallery.log" || fail "the page reported no header cells"
+report_starting_with "header actions " 10 >/dev/null || fail "the page reported no header cells"
 eval "$(xdotool getwindowgeometry --shell "$gallery_window")"
 centre_of() {
   read -r _ _ hx hy hw hh < <(grep "^header $1 " "$work/gallery.log")

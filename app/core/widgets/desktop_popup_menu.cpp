@@ -154,7 +154,7 @@ class MenuRowWidget : public Gtk::EventBox {
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
     if (current_) {
-      setSourceColor(cr, widgetColorScheme(*this).onSurface.withOpacity(kCurrentRowOpacity));
+      setCairoSource(cr, themeColorSchemeOf(*this).onSurface.withOpacity(kCurrentRowOpacity));
       cr->rectangle(0, 0, get_allocated_width(), get_allocated_height());
       cr->fill();
     }
@@ -203,17 +203,17 @@ class MenuSurface : public Gtk::Box {
   }
 
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    const DesktopMenuSurface look = desktopPopupMenuSurface(widgetColorScheme(*this));
+    const DesktopMenuSurface look = desktopPopupMenuSurface(themeColorSchemeOf(*this));
     const double w = get_allocated_width();
     const double h = get_allocated_height();
     const double radius = look.shape.cornerRadius;
     // A soft shadow: widening translucent outlines, offset downwards.
     for (int ring = static_cast<int>(look.elevation); ring >= 1; --ring) {
-      setSourceColor(cr, look.shadow.withOpacity(look.shadow.opacity() / (ring + 1)));
+      setCairoSource(cr, look.shadow.withOpacity(look.shadow.opacity() / (ring + 1)));
       roundedRectanglePath(cr, -ring, -ring + look.elevation / 2, w + 2 * ring, h + 2 * ring, radius + ring);
       cr->fill();
     }
-    setSourceColor(cr, look.background);
+    setCairoSource(cr, look.background);
     roundedRectanglePath(cr, 0, 0, w, h, radius);
     cr->fill();
     cr->save();
@@ -222,7 +222,7 @@ class MenuSurface : public Gtk::Box {
     Gtk::Box::on_draw(cr);
     cr->restore();
     const double inset = look.shape.borderWidth / 2;
-    setSourceColor(cr, look.shape.borderColor);
+    setCairoSource(cr, look.shape.borderColor);
     cr->set_line_width(look.shape.borderWidth);
     roundedRectanglePath(cr, inset, inset, w - 2 * inset, h - 2 * inset, radius - inset);
     cr->stroke();

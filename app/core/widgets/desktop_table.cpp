@@ -241,7 +241,7 @@ void DesktopStripedTableRow::setActions(DesktopRowActions actions) {
 }
 
 bool DesktopStripedTableRow::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  setSourceColor(cr, desktopTableRowFill(widgetColorScheme(*this), hovered_ || focused_, rowIndex_, selected_));
+  setCairoSource(cr, desktopTableRowFill(themeColorSchemeOf(*this), hovered_ || focused_, rowIndex_, selected_));
   cr->rectangle(0, 0, get_allocated_width(), get_allocated_height());
   cr->fill();
   return Gtk::EventBox::on_draw(cr);

@@ -1,36 +1,14 @@
 #include "core/widgets/kit_style.h"
 
-#include <gdkmm/rgba.h>
 #include <gdkmm/screen.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
 
 #include <algorithm>
-#include <cmath>
 #include <numbers>
 #include <set>
 
-#include "core/theme/app_theme_css.h"
-
 namespace lumenar {
-
-ColorScheme widgetColorScheme(Gtk::Widget& widget) {
-  ColorScheme scheme;
-  auto style = widget.get_style_context();
-  for (const ColorSchemeRole& role : kColorSchemeRoles) {
-    Gdk::RGBA rgba;
-    if (!style->lookup_color(colorRoleCssName(role.name), rgba)) continue;
-    scheme.*role.field = Color::fromArgb(static_cast<int>(std::lround(rgba.get_alpha() * 255)),
-                                         static_cast<int>(std::lround(rgba.get_red() * 255)),
-                                         static_cast<int>(std::lround(rgba.get_green() * 255)),
-                                         static_cast<int>(std::lround(rgba.get_blue() * 255)));
-  }
-  return scheme;
-}
-
-void setSourceColor(const Cairo::RefPtr<Cairo::Context>& cr, Color color) {
-  cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, color.opacity());
-}
 
 void roundedRectanglePath(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double width, double height,
                           double radius) {

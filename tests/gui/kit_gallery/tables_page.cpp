@@ -61,7 +61,7 @@ class LongListRows : public VirtualListDelegate {
     if (index % 7 == 6) line += "\n" + l10n_.kitListsCopyAs();
     text->set_text(line);
     text->set_width((width - 32) * Pango::SCALE);
-    return std::make_unique<Row>(text, widgetColorScheme(list));
+    return std::make_unique<Row>(text, themeColorSchemeOf(list));
   }
 
  private:
@@ -75,13 +75,13 @@ class LongListRows : public VirtualListDelegate {
     }
     double height() const override { return height_; }
     void draw(const Cairo::RefPtr<Cairo::Context>& cr, const VirtualListRowState& state) const override {
-      setSourceColor(cr, desktopTableRowFill(scheme_, state.hovered, static_cast<int>(state.index), false));
+      setCairoSource(cr, desktopTableRowFill(scheme_, state.hovered, static_cast<int>(state.index), false));
       cr->rectangle(0, 0, state.width, height_);
       cr->fill();
       int w = 0;
       int h = 0;
       text_->get_pixel_size(w, h);
-      setSourceColor(cr, scheme_.onSurface);
+      setCairoSource(cr, scheme_.onSurface);
       cr->move_to(kDesktopTableSidePadding, (height_ - h) / 2.0);
       text_->show_in_cairo_context(cr);
     }
