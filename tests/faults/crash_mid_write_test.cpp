@@ -36,6 +36,7 @@
 #include "core/search/index_cache_file.h"
 #include "core/search/lumenar_service.h"
 #include "core/tracker/ormax_tracker.h"
+#include "faults/inline_worker.h"
 #include "features/settings/cell_test_support.h"
 #include "features/settings/repositories/json_prefs_store.h"
 #include "features/tracker/repositories/tracker_repository.h"
@@ -125,19 +126,6 @@ bool holdsTracker(const LumenarDataPath& data, int generation) {
     return false;
   }
 }
-
-// Runs the index service's jobs on the calling thread.
-class InlineWorker final : public BackgroundWorker {
- public:
-  explicit InlineWorker(ManualEventLoop& loop) : loop_(loop) {}
-  void submit(std::function<void()> work, std::function<void()> done) override {
-    work();
-    loop_.post(std::move(done));
-  }
-
- private:
-  ManualEventLoop& loop_;
-};
 
 OrmaxBible editionOf(int generation) {
   std::string text = "---\normax:\n  type: bible\n  version: 1.0\nbible:\n  abbr: faults\n  version: \"1\"\n---\n";

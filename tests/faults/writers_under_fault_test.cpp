@@ -28,6 +28,7 @@
 #include "core/search/index_cache_file.h"
 #include "core/search/lumenar_service.h"
 #include "core/theme/model/app_icon_hue.h"
+#include "faults/inline_worker.h"
 #include "faults/scratch_mount.h"
 #include "features/app_shell/fake_window.h"
 #include "features/app_shell/providers/apply_app_icon_hue.h"
@@ -170,52 +171,50 @@ std::string upsertOutcome(ManualEventLoop& loop, Container& container, const Pro
   return result.get().value_or("");
 }
 
-class CopyProfilesWriter final : public Writer {
- public:
-  void start(const LumenarDataPath& data) override {
-    file_ = data.copyProfilesFile();
-    container_ = std::make_unique<Container>(loop_, std::vector<Override>{overrideWith(lumenarDataPathProvider, data)});
-    container_->read(copyProfilesProvider);
-    loop_.drain();
-    ASSERT_EQ(change(1), "");
+// What differs between the profile lists that the program writes.
+struct CopyProfileList {
+  static const auto& provider() { return copyProfilesProvider; }
+  static std::string file(const LumenarDataPath& data) { return data.copyProfilesFile(); }
+  static std::vector<CopyProfile> seeds() { return {builtinDefaultCopyProfile()}; }
+  static std::vector<CopyProfile> stored(const std::string& file) { return OrmaxCopyProfiles::fromFile(file).profiles(); }
+  static CopyProfile added(int generation) {
+    return builtinDefaultCopyProfile().copyWith({.id = "faults", .name = "Faults " + generationText(generation),
+                                                 .isDefault = false, .shortcut1 = CopyShortcutChord{}});
   }
-  std::string change(int generation) override {
-    const CopyProfile profile = builtinDefaultCopyProfile().copyWith(
-        {.id = "faults", .name = "Faults " + generationText(generation), .isDefault = false,
-         .shortcut1 = CopyShortcutChord{}});
-    return upsertOutcome(loop_, *container_, copyProfilesProvider, profile);
-  }
-  void expectStored(int generation) override {
-    const auto profiles = OrmaxCopyProfiles::fromFile(file_).profiles();
-    ASSERT_EQ(profiles.size(), 2u);
-    EXPECT_EQ(profiles[1].name, "Faults " + generationText(generation));
-  }
-  std::optional<std::string> expectedError(Fault fault) override { return atomicWriteError(fault, file_); }
-
- private:
-  std::string file_;
-  ManualEventLoop loop_;
-  std::unique_ptr<Container> container_;
 };
 
-class TypographicProfilesWriter final : public Writer {
+struct TypographicProfileList {
+  static const auto& provider() { return typographicProfilesProvider; }
+  static std::string file(const LumenarDataPath& data) { return data.typographicProfilesFile(); }
+  static std::vector<TypographicProfile> seeds() { return seedTypographicProfiles(); }
+  static std::vector<TypographicProfile> stored(const std::string& file) {
+    return OrmaxTypographicProfiles::fromFile(file).profiles();
+  }
+  static TypographicProfile added(int generation) {
+    return seedTypographicProfiles()[0].copyWith(
+        {.id = "faults", .name = "Faults " + generationText(generation), .isDefaultForLanguage = false});
+  }
+};
+
+// A profile list's cell, changed as a screen changes it: one profile added
+// to the seeds and then renamed.
+template <class List>
+class ProfileListWriter final : public Writer {
  public:
   void start(const LumenarDataPath& data) override {
-    file_ = data.typographicProfilesFile();
+    file_ = List::file(data);
     container_ = std::make_unique<Container>(loop_, std::vector<Override>{overrideWith(lumenarDataPathProvider, data)});
-    container_->read(typographicProfilesProvider);
+    container_->read(List::provider());
     loop_.drain();
     ASSERT_EQ(change(1), "");
   }
   std::string change(int generation) override {
-    const TypographicProfile profile = seedTypographicProfiles()[0].copyWith(
-        {.id = "faults", .name = "Faults " + generationText(generation), .isDefaultForLanguage = false});
-    return upsertOutcome(loop_, *container_, typographicProfilesProvider, profile);
+    return upsertOutcome(loop_, *container_, List::provider(), List::added(generation));
   }
   void expectStored(int generation) override {
-    const auto profiles = OrmaxTypographicProfiles::fromFile(file_).profiles();
-    ASSERT_EQ(profiles.size(), seedTypographicProfiles().size() + 1);
-    EXPECT_EQ(profiles.back().name, "Faults " + generationText(generation));
+    auto expected = List::seeds();
+    expected.push_back(List::added(generation));
+    EXPECT_EQ(List::stored(file_), expected);
   }
   std::optional<std::string> expectedError(Fault fault) override { return atomicWriteError(fault, file_); }
 
@@ -285,20 +284,6 @@ class TrackerDeletion final : public Writer, TrackerCell {
   std::optional<std::string> expectedError(Fault fault) override {
     return deletionError(fault, *tracker_.filePath);
   }
-};
-
-// Runs the index service's jobs at once, on the test's thread; completions
-// still come on a later turn of the loop.
-class InlineWorker final : public BackgroundWorker {
- public:
-  explicit InlineWorker(ManualEventLoop& loop) : loop_(loop) {}
-  void submit(std::function<void()> work, std::function<void()> done) override {
-    work();
-    loop_.post(std::move(done));
-  }
-
- private:
-  ManualEventLoop& loop_;
 };
 
 // Each change is a later start on an edition corrected in place, whose
@@ -521,8 +506,8 @@ WriterCase writerCase(const char* name) {
 const WriterCase kWriters[] = {
     writerCase<SettingsWriter>("settings"),
     writerCase<WindowFrameWriter>("windowFrame"),
-    writerCase<CopyProfilesWriter>("copyProfiles"),
-    writerCase<TypographicProfilesWriter>("typographicProfiles"),
+    writerCase<ProfileListWriter<CopyProfileList>>("copyProfiles"),
+    writerCase<ProfileListWriter<TypographicProfileList>>("typographicProfiles"),
     writerCase<TrackerWriter>("tracker"),
     writerCase<TrackerDeletion>("trackerDeletion"),
     writerCase<SearchIndexCacheWriter>("searchIndexCache"),
@@ -636,32 +621,35 @@ class ProfileSeedUnderFault : public ::testing::TestWithParam<Fault> {
 
   std::unique_ptr<ScratchMount> disk_;
   LumenarDataPath data_;
-  ManualEventLoop loop_;
 };
 
-TEST_P(ProfileSeedUnderFault, TheFirstChangeAfterTheFaultSeedsTheFile) {
-  const Fault fault = GetParam();
-  Container container(loop_, {overrideWith(lumenarDataPathProvider, data_)});
-  disk_->apply(fault);
-  container.read(copyProfilesProvider);
-  container.read(typographicProfilesProvider);
-  loop_.drain();
-  EXPECT_EQ(container.read(copyProfilesProvider).errorText(), atomicWriteError(fault, data_.copyProfilesFile()));
-  EXPECT_EQ(container.read(typographicProfilesProvider).errorText(),
-            atomicWriteError(fault, data_.typographicProfilesFile()));
-  EXPECT_EQ(snapshotOf(data_.root), (FolderSnapshot{{"conf", "<folder>"}}));
+template <class List>
+void expectSeededByTheFirstChange(Fault fault, ScratchMount& disk, const LumenarDataPath& data) {
+  ManualEventLoop loop;
+  Container container(loop, {overrideWith(lumenarDataPathProvider, data)});
+  disk.apply(fault);
+  container.read(List::provider());
+  loop.drain();
+  EXPECT_EQ(container.read(List::provider()).errorText(), atomicWriteError(fault, List::file(data)));
+  EXPECT_EQ(snapshotOf(data.root), (FolderSnapshot{{"conf", "<folder>"}}));
 
-  disk_->lift(fault);
-  const CopyProfile copy = builtinDefaultCopyProfile().copyWith(
-      {.id = "faults", .name = "Faults", .isDefault = false, .shortcut1 = CopyShortcutChord{}});
-  EXPECT_EQ(upsertOutcome(loop_, container, copyProfilesProvider, copy), "");
-  EXPECT_EQ(OrmaxCopyProfiles::fromFile(data_.copyProfilesFile()).profiles(),
-            (std::vector<CopyProfile>{builtinDefaultCopyProfile(), copy}));
-  const TypographicProfile typographic =
-      seedTypographicProfiles()[0].copyWith({.id = "faults", .name = "Faults", .isDefaultForLanguage = false});
-  EXPECT_EQ(upsertOutcome(loop_, container, typographicProfilesProvider, typographic), "");
-  EXPECT_EQ(OrmaxTypographicProfiles::fromFile(data_.typographicProfilesFile()).profiles().size(),
-            seedTypographicProfiles().size() + 1);
+  disk.lift(fault);
+  EXPECT_EQ(upsertOutcome(loop, container, List::provider(), List::added(1)), "");
+  auto expected = List::seeds();
+  expected.push_back(List::added(1));
+  EXPECT_EQ(List::stored(List::file(data)), expected);
+  fs::remove(List::file(data));
+}
+
+TEST_P(ProfileSeedUnderFault, TheFirstChangeAfterTheFaultSeedsTheFile) {
+  {
+    SCOPED_TRACE("copy profiles");
+    expectSeededByTheFirstChange<CopyProfileList>(GetParam(), *disk_, data_);
+  }
+  {
+    SCOPED_TRACE("typographic profiles");
+    expectSeededByTheFirstChange<TypographicProfileList>(GetParam(), *disk_, data_);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(, ProfileSeedUnderFault, ::testing::Values(Fault::fullDisk, Fault::noInodes, Fault::readOnly),
