@@ -21,7 +21,7 @@
 #include "core/modules/module_download_verify.h"
 #include "core/modules/module_test_support.h"
 #include "core/paths/lumenar_data_path_provider.h"
-#include "core/search/index_cache_file.h"
+#include "core/search/cache/index_cache_file.h"
 #include "features/app_update/providers/app_update_providers.h"
 #include "features/app_update/repositories/latest_release_client.h"
 #include "features/modules/providers/modules_provider.h"

@@ -8,7 +8,7 @@
 
 #include "core/modules/module_download_verify.h"
 #include "core/modules/module_test_support.h"
-#include "core/search/index_cache_file.h"
+#include "core/search/cache/index_cache_file.h"
 #include "support/temp_folder.h"
 
 namespace lumenar {

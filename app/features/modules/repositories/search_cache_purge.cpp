@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/search/index_cache_file.h"
+#include "core/search/cache/index_cache_file.h"
 
 namespace lumenar {
 
