@@ -33,7 +33,7 @@
 #include "core/modules/local_inventory.h"
 #include "core/ormax/ormax_reader.h"
 #include "core/paths/lumenar_data_path.h"
-#include "core/search/index_cache_file.h"
+#include "core/search/cache/index_cache_file.h"
 #include "core/search/lumenar_service.h"
 #include "core/tracker/ormax_tracker.h"
 #include "faults/inline_worker.h"

@@ -25,7 +25,7 @@
 #include "core/modules/module_test_support.h"
 #include "core/ormax/ormax_reader.h"
 #include "core/paths/lumenar_data_path_provider.h"
-#include "core/search/index_cache_file.h"
+#include "core/search/cache/index_cache_file.h"
 #include "core/search/lumenar_service.h"
 #include "core/theme/model/app_icon_hue.h"
 #include "faults/inline_worker.h"
@@ -286,6 +286,21 @@ class TrackerDeletion final : public Writer, TrackerCell {
   }
 };
 
+// An edition whose text, and so the fingerprint of its index, changes with
+// each generation, under one key, version and verse count.
+OrmaxBible indexedEdition(int generation) {
+  const std::string text = "---\normax:\n  type: bible\n  version: 1.0\nbible:\n  abbr: faults\n  version: \"1\"\n"
+                           "---\n1:1:1 In the beginning, take " + generationText(generation) + ".\n"
+                           "1:1:2 And the earth was without form.\n";
+  return OrmaxBible::fromReader(OrmaxReader::parse(std::string_view(text)));
+}
+
+bool holdsIndexCacheOf(const std::string& file, const OrmaxBible& bible) {
+  return tryLoadIndexCache("faults", "1", file, static_cast<std::int64_t>(verseInputsFromBible(bible).size()),
+                           verseTextFingerprint(bible))
+      .has_value();
+}
+
 // Each change is a later start on an edition corrected in place, whose
 // stale cache file the first search rebuilds.
 class SearchIndexCacheWriter final : public Writer {
@@ -306,20 +321,14 @@ class SearchIndexCacheWriter final : public Writer {
     return reportedAfter(printed, "lumenar: the search index cache was not written: ");
   }
   void expectStored(int generation) override {
-    const OrmaxBible& bible = edition(generation);
-    EXPECT_TRUE(tryLoadIndexCache("faults", "1", file(),
-                                  static_cast<std::int64_t>(verseInputsFromBible(bible).size()),
-                                  verseTextFingerprint(bible)));
+    EXPECT_TRUE(holdsIndexCacheOf(file(), edition(generation)));
   }
   std::optional<std::string> expectedError(Fault fault) override { return atomicWriteError(fault, file()); }
 
  private:
   std::string file() const { return searchIndexCachePath(root_, "faults"); }
   const OrmaxBible& edition(int generation) {
-    const std::string text = "---\normax:\n  type: bible\n  version: 1.0\nbible:\n  abbr: faults\n  version: \"1\"\n"
-                             "---\n1:1:1 In the beginning, take " + generationText(generation) + ".\n"
-                             "1:1:2 And the earth was without form.\n";
-    editions_.push_back(OrmaxBible::fromReader(OrmaxReader::parse(std::string_view(text))));
+    editions_.push_back(indexedEdition(generation));
     return editions_.back();
   }
 
@@ -328,6 +337,34 @@ class SearchIndexCacheWriter final : public Writer {
   std::shared_ptr<InlineWorker> worker_ = std::make_shared<InlineWorker>(loop_);
   // The service reads the editions it is given for as long as it lives.
   std::deque<OrmaxBible> editions_;
+};
+
+// The cache file writer itself, called as the service calls it: its contract
+// is to throw the file system's error, nothing else.
+class SearchIndexCacheFileWriter final : public Writer {
+ public:
+  void start(const LumenarDataPath& data) override {
+    file_ = searchIndexCachePath(data.searchIndexDir(), "faults");
+    ASSERT_EQ(change(1), "");
+  }
+  std::string change(int generation) override {
+    const OrmaxBible bible = indexedEdition(generation);
+    const EditionIndex index =
+        EditionIndex::build(bible.meta().editionKey(), bible.meta().version, verseInputsFromBible(bible));
+    try {
+      writeIndexCache(file_, index, verseTextFingerprint(bible));
+      return "";
+    } catch (const fs::filesystem_error& e) {
+      return e.what();
+    } catch (const std::exception& e) {
+      return std::string("not a file system error: ") + e.what();
+    }
+  }
+  void expectStored(int generation) override { EXPECT_TRUE(holdsIndexCacheOf(file_, indexedEdition(generation))); }
+  std::optional<std::string> expectedError(Fault fault) override { return atomicWriteError(fault, file_); }
+
+ private:
+  std::string file_;
 };
 
 // Modules come from a local HTTPS server through the program's own client,
@@ -511,6 +548,7 @@ const WriterCase kWriters[] = {
     writerCase<TrackerWriter>("tracker"),
     writerCase<TrackerDeletion>("trackerDeletion"),
     writerCase<SearchIndexCacheWriter>("searchIndexCache"),
+    writerCase<SearchIndexCacheFileWriter>("searchIndexCacheFile"),
     writerCase<ModuleInstallWriter>("moduleInstall"),
     writerCase<ModuleUninstall>("moduleUninstall"),
     writerCase<AppIconCacheWriter>("appIconCache"),
