@@ -105,13 +105,23 @@ class Writer {
   virtual std::optional<std::string> expectedError(Fault fault) = 0;
 };
 
-class SettingsWriter final : public Writer {
+// A writer of the settings file, through the store that one run opens.
+class SettingsFileWriter : public Writer {
  public:
   void start(const LumenarDataPath& data) override {
     file_ = data.settingsFile();
     store_ = JsonPrefsStore::open(file_);
     ASSERT_EQ(change(1), "");
   }
+  std::optional<std::string> expectedError(Fault fault) override { return atomicWriteError(fault, file_); }
+
+ protected:
+  std::string file_;
+  std::shared_ptr<JsonPrefsStore> store_;
+};
+
+class SettingsWriter final : public SettingsFileWriter {
+ public:
   std::string change(int generation) override {
     try {
       store_->setInt("faults.generation", generation);
@@ -123,21 +133,11 @@ class SettingsWriter final : public Writer {
   void expectStored(int generation) override {
     EXPECT_EQ(JsonPrefsStore::open(file_)->getInt("faults.generation"), generation);
   }
-  std::optional<std::string> expectedError(Fault fault) override { return atomicWriteError(fault, file_); }
-
- private:
-  std::string file_;
-  std::shared_ptr<JsonPrefsStore> store_;
 };
 
 // The frame saved when the window closes, by the persistence of one session.
-class WindowFrameWriter final : public Writer {
+class WindowFrameWriter final : public SettingsFileWriter {
  public:
-  void start(const LumenarDataPath& data) override {
-    file_ = data.settingsFile();
-    store_ = JsonPrefsStore::open(file_);
-    ASSERT_EQ(change(1), "");
-  }
   std::string change(int generation) override {
     window_.bounds = frameOf(generation);
     WindowFramePersistence persistence(loop_, store_, window_.windowManager);
@@ -152,13 +152,10 @@ class WindowFrameWriter final : public Writer {
     EXPECT_EQ(WindowFrameStore(*JsonPrefsStore::open(file_)).read(),
               (WindowFrameState{b.x, b.y, b.width, b.height, false}));
   }
-  std::optional<std::string> expectedError(Fault fault) override { return atomicWriteError(fault, file_); }
 
  private:
   static WindowBounds frameOf(int generation) { return WindowBounds{10.0 * generation, 20, 800, 600}; }
 
-  std::string file_;
-  std::shared_ptr<JsonPrefsStore> store_;
   ManualEventLoop loop_;
   testing::FakeWindow window_;
 };
