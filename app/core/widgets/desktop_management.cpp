@@ -1,6 +1,7 @@
 #include "core/widgets/desktop_management.h"
 
 #include <gtkmm/adjustment.h>
+#include <gtkmm/window.h>
 
 #include "core/base/error.h"
 #include "core/widgets/model/desktop_dialog_rules.h"
@@ -36,6 +37,7 @@ void DesktopManagementScope::setConstraints(const BoxConstraints& constraints) {
 
 DesktopManagementSession::DesktopManagementSession(DesktopDialogRoute& route, ManagementPageBuilder root)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      route_(route),
       state_(*this, std::move(root)),
       scope_(state_, DesktopDialogShell::managementConstraints(route.stack())) {
   set_name("management-session");
@@ -53,13 +55,23 @@ void DesktopManagementSession::show(const ManagementPageBuilder& builder) {
   // The page on top is keyed by the depth: a page that comes on top is made
   // afresh. The one it replaces may be running a handler of its own (the
   // editor's Cancel), so it goes once that has returned.
+  const bool hadFocus = focusIsInPage();
   if (page_) destroyWhenIdle(*page_);
   page_ = &builder(scope_);
   scope_.pack_start(*page_, Gtk::PACK_EXPAND_WIDGET);
   page_->show_all();
+  // The keys stay with the dialog (Escape closes it) unless the new page
+  // took them for itself.
+  if (hadFocus && !focusIsInPage()) route_.frame().grab_focus();
   // The replaced page is gone before the next frame; the scroller starts at
   // the new page's top.
   scroller_.get_vadjustment()->set_value(0);
+}
+
+bool DesktopManagementSession::focusIsInPage() const {
+  auto* window = dynamic_cast<const Gtk::Window*>(get_toplevel());
+  const Gtk::Widget* focus = window ? window->get_focus() : nullptr;
+  return page_ && focus && (focus == page_ || focus->is_ancestor(*page_));
 }
 
 void DesktopManagementSession::followWindow(int width, int height) {

@@ -119,7 +119,9 @@ class DesktopManagementSession : public Gtk::Box {
 
   void show(const ManagementPageBuilder& builder);
   void followWindow(int width, int height);
+  bool focusIsInPage() const;
 
+  DesktopDialogRoute& route_;
   DesktopManagementSessionState state_;
   DesktopManagementScope scope_;
   Gtk::ScrolledWindow scroller_;

@@ -86,6 +86,7 @@ class EditorPage : public Gtk::Box {
     }
     reportPlaceAfterFrame(lifetime_, "name-entry", name_);
     reportPlaceAfterFrame(lifetime_, "finish-saving", finish_);
+    reportPlaceAfterFrame(lifetime_, "toggle-error", *error);
     lifetime_.afterFramePainted(*this, [] { report("editor", "shown"); });
   }
 
