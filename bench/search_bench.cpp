@@ -37,7 +37,7 @@
 #include "core/bible_catalog/verse_key.h"
 #include "core/base/utf16.h"
 #include "core/ormax/file_bytes.h"
-#include "core/search/index_cache_file.h"
+#include "core/search/cache/index_cache_file.h"
 #include "core/search/search_backend.h"
 #include "core/base/manual_event_loop.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "core/search/index_cache_file.h"
+#include "core/search/cache/index_cache_file.h"
 
 namespace lumenar {
 

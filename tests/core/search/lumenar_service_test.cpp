@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/search/index_cache_file.h"
+#include "core/search/cache/index_cache_file.h"
 #include "core/search/search_test_support.h"
 #include "support/temp_folder.h"
 

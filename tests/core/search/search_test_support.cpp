@@ -53,4 +53,30 @@ const OrmaxBible& defaultCountsBible() {
   return bible;
 }
 
+std::vector<VerseInput> inputsOf(const std::vector<std::u16string>& texts) {
+  std::vector<VerseInput> inputs;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    inputs.push_back({static_cast<int>(i), "1:1:" + std::to_string(i + 1), texts[i]});
+  }
+  return inputs;
+}
+
+EditionIndex indexOf(const std::vector<std::u16string>& texts) { return EditionIndex::build("LSG", "2", inputsOf(texts)); }
+
+std::vector<std::uint32_t> postingsOf(const EditionIndex& index, std::u16string_view word) {
+  const auto p = index.postings(word);
+  return {p.begin(), p.end()};
+}
+
+StoredIndex storedIndexOf(const EditionIndex& index) {
+  StoredIndex stored{index.bibleAbbr(), index.bibleVersion(), index.sortedWords(), {}, {}, {}, {}};
+  for (std::size_t v = 0; v < index.verseCount(); ++v) {
+    stored.verseStarts.push_back(static_cast<std::uint32_t>(stored.tokens.size()));
+    const auto tokens = index.storedTokens(v);
+    stored.tokens.insert(stored.tokens.end(), tokens.begin(), tokens.end());
+  }
+  stored.verseStarts.push_back(static_cast<std::uint32_t>(stored.tokens.size()));
+  return stored;
+}
+
 }  // namespace lumenar::test

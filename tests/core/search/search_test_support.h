@@ -16,6 +16,7 @@
 #include "core/bible_catalog/bible_book.h"
 #include "core/bible_catalog/ormax_bible.h"
 #include "core/search/background_worker.h"
+#include "core/search/engine/index.h"
 #include "core/state/task.h"
 #include "core/base/manual_event_loop.h"
 
@@ -34,6 +35,19 @@ OrmaxBible bibleFromText(const std::string& frontMatter, const std::string& body
 
 // A small version-1.0 edition with the given key, version text and body.
 OrmaxBible smallBible(const std::string& key, const std::string& version, const std::string& body);
+
+// Index inputs of the given texts, refs "1:1:1", "1:1:2", ...
+std::vector<VerseInput> inputsOf(const std::vector<std::u16string>& texts);
+
+// The index of those inputs, key "LSG", version "2".
+EditionIndex indexOf(const std::vector<std::u16string>& texts);
+
+// The verse ids posted for a word, empty when it is not in the index.
+std::vector<std::uint32_t> postingsOf(const EditionIndex& index, std::u16string_view word);
+
+// The index's words and tokens as a cache file stores them: an index made
+// from it has no verse texts, as one read from a file.
+StoredIndex storedIndexOf(const EditionIndex& index);
 
 // A worker that runs jobs only when the test says so, on the test's thread,
 // and hands their completions to the manual loop.

@@ -17,11 +17,47 @@
 #include <string_view>
 #include <vector>
 
-#include "core/search/engine/index_cache.h"
 #include "core/search/engine/models.h"
 #include "core/search/search_options.h"
 
 namespace lumenar {
+
+// One token of an index: the position of its folded word in the sorted word
+// list, and its offsets in the verse text (UTF-16 units, end exclusive).
+struct StoredIndexToken {
+  std::uint32_t word = 0;
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+
+  bool operator==(const StoredIndexToken&) const = default;
+};
+
+// How many verses hold a word, and the last of them, as a reader counts.
+struct WordVerseCount {
+  std::uint32_t lastVerse = UINT32_MAX;
+  std::uint32_t verses = 0;
+};
+
+// What a verse's tokens need of its text when one of them ends where it
+// starts or before: no text fits.
+inline constexpr std::uint32_t kNoTextFits = UINT32_MAX;
+
+// An index's words and tokens as a file keeps them: each distinct word once,
+// each token as its word's position and its offsets. What a reader works out
+// on its way may come along, sparing the index a pass over the tokens.
+struct StoredIndex {
+  std::string bibleAbbr;
+  std::string bibleVersion;
+  std::vector<std::u16string> sortedWords;
+  std::vector<std::uint32_t> verseStarts;  // one per verse plus the end: tokens of verse i
+  std::vector<StoredIndexToken> tokens;    // from verseStarts[i] to verseStarts[i + 1]
+  // Per verse, the verse text length its tokens need (kNoTextFits for a
+  // token that ends where it starts or before); empty when not worked out.
+  std::vector<std::uint32_t> verseReach;
+  // Per word of "sortedWords", how many verses hold it; empty when not
+  // counted.
+  std::vector<WordVerseCount> wordVerseCounts;
+};
 
 // The refs and texts of an edition's verses laid end to end, each kind in one
 // string: how a loaded index gets its texts back with a few allocations
@@ -59,13 +95,10 @@ class EditionIndex {
   // order; anything else throws std::invalid_argument.
   static EditionIndex build(std::string bibleAbbr, std::string bibleVersion, std::vector<VerseInput> inputs);
 
-  // The cache map as compact JSON (format version 8).
-  std::string toCacheJson() const;
-
-  // An index from a cache map: refs, verse texts and token surfaces stay empty
-  // until withVerseTexts. Throws as readIndexCacheJson does.
-  static EditionIndex fromCacheJson(std::string_view json);
-  static EditionIndex fromCacheContent(IndexCacheContent content);
+  // An index from its stored words and tokens: refs, verse texts and token
+  // surfaces stay empty until withVerseTexts. Every token's word must lie
+  // within the word list.
+  static EditionIndex fromStored(StoredIndex stored);
 
   // The same words, postings and suffix tables with the given verses; a token
   // whose word is not in the dictionary, or a verse whose id is not its

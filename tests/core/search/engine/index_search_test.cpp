@@ -4,6 +4,7 @@
 
 #include "core/search/engine/index.h"
 #include "core/search/query_normalizer.h"
+#include "core/search/search_test_support.h"
 
 namespace lumenar {
 namespace {
@@ -238,7 +239,7 @@ TEST(IndexSearchTest, BroadTermsAreTestedOnTheCandidatesOfOthers) {
 }
 
 TEST(IndexSearchTest, IndexReadFromTheCacheSearchesBeforeItHasItsTexts) {
-  const EditionIndex loaded = EditionIndex::fromCacheJson(edition().toCacheJson());
+  const EditionIndex loaded = EditionIndex::fromStored(test::storedIndexOf(edition()));
   // Recall forms are all a fully folded search needs; the whole token is
   // highlighted since its letters cannot be placed.
   const std::vector<IndexHit> hits = loaded.search(u"comm", kFolded);

@@ -2,29 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ormax/ormax_errors.h"
-#include "core/search/index_cache_file.h"
+#include "core/search/cache/index_cache_file.h"
 #include "core/search/search_test_support.h"
 
 namespace lumenar {
 namespace {
 
-std::vector<VerseInput> inputsOf(const std::vector<std::u16string>& texts) {
-  std::vector<VerseInput> inputs;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    inputs.push_back({static_cast<int>(i), "1:1:" + std::to_string(i + 1), texts[i]});
-  }
-  return inputs;
-}
-
-EditionIndex indexOf(const std::vector<std::u16string>& texts) {
-  return EditionIndex::build("LSG", "2", inputsOf(texts));
-}
-
-std::vector<std::uint32_t> postingsOf(const EditionIndex& index, std::u16string_view word) {
-  const auto p = index.postings(word);
-  return {p.begin(), p.end()};
-}
+using test::inputsOf;
+using test::indexOf;
+using test::postingsOf;
 
 ParsedTerm termOf(std::u16string recall, SearchAffix affix) { return {recall, recall, affix, recall}; }
 
@@ -94,18 +80,11 @@ TEST(EditionIndexTest, EditionWithoutVersesFindsNothing) {
   EXPECT_TRUE(EditionIndex().search(u"dieu", folded).empty());
 }
 
-TEST(EditionIndexCacheTest, WritesTheCompactMap) {
-  const EditionIndex index = EditionIndex::build("L\"SG", "v\n1", inputsOf({u"Dieu dit", u"", u"dit Dieu"}));
-  EXPECT_EQ(index.toCacheJson(),
-            "{\"formatVersion\":8,\"bibleAbbr\":\"L\\\"SG\",\"bibleVersion\":\"v\\n1\",\"verseCount\":3,"
-            "\"wordCount\":2,\"verses\":[[[0,0,4],[1,5,8]],[],[[1,0,3],[0,4,8]]],\"sortedWords\":[\"dieu\",\"dit\"]}");
-}
-
-TEST(EditionIndexCacheTest, RoundTripGivesTheBuiltIndexBack) {
+TEST(EditionIndexTest, IndexFromItsStoreGivesTheBuiltIndexBack) {
   const std::vector<std::u16string> texts = {u"Au commencement, Dieu créa les cieux et la terre.",
                                              u"l'homme est là", u"", u"« ! »", u"Æon, cœur et Israël"};
   const EditionIndex built = indexOf(texts);
-  const EditionIndex loaded = EditionIndex::fromCacheJson(built.toCacheJson());
+  const EditionIndex loaded = EditionIndex::fromStored(test::storedIndexOf(built));
   EXPECT_EQ(loaded.bibleAbbr(), "LSG");
   EXPECT_EQ(loaded.bibleVersion(), "2");
   EXPECT_FALSE(loaded.hasVerseTexts());
@@ -120,11 +99,10 @@ TEST(EditionIndexCacheTest, RoundTripGivesTheBuiltIndexBack) {
   const auto hydrated = loaded.withVerseTexts(refs, texts);
   ASSERT_TRUE(hydrated.has_value());
   EXPECT_EQ(hydrated->verses(), built.verses());
-  EXPECT_EQ(hydrated->toCacheJson(), built.toCacheJson());
 }
 
-TEST(EditionIndexCacheTest, HydrationNeedsTheSameVersesAndTokensWithinThem) {
-  const EditionIndex loaded = EditionIndex::fromCacheJson(indexOf({u"Dieu dit", u"amen"}).toCacheJson());
+TEST(EditionIndexTest, HydrationNeedsTheSameVersesAndTokensWithinThem) {
+  const EditionIndex loaded = EditionIndex::fromStored(test::storedIndexOf(indexOf({u"Dieu dit", u"amen"})));
   EXPECT_FALSE(loaded.withVerseTexts({"a"}, {u"Dieu dit"}).has_value());
   EXPECT_FALSE(loaded.withVerseTexts({"a", "b"}, {u"Dieu dit", u"ame"}).has_value());
   EXPECT_TRUE(loaded.withVerseTexts({"a", "b"}, {u"Dieu dit", u"amen"}).has_value());
@@ -132,7 +110,7 @@ TEST(EditionIndexCacheTest, HydrationNeedsTheSameVersesAndTokensWithinThem) {
   EXPECT_TRUE(loaded.withVerseTexts({"a", "b"}, {u"Dieu vit", u"amen"}).has_value());
 }
 
-TEST(EditionIndexCacheTest, WithVersesKeepsTheDictionary) {
+TEST(EditionIndexTest, WithVersesKeepsTheDictionary) {
   const EditionIndex built = indexOf({u"Dieu dit", u"amen"});
   std::vector<IndexedVerse> verses = built.verses();
   verses[1].ref = "9:9:9";
@@ -142,79 +120,6 @@ TEST(EditionIndexCacheTest, WithVersesKeepsTheDictionary) {
   EXPECT_EQ(copy.sortedWords(), built.sortedWords());
   verses[0].tokens[0].folded = u"inconnu";
   EXPECT_THROW(built.withVerses(verses), std::invalid_argument);
-}
-
-TEST(EditionIndexCacheTest, MalformedMapsFailWithTheirMessage) {
-  const std::string head = R"({"formatVersion":8,"bibleAbbr":"X","bibleVersion":"","verseCount":1,"wordCount":1,)";
-  struct Case {
-    std::string json;
-    std::string message;
-    bool typeError;
-  };
-  const Case cases[] = {
-      {head + R"("verses":[[[0,1]]],"sortedWords":["a"]})", "token cache array must have length 3", false},
-      {head + R"("verses":[[[0,1,2,3]]],"sortedWords":["a"]})", "token cache array must have length 3", false},
-      {head + R"("verses":[[[1,0,1]]],"sortedWords":["a"]})", "invalid dictIndex in token cache array", false},
-      {head + R"("verses":[[[-1,0,1]]],"sortedWords":["a"]})", "invalid dictIndex in token cache array", false},
-      {head + R"("verses":[[[0.5,0,1]]],"sortedWords":["a"]})", "invalid dictIndex in token cache array", false},
-      {head + R"("verses":[[["0",0,1]]],"sortedWords":["a"]})", "invalid dictIndex in token cache array", false},
-      // A later dictIndex fault does not hide an earlier one, whatever their kind.
-      {head + R"("verses":[[[5,0,1],[0,1]]],"sortedWords":["a"]})", "invalid dictIndex in token cache array", false},
-      {head + R"("verses":[[[0,-1,1]]],"sortedWords":["a"]})", "invalid offsets in token cache array", false},
-      {head + R"("verses":[[[0,"1",2]]],"sortedWords":["a"]})", "token offsets in the index cache must be integers",
-       true},
-      {head + R"("verses":[[[0,0,1]]],"sortedWords":["b","a"]})",
-       "sortedWords must be in ascending order without repeats", false},
-      {head + R"("verses":[[[0,0,1]]],"sortedWords":["a","a"]})",
-       "sortedWords must be in ascending order without repeats", false},
-      {head + R"("verses":[[[0,0,1]]]})", "the index cache has no sortedWords", true},
-      {head + R"("verses":[[[0,0,1]]],"sortedWords":"a"})", "sortedWords must be a list", true},
-      {head + R"("verses":[[[0,0,1]]],"sortedWords":["a",1]})", "sortedWords must hold only strings", true},
-      {head + R"("sortedWords":["a"]})", "the index cache has no verses", true},
-      {head + R"("verses":{},"sortedWords":["a"]})", "verses must be a list", true},
-      {head + R"("verses":[7],"sortedWords":["a"]})", "a verse of the index cache must be a list", true},
-      {head + R"("verses":[[7]],"sortedWords":["a"]})", "a token of the index cache must be a list", true},
-      {R"({"bibleVersion":"","verses":[],"sortedWords":[]})", "the index cache has no bibleAbbr", true},
-      {R"({"bibleAbbr":1,"bibleVersion":"","verses":[],"sortedWords":[]})", "bibleAbbr must be a string", true},
-      {R"([1,2])", "the index cache must be a JSON object", true},
-  };
-  for (const Case& c : cases) {
-    try {
-      EditionIndex::fromCacheJson(c.json);
-      ADD_FAILURE() << "no error for " << c.json;
-    } catch (const IndexCacheTypeError& e) {
-      EXPECT_TRUE(c.typeError) << c.json;
-      EXPECT_EQ(std::string(e.what()), c.message) << c.json;
-    } catch (const FormatException& e) {
-      EXPECT_FALSE(c.typeError) << c.json;
-      EXPECT_EQ(e.message(), c.message) << c.json;
-    }
-  }
-}
-
-TEST(EditionIndexCacheTest, HeaderKeysAreReadWithTheMap) {
-  const std::string json = indexOf({u"Dieu dit", u"amen"}).toCacheJson();
-  const IndexCacheContent content = readIndexCacheJson(json);
-  EXPECT_EQ(content.header, (IndexCacheMapHeader{8, "LSG", "2", 2, 3}));
-  EXPECT_EQ(EditionIndex::fromCacheContent(content).toCacheJson(), json);
-  // A header alone, or with keys of the wrong kind, reads without the rest.
-  EXPECT_EQ(readIndexCacheMapHeader(R"({"verseCount":2.5,"formatVersion":"8","bibleAbbr":"A","x":[{}]})"),
-            (IndexCacheMapHeader{std::nullopt, "A", std::nullopt, std::nullopt, std::nullopt}));
-  EXPECT_EQ(readIndexCacheMapHeader(R"({"bibleVersion":"\ud800"})"), IndexCacheMapHeader{});
-  EXPECT_EQ(readIndexCacheMapHeader("[8]"), std::nullopt);
-  EXPECT_EQ(readIndexCacheMapHeader(R"({"formatVersion":8,)"), std::nullopt);
-}
-
-TEST(EditionIndexCacheTest, TextThatIsNoJsonIsAFormatError) {
-  for (const std::string& json : {std::string(R"({"verses":[)"), std::string("{} x"), std::string(""),
-                                 std::string("{\"bibleAbbr\":\"\xC3\"}")}) {
-    EXPECT_THROW(EditionIndex::fromCacheJson(json), FormatException) << json;
-  }
-  // Keys the reader does not need may hold anything.
-  const EditionIndex index = EditionIndex::fromCacheJson(
-      R"({"x":[[{"y":[1]}]],"bibleAbbr":"A","bibleVersion":"B","verses":[[],[[0,2,5]]],"sortedWords":["dieu"]} )");
-  EXPECT_EQ(index.verseCount(), 2u);
-  EXPECT_EQ(postingsOf(index, u"dieu"), (std::vector<std::uint32_t>{1}));
 }
 
 }  // namespace

@@ -1,8 +1,4 @@
-#include "core/search/index_cache_file.h"
-
-#include <rapidjson/error/error.h>
-#include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
+#include "core/search/cache/index_cache_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,15 +6,14 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <fstream>
-#include <limits>
 #include <memory>
 
 #include "core/bible_catalog/verse_key.h"
 #include "core/ormax/file_bytes.h"
-#include "core/search/engine/index_cache.h"
+#include "core/search/cache/index_cache_reader.h"
+#include "core/search/cache/index_cache_writer.h"
 
 namespace lumenar {
 namespace {
@@ -70,111 +65,6 @@ class Fingerprint {
  private:
   std::uint64_t hash_ = 0x6C756D656E617231ULL;
 };
-
-// Reads the top-level scalars of a cache map up to its "verses" key.
-class HeaderReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, HeaderReader> {
- public:
-  IndexCacheHeader header;
-  bool topIsObject = false;
-  bool sawVerses = false;
-
-  bool StartObject() { return open(true); }
-  bool StartArray() { return open(false); }
-  bool EndObject(rapidjson::SizeType) { return close(); }
-  bool EndArray(rapidjson::SizeType) { return close(); }
-
-  bool Key(const char* s, rapidjson::SizeType length, bool) {
-    if (depth_ != 1) return true;
-    key_.assign(s, length);
-    if (key_ == "verses") {
-      sawVerses = true;
-      return false;  // everything the header needs came before
-    }
-    return true;
-  }
-
-  bool String(const char* s, rapidjson::SizeType length, bool) {
-    if (depth_ != 1) return true;
-    clearField();
-    const std::string text(s, length);
-    if (key_ == "bibleAbbr") header.bibleAbbr = text;
-    if (key_ == "bibleVersion") header.bibleVersion = text;
-    if (key_ == "textFingerprint") header.textFingerprint = text;
-    return true;
-  }
-
-  bool Null() { return other(); }
-  bool Bool(bool) { return other(); }
-  bool Int(int i) { return integer(i); }
-  bool Uint(unsigned u) { return integer(u); }
-  bool Int64(std::int64_t i) { return integer(i); }
-  bool Uint64(std::uint64_t u) {
-    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return other();
-    return integer(static_cast<std::int64_t>(u));
-  }
-  bool Double(double d) {
-    // 8.0 is the number 8 to a JSON reader.
-    if (std::trunc(d) == d && std::fabs(d) < 9.0e15) return integer(static_cast<std::int64_t>(d));
-    return other();
-  }
-
- private:
-  bool open(bool object) {
-    if (depth_ == 0) {
-      topIsObject = object;
-      if (!object) return false;
-    } else if (depth_ == 1) {
-      clearField();
-    }
-    ++depth_;
-    return true;
-  }
-  bool close() {
-    --depth_;
-    return true;
-  }
-  bool integer(std::int64_t value) {
-    if (depth_ != 1) return true;
-    clearField();
-    if (key_ == "formatVersion") header.formatVersion = value;
-    if (key_ == "verseCount") header.verseCount = value;
-    if (key_ == "wordCount") header.wordCount = value;
-    return true;
-  }
-  bool other() {
-    if (depth_ == 1) clearField();
-    return true;
-  }
-  // A later value of a key replaces the earlier one, whatever its kind.
-  void clearField() {
-    if (key_ == "formatVersion") header.formatVersion.reset();
-    if (key_ == "bibleAbbr") header.bibleAbbr.reset();
-    if (key_ == "bibleVersion") header.bibleVersion.reset();
-    if (key_ == "verseCount") header.verseCount.reset();
-    if (key_ == "wordCount") header.wordCount.reset();
-    if (key_ == "textFingerprint") header.textFingerprint.reset();
-  }
-
-  int depth_ = 0;
-  std::string key_;
-};
-
-// The header of a whole cache file (stopping at "verses") or of a closed
-// prefix; `validate` rejects malformed UTF-8.
-std::optional<IndexCacheHeader> readHeader(std::string_view json, bool validate) {
-  HeaderReader handler;
-  rapidjson::Reader reader;
-  rapidjson::MemoryStream stream(json.data(), json.size());
-  const rapidjson::ParseResult result =
-      validate ? reader.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseStopWhenDoneFlag>(stream,
-                                                                                                          handler)
-               : reader.Parse<rapidjson::kParseStopWhenDoneFlag>(stream, handler);
-  if (!handler.topIsObject) return std::nullopt;
-  if (result.IsError() && !(result.Code() == rapidjson::kParseErrorTermination && handler.sawVerses)) {
-    return std::nullopt;
-  }
-  return handler.header;
-}
 
 // A file's bytes in one uninitialised buffer: an index cache is read whole
 // with one or two calls, not copied through a small buffer into a string
@@ -319,40 +209,14 @@ std::vector<VerseInput> verseInputsFromBible(const OrmaxBible& edition) {
   return inputs;
 }
 
-bool isCacheValid(std::string_view editionKey, std::string_view version, const IndexCacheHeader& header,
-                  std::int64_t verseCount, std::string_view textFingerprint) {
-  return header.formatVersion == kIndexCacheFormatVersion && header.bibleAbbr == editionKey &&
-         header.bibleVersion == version && header.verseCount == verseCount &&
-         (!header.textFingerprint || *header.textFingerprint == textFingerprint);
-}
-
 std::optional<IndexCacheHeader> parseCacheHeaderPrefix(std::string_view text) {
-  const auto at = text.find(kVersesKey);
-  if (at == std::string_view::npos) return std::nullopt;
-  std::string_view before = text.substr(0, at);
-  while (!before.empty() && (before.back() == ' ' || before.back() == '\t' || before.back() == '\n' ||
-                             before.back() == '\r')) {
-    before.remove_suffix(1);
-  }
-  if (!before.empty() && before.back() == ',') before.remove_suffix(1);
-  std::string closed(before);
-  closed += '}';
-  return readHeader(closed, false);
+  if (text.find(kVersesKey) == std::string_view::npos) return std::nullopt;
+  return readIndexCacheHeader(text);
 }
 
 void writeIndexCache(const std::filesystem::path& file, const EditionIndex& index, std::string_view textFingerprint) {
   std::filesystem::create_directories(file.parent_path());
-  std::string json = index.toCacheJson();
-  // The map's writer quotes every '"' inside a string as '\"', so the first
-  // ',"verses":[' is the key itself; the fingerprint goes just before it.
-  const auto at = json.find(",\"verses\":[");
-  if (at != std::string::npos) {
-    std::string field = ",\"textFingerprint\":\"";
-    field += textFingerprint;
-    field += '"';
-    json.insert(at, field);
-  }
-  writeFileBytesAtomically(file, json);
+  writeFileBytesAtomically(file, writeIndexCacheJson(index, textFingerprint));
 }
 
 std::optional<LoadedIndexCache> tryReadIndexCache(std::string_view editionKey, std::string_view version,
@@ -362,17 +226,16 @@ std::optional<LoadedIndexCache> tryReadIndexCache(std::string_view editionKey, s
     if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
     const std::optional<FileBuffer> bytes = readWholeFile(file);
     if (!bytes) return std::nullopt;
-    const std::string_view json = bytes->view();
-    auto header = readHeader(json, true);
+    // The reader checks every token and the word order.
+    IndexCacheContent content = readIndexCache(bytes->view());
+    IndexCacheHeader& header = content.header;
     // The fingerprint is compared later; any other one here would do.
-    if (!header || !isCacheValid(editionKey, version, *header, verseCount,
-                                 header->textFingerprint ? *header->textFingerprint : "")) {
+    if (!isCacheValid(editionKey, version, header, verseCount, header.textFingerprint.value_or(""))) {
       return std::nullopt;
     }
-    // The engine's own streaming reader checks every token and the word order.
-    EditionIndex index = EditionIndex::fromCacheJson(json);
+    EditionIndex index = EditionIndex::fromStored(std::move(content.index));
     if (static_cast<std::int64_t>(index.verseCount()) != verseCount) return std::nullopt;
-    return LoadedIndexCache{std::move(index), std::move(header->textFingerprint)};
+    return LoadedIndexCache{std::move(index), std::move(header.textFingerprint)};
   } catch (...) {
     // Whatever is wrong with the file, the index is built again.
     return std::nullopt;

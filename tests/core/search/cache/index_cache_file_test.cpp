@@ -1,4 +1,4 @@
-#include "core/search/index_cache_file.h"
+#include "core/search/cache/index_cache_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,12 @@
-#include "core/search/engine/index_cache.h"
+#include "core/search/cache/index_cache_reader.h"
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -13,7 +15,6 @@
 #include <tmmintrin.h>
 #endif
 
-#include "core/ormax/ormax_errors.h"
 #include "core/base/utf16.h"
 
 namespace lumenar {
@@ -23,54 +24,6 @@ namespace {
 constexpr char kLengthError[] = "token cache array must have length 3";
 constexpr char kDictIndexError[] = "invalid dictIndex in token cache array";
 constexpr char kOffsetsError[] = "invalid offsets in token cache array";
-
-void appendNumber(std::string& out, std::uint64_t value) {
-  char buffer[24];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, r.ptr);
-}
-
-// Escapes as a standard compact JSON encoder does: quote, backslash and
-// control characters; everything else passes as UTF-8.
-void appendJsonString(std::string& out, std::string_view utf8) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out.push_back('"');
-  for (const char ch : utf8) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out.push_back(kHex[c >> 4]);
-          out.push_back(kHex[c & 0xF]);
-        } else {
-          out.push_back(ch);
-        }
-    }
-  }
-  out.push_back('"');
-}
 
 #if defined(__SSE2__)
 // The value of 1 to 8 decimal digits, read eight bytes at a time: the digits
@@ -385,10 +338,15 @@ void fail(std::optional<PendingError>& slot, bool typeError, std::string message
 // A strict JSON reader shaped for the cache map: it walks the text once,
 // reads the verses' integer triples straight into tokens and skips whatever
 // else it meets. A generic reader spends most of its time on the million
-// small numbers of a whole Bible.
+// small numbers of a whole Bible: simdjson's on-demand parser took four
+// times as long on this file even with its buffers kept warm, and its
+// structural index (four bytes per bracket, comma and number, some 50 MB
+// for a whole Bible) is fresh memory on every load.
 class CacheReader {
  public:
-  explicit CacheReader(std::string_view json) : p_(json.data()), begin_(json.data()), end_(json.data() + json.size()) {}
+  // With `headerOnly`, reading stops at the "verses" key.
+  CacheReader(std::string_view json, bool headerOnly)
+      : p_(json.data()), begin_(json.data()), end_(json.data() + json.size()), headerOnly_(headerOnly) {}
 
   IndexCacheContent content;
   bool sawWords = false;
@@ -411,28 +369,16 @@ class CacheReader {
       finish();
       return false;
     }
-    ++p_;
-    skipSpace();
-    if (peek() == '}') {
-      ++p_;
-    } else {
-      while (true) {
-        skipSpace();
-        readString(key_);
-        skipSpace();
-        expect(':');
-        skipSpace();
-        readField();
-        skipSpace();
-        if (peek() == ',') {
-          ++p_;
-          continue;
-        }
-        expect('}');
-        break;
-      }
-    }
-    finish();
+    bool stopped = false;
+    forEachMember(key_, [&] {
+      // Everything a header needs came before.
+      stopped = headerOnly_ && key_ == u"verses";
+      if (stopped) return false;
+      skipColon();
+      readField();
+      return true;
+    });
+    if (!stopped) finish();
     return true;
   }
 
@@ -453,6 +399,12 @@ class CacheReader {
     while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
   }
 
+  void skipColon() {
+    skipSpace();
+    expect(':');
+    skipSpace();
+  }
+
   void finish() {
     skipSpace();
     if (p_ != end_) syntax("text after the end");
@@ -460,103 +412,127 @@ class CacheReader {
 
   void readField() {
     const std::u16string_view key = key_;
+    IndexCacheHeader& header = content.header;
     if (key == u"sortedWords") {
       sawWords = true;
-      readWords();
+      if (headerOnly_) {
+        skipValue();
+      } else {
+        readWords();
+      }
     } else if (key == u"verses") {
       sawVerses = true;
+      headerDone_ = true;
       readVerses();
     } else if (key == u"bibleAbbr") {
       sawAbbr = true;
-      readText(content.bibleAbbr, content.header.bibleAbbr, "bibleAbbr must be a string");
+      readText(content.index.bibleAbbr, header.bibleAbbr, "bibleAbbr must be a string");
     } else if (key == u"bibleVersion") {
       sawVersion = true;
-      readText(content.bibleVersion, content.header.bibleVersion, "bibleVersion must be a string");
+      readText(content.index.bibleVersion, header.bibleVersion, "bibleVersion must be a string");
+    } else if (key == u"textFingerprint") {
+      std::optional<std::string> text = readOptionalText();
+      if (!headerDone_) header.textFingerprint = std::move(text);
     } else if (key == u"formatVersion") {
-      content.header.formatVersion = readCount();
+      setHeaderCount(header.formatVersion);
     } else if (key == u"verseCount") {
-      content.header.verseCount = readCount();
+      setHeaderCount(header.verseCount);
     } else if (key == u"wordCount") {
-      content.header.wordCount = readCount();
+      setHeaderCount(header.wordCount);
     } else {
       skipValue();
     }
   }
 
+  // The header takes the keys before "verses"; a later value of a key
+  // replaces an earlier one, whatever its kind.
+  void setHeaderCount(std::optional<std::int64_t>& slot) {
+    std::optional<std::int64_t> count = readCount();
+    if (!headerDone_) slot = count;
+  }
+
+  // A count of the header: any number of integral value, as a generic JSON
+  // reader sees 8.0 as the number 8; none for any other value.
   std::optional<std::int64_t> readCount() {
-    if (peek() == '-' || (peek() >= '0' && peek() <= '9')) return readNumber();
-    skipValue();
-    return std::nullopt;
+    if (!(peek() == '-' || (peek() >= '0' && peek() <= '9'))) {
+      skipValue();
+      return std::nullopt;
+    }
+    const char* start = p_;
+    if (const auto integer = readNumber()) return integer;
+    double value = 0;
+    const auto parsed = std::from_chars(start, p_, value);
+    if (parsed.ec != std::errc() || std::trunc(value) != value || std::fabs(value) >= 9.0e15) return std::nullopt;
+    return static_cast<std::int64_t>(value);
+  }
+
+  // A string value as UTF-8; none for any other value, and for a string
+  // whose escapes name a lone surrogate, which has no UTF-8 form.
+  std::optional<std::string> readOptionalText() {
+    if (peek() != '"') {
+      skipValue();
+      return std::nullopt;
+    }
+    readString(scratch_);
+    try {
+      return utf16ToUtf8(scratch_);
+    } catch (const FormatException&) {
+      return std::nullopt;
+    }
   }
 
   void readText(std::string& out, std::optional<std::string>& header, const char* message) {
-    header.reset();
+    if (!headerDone_) header.reset();
     if (peek() != '"') {
       skipValue();
       fail(keyError, true, message);
       return;
     }
-    readString(scratch_);
-    // A lone surrogate escape has no UTF-8 form: such a key matches no edition.
-    try {
-      out = utf16ToUtf8(scratch_);
-    } catch (const FormatException&) {
+    std::optional<std::string> text = readOptionalText();
+    // Such a key matches no edition.
+    if (!text) {
       fail(keyError, false, std::string(message) + " of valid Unicode");
       return;
     }
-    header = out;
+    out = std::move(*text);
+    if (!headerDone_) header = out;
   }
 
   void readWords() {
-    content.sortedWords.clear();
+    std::vector<std::u16string>& words = content.index.sortedWords;
+    words.clear();
     wordsError.reset();
     if (peek() != '[') {
       skipValue();
       fail(wordsError, true, "sortedWords must be a list");
       return;
     }
-    ++p_;
-    skipSpace();
-    if (peek() == ']') {
-      ++p_;
-      return;
-    }
     // The header's word count, when it is believable, spares the copies of a
     // growing list; a word takes at least three bytes.
     const std::int64_t announced = content.header.wordCount.value_or(0);
-    if (announced > 0 && announced <= (end_ - p_) / 3) content.sortedWords.reserve(static_cast<std::size_t>(announced));
-    while (true) {
-      skipSpace();
-      if (peek() == '"') {
-        if (wordsError) {
-          readString(scratch_);
-        } else {
-          readString(content.sortedWords.emplace_back());
-        }
-      } else {
+    if (announced > 0 && announced <= (end_ - p_) / 3) words.reserve(static_cast<std::size_t>(announced));
+    forEachElement([&] {
+      if (peek() != '"') {
         skipValue();
         fail(wordsError, true, "sortedWords must hold only strings");
+      } else if (wordsError) {
+        readString(scratch_);
+      } else {
+        readString(words.emplace_back());
       }
-      skipSpace();
-      if (peek() == ',') {
-        ++p_;
-        continue;
-      }
-      expect(']');
-      return;
-    }
+    });
   }
 
   void readVerses() {
-    content.verseStarts.clear();
-    content.tokens.clear();
-    content.verseReach.clear();
-    content.wordVerseCounts.clear();
+    content.index.verseStarts.clear();
+    content.index.tokens.clear();
+    content.index.verseReach.clear();
+    content.index.wordVerseCounts.clear();
     versesError.reset();
     maxWord = 0;
     // Every token closes with a ']', so the brackets left in the text bound
     // the token count: one exact reservation, no copies of a growing list.
-    content.tokens.reserve(countClosingBrackets(p_, end_));
+    content.index.tokens.reserve(countClosingBrackets(p_, end_));
     if (readCompactVerses()) return;
     if (peek() != '[') {
       skipValue();
@@ -569,7 +545,7 @@ class CacheReader {
         fail(versesError, true, "a verse of the index cache must be a list");
         return;
       }
-      content.verseStarts.push_back(static_cast<std::uint32_t>(content.tokens.size()));
+      content.index.verseStarts.push_back(static_cast<std::uint32_t>(content.index.tokens.size()));
       forEachElement([&] {
         if (peek() != '[') {
           skipValue();
@@ -579,7 +555,7 @@ class CacheReader {
         readToken();
       });
     });
-    content.verseStarts.push_back(static_cast<std::uint32_t>(content.tokens.size()));
+    content.index.verseStarts.push_back(static_cast<std::uint32_t>(content.index.tokens.size()));
   }
 
   // The verses as the writer lays them out, read by readCompactVerses; false,
@@ -587,25 +563,25 @@ class CacheReader {
   // form.
   bool readCompactVerses() {
     if (!compactSentinel_) return false;
-    content.tokens.resize(content.tokens.capacity());
-    content.verseReach.clear();
+    content.index.tokens.resize(content.index.tokens.capacity());
+    content.index.verseReach.clear();
     // Counting the verses of each word on the way saves the index a pass
     // over the tokens; the header says how many words there will be.
-    content.wordVerseCounts.clear();
+    content.index.wordVerseCounts.clear();
     const std::int64_t announced = content.header.wordCount.value_or(0);
-    if (announced > 0 && announced <= (end_ - p_)) content.wordVerseCounts.resize(static_cast<std::size_t>(announced));
-    CompactVerses out{content.verseStarts, content.verseReach, content.wordVerseCounts,
-                      true, content.tokens.data(), content.tokens.size()};
+    if (announced > 0 && announced <= (end_ - p_)) content.index.wordVerseCounts.resize(static_cast<std::size_t>(announced));
+    CompactVerses out{content.index.verseStarts, content.index.verseReach, content.index.wordVerseCounts,
+                      true, content.index.tokens.data(), content.index.tokens.size()};
     const char* after = lumenar::readCompactVerses(p_, end_, out);
     if (!after) {
-      content.verseStarts.clear();
-      content.tokens.clear();
-      content.verseReach.clear();
-      content.wordVerseCounts.clear();
+      content.index.verseStarts.clear();
+      content.index.tokens.clear();
+      content.index.verseReach.clear();
+      content.index.wordVerseCounts.clear();
       return false;
     }
-    if (!out.countsHold) content.wordVerseCounts.clear();
-    content.tokens.resize(out.count);
+    if (!out.countsHold) content.index.wordVerseCounts.clear();
+    content.index.tokens.resize(out.count);
     maxWord = out.highest;
     p_ = after;
     return true;
@@ -654,6 +630,30 @@ class CacheReader {
     }
   }
 
+  // Calls f after each key of the object that starts at the cursor, the key
+  // in `key`, until f returns false; f reads the colon and the value.
+  template <class F>
+  void forEachMember(std::u16string& key, F&& f) {
+    expect('{');
+    skipSpace();
+    if (peek() == '}') {
+      ++p_;
+      return;
+    }
+    while (true) {
+      skipSpace();
+      readString(key);
+      if (!f()) return;
+      skipSpace();
+      if (peek() == ',') {
+        ++p_;
+        continue;
+      }
+      expect('}');
+      return;
+    }
+  }
+
   void readToken() {
     std::optional<std::int64_t> values[3];
     int length = 0;
@@ -687,7 +687,7 @@ class CacheReader {
     }
     const auto word = static_cast<std::uint32_t>(*values[0]);
     if (word > maxWord) maxWord = word;
-    content.tokens.push_back({word, static_cast<std::uint32_t>(*values[1]), static_cast<std::uint32_t>(*values[2])});
+    content.index.tokens.push_back({word, static_cast<std::uint32_t>(*values[1]), static_cast<std::uint32_t>(*values[2])});
   }
 
   // A JSON number; its value when it is written as an integer that fits in
@@ -757,98 +757,66 @@ class CacheReader {
     out.clear();
     expect('"');
     while (true) {
-      // A run of plain ASCII is widened in one go.
       const char* run = p_;
-      while (run < end_ && static_cast<unsigned char>(*run) >= 0x20 && static_cast<unsigned char>(*run) < 0x80 &&
-             *run != '"' && *run != '\\') {
+      bool ascii = true;
+      while (run < end_ && *run != '"' && *run != '\\' && static_cast<unsigned char>(*run) >= 0x20) {
+        ascii &= static_cast<unsigned char>(*run) < 0x80;
         ++run;
       }
-      if (run > p_) {
-        const std::size_t at = out.size();
-        out.resize(at + static_cast<std::size_t>(run - p_));
-        for (std::size_t i = at; p_ < run; ++p_, ++i) out[i] = static_cast<char16_t>(static_cast<unsigned char>(*p_));
+      appendText(out, std::string_view(p_, static_cast<std::size_t>(run - p_)), ascii);
+      p_ = run;
+      if (p_ >= end_) syntax("unexpected end");
+      const char c = *p_++;
+      if (c == '"') return;
+      if (c != '\\') {
+        --p_;
+        syntax("control character in a string");
       }
       if (p_ >= end_) syntax("unexpected end");
-      const auto c = static_cast<unsigned char>(*p_);
-      if (c == '"') {
-        ++p_;
-        return;
-      }
-      if (c < 0x20) syntax("control character in a string");
-      if (c == '\\') {
-        ++p_;
-        if (p_ >= end_) syntax("unexpected end");
-        const char e = *p_++;
-        switch (e) {
-          case '"':
-            out.push_back(u'"');
-            break;
-          case '\\':
-            out.push_back(u'\\');
-            break;
-          case '/':
-            out.push_back(u'/');
-            break;
-          case 'b':
-            out.push_back(u'\b');
-            break;
-          case 'f':
-            out.push_back(u'\f');
-            break;
-          case 'n':
-            out.push_back(u'\n');
-            break;
-          case 'r':
-            out.push_back(u'\r');
-            break;
-          case 't':
-            out.push_back(u'\t');
-            break;
-          case 'u':
-            out.push_back(readHex4());
-            break;
-          default:
-            syntax("invalid escape");
-        }
-        continue;
-      }
-      if (c < 0x80) {
-        out.push_back(static_cast<char16_t>(c));
-        ++p_;
-        continue;
-      }
-      // A multi-byte sequence: strict UTF-8 (no overlong forms, no surrogates).
-      int length = 0;
-      char32_t cp = 0;
-      if (c >= 0xC2 && c <= 0xDF) {
-        length = 2;
-        cp = c & 0x1F;
-      } else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3;
-        cp = c & 0x0F;
-      } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4;
-        cp = c & 0x07;
-      } else {
-        syntax("invalid UTF-8");
-      }
-      if (end_ - p_ < length) syntax("invalid UTF-8");
-      for (int i = 1; i < length; ++i) {
-        const auto b = static_cast<unsigned char>(p_[i]);
-        if ((b & 0xC0) != 0x80) syntax("invalid UTF-8");
-        cp = (cp << 6) | (b & 0x3F);
-      }
-      if ((length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-          (length == 4 && (cp < 0x10000 || cp > 0x10FFFF))) {
-        syntax("invalid UTF-8");
-      }
-      if (cp < 0x10000) {
-        out.push_back(static_cast<char16_t>(cp));
-      } else {
-        out.push_back(static_cast<char16_t>(0xD7C0 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 | (cp & 0x3FF)));
-      }
-      p_ += length;
+      out.push_back(readEscape());
+    }
+  }
+
+  // A run of a string without escapes or control characters. Plain ASCII,
+  // which nearly every word is, is widened in place.
+  void appendText(std::u16string& out, std::string_view utf8, bool ascii) {
+    if (ascii) {
+      const std::size_t at = out.size();
+      out.resize(at + utf8.size());
+      for (std::size_t i = 0; i < utf8.size(); ++i) out[at + i] = static_cast<char16_t>(utf8[i]);
+      return;
+    }
+    if (const auto bad = findInvalidUtf8(utf8)) {
+      p_ += *bad;
+      syntax("invalid UTF-8");
+    }
+    out += utf8ToUtf16(utf8);
+  }
+
+  // The unit of the escape after a backslash; a \uXXXX escape gives its
+  // unit as it stands, a surrogate half included.
+  char16_t readEscape() {
+    switch (*p_++) {
+      case '"':
+        return u'"';
+      case '\\':
+        return u'\\';
+      case '/':
+        return u'/';
+      case 'b':
+        return u'\b';
+      case 'f':
+        return u'\f';
+      case 'n':
+        return u'\n';
+      case 'r':
+        return u'\r';
+      case 't':
+        return u'\t';
+      case 'u':
+        return readHex4();
+      default:
+        syntax("invalid escape");
     }
   }
 
@@ -863,45 +831,15 @@ class CacheReader {
     if (depth > 512) syntax("nesting too deep");
     switch (peek()) {
       case '{':
-        ++p_;
-        skipSpace();
-        if (peek() == '}') {
-          ++p_;
-          return;
-        }
-        while (true) {
-          skipSpace();
-          readString(scratch_);
-          skipSpace();
-          expect(':');
-          skipSpace();
+        forEachMember(scratch_, [&] {
+          skipColon();
           skipValue(depth + 1);
-          skipSpace();
-          if (peek() == ',') {
-            ++p_;
-            continue;
-          }
-          expect('}');
-          return;
-        }
+          return true;
+        });
+        return;
       case '[':
-        ++p_;
-        skipSpace();
-        if (peek() == ']') {
-          ++p_;
-          return;
-        }
-        while (true) {
-          skipSpace();
-          skipValue(depth + 1);
-          skipSpace();
-          if (peek() == ',') {
-            ++p_;
-            continue;
-          }
-          expect(']');
-          return;
-        }
+        forEachElement([&] { skipValue(depth + 1); });
+        return;
       case '"':
         readString(scratch_);
         return;
@@ -927,6 +865,8 @@ class CacheReader {
   const char* begin_;
   const char* end_;
   bool compactSentinel_ = false;
+  bool headerOnly_;
+  bool headerDone_ = false;  // "verses" was seen: later keys are no header
   std::u16string key_;
   std::u16string scratch_;
 };
@@ -938,56 +878,13 @@ class CacheReader {
 
 }  // namespace
 
-std::string writeIndexCacheJson(const std::string& bibleAbbr, const std::string& bibleVersion,
-                                const std::vector<std::u16string>& sortedWords,
-                                const std::vector<std::uint32_t>& verseStarts,
-                                const std::vector<StoredIndexToken>& tokens) {
-  const std::size_t verseCount = verseStarts.empty() ? 0 : verseStarts.size() - 1;
-  std::string out;
-  out.reserve(64 + bibleAbbr.size() + bibleVersion.size() + tokens.size() * 16 + sortedWords.size() * 10);
-  out += "{\"formatVersion\":";
-  appendNumber(out, kIndexCacheFormatVersion);
-  out += ",\"bibleAbbr\":";
-  appendJsonString(out, bibleAbbr);
-  out += ",\"bibleVersion\":";
-  appendJsonString(out, bibleVersion);
-  out += ",\"verseCount\":";
-  appendNumber(out, verseCount);
-  out += ",\"wordCount\":";
-  appendNumber(out, sortedWords.size());
-  out += ",\"verses\":[";
-  for (std::size_t v = 0; v < verseCount; ++v) {
-    if (v > 0) out.push_back(',');
-    out.push_back('[');
-    for (std::uint32_t t = verseStarts[v]; t < verseStarts[v + 1]; ++t) {
-      if (t > verseStarts[v]) out.push_back(',');
-      const StoredIndexToken& token = tokens[t];
-      out.push_back('[');
-      appendNumber(out, token.word);
-      out.push_back(',');
-      appendNumber(out, token.start);
-      out.push_back(',');
-      appendNumber(out, token.end);
-      out.push_back(']');
-    }
-    out.push_back(']');
-  }
-  out += "],\"sortedWords\":[";
-  for (std::size_t w = 0; w < sortedWords.size(); ++w) {
-    if (w > 0) out.push_back(',');
-    appendJsonString(out, utf16ToUtf8(sortedWords[w]));
-  }
-  out += "]}";
-  return out;
-}
+IndexCacheContent readIndexCache(std::string_view bytes) {
+  CacheReader reader(bytes, false);
+  if (!reader.read()) throw IndexCacheTypeError("the index cache must be a JSON object");
 
-IndexCacheContent readIndexCacheJson(std::string_view json) {
-  CacheReader handler(json);
-  if (!handler.read()) throw IndexCacheTypeError("the index cache must be a JSON object");
-
-  IndexCacheContent& c = handler.content;
-  if (!handler.sawWords) throw IndexCacheTypeError("the index cache has no sortedWords");
-  if (handler.wordsError) raise(*handler.wordsError);
+  StoredIndex& c = reader.content.index;
+  if (!reader.sawWords) throw IndexCacheTypeError("the index cache has no sortedWords");
+  if (reader.wordsError) raise(*reader.wordsError);
   // Look-ups search the word list by halves; a list out of order would
   // silently miss words, so it counts as a broken cache.
   for (std::size_t i = 1; i < c.sortedWords.size(); ++i) {
@@ -996,20 +893,20 @@ IndexCacheContent readIndexCacheJson(std::string_view json) {
     }
   }
 
-  if (!handler.sawVerses) throw IndexCacheTypeError("the index cache has no verses");
+  if (!reader.sawVerses) throw IndexCacheTypeError("the index cache has no verses");
   // A token whose word lies beyond the list comes before any later fault.
-  if (!c.tokens.empty() && handler.maxWord >= c.sortedWords.size()) throw FormatException(kDictIndexError);
-  if (handler.versesError) raise(*handler.versesError);
+  if (!c.tokens.empty() && reader.maxWord >= c.sortedWords.size()) throw FormatException(kDictIndexError);
+  if (reader.versesError) raise(*reader.versesError);
   if (c.verseStarts.empty()) c.verseStarts.push_back(0);
 
-  if (!handler.sawAbbr) throw IndexCacheTypeError("the index cache has no bibleAbbr");
-  if (!handler.sawVersion) throw IndexCacheTypeError("the index cache has no bibleVersion");
-  if (handler.keyError) raise(*handler.keyError);
-  return std::move(handler.content);
+  if (!reader.sawAbbr) throw IndexCacheTypeError("the index cache has no bibleAbbr");
+  if (!reader.sawVersion) throw IndexCacheTypeError("the index cache has no bibleVersion");
+  if (reader.keyError) raise(*reader.keyError);
+  return std::move(reader.content);
 }
 
-std::optional<IndexCacheMapHeader> readIndexCacheMapHeader(std::string_view json) {
-  CacheReader reader(json);
+std::optional<IndexCacheHeader> readIndexCacheHeader(std::string_view bytes) {
+  CacheReader reader(bytes, true);
   try {
     if (!reader.read()) return std::nullopt;
   } catch (const FormatException&) {

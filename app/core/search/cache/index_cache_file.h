@@ -1,15 +1,8 @@
 #pragma once
 
 // The search-index cache file of an edition,
-// "<cache folder>/<edition key>.v8.json": the index's cache map (format
-// version 8) as compact JSON, header keys before "verses", so that a reader
-// can tell whether a file is current from its first few kilobytes.
-//
-// Besides the key, the version text and the verse count, the header carries a
-// fingerprint of the verse references and texts ("textFingerprint"): an edition
-// corrected in place keeps its key, version and verse count, and its old
-// tokens would point into the wrong words. Files without the fingerprint are
-// still read.
+// "<cache folder>/<edition key>.v8.json", holding the index as
+// index_cache_format.h describes.
 //
 // Nothing here fails on a bad file: a missing, unreadable, malformed or
 // foreign cache is simply not current, and the index is built again.
@@ -22,6 +15,7 @@
 #include <vector>
 
 #include "core/bible_catalog/ormax_bible.h"
+#include "core/search/cache/index_cache_format.h"
 #include "core/search/engine/index.h"
 #include "core/search/engine/models.h"
 
@@ -34,19 +28,6 @@ namespace lumenar {
 // lies directly inside the folder. Ordinary keys stay unchanged.
 std::string searchIndexCachePath(std::string_view cacheRoot, std::string_view editionKey);
 
-// What the header of a cache file holds; a key that is missing or of the
-// wrong kind is absent.
-struct IndexCacheHeader {
-  std::optional<std::int64_t> formatVersion{};
-  std::optional<std::string> bibleAbbr{};
-  std::optional<std::string> bibleVersion{};
-  std::optional<std::int64_t> verseCount{};
-  std::optional<std::int64_t> wordCount{};
-  std::optional<std::string> textFingerprint{};
-
-  bool operator==(const IndexCacheHeader&) const = default;
-};
-
 // The fingerprint of an edition's verses as the index saw them: 16 hex digits
 // over every verse's reference and text, in verse-key order. Both forms give
 // the same value for the same verses.
@@ -57,13 +38,9 @@ std::string verseTextFingerprint(const OrmaxBible& edition);
 // "<book>:<chapter>:<verse>", the texts.
 std::vector<VerseInput> verseInputsFromBible(const OrmaxBible& edition);
 
-// True when the header is of format 8 and names this edition key, version
-// text and verse count, and, when it carries a fingerprint, this one.
-bool isCacheValid(std::string_view editionKey, std::string_view version, const IndexCacheHeader& header,
-                  std::int64_t verseCount, std::string_view textFingerprint);
-
-// The header of the first bytes of a cache file: the text before the first
-// "\"verses\"", closed as an object. None when that is no JSON object.
+// The header of the first bytes of a cache file: the keys before its
+// "verses" key. None when the bytes do not reach that key or what comes
+// before it is no JSON object.
 std::optional<IndexCacheHeader> parseCacheHeaderPrefix(std::string_view text);
 
 // Writes the index's cache map with the fingerprint in its header, creating

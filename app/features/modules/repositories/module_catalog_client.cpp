@@ -1,0 +1,49 @@
+#include "features/modules/repositories/module_catalog_client.h"
+
+#include "core/modules/https/download_server.h"
+#include "core/modules/https/url_text.h"
+
+namespace lumenar {
+
+namespace {
+
+std::int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+constexpr JsonResponseMessages kCatalogMessages{"Module catalog fetch failed (", "Invalid module index JSON",
+                                                 "Module index must be a JSON object"};
+
+Task<ModuleCatalogIndex> fetch(std::shared_ptr<HttpsClient> client, std::string indexUrl,
+                               std::chrono::milliseconds timeout) {
+  if (urlScheme(indexUrl) != "https") throw ModuleCatalogClientException("Module index URL must use HTTPS: " + indexUrl);
+  HttpRequest request;
+  request.url = urlWithQueryParameter(indexUrl, "_", std::to_string(nowMs()));
+  request.headers = {{"Cache-Control", "no-cache"}, {"Pragma", "no-cache"}};
+  request.timeout = timeout;
+  const HttpResponse response = co_await client->get(std::move(request));
+  co_return parseModuleCatalogResponse(response);
+}
+
+}  // namespace
+
+std::string HttpModuleCatalogClient::defaultModuleIndexUrl() { return downloadServerUrl("/modules/index.json"); }
+std::string HttpModuleCatalogClient::defaultModuleBaseUrl() { return downloadServerUrl("/modules/"); }
+
+HttpModuleCatalogClient::HttpModuleCatalogClient(std::shared_ptr<HttpsClient> httpClient, std::string indexUrl,
+                                                 std::chrono::milliseconds timeout)
+    : httpClient_(std::move(httpClient)), indexUrl_(std::move(indexUrl)), timeout_(timeout) {}
+
+Task<ModuleCatalogIndex> HttpModuleCatalogClient::fetchIndex() { return fetch(httpClient_, indexUrl_, timeout_); }
+
+ModuleCatalogIndex parseModuleCatalogResponse(const HttpResponse& response) {
+  const nlohmann::json decoded = jsonObjectOfResponse<ModuleCatalogClientException>(response, kCatalogMessages);
+  try {
+    return ModuleCatalogIndex::fromJson(decoded);
+  } catch (const FormatException& error) {
+    throw ModuleCatalogClientException(error.message(), std::current_exception());
+  }
+}
+
+}  // namespace lumenar

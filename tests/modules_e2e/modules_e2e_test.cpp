@@ -1,0 +1,347 @@
+// The module manager and the update check against a real HTTPS server: a
+// Python server on 127.0.0.1 with a certificate authority made by openssl
+// for this run, reached through libcurl with verification on, as the
+// program reaches the download server.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/bible_catalog/bible_catalog_provider.h"
+#include "core/modules/https/https_client_provider.h"
+#include "core/modules/module_download_verify.h"
+#include "core/modules/module_test_support.h"
+#include "core/paths/lumenar_data_path_provider.h"
+#include "core/search/cache/index_cache_file.h"
+#include "features/app_update/providers/app_update_providers.h"
+#include "features/app_update/repositories/latest_release_client.h"
+#include "features/modules/providers/modules_provider.h"
+#include "features/settings/providers/prefs_store_provider.h"
+#include "features/settings/repositories/json_prefs_store.h"
+#include "support/temp_folder.h"
+
+extern char** environ;
+
+namespace lumenar {
+namespace {
+
+namespace fs = std::filesystem;
+using test::bibleDocument;
+using test::booksDocument;
+using test::drainOffLoop;
+using test::gzipBytes;
+using test::settleOffLoop;
+
+// The server process for the whole suite, with its folders.
+struct LocalServer {
+  TempFolder folder;
+  pid_t pid = -1;
+  int port = 0;
+
+  std::string served(const std::string& relative = "") const { return folder.path("served/" + relative); }
+  std::string work(const std::string& relative) const { return folder.path("work/" + relative); }
+  std::string url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port) + path; }
+
+  void start() {
+    folder.mkdir("served/modules");
+    folder.mkdir("work");
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> args = {LUMENAR_PYTHON3, LUMENAR_HTTPS_TEST_SERVER, served(), work(""),
+                                     LUMENAR_OPENSSL};
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    ASSERT_EQ(spawned, 0) << "cannot start " << LUMENAR_PYTHON3;
+    FILE* stream = ::fdopen(out[0], "r");
+    char line[128] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, stream), nullptr) << "the server did not start";
+    std::fclose(stream);
+    ASSERT_EQ(std::sscanf(line, "port %d", &port), 1) << line;
+  }
+
+  void stop() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    pid = -1;
+  }
+
+  std::vector<std::string> requests() const {
+    std::ifstream in(work("requests.log"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  void put(const std::string& relative, const std::string& bytes) const {
+    std::ofstream(served(relative), std::ios::binary | std::ios::trunc) << bytes;
+  }
+  void remove(const std::string& relative) const { fs::remove(served(relative)); }
+};
+
+LocalServer* server = nullptr;
+
+class ModulesEndToEnd : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server = new LocalServer();
+    server->start();
+  }
+  static void TearDownTestSuite() {
+    server->stop();
+    delete server;
+    server = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_GT(server->port, 0);
+    data.write("bibles/bible.en.kjv.ormax", bibleDocument("en.kjv", "en", "1"));
+    modules = nlohmann::json::array();
+    publishCatalog();
+  }
+
+  // Puts a module on the server and into the catalog.
+  void offer(const std::string& id, const std::string& installName, const std::string& text,
+             const std::string& version, std::vector<std::string> required = {}) {
+    const std::string packed = gzipBytes(text);
+    const std::string file = installName + ".gz";
+    server->put("modules/" + file, packed);
+    listModule(test::catalogEntryJson(id, installName, file, packed, version, std::move(required)));
+  }
+  void listModule(nlohmann::json entry) {
+    for (auto& existing : modules) {
+      if (existing["id"] == entry["id"]) {
+        existing = std::move(entry);
+        publishCatalog();
+        return;
+      }
+    }
+    modules.push_back(std::move(entry));
+    publishCatalog();
+  }
+  void publishCatalog() {
+    server->put("modules/index.json", nlohmann::json{{"schema", 2}, {"modules", modules}}.dump());
+  }
+
+  std::unique_ptr<Container> open(const std::string& caFile = server->work("ca.pem")) {
+    auto http = std::make_shared<CurlHttpsClient>(loop, HttpsClientOptions{caFile});
+    ModuleInstallLimits limits;
+    limits.stall = HttpStallLimit{1, std::chrono::seconds(2)};
+    prefs = JsonPrefsStore::open(data.path("conf/settings.json"));
+    return std::make_unique<Container>(
+        loop, std::vector<Override>{
+                  overrideWith(lumenarDataPathProvider, LumenarDataPath::fromRoot(data.path())),
+                  overrideWith(httpsClientProvider, std::shared_ptr<HttpsClient>(http)),
+                  overrideWith(moduleCatalogClientProvider,
+                               std::shared_ptr<ModuleCatalogClient>(std::make_shared<HttpModuleCatalogClient>(
+                                   http, server->url("/modules/index.json")))),
+                  overrideWith(moduleInstallSettingsProvider,
+                               ModuleInstallSettings{server->url("/modules/"), limits}),
+                  overrideWith(moduleDebugLogProvider,
+                               ModuleDebugLog([this](const std::string& line) { lines.push_back(line); })),
+                  overrideWith(updateCheckServiceProvider,
+                               std::make_shared<UpdateCheckService>(std::make_shared<HttpLatestReleaseClient>(
+                                   http, server->url("/latest.json")))),
+                  overrideWith(prefsStoreProvider, std::shared_ptr<PrefsStore>(prefs)),
+                  overrideWith(appUpdateClockProvider, UpdateCheckNow([this] { return now; })),
+              });
+  }
+
+  ModuleManagerState load(Container& container) {
+    container.read(moduleManagerProvider);
+    drainOffLoop(loop);
+    return container.read(moduleManagerProvider).value();
+  }
+  ModuleManagerState stateOf(Container& container) { return container.read(moduleManagerProvider).value(); }
+  std::string run(Task<void> task) { return test::failureTextOf(loop, std::move(task)); }
+  std::vector<std::string> editionsOf(Container& container) { return test::loadedEditionIds(container, loop); }
+
+  std::vector<std::string> leftovers() const {
+    std::vector<std::string> found;
+    for (const auto& folderName : {std::string("bibles"), std::string("cache")}) {
+      if (!data.exists(folderName)) continue;
+      for (const std::string& name : data.list(folderName)) {
+        if (name.starts_with("module-") || name.ends_with(".replacing")) found.push_back(folderName + "/" + name);
+      }
+    }
+    return found;
+  }
+
+  TempFolder data;
+  ManualEventLoop loop;
+  std::shared_ptr<JsonPrefsStore> prefs;
+  nlohmann::json modules;
+  std::vector<std::string> lines;
+  UpdateCheckMoment now{std::chrono::milliseconds(1'700'000'000'000)};
+};
+
+TEST_F(ModulesEndToEnd, InstallsUpdatesAndRemovesAnEditionWithItsBookTable) {
+  const std::string books = booksDocument("1", "Noms");
+  const std::string first = bibleDocument("fr.abc", "fr", "1", "Bible ABC");
+  offer("bible-books:fr", "bible-books.fr.ormax", books, "1");
+  offer("bible:fr.abc", "bible.fr.abc.ormax", first, "1", {"bible-books:fr"});
+  auto container = open();
+  ModuleManagerState state = load(*container);
+  ASSERT_TRUE(state.catalog) << state.catalogErrorText;
+
+  EXPECT_EQ(run(container->notifier(moduleManagerProvider).installOrUpdate("bible:fr.abc")), "");
+  EXPECT_EQ(data.read("bibles/bible.fr.abc.ormax"), first);
+  EXPECT_EQ(data.read("bibles/bible-books.fr.ormax"), books);
+  EXPECT_EQ(editionsOf(*container), (std::vector<std::string>{"en.kjv", "fr.abc"}));
+
+  // A newer version on the server.
+  const std::string second = bibleDocument("fr.abc", "fr", "2", "Bible ABC");
+  offer("bible:fr.abc", "bible.fr.abc.ormax", second, "2", {"bible-books:fr"});
+  EXPECT_EQ(run(container->notifier(moduleManagerProvider).refreshCatalog()), "");
+  state = stateOf(*container);
+  auto row = std::find_if(state.rows.begin(), state.rows.end(), [](const auto& r) { return r.id == "bible:fr.abc"; });
+  ASSERT_NE(row, state.rows.end());
+  EXPECT_EQ(row->action, ModuleRowAction::update);
+  EXPECT_EQ(run(container->notifier(moduleManagerProvider).installOrUpdate("bible:fr.abc")), "");
+  EXPECT_EQ(data.read("bibles/bible.fr.abc.ormax"), second);
+  EXPECT_EQ(leftovers(), std::vector<std::string>{}) << "no backup, no temporary file";
+
+  // Removing it takes the book table that no other edition needs, and its
+  // search caches.
+  data.write("cache/search-index/" + fs::path(searchIndexCachePath(data.path("cache/search-index"), "fr.abc"))
+                                         .filename()
+                                         .string(),
+             "{}");
+  data.write("cache/search-index/fr.abcd.v8.json", "{}");
+  EXPECT_EQ(run(container->notifier(moduleManagerProvider).uninstall("bible:fr.abc")), "");
+  EXPECT_EQ(data.list("bibles"), std::vector<std::string>{"bible.en.kjv.ormax"});
+  EXPECT_EQ(data.list("cache/search-index"), std::vector<std::string>{"fr.abcd.v8.json"});
+  EXPECT_EQ(editionsOf(*container), std::vector<std::string>{"en.kjv"});
+  EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+TEST_F(ModulesEndToEnd, ABadDigestAndAMissingFileLeaveTheInstalledFileAsItWas) {
+  const std::string installed = bibleDocument("fr.abc", "fr", "1");
+  offer("bible:fr.abc", "bible.fr.abc.ormax", installed, "1");
+  auto container = open();
+  load(*container);
+  ASSERT_EQ(run(container->notifier(moduleManagerProvider).installOrUpdate("bible:fr.abc")), "");
+
+  // Version 2 whose file does not match its digest.
+  const std::string packed = gzipBytes(bibleDocument("fr.abc", "fr", "2"));
+  server->put("modules/v2.gz", packed);
+  nlohmann::json tampered = test::catalogEntryJson("bible:fr.abc", "bible.fr.abc.ormax", "v2.gz", packed, "2");
+  tampered["sha256"] = sha256Hex("something else");
+  listModule(tampered);
+  ASSERT_EQ(run(container->notifier(moduleManagerProvider).refreshCatalog()), "");
+  EXPECT_EQ(run(container->notifier(moduleManagerProvider).installOrUpdate("bible:fr.abc")), "ModuleInstallException");
+  EXPECT_EQ(data.read("bibles/bible.fr.abc.ormax"), installed);
+  EXPECT_EQ(leftovers(), std::vector<std::string>{});
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(lines.front().starts_with("Module verify failed for bible:fr.abc: Checksum mismatch")) << lines.front();
+
+  // Version 2 listed, but gone from the server.
+  listModule(test::catalogEntryJson("bible:fr.abc", "bible.fr.abc.ormax", "v2.gz", packed, "2"));
+  server->remove("modules/v2.gz");
+  ASSERT_EQ(run(container->notifier(moduleManagerProvider).refreshCatalog()), "");
+  lines.clear();
+  EXPECT_EQ(run(container->notifier(moduleManagerProvider).installOrUpdate("bible:fr.abc")), "ModuleInstallException");
+  EXPECT_EQ(data.read("bibles/bible.fr.abc.ormax"), installed);
+  EXPECT_EQ(leftovers(), std::vector<std::string>{});
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Module download failed (404) for bible:fr.abc from " + server->url("/modules/v2.gz"));
+  EXPECT_FALSE(stateOf(*container).busyModuleId);
+}
+
+TEST_F(ModulesEndToEnd, AServerThatTheTrustedAuthorityDidNotSignIsRefused) {
+  offer("bible:fr.abc", "bible.fr.abc.ormax", bibleDocument("fr.abc"), "1");
+  const std::size_t before = server->requests().size();
+  auto container = open(server->work("other-ca.pem"));
+  const ModuleManagerState state = load(*container);
+  EXPECT_FALSE(state.catalog);
+  ASSERT_TRUE(state.catalogError);
+  try {
+    std::rethrow_exception(state.catalogError);
+  } catch (const HttpException& error) {
+    EXPECT_EQ(error.kind(), HttpException::Kind::certificate) << error.what();
+  }
+  EXPECT_EQ(server->requests().size(), before) << "no request got through";
+  EXPECT_EQ(state.rows.size(), 1u) << "the installed edition still shows";
+}
+
+TEST_F(ModulesEndToEnd, OversizedAndStalledDownloadsEndTheAction) {
+  // The catalog claims 10 bytes; the file is far larger than any allowance
+  // for that.
+  std::string noise;
+  std::uint32_t seed = 1;
+  for (int i = 0; i < 300000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    noise += static_cast<char>('a' + (seed >> 24) % 26);
+  }
+  const std::string packed = gzipBytes(bibleDocument("fr.big") + noise);
+  server->put("modules/big.gz", packed);
+  nlohmann::json big = test::catalogEntryJson("bible:fr.big", "bible.fr.big.ormax", "big.gz", packed, "1");
+  big["bytes"] = 10;
+  listModule(big);
+  nlohmann::json stalled = test::catalogEntryJson("bible:fr.slow", "bible.fr.slow.ormax", "stall/slow.gz", "x", "1");
+  listModule(stalled);
+
+  auto container = open();
+  load(*container);
+  ModuleInstallSettings tight = container->read(moduleInstallSettingsProvider);
+  tight.limits.sizeFactor = 1;
+  tight.limits.headroomBytes = 1000;
+  container->setOverride(moduleInstallSettingsProvider, tight);
+  EXPECT_EQ(run(container->notifier(moduleManagerProvider).installOrUpdate("bible:fr.big")),
+            "The response is larger than 1010 bytes: " + server->url("/modules/big.gz"));
+  EXPECT_EQ(run(container->notifier(moduleManagerProvider).installOrUpdate("bible:fr.slow")),
+            "The connection stalled: fewer than 1 bytes per second for 2 seconds: " +
+                server->url("/modules/stall/slow.gz"));
+  EXPECT_FALSE(stateOf(*container).busyModuleId);
+  EXPECT_EQ(data.list("bibles"), std::vector<std::string>{"bible.en.kjv.ormax"});
+  EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
+
+TEST_F(ModulesEndToEnd, TheUpdateCheckAsksTheServerOnlyAfterConsent) {
+  server->put("latest.json", R"({"version": "1.2.0", "url": "https://lumenar.test/download"})");
+  auto countManifestRequests = [] {
+    std::size_t count = 0;
+    for (const std::string& line : server->requests()) {
+      if (line.find("/latest.json") != std::string::npos) ++count;
+    }
+    return count;
+  };
+  const std::size_t before = countManifestRequests();
+  {
+    auto container = open();
+    auto step = settleOffLoop(loop, container->read(appUpdateCheckProvider)->startupStep()).get();
+    EXPECT_EQ(step, AppUpdateStartupStep(AppUpdateStartupQuiet{})) << "the first start only records the moment";
+  }
+  now += std::chrono::hours(24 * 7);
+  auto container = open();
+  auto actions = container->read(appUpdateCheckProvider);
+  EXPECT_EQ(settleOffLoop(loop, actions->startupStep()).get(), AppUpdateStartupStep(AppUpdateStartupAskConsent{}));
+  EXPECT_EQ(settleOffLoop(loop, actions->answerConsent(false)).get(), std::nullopt);
+  EXPECT_EQ(countManifestRequests(), before) << "nothing was sent without consent";
+
+  const auto outcome = settleOffLoop(loop, actions->answerConsent(true)).get();
+  EXPECT_EQ(outcome, UpdateCheckOutcome(UpdateCheckNewerAvailable{"1.2.0", "https://lumenar.test/download"}));
+  EXPECT_EQ(countManifestRequests(), before + 1);
+  EXPECT_EQ(prefs->getString("appUpdate.checkConsent"), "enabled");
+}
+
+}  // namespace
+}  // namespace lumenar
