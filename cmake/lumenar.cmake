@@ -2,13 +2,10 @@
 # ("address,undefined", "thread"); every target is built and linked with it.
 # Any finding stops the program, so a test that meets one fails. Every
 # executable gets the runtimes' default options and the leak suppressions of
-# cmake/sanitizers/; clang leaves the third-party code of its ignore list out.
+# cmake/sanitizers/.
 if(LUMENAR_SANITIZE)
   add_compile_options(-fsanitize=${LUMENAR_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${LUMENAR_SANITIZE})
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    add_compile_options(-fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/cmake/sanitizers/ignorelist.txt)
-  endif()
   add_library(lumenar_sanitizer_options OBJECT ${PROJECT_SOURCE_DIR}/cmake/sanitizers/default_options.cpp)
   target_compile_definitions(lumenar_sanitizer_options PRIVATE
     LUMENAR_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/cmake/sanitizers/suppressions.txt")

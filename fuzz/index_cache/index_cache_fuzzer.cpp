@@ -6,12 +6,20 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/search/index_cache_file.h"
+#include "core/base/error.h"
+#include "core/search/cache/index_cache_file.h"
+#include "core/search/cache/index_cache_reader.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lumenar;
   const auto bytes = fuzzBytes(data, size);
+  // The one reader of the whole file: our own errors are its answer to bad
+  // bytes; anything else escapes and is a finding.
+  try {
+    readIndexCache(bytes);
+  } catch (const Error&) {
+  }
   const auto header = parseCacheHeaderPrefix(bytes).value_or(IndexCacheHeader{});
   const auto file = writeFuzzScratchFile("edition.v8.json", bytes);
   const std::string key = header.bibleAbbr.value_or("");

@@ -8,7 +8,7 @@
 #include <iostream>
 
 #include "core/bible_catalog/ormax_bible.h"
-#include "core/search/index_cache_file.h"
+#include "core/search/cache/index_cache_file.h"
 
 int main(int argc, char** argv) {
   using namespace lumenar;
