@@ -38,12 +38,12 @@ Gtk::Label& bodyText(const std::string& text) {
 // close it with their values.
 class MessageBox : public Gtk::Box {
  public:
-  MessageBox(DesktopDialogRoute& dialog, const std::string& name, const std::string& title, const std::string& text,
-             bool withClose)
+  MessageBox(DesktopDialogRoute& dialog, const AppLocalizations& l10n, const std::string& name,
+             const std::string& title, const std::string& text, bool withClose)
       : Gtk::Box(Gtk::ORIENTATION_VERTICAL), dialog_(dialog) {
     set_name(name + "-content");
     if (withClose) {
-      pack_start(*Gtk::make_managed<DesktopDialogHeader>(title, [this] { dialog_.close(); }, "Close"),
+      pack_start(*Gtk::make_managed<DesktopDialogHeader>(title, [this] { dialog_.close(); }, l10n.kitDialogsClose()),
                  Gtk::PACK_SHRINK);
     } else {
       pack_start(*Gtk::make_managed<DesktopDialogHeader>(title), Gtk::PACK_SHRINK);
@@ -75,24 +75,25 @@ class MessageBox : public Gtk::Box {
 // pushes the next page and, above the root, one that pops this one.
 class StackPage : public Gtk::Box {
  public:
-  explicit StackPage(DesktopManagementScope& scope)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL), scope_(scope), depth_(scope.session().depth()) {
+  StackPage(DesktopManagementScope& scope, const AppLocalizations& l10n)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL), scope_(scope), l10n_(l10n), depth_(scope.session().depth()) {
     const std::string depth = std::to_string(depth_);
     set_name("stack-page-" + depth);
     pack_start(*Gtk::make_managed<DesktopDialogHeader>(
-                   "Page " + depth, [this] { DesktopDialogRoute::of(*this).close(); }, "Close"),
+                   l10n_.kitDialogsPageTitle(depth), [this] { DesktopDialogRoute::of(*this).close(); },
+                   l10n_.kitDialogsClose()),
                Gtk::PACK_SHRINK);
-    pack_start(bodyText("Each page pushed covers this one; popping it builds this page afresh."), Gtk::PACK_SHRINK);
+    pack_start(bodyText(l10n_.kitDialogsPageText()), Gtk::PACK_SHRINK);
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     row->set_margin_start(24);
-    auto* push = Gtk::make_managed<Gtk::Button>("Push a page");
+    auto* push = Gtk::make_managed<Gtk::Button>(l10n_.kitDialogsPushPage());
     push->set_name("push-page");
     row->pack_start(*push, Gtk::PACK_SHRINK);
     lifetime_.connect(push->signal_clicked(), [this] {
       const std::size_t below = depth_;
       scope_.session()
-          .push<std::string>([](DesktopManagementScope& scope) -> Gtk::Widget& {
-            return *Gtk::make_managed<StackPage>(scope);
+          .push<std::string>([l10n = l10n_](DesktopManagementScope& scope) -> Gtk::Widget& {
+            return *Gtk::make_managed<StackPage>(scope, l10n);
           })
           .then([below](const std::optional<std::string>& value) {
             report("popped", std::to_string(below + 1) + " " + outcome(value));
@@ -100,7 +101,7 @@ class StackPage : public Gtk::Box {
     });
     reportPlaceAfterFrame(lifetime_, "push-page", *push);
     if (depth_ > 1) {
-      auto* pop = Gtk::make_managed<Gtk::Button>("Pop this page");
+      auto* pop = Gtk::make_managed<Gtk::Button>(l10n_.kitDialogsPopPage());
       pop->set_name("pop-page");
       row->pack_start(*pop, Gtk::PACK_SHRINK);
       lifetime_.connect(pop->signal_clicked(), [this] { scope_.session().pop(std::string("page-") + std::to_string(depth_)); });
@@ -113,34 +114,31 @@ class StackPage : public Gtk::Box {
 
  private:
   DesktopManagementScope& scope_;
+  AppLocalizations l10n_;
   std::size_t depth_;
   WidgetLifetime lifetime_;
 };
 
-const char* const kLongText =
-    "A compact dialog with a long text keeps to 480 pixels and lets its text wrap, however much there is to say. "
-    "This one goes on for a while so that it would be far wider than that on a single line.";
-
 class DialogsPage : public Gtk::Box {
  public:
-  explicit DialogsPage(GalleryContext&) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12) {
+  explicit DialogsPage(GalleryContext& context) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12), l10n_(context.l10n) {
     set_name("dialogs-page");
     set_margin_start(24);
     set_margin_top(24);
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    addOpener(*row, "open-compact", "Compact dialog", [this] {
-      show<std::string>("compact", "Compact dialog", "A short message.", true, true);
+    addOpener(*row, "open-compact", l10n_.kitDialogsCompact(), [this] {
+      show<std::string>("compact", l10n_.kitDialogsCompact(), l10n_.kitDialogsCompactText(), true, true);
     });
-    addOpener(*row, "open-wide", "Wide dialog", [this] {
-      show<std::string>("wide", "A dialog with a long text", kLongText, true, true);
+    addOpener(*row, "open-wide", l10n_.kitDialogsWide(), [this] {
+      show<std::string>("wide", l10n_.kitDialogsWideTitle(), l10n_.kitDialogsWideText(), true, true);
     });
-    addOpener(*row, "open-confirm", "Confirmation", [this] {
-      show<bool>("confirm", "Remove the profile?", "Only Yes or No closes this dialog.", false, false);
+    addOpener(*row, "open-confirm", l10n_.kitDialogsConfirm(), [this] {
+      show<bool>("confirm", l10n_.kitDialogsConfirmTitle(), l10n_.kitDialogsConfirmText(), false, false);
     });
-    addOpener(*row, "open-management", "Management dialog", [this] {
+    addOpener(*row, "open-management", l10n_.kitDialogsManagement(), [this] {
       report("opened", "management");
-      DesktopDialogShell::showManagement(*this, [](DesktopManagementScope& scope) -> Gtk::Widget& {
-        return *Gtk::make_managed<StackPage>(scope);
+      DesktopDialogShell::showManagement(*this, [l10n = l10n_](DesktopManagementScope& scope) -> Gtk::Widget& {
+        return *Gtk::make_managed<StackPage>(scope, l10n);
       }).then([] { report("closed", "management"); });
     });
     pack_start(*row, Gtk::PACK_SHRINK);
@@ -158,13 +156,13 @@ class DialogsPage : public Gtk::Box {
     report("opened", name);
     DesktopDialogShell::showCompact<T>(
         *this,
-        [name, title, text, withClose](DesktopDialogRoute& dialog) -> Gtk::Widget& {
-          auto* box = Gtk::make_managed<MessageBox>(dialog, name, title, text, withClose);
+        [l10n = l10n_, name, title, text, withClose](DesktopDialogRoute& dialog) -> Gtk::Widget& {
+          auto* box = Gtk::make_managed<MessageBox>(dialog, l10n, name, title, text, withClose);
           if constexpr (std::is_same_v<T, bool>) {
-            box->addButton("confirm-no", "No", false);
-            box->addButton("confirm-yes", "Yes", true);
+            box->addButton("confirm-no", l10n.kitDialogsNo(), false);
+            box->addButton("confirm-yes", l10n.kitDialogsYes(), true);
           } else {
-            box->addButton(name + "-ok", "OK", std::string("ok"));
+            box->addButton(name + "-ok", l10n.kitDialogsOk(), std::string("ok"));
           }
           return *box;
         },
@@ -180,6 +178,7 @@ class DialogsPage : public Gtk::Box {
     reportPlaceAfterFrame(lifetime_, name, *button);
   }
 
+  AppLocalizations l10n_;
   WidgetLifetime lifetime_;
 };
 

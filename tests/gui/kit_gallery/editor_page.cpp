@@ -24,27 +24,27 @@ namespace {
 
 class EditorPage : public Gtk::Box {
  public:
-  explicit EditorPage(DesktopManagementScope& scope) : Gtk::Box(Gtk::ORIENTATION_VERTICAL), scope_(scope) {
+  EditorPage(DesktopManagementScope& scope, const AppLocalizations& l10n)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL), scope_(scope), l10n_(l10n) {
     set_name("editor-page");
     auto* form = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-    auto* nameLabel = Gtk::make_managed<Gtk::Label>("Name");
+    auto* nameLabel = Gtk::make_managed<Gtk::Label>(l10n_.kitDialogsName());
     nameLabel->set_xalign(0);
     form->pack_start(*nameLabel, Gtk::PACK_SHRINK);
     name_.set_name("name-entry");
-    name_.set_text("Plain text");
+    name_.set_text(l10n_.kitDialogsNameValue());
     form->pack_start(name_, Gtk::PACK_SHRINK);
     form->pack_start(*Gtk::make_managed<DesktopDenseCheckbox>(
-                         "Keep verse numbers", true, [](bool on) { report("checkbox", on ? "on" : "off"); }),
+                         l10n_.kitDialogsKeepVerseNumbers(), true, [](bool on) { report("checkbox", on ? "on" : "off"); }),
                      Gtk::PACK_SHRINK);
     form->pack_start(*Gtk::make_managed<DesktopDenseCheckbox>(
-                         "A locked option whose label is long enough to wrap inside the checkbox's width", false,
-                         [](bool) {}, false),
+                         l10n_.kitDialogsLockedOption(), false, [](bool) {}, false),
                      Gtk::PACK_SHRINK);
-    auto* error = Gtk::make_managed<Gtk::Button>("Show an error");
+    auto* error = Gtk::make_managed<Gtk::Button>(l10n_.kitDialogsShowError());
     error->set_name("toggle-error");
     error->set_halign(Gtk::ALIGN_START);
     form->pack_start(*error, Gtk::PACK_SHRINK);
-    finish_.set_label("Finish saving");
+    finish_.set_label(l10n_.kitDialogsFinishSaving());
     finish_.set_name("finish-saving");
     finish_.set_halign(Gtk::ALIGN_START);
     finish_.set_sensitive(false);
@@ -64,11 +64,11 @@ class EditorPage : public Gtk::Box {
     preview->set_margin_bottom(12);
 
     scaffold_ = Gtk::make_managed<DesktopEditorScaffold>(
-        scope, DesktopEditorScaffold::Fields{.title = "Copy profile",
+        scope, DesktopEditorScaffold::Fields{.title = l10n_.kitDialogsEditorTitle(),
                                              .form = form,
                                              .preview = preview,
-                                             .cancelLabel = "Cancel",
-                                             .saveLabel = "Save",
+                                             .cancelLabel = l10n_.kitDialogsCancel(),
+                                             .saveLabel = l10n_.kitDialogsSave(),
                                              .onCancel = [this] { scope_.session().pop(false); },
                                              .onSave = [this] { startSaving(); }});
     pack_start(*scaffold_, Gtk::PACK_EXPAND_WIDGET);
@@ -77,7 +77,7 @@ class EditorPage : public Gtk::Box {
     lifetime_.connect(finish_.signal_clicked(), [this] { scope_.session().pop(true); });
     lifetime_.connect(error->signal_clicked(), [this] {
       hasError_ = !hasError_;
-      scaffold_->setErrorText(hasError_ ? std::optional<std::string>("A profile of that name exists already.")
+      scaffold_->setErrorText(hasError_ ? std::optional<std::string>(l10n_.kitDialogsNameTaken())
                                         : std::nullopt);
     });
     updatePreview();
@@ -108,10 +108,11 @@ class EditorPage : public Gtk::Box {
   }
 
   void updatePreview() {
-    preview_.set_text("In the beginning God created the heaven and the earth. (" + name_.get_text() + ")");
+    preview_.set_text(l10n_.kitDialogsPreview(name_.get_text().raw()));
   }
 
   DesktopManagementScope& scope_;
+  AppLocalizations l10n_;
   Gtk::Entry name_;
   Gtk::Button finish_;
   Gtk::Label preview_;
@@ -120,9 +121,11 @@ class EditorPage : public Gtk::Box {
   WidgetLifetime lifetime_;
 };
 
-void pushEditor(DesktopManagementScope& scope) {
+void pushEditor(DesktopManagementScope& scope, const AppLocalizations& l10n) {
   scope.session()
-      .push<bool>([](DesktopManagementScope& inner) -> Gtk::Widget& { return *Gtk::make_managed<EditorPage>(inner); })
+      .push<bool>([l10n](DesktopManagementScope& inner) -> Gtk::Widget& {
+        return *Gtk::make_managed<EditorPage>(inner, l10n);
+      })
       .then([](const std::optional<bool>& saved) {
         report("editor", std::string("result ") + (saved ? (*saved ? "true" : "false") : "none"));
       });
@@ -131,20 +134,22 @@ void pushEditor(DesktopManagementScope& scope) {
 class ProfilesPage : public Gtk::Box {
  public:
   // pushNow: the editor comes on top once this page has been drawn.
-  ProfilesPage(DesktopManagementScope& scope, bool pushNow) : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
+  ProfilesPage(DesktopManagementScope& scope, const AppLocalizations& l10n, bool pushNow)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
     set_name("profiles-page");
     pack_start(*Gtk::make_managed<DesktopDialogHeader>(
-                   "Copy profiles", [this] { DesktopDialogRoute::of(*this).close(); }, "Close"),
+                   l10n.kitDialogsProfilesTitle(), [this] { DesktopDialogRoute::of(*this).close(); },
+                   l10n.kitDialogsClose()),
                Gtk::PACK_SHRINK);
-    auto* edit = Gtk::make_managed<Gtk::Button>("Edit");
+    auto* edit = Gtk::make_managed<Gtk::Button>(l10n.kitDialogsEdit());
     edit->set_name("edit");
     edit->set_halign(Gtk::ALIGN_START);
     edit->set_margin_start(16);
     pack_start(*edit, Gtk::PACK_SHRINK);
     pack_start(*Gtk::make_managed<DesktopManagementBottomWiggle>(), Gtk::PACK_SHRINK);
-    lifetime_.connect(edit->signal_clicked(), [&scope] { pushEditor(scope); });
+    lifetime_.connect(edit->signal_clicked(), [&scope, l10n] { pushEditor(scope, l10n); });
     reportPlaceAfterFrame(lifetime_, "edit", *edit);
-    if (pushNow) lifetime_.afterFramePainted(*this, [&scope] { pushEditor(scope); });
+    if (pushNow) lifetime_.afterFramePainted(*this, [&scope, l10n] { pushEditor(scope, l10n); });
     report("page", "root built");
   }
 
@@ -154,9 +159,9 @@ class ProfilesPage : public Gtk::Box {
 
 class EditorGalleryPage : public Gtk::Box {
  public:
-  explicit EditorGalleryPage(GalleryContext&) : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
+  explicit EditorGalleryPage(GalleryContext& context) : Gtk::Box(Gtk::ORIENTATION_VERTICAL), l10n_(context.l10n) {
     set_name("editor-gallery-page");
-    auto* open = Gtk::make_managed<Gtk::Button>("Open the editor");
+    auto* open = Gtk::make_managed<Gtk::Button>(l10n_.kitDialogsOpenEditor());
     open->set_name("open-editor");
     open->set_halign(Gtk::ALIGN_START);
     open->set_margin_start(24);
@@ -173,11 +178,12 @@ class EditorGalleryPage : public Gtk::Box {
     report("opened", "management");
     // Only the root page's first build pushes the editor.
     auto first = std::make_shared<bool>(true);
-    DesktopDialogShell::showManagement(*this, [first](DesktopManagementScope& scope) -> Gtk::Widget& {
-      return *Gtk::make_managed<ProfilesPage>(scope, std::exchange(*first, false));
+    DesktopDialogShell::showManagement(*this, [first, l10n = l10n_](DesktopManagementScope& scope) -> Gtk::Widget& {
+      return *Gtk::make_managed<ProfilesPage>(scope, l10n, std::exchange(*first, false));
     }).then([] { report("closed", "management"); });
   }
 
+  AppLocalizations l10n_;
   WidgetLifetime lifetime_;
 };
 
