@@ -33,7 +33,7 @@ DesktopDialogRoute::DesktopDialogRoute(LayerStack& stack, DesktopDialogKind kind
       barrierDismissible_(barrierDismissible),
       resultType_(resultType),
       settle_(std::move(settle)),
-      frame_(kDesktopDialogCornerRadius, "lumenar_outline_variant", kDesktopDialogBorderOpacity) {
+      frame_(kDesktopDialogCornerRadius, &ColorScheme::outlineVariant, kDesktopDialogBorderOpacity) {
   set_name(kind == DesktopDialogKind::compact ? "compact-dialog" : "management-dialog");
   frame_.set_name("dialog-frame");
   frame_.get_style_context()->add_class(std::string(kDialogCssClass));

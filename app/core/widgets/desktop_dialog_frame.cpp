@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/widgets/model/desktop_dialog_rules.h"
+#include "core/widgets/theme_color_scheme.h"
 
 namespace lumenar {
 
@@ -35,12 +36,6 @@ void roundedRectangle(const Cairo::RefPtr<Cairo::Context>& cr, double x, double 
   cr->arc(x + radius, y + height - radius, radius, M_PI / 2, M_PI);
   cr->arc(x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
   cr->close_path();
-}
-
-Gdk::RGBA namedColor(Gtk::Widget& widget, const std::string& name) {
-  Gdk::RGBA color("black");
-  widget.get_style_context()->lookup_color(name, color);
-  return color;
 }
 
 }  // namespace
@@ -82,10 +77,10 @@ bool focusInside(Gtk::Container& container, Gtk::DirectionType direction) {
   return false;
 }
 
-RoundedFrame::RoundedFrame(double cornerRadius, std::string borderColorName, double borderOpacity)
+RoundedFrame::RoundedFrame(double cornerRadius, Color ColorScheme::*borderRole, double borderOpacity)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       cornerRadius_(cornerRadius),
-      borderColorName_(std::move(borderColorName)),
+      borderRole_(borderRole),
       borderOpacity_(borderOpacity) {}
 
 bool RoundedFrame::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
@@ -107,8 +102,7 @@ bool RoundedFrame::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   for (Gtk::Widget* child : get_children()) propagate_draw(*child, cr);
   cr->restore();
 
-  const Gdk::RGBA border = namedColor(*this, borderColorName_);
-  cr->set_source_rgba(border.get_red(), border.get_green(), border.get_blue(), border.get_alpha() * borderOpacity_);
+  setCairoSource(cr, themeColorSchemeOf(*this).*borderRole_, borderOpacity_);
   cr->set_line_width(1);
   roundedRectangle(cr, 0.5, 0.5, width - 1, height - 1, cornerRadius_ - 0.5);
   cr->stroke();
@@ -138,8 +132,7 @@ DimmingBarrier::DimmingBarrier() {
 }
 
 bool DimmingBarrier::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  const Gdk::RGBA scrim = namedColor(*this, "lumenar_scrim");
-  cr->set_source_rgba(scrim.get_red(), scrim.get_green(), scrim.get_blue(), scrim.get_alpha() * kDialogBarrierOpacity);
+  setCairoSource(cr, themeColorSchemeOf(*this).scrim, kDialogBarrierOpacity);
   cr->paint();
   return true;
 }

@@ -2,14 +2,13 @@
 
 // The drawn parts of the application's dialogs: the rounded frame that clips
 // what it holds, the dimming barrier under a dialog, and the kit's
-// stylesheet for them. Colours come from the theme's named colours by role.
+// stylesheet for them. Colours come from the theme's colour scheme by role.
 
 #include <gtkmm/box.h>
 #include <gtkmm/eventbox.h>
 #include <sigc++/signal.h>
 
-#include <string>
-
+#include "core/theme/model/color_scheme.h"
 #include "core/widgets/widget_lifetime.h"
 
 namespace lumenar {
@@ -30,12 +29,12 @@ void destroyWhenIdle(Gtk::Widget& widget);
 bool focusInside(Gtk::Container& container, Gtk::DirectionType direction);
 
 // A box filled with its style's background colour inside a rounded outline,
-// its children clipped to that outline, with a border drawn over them in a
-// named theme colour ("lumenar_outline_variant") at an alpha. One that takes
-// the focus is no Tab stop: traversal goes on to its children.
+// its children clipped to that outline, with a 1-pixel border drawn over them
+// in a role of the theme's colour scheme at an alpha. One that takes the
+// focus is no Tab stop: traversal goes on to its children.
 class RoundedFrame : public Gtk::Box {
  public:
-  RoundedFrame(double cornerRadius, std::string borderColorName, double borderOpacity);
+  RoundedFrame(double cornerRadius, Color ColorScheme::*borderRole, double borderOpacity);
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
@@ -43,7 +42,7 @@ class RoundedFrame : public Gtk::Box {
 
  private:
   double cornerRadius_;
-  std::string borderColorName_;
+  Color ColorScheme::*borderRole_;
   double borderOpacity_;
 };
 

@@ -271,7 +271,7 @@ bool DesktopEditorScaffold::on_focus(Gtk::DirectionType direction) {
 }
 
 DesktopEditorPreviewBox::DesktopEditorPreviewBox(Gtk::Widget& content)
-    : RoundedFrame(8, "lumenar_outline_variant", 1.0) {
+    : RoundedFrame(8, &ColorScheme::outlineVariant, 1.0) {
   installDesktopDialogStylesheet();
   set_name("editor-preview-box");
   get_style_context()->add_class("lumenar-editor-preview-box");
