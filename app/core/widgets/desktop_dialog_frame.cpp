@@ -1,14 +1,11 @@
 #include "core/widgets/desktop_dialog_frame.h"
 
-#include <gdkmm/screen.h>
 #include <gtk/gtk.h>
-#include <gtkmm/cssprovider.h>
-#include <gtkmm/stylecontext.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
+#include "core/widgets/kit_style.h"
 #include "core/widgets/model/desktop_dialog_rules.h"
 #include "core/widgets/theme_color_scheme.h"
 
@@ -25,30 +22,9 @@ button.lumenar-compact-icon-button { padding: 4px; min-width: 24px; min-height: 
 button.lumenar-outlined-button { background-color: transparent; border-color: @lumenar_outline; }
 )css";
 
-// The outline as a path; inset by half the border so that a 1-pixel line
-// falls on whole pixels.
-void roundedRectangle(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double width, double height,
-                      double radius) {
-  radius = std::max(0.0, std::min(radius, std::min(width, height) / 2));
-  cr->begin_new_sub_path();
-  cr->arc(x + width - radius, y + radius, radius, -M_PI / 2, 0);
-  cr->arc(x + width - radius, y + height - radius, radius, 0, M_PI / 2);
-  cr->arc(x + radius, y + height - radius, radius, M_PI / 2, M_PI);
-  cr->arc(x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
-  cr->close_path();
-}
-
 }  // namespace
 
-void installDesktopDialogStylesheet() {
-  static bool installed = false;
-  auto screen = Gdk::Screen::get_default();
-  if (installed || !screen) return;
-  installed = true;
-  auto provider = Gtk::CssProvider::create();
-  provider->load_from_data(kCss);
-  Gtk::StyleContext::add_provider_for_screen(screen, provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-}
+void installDesktopDialogStylesheet() { installKitStylesheet("desktop-dialog", kCss); }
 
 void destroyWhenIdle(Gtk::Widget& widget) {
   widget.hide();
@@ -91,7 +67,7 @@ bool RoundedFrame::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   gtk_style_context_get(style->gobj(), gtk_style_context_get_state(style->gobj()), "background-color", &fill, nullptr);
 
   cr->save();
-  roundedRectangle(cr, 0, 0, width, height, cornerRadius_);
+  roundedRectanglePath(cr, 0, 0, width, height, cornerRadius_);
   cr->clip();
   if (fill) {
     gdk_cairo_set_source_rgba(cr->cobj(), fill);
@@ -104,7 +80,8 @@ bool RoundedFrame::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 
   setCairoSource(cr, themeColorSchemeOf(*this).*borderRole_, borderOpacity_);
   cr->set_line_width(1);
-  roundedRectangle(cr, 0.5, 0.5, width - 1, height - 1, cornerRadius_ - 0.5);
+  // Inset by half the border, so that the 1-pixel line falls on whole pixels.
+  roundedRectanglePath(cr, 0.5, 0.5, width - 1, height - 1, cornerRadius_ - 0.5);
   cr->stroke();
   return true;
 }
