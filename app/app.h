@@ -63,6 +63,7 @@ class AppStartup {
 
   void attempt(bool forceStandard);
   void showApp(const PreparedRoot& prepared);
+  void runDataFolderMoveTestHook();
   void showDataPathChoice(const DesktopDataPathUnavailableException& failure);
   void showError(const std::string& message);
   void prepareScreenTheme();

@@ -69,6 +69,31 @@ std::string programFolderOf(Ref& ref) {
 
 }  // namespace
 
+std::string fileUrlOfPath(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                            byte == '~' || byte == '/';
+    if (unreserved) {
+      url += c;
+    } else {
+      url += '%';
+      url += kHex[byte >> 4];
+      url += kHex[byte & 0x0F];
+    }
+  }
+  return url;
+}
+
+void openFolderInSystemFileManager(UrlLauncherClient& launcher, const std::string& folder, Completion<bool> done) {
+  launcher.launch(fileUrlOfPath(folder), [done = std::move(done)](CallOutcome<bool> outcome) {
+    if (done) done(std::move(outcome));
+  });
+}
+
 DataFolderRelocationNotifier::DataFolderRelocationNotifier() = default;
 DataFolderRelocationNotifier::~DataFolderRelocationNotifier() = default;
 

@@ -11,12 +11,9 @@
 
 #include "core/state/container.h"
 #include "features/settings/repositories/data_folder_relocation.h"
-#include "platform/app_lifecycle_client.h"
+#include "features/settings/providers/platform_clients_provider.h"
 
 namespace lumenar {
-
-inline constexpr auto appLifecycleClientProvider = makeOverrideOnlyProvider<AppLifecycleClient*>(
-    "appLifecycleClientProvider", "appLifecycleClientProvider was not overridden at startup.");
 
 struct DataFolderRelocationState {
   // An apply is copying or checking files.
@@ -29,6 +26,16 @@ struct DataFolderRelocationState {
 
   bool operator==(const DataFolderRelocationState&) const = default;
 };
+
+// Opens a folder in the desktop's file manager (a file address of a folder),
+// without waiting for the file manager; `done` tells whether anything could
+// be started.
+void openFolderInSystemFileManager(UrlLauncherClient& launcher, const std::string& folder,
+                                   Completion<bool> done = {});
+
+// The file address of an absolute path, every byte but the unreserved ones
+// and "/" percent-encoded.
+std::string fileUrlOfPath(const std::string& path);
 
 class DataFolderJobs;
 
