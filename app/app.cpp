@@ -1,5 +1,7 @@
 #include "app.h"
 
+#include <glibmm/main.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -174,7 +176,9 @@ void AppStartup::runDataFolderMoveTestHook() {
   if (!target || !*target) return;
   std::string folder(target);
   ::unsetenv("LUMENAR_TEST_MOVE_DATA_TO");
-  lifetime_.idle([this, folder] {
+  // As a person would, once the window has been up for a moment (its icon
+  // and first writes done).
+  lifetime_.put(moveHook_, Glib::signal_timeout().connect([this, folder] {
     auto& relocation = container_->notifier(dataFolderRelocationProvider);
     relocation.applyCustom(folder, true).onSettled(lifetime_.guarded([this](TaskResult<DataFolderApplyResult> result) {
       if (result.hasError() || !result.get().ok) {
@@ -188,7 +192,8 @@ void AppStartup::runDataFolderMoveTestHook() {
         }
       });
     }));
-  });
+    return false;
+  }, 1500));
 }
 
 void AppStartup::showDataPathChoice(const DesktopDataPathUnavailableException& failure) {

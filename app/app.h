@@ -79,6 +79,7 @@ class AppStartup {
   // The start-up screens' own theme, while one is shown.
   std::unique_ptr<AppThemeStylesheet> screenStylesheet_;
   Lifetime::Slot nextAttempt_;
+  Lifetime::Slot moveHook_;
   WidgetLifetime lifetime_;
 };
 

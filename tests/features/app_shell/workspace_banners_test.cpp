@@ -25,8 +25,9 @@ TEST(WorkspaceBanners, SessionOnTheStandardFolder) {
 TEST(WorkspaceBanners, CatalogLoadIssuesOnePerLine) {
   const AppLocalizations en(AppLocale::en);
   TempFolder folder;
-  folder.write("bibles/bible.en.a.ormax", "not a document");
-  folder.write("bibles/bible.en.b.ormax", "---\ntype: nonsense\n---\n");
+  // Two Bibles of a format version that this build cannot read.
+  folder.write("bibles/bible.en.a.ormax", "---\normax:\n  type: bible\n  version: 7\n---\n");
+  folder.write("bibles/bible.en.b.ormax", "---\normax:\n  type: bible\n  version: 7\n---\n");
   const BibleCatalog broken = BibleCatalog::loadFromBiblesDirectoryNow(folder.path("bibles"));
   ASSERT_EQ(broken.loadIssues().size(), 2u);
   const auto text = catalogLoadIssuesBannerText(en, AsyncValue<BibleCatalog>::withData(broken));
