@@ -28,11 +28,16 @@ int startApplication(const LumenarEmbedding& embedding) {
   (void)gtkmmReady;
 
   // Kept until the process ends: the program's handlers may call into them up
-  // to the last message, and the window-close save runs in the last one.
-  auto* services = new PlatformServices(embedding);
-  auto* loop = new GlibEventLoop();
+  // to the last message, and the window-close save runs in the last one. The
+  // static pointers keep them reachable to the end, so that they are never
+  // taken for lost memory.
+  static PlatformServices* services = nullptr;
+  static GlibEventLoop* loop = nullptr;
+  static AppStartup* startup = nullptr;
+  services = new PlatformServices(embedding);
+  loop = new GlibEventLoop();
   Gtk::Overlay* view = Glib::wrap(reinterpret_cast<GtkOverlay*>(embedding.view));
-  auto* startup = new AppStartup(*services, *loop, *view);
+  startup = new AppStartup(*services, *loop, *view);
   startup->runApp(false);
   return 0;
 }

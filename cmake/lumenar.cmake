@@ -1,3 +1,27 @@
+# Sanitizer and fuzzing builds. LUMENAR_SANITIZE takes what -fsanitize takes
+# ("address,undefined", "thread"); every target is built and linked with it.
+# Any finding stops the program, so a test that meets one fails. Every
+# executable gets the runtimes' default options and the leak suppressions of
+# cmake/sanitizers/.
+if(LUMENAR_SANITIZE)
+  add_compile_options(-fsanitize=${LUMENAR_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${LUMENAR_SANITIZE})
+  add_library(lumenar_sanitizer_options OBJECT ${PROJECT_SOURCE_DIR}/cmake/sanitizers/default_options.cpp)
+  target_compile_definitions(lumenar_sanitizer_options PRIVATE
+    LUMENAR_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/cmake/sanitizers/suppressions.txt")
+  link_libraries("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:lumenar_sanitizer_options>")
+endif()
+
+# The fuzz harnesses (fuzz/) need clang's libFuzzer. All code is built with
+# its coverage instrumentation; only the harnesses link the fuzzer's main.
+if(LUMENAR_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "LUMENAR_BUILD_FUZZ needs clang (CXX=clang++-16); this is ${CMAKE_CXX_COMPILER_ID}")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_link_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # One static library per area. Sources are the .cpp files of the listed folders
 # (not recursive), so adding a file needs no edit here.
 #

@@ -46,10 +46,11 @@ class CodecMap {
   void set(std::string key, CodecValue value);
   void add(CodecValue key, CodecValue value);
 
-  bool empty() const { return entries_.empty(); }
-  std::size_t size() const { return entries_.size(); }
-  auto begin() const { return entries_.begin(); }
-  auto end() const { return entries_.end(); }
+  // Defined below CodecValue: a vector's members need its element complete.
+  bool empty() const;
+  std::size_t size() const;
+  auto begin() const;
+  auto end() const;
 
   bool operator==(const CodecMap& other) const;
 
@@ -114,6 +115,11 @@ class CodecValue {
                std::vector<std::int32_t>, std::vector<std::int64_t>, std::vector<double>, CodecList, CodecMap>
       v_;
 };
+
+inline bool CodecMap::empty() const { return entries_.empty(); }
+inline std::size_t CodecMap::size() const { return entries_.size(); }
+inline auto CodecMap::begin() const { return entries_.begin(); }
+inline auto CodecMap::end() const { return entries_.end(); }
 
 // A message that does not decode: truncated, an unknown type byte, a length
 // beyond the data, trailing bytes, or a method call without a string name.

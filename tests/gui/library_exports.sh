@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The functions that libapp.so exports: exactly the entry point. (Instances
 # of the standard library's templates may show as weak symbols, some with
-# their return type first; they are not ours.)
+# their return type first, which clang writes as a decltype; they are not
+# ours.)
 set -u
 exported=$(nm -D --defined-only -C "$1" | awk '$2 == "T" || $2 == "W" { $1 = ""; $2 = ""; sub(/^  /, ""); print }' |
-  grep -v -E '^([^ (]+ )?(std::|__gnu_cxx::)')
+  grep -v -E '^(decltype \(.*\) |[^ (]+ )?(std::|__gnu_cxx::)')
 if [ "$exported" != "lumenar_app_main_v1" ]; then
   echo "FAIL: libapp.so exports:"
   echo "$exported"

@@ -296,7 +296,9 @@ bool OrmaxBible::mergeVerseNotes(std::int64_t verseKey, const VerseNotes& notes,
   const bool paired = !verse.scriptureNotes.empty() && verse.scriptureNotes.size() == verse.notes.size() &&
                       pairedNotes.size() == notes.size();
   std::size_t i = 0;
-  for (const auto& [key, text] : notes) {
+  for (const auto& [noteKey, text] : notes) {
+    // A plain reference: clang 14 cannot capture a structured binding.
+    const auto& key = noteKey;
     if (paired) {
       const auto& entries = verse.notes.entries();
       const auto at = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == key; });

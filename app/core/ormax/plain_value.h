@@ -36,12 +36,13 @@ class PlainMap {
   // Removes the entry; returns whether it was there.
   bool erase(std::string_view key);
 
-  bool empty() const { return entries_.empty(); }
-  std::size_t size() const { return entries_.size(); }
-  auto begin() const { return entries_.begin(); }
-  auto end() const { return entries_.end(); }
-  auto begin() { return entries_.begin(); }
-  auto end() { return entries_.end(); }
+  // Defined below PlainValue: a vector's members need its element complete.
+  bool empty() const;
+  std::size_t size() const;
+  auto begin() const;
+  auto end() const;
+  auto begin();
+  auto end();
   const std::vector<Entry>& entries() const { return entries_; }
   std::vector<Entry>& entries() { return entries_; }
 
@@ -106,6 +107,13 @@ class PlainValue {
                std::shared_ptr<PlainMap>>
       v_;
 };
+
+inline bool PlainMap::empty() const { return entries_.empty(); }
+inline std::size_t PlainMap::size() const { return entries_.size(); }
+inline auto PlainMap::begin() const { return entries_.begin(); }
+inline auto PlainMap::end() const { return entries_.end(); }
+inline auto PlainMap::begin() { return entries_.begin(); }
+inline auto PlainMap::end() { return entries_.end(); }
 
 // The text form of a value as the document model uses it to turn keys and
 // scalars into text: "null", "true", "1", "1.5" (shortest round trip, always

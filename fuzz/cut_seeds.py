@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Writes each harness's seed corpus (fuzz/<harness>/corpus/) from the factory
+content under assets/content/: the front matters as they stand and a few
+lines of each body, picked to show every construct once. A few KB a harness;
+the corpora are committed, so run this only when the content's form changes.
+The index cache harness's seeds are the caches of two of these editions, which
+only the program can write: build the target write_index_cache_seeds and run
+it on this folder afterwards.
+
+    fuzz/cut_seeds.py
+    build-fuzz/fuzz/write_index_cache_seeds fuzz
+"""
+
+import json
+import os
+import re
+import shutil
+
+FUZZ = os.path.dirname(os.path.abspath(__file__))
+CONTENT = os.path.join(FUZZ, '..', 'assets', 'content')
+
+
+def read(relative):
+    with open(os.path.join(CONTENT, relative), encoding='utf-8') as f:
+        return f.read()
+
+
+def split_document(text):
+    """The front matter with both fences, and the body lines."""
+    end = text.index('\n---\n', 4) + len('\n---\n')
+    return text[:end], text[end:].splitlines()
+
+
+def body_lines(lines, references):
+    """The verse lines of the references (and, for body version 2.0, the
+    heading lines just before them), in body order."""
+    wanted = set(references)
+    out = []
+    for i, line in enumerate(lines):
+        reference = line.split(' ', 1)[0]
+        if reference in wanted:
+            j = i
+            while j > 0 and lines[j - 1].startswith('{'):
+                j -= 1
+            out.extend(lines[j:i + 1])
+    return out
+
+
+def without_long_values(front_matter):
+    """Drops the long copyright text: it shows nothing a short one does not."""
+    return re.sub(r'  copyright: \|-\n(    .*\n)+', '  copyright: "public domain"\n', front_matter)
+
+
+def truncate_books(text, count):
+    front, lines = split_document(text)
+    body, books = [], 0
+    for line in lines:
+        if line.startswith('  - uid:'):
+            books += 1
+            if books > count:
+                break
+        body.append(line)
+    return front + '\n'.join(body) + '\n'
+
+
+def write_corpus(harness, seeds):
+    folder = os.path.join(FUZZ, harness, 'corpus')
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    for name, data in seeds.items():
+        with open(os.path.join(folder, name), 'wb') as f:
+            f.write(data.encode('utf-8') if isinstance(data, str) else data)
+
+
+def edition(relative, references):
+    front, lines = split_document(read(relative))
+    return without_long_values(front) + '\n'.join(body_lines(lines, references)) + '\n'
+
+
+KJV = 'bibles/bible.en.kjv.ormax'
+WEB = 'bibles/bible.en.web.ormax'
+
+REFERENCE_PROFILE = (
+    '---\normax:\n  type: "data"\n  version: 1.0\ndata:\n  type: "list"\n  name: "referenceprofile"\n'
+    'referenceprofile:\n'
+    '  - id: "fr"\n    name: "Français"\n    language_tag: "fr"\n    chapter_verse_separator: ","\n'
+    '    verse_range_separator: "-"\n    chapter_span_separator: "–"\n    passage_group_separator: " ; "\n'
+    '    list_separator_within_chapter: "."\n    book_name_style: "short"\n'
+    '    leading_number_space: "nbsp"\n    include_book_name_on_every_segment: false\n---\n')
+
+
+def main():
+    kjv_front = without_long_values(split_document(read(KJV))[0])
+    web_front = without_long_values(split_document(read(WEB))[0])
+    books_en = read('bibles/bible-books.en.ormax')
+    notes_front, notes_lines = split_document(read('bibles/bible-notes.en.web.ormax'))
+
+    write_corpus('ormax_reader', {
+        'kjv_front_matter.ormax': kjv_front,
+        'web_front_matter.ormax': web_front,
+        'books_front_matter.ormax': split_document(books_en)[0],
+        'copy_profiles.ormax': read('conf/db.copyprofile.ormax'),
+    })
+    write_corpus('bible_v1', {
+        'genesis_1.ormax': edition(KJV, ['1:1:%d' % v for v in range(1, 6)]),
+        'psalm_1_john_3.ormax': edition(KJV, ['19:1:%d' % v for v in range(1, 4)] + ['43:3:16', '43:3:17']),
+    })
+    write_corpus('bible_v2', {
+        'genesis_1.ormax': edition(WEB, ['1:1:1', '1:1:2', '1:1:3']),
+        'psalm_3_cross_references.ormax': edition(WEB, ['19:3:1', '19:118:22', '40:1:23', '12:12:4']),
+        'words_of_jesus.ormax': edition(WEB, ['43:3:16', '43:3:17', '45:16:25']),
+    })
+    write_corpus('bible_books', {
+        'english.ormax': truncate_books(books_en, 4),
+        'french.ormax': truncate_books(read('bibles/bible-books.fr.ormax'), 3),
+        'portuguese.ormax': truncate_books(read('bibles/bible-books.pt.ormax'), 3),
+    })
+    write_corpus('bible_notes', {
+        'glossary.ormax': notes_front + '\n'.join(notes_lines[:6]) + '\n',
+        'two_anchors.ormax': notes_front + '43:3:16 {&loved The verb is in the past tense.}\n'
+                             '{&world|2 Second occurrence.} {&only&begotten Two anchors, one text.}\n'
+                             '43:3:17\n',
+    })
+    write_corpus('profile_lists', {
+        'copy_profiles.ormax': read('conf/db.copyprofile.ormax'),
+        'typographic_profiles.ormax': read('conf/db.typographicprofile.ormax'),
+        'reference_profiles.ormax': REFERENCE_PROFILE,
+    })
+    # No settings file ships; these are written as the store writes one.
+    write_corpus('preferences', {
+        'settings.json': json.dumps({
+            'ui.locale': 'fr', 'theme.preset': 'spring', 'theme.customSeed': 4280253014,
+            'theme.customSeedHue': 152.5, 'window.x': 10.0, 'window.width': 1200.0,
+            'window.maximized': False, 'search.defaultAffix': 'prefix',
+            'bibles.usageDismissed': '["en.kjv","en.web"]', 'appUpdate.lastCheckSuccessMs': 1738333501000,
+            'unknown.key': {'nested': [1, 2.5, None, 'text']},
+        }, indent=2, ensure_ascii=False) + '\n',
+        'empty_object.json': '{}\n',
+    })
+    # The first byte of a query seed picks the search options.
+    write_corpus('search_query', {
+        'phrase': '\x00"in the beginning"',
+        'words': '\x11God created the heaven',
+        'wildcards': '\x32light* *ness *firm*',
+        'quoted_word': '\x75"Yahweh" Spirit’s',
+        'accents': '\x30Genèse élohim',
+    })
+    write_corpus('reference_resolver', {
+        'verse': 'John 3:16',
+        'ranges_and_groups': 'Jn 3:16-18, 20; 4:2',
+        'chapter': '1 John 2',
+        'french': 'Genèse 1,1-3 ; 2,4',
+        'portuguese': 'Sl 23:1-6',
+        'chapter_span': 'Gen 1-3',
+    })
+    write_corpus('scope_directives', {
+        'testament': '@NT love',
+        'book_range_at_end': 'light @Gen-Dt',
+        'book_list': '@Ps;Prov wisdom',
+        'chapters': '@Gen.1-11 flood',
+        'keywords_only': '@OT @nt',
+        'compact_label': '@1sam David',
+    })
+
+
+if __name__ == '__main__':
+    main()
