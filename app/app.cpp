@@ -189,7 +189,7 @@ void AppStartup::runDataFolderMoveTestHook() {
         std::fprintf(stderr, "lumenar: the data folder could not be moved\n");
         return;
       }
-      container_->notifier(dataFolderRelocationProvider).relaunch().onSettled([](TaskResult<void> relaunched) {
+      container_->notifier(dataFolderRelocationProvider).relaunchLumenar().onSettled([](TaskResult<void> relaunched) {
         if (relaunched.hasError()) {
           std::fprintf(stderr, "lumenar: the program could not start again: %s\n",
                        describeError(relaunched.error()).c_str());

@@ -128,7 +128,7 @@ Task<DataFolderApplyResult> DataFolderRelocationNotifier::applyStandard(bool mov
   return runApply([current, move, programFolder] { return applyStandardDataPath(current, move, programFolder); });
 }
 
-Task<void> DataFolderRelocationNotifier::relaunch() {
+Task<void> DataFolderRelocationNotifier::relaunchLumenar() {
   Promise<void> promise;
   Task<void> task = promise.task();
   ref().read(appLifecycleClientProvider)->relaunch([this, promise](CallOutcome<Done> outcome) mutable {

@@ -54,7 +54,7 @@ class DataFolderRelocationNotifier : public Notifier<DataFolderRelocationState> 
   Task<DataFolderApplyResult> applyStandard(bool move);
   // Ends this process once the new one has started; a failure is kept in the
   // state and passed on, and this process goes on.
-  Task<void> relaunch();
+  Task<void> relaunchLumenar();
 
  private:
   template <class Work>

@@ -77,7 +77,7 @@ TEST_F(RelocationCellTest, ARefusalIsTheResult) {
 }
 
 TEST_F(RelocationCellTest, RelaunchAsksTheProgramAndKeepsItsFailure) {
-  Task<void> asked = relocation().relaunch();
+  Task<void> asked = relocation().relaunchLumenar();
   ASSERT_EQ(messenger_.sent.size(), 1u);
   EXPECT_EQ(messenger_.sent.front().channel, kAppLifecycleChannel);
   EXPECT_EQ(messenger_.sent.front().call().method, "relaunch");
@@ -87,7 +87,7 @@ TEST_F(RelocationCellTest, RelaunchAsksTheProgramAndKeepsItsFailure) {
   ASSERT_TRUE(state().error.has_value());
   EXPECT_NE(state().error->find("no such file"), std::string::npos);
 
-  Task<void> task = relocation().relaunch();
+  Task<void> task = relocation().relaunchLumenar();
   messenger_.reply(MethodResponse::success());
   EXPECT_FALSE(settle(std::move(task)).hasError());
 }
