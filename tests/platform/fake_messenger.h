@@ -15,6 +15,16 @@ namespace lumenar::testing {
 
 class FakeMessenger final : public BinaryMessenger {
  public:
+  FakeMessenger() = default;
+  FakeMessenger(const FakeMessenger&) = delete;
+  FakeMessenger& operator=(const FakeMessenger&) = delete;
+  // What the test left unanswered gets the empty answer, as the program gives
+  // when it has no handler: the library frees a reply handler only when its
+  // answer comes.
+  ~FakeMessenger() override {
+    while (!sent.empty()) replyNoHandler();
+  }
+
   struct Sent {
     std::string channel;
     ByteBuffer message;

@@ -39,20 +39,6 @@ TEST(TrackerNavigation, EveryTabStartsAtTheListAndMovesOnItsOwn) {
   EXPECT_EQ(container.read(trackerBooksScrollOffsetProvider(1)), 120.0);
 }
 
-TEST(TrackerBookLabels, LanguagesMatch) {
-  struct Case {
-    const char* edition;
-    const char* ui;
-    bool match;
-  };
-  const std::vector<Case> cases = {
-      {"fr", "fr", true},    {"FR", "fr", true},     {"pt-BR", "pt", true}, {"pt", "pt-br", true},
-      {"fr_FR", "fr", false}, {"fr_FR", "fr_fr", true}, {"fra", "fr", false}, {"", "fr", false},
-      {"en", "fr", false},   {"fr-", "fr", true},
-  };
-  for (const auto& c : cases) EXPECT_EQ(languagesMatch(c.edition, c.ui), c.match) << c.edition << " / " << c.ui;
-}
-
 TEST(TrackerBookLabels, TheFirstEditionInTheInterfaceLanguageNamesTheBooks) {
   TempFolder folder;
   folder.write("bibles/bible.a.ormax", bibleDocument("a.en", "en"));

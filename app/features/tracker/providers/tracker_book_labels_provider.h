@@ -18,10 +18,6 @@ namespace lumenar {
 
 using TrackerBookLabels = std::map<std::int64_t, std::string>;
 
-// Ignoring case: equal, or one is the other followed by "-" and more (pt-BR
-// and pt match each other; fr_FR matches only fr_fr).
-bool languagesMatch(std::string_view editionLanguage, std::string_view interfaceLanguage);
-
 // The labels over a catalog (none: not loaded) for an interface language code.
 TrackerBookLabels trackerBookLabelsFor(const BibleCatalog* catalog, std::string_view interfaceLanguage);
 
