@@ -58,10 +58,10 @@ struct TermMatcher {
   // touch the matched word in the verse; empty when none were typed.
   std::u16string_view before;
   std::u16string_view after;
+  bool touches = false;
 
   std::size_t span() const { return parts.size(); }
   bool compound() const { return parts.size() > 1; }
-  bool touches() const { return !before.empty() || !after.empty(); }
   bool hasWord(std::uint32_t word) const { return (wordBits[word / 64] >> (word % 64)) & 1u; }
 };
 
@@ -73,6 +73,7 @@ TermMatcher prepareTerm(const ParsedTerm& term, const TermMarks* marks, const Te
   if (marks != nullptr) {
     m.before = marks->before;
     m.after = marks->after;
+    m.touches = !m.before.empty() || !m.after.empty();
   }
   std::u16string_view rest = term.recall;
   while (!rest.empty()) {
@@ -118,6 +119,9 @@ class IndexSearch {
     // A parser only gives marks with one entry per term; anything else is
     // read as none.
     if (!query.marks.empty() && query.marks.size() == query.terms.size()) marks_ = &query.marks;
+    if (marks_ != nullptr) {
+      gapsTyped_ = std::any_of(marks_->begin(), marks_->end(), [](const TermMarks& m) { return !m.gap.empty(); });
+    }
     for (std::size_t i = 0; i < query.terms.size(); ++i) {
       terms_.push_back(prepareTerm(query.terms[i], marks_ ? &(*marks_)[i] : nullptr, options, index));
     }
@@ -321,7 +325,7 @@ class IndexSearch {
       const std::u16string_view v = view(i);
       if (v.empty() || !affixMatches(v, t.compare, t.term->affix)) return false;
     }
-    return !t.touches() || touchesAsTyped(stored_[i].start, stored_[i].end, t);
+    return !t.touches || touchesAsTyped(stored_[i].start, stored_[i].end, t);
   }
 
   // Whether the marks around the verse word from `start` to `end` hold the
@@ -360,7 +364,7 @@ class IndexSearch {
       runText_.append(view(run[q]));
     }
     if (!affixMatches(runText_, t.compare, t.term->affix)) return false;
-    return !t.touches() || touchesAsTyped(stored_[run.front()].start, stored_[run.back()].end, t);
+    return !t.touches || touchesAsTyped(stored_[run.front()].start, stored_[run.back()].end, t);
   }
 
   // A run of the term's span starting at any token, elided words included,
@@ -430,9 +434,23 @@ class IndexSearch {
     return std::nullopt;
   }
 
-  // Each group of terms at the first place after the one before: the
-  // earliest start ends earliest too, since a group always spans as many words.
   bool inOrder() {
+    if (!gapsTyped_) {
+      std::size_t term = 0;
+      std::size_t p = 0;
+      while (p < linear_.size()) {
+        if (matchesAtLinear(p, terms_[term])) {
+          p += terms_[term].span();
+          if (++term == terms_.size()) return true;
+        } else {
+          ++p;
+        }
+      }
+      return false;
+    }
+    // Each group of terms at the first place after the one before: the
+    // earliest start ends earliest too, since a group always spans as many
+    // words.
     std::size_t p = 0;
     for (std::size_t first = 0; first < terms_.size();) {
       const std::size_t last = groupEnd(first);
@@ -538,6 +556,7 @@ class IndexSearch {
   const ParsedQuery& query_;
   const TextSearchOptions& options_;
   const std::vector<TermMarks>* marks_ = nullptr;  // one per term; none when no mark is compared
+  bool gapsTyped_ = false;
   const SearchTextTables& tables_;
   const unsigned mode_;  // fold mode of the views
   std::vector<TermMatcher> terms_;
