@@ -71,13 +71,19 @@ TEST_F(SearchEditionRule, TabsChooseApartAndTheSavedDefaultMovesOnlyTabsWithoutA
   EXPECT_EQ(container.read(searchEffectiveEditionAbbrProvider(1)), "LSG");
 }
 
+// One edition, and the real backend with index jobs run on the loop.
+std::vector<Override> realBackendOverrides(SearchWorld& world, ManualEventLoop& loop) {
+  world.addEdition("bible.kjv.ormax", editionDocument("KJV", "en", "1:1:1 In the beginning\n1:1:2 And the earth\n"));
+  std::vector<Override> overrides = world.overrides();
+  overrides.push_back(
+      overrideWith(searchIndexWorkerProvider, std::shared_ptr<BackgroundWorker>(std::make_shared<LoopWorker>(loop))));
+  return overrides;
+}
+
 TEST(SearchBackendCell, ExistsOnlyOnceTheCatalogAndTheProfilesHaveLoaded) {
   SearchWorld world;
-  world.addEdition("bible.kjv.ormax", editionDocument("KJV", "en", "1:1:1 In the beginning\n1:1:2 And the earth\n"));
   ManualEventLoop loop;
-  std::vector<Override> overrides = world.overrides();
-  overrides.push_back(overrideWith(searchIndexWorkerProvider, std::shared_ptr<BackgroundWorker>(std::make_shared<LoopWorker>(loop))));
-  Container container(loop, std::move(overrides));
+  Container container(loop, realBackendOverrides(world, loop));
   const std::shared_ptr<SearchBackend> first = container.read(searchBackendProvider);
   ASSERT_NE(first, nullptr);
 
@@ -97,11 +103,8 @@ TEST(SearchBackendCell, ExistsOnlyOnceTheCatalogAndTheProfilesHaveLoaded) {
 
 TEST(SearchBackendCell, ANewBackendWarmsTheIndexAgainFromTheDiskCache) {
   SearchWorld world;
-  world.addEdition("bible.kjv.ormax", editionDocument("KJV", "en", "1:1:1 In the beginning\n1:1:2 And the earth\n"));
   ManualEventLoop loop;
-  std::vector<Override> overrides = world.overrides();
-  overrides.push_back(overrideWith(searchIndexWorkerProvider, std::shared_ptr<BackgroundWorker>(std::make_shared<LoopWorker>(loop))));
-  Container container(loop, std::move(overrides));
+  Container container(loop, realBackendOverrides(world, loop));
   std::vector<AsyncValue<bool>> seen;
   Subscription listening = container.listen(
       searchIndexReadyProvider("KJV"), [&](const AsyncValue<bool>& ready) { seen.push_back(ready); },

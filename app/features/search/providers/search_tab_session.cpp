@@ -197,16 +197,11 @@ void SearchTabSession::showOutcome(const SearchOutcome& outcome, const std::stri
   applyQueryFocusAfterSearch(outcome.hits.empty(), flags);
 }
 
-void SearchTabSession::goHistoryBack() {
-  std::optional<SearchHistoryStack> moved = state_.history.moveBack();
-  if (!moved) return;
-  state_.history = std::move(*moved);
-  if (const SearchHistoryFrame* frame = state_.currentFrame()) applyFrameToUi(SearchHistoryFrame(*frame));
-  changed();
-}
+void SearchTabSession::goHistoryBack() { showHistoryPosition(state_.history.moveBack()); }
 
-void SearchTabSession::goHistoryForward() {
-  std::optional<SearchHistoryStack> moved = state_.history.moveForward();
+void SearchTabSession::goHistoryForward() { showHistoryPosition(state_.history.moveForward()); }
+
+void SearchTabSession::showHistoryPosition(std::optional<SearchHistoryStack> moved) {
   if (!moved) return;
   state_.history = std::move(*moved);
   if (const SearchHistoryFrame* frame = state_.currentFrame()) applyFrameToUi(SearchHistoryFrame(*frame));

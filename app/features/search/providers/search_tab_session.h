@@ -142,6 +142,8 @@ class SearchTabSession : public std::enable_shared_from_this<SearchTabSession> {
   void finishSearch(std::int64_t generation);
   void showOutcome(const SearchOutcome& outcome, const std::string& edition, SearchRunFlags flags);
 
+  // A walk through the history; nothing at either end.
+  void showHistoryPosition(std::optional<SearchHistoryStack> moved);
   void applyFrameToUi(const SearchHistoryFrame& frame);
   void setQueryText(std::u16string text);
   void ensureDisplayedEdition(const std::string& editionKey);
