@@ -1,8 +1,8 @@
 #pragma once
 
 // Fixtures of the search feature's tests: small editions on disk, a container
-// with every cell the search tab reads, a backend whose searches the test
-// answers, and a worker that runs index jobs on the loop.
+// with every cell the search tab reads, and a backend whose searches the test
+// answers.
 
 #include <deque>
 #include <exception>
@@ -16,7 +16,6 @@
 #include "core/bible_catalog/bible_catalog.h"
 #include "core/bible_catalog/bible_catalog_provider.h"
 #include "core/paths/lumenar_data_path_provider.h"
-#include "core/search/background_worker.h"
 #include "core/search/search_backend.h"
 #include "core/state/container.h"
 #include "features/copy_profiles/providers/reference_profiles_provider.h"
@@ -35,19 +34,6 @@ inline std::string editionDocument(const std::string& key, const std::string& la
   return "---\normax:\n  type: bible\n  version: 1.0\nbible:\n  id: " + key + "\n  abbr: " + key +
          "\n  language: " + language + "\n" + extraFrontMatter + "---\n" + body;
 }
-
-// Runs a job's work at once and hands its completion to the loop.
-class LoopWorker final : public BackgroundWorker {
- public:
-  explicit LoopWorker(EventLoop& loop) : loop_(loop) {}
-  void submit(std::function<void()> work, std::function<void()> done) override {
-    work();
-    loop_.post(std::move(done));
-  }
-
- private:
-  EventLoop& loop_;
-};
 
 // A backend whose searches wait until the test answers them.
 class ScriptedBackend final : public SearchBackend {

@@ -5,13 +5,13 @@
 #include <stdexcept>
 
 #include "features/settings/providers/workspace_settings_provider.h"
+#include "faults/inline_worker.h"
 #include "search_fixture.h"
 
 namespace lumenar {
 namespace {
 
 using testing::editionDocument;
-using testing::LoopWorker;
 using testing::ScriptedBackend;
 using testing::SearchWorld;
 
@@ -76,7 +76,7 @@ std::vector<Override> realBackendOverrides(SearchWorld& world, ManualEventLoop& 
   world.addEdition("bible.kjv.ormax", editionDocument("KJV", "en", "1:1:1 In the beginning\n1:1:2 And the earth\n"));
   std::vector<Override> overrides = world.overrides();
   overrides.push_back(
-      overrideWith(searchIndexWorkerProvider, std::shared_ptr<BackgroundWorker>(std::make_shared<LoopWorker>(loop))));
+      overrideWith(searchIndexWorkerProvider, std::shared_ptr<BackgroundWorker>(std::make_shared<faults::InlineWorker>(loop))));
   return overrides;
 }
 
