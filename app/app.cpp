@@ -8,6 +8,7 @@
 
 #include "core/base/error.h"
 #include "core/theme/model/app_theme.h"
+#include "core/widgets/colour_wash.h"
 #include "core/widgets/managed_widget.h"
 #include "features/app_shell/providers/platform_clients_provider.h"
 #include "features/app_shell/providers/window_frame_persistence.h"
@@ -154,8 +155,11 @@ void AppStartup::showApp(const PreparedRoot& prepared) {
 
   auto* app = Gtk::make_managed<LumenarApp>(*container);
   auto* iconBinder = Gtk::make_managed<AppIconHueBinder>(*container, services_.dataDir(), *app);
+  // The washes below show their picture while the window is being resized.
+  auto* washFreeze = Gtk::make_managed<CategoricalWashFreeze>(*iconBinder);
   auto* root =
-      Gtk::make_managed<DesktopWindowPersistence>(loop_, prepared.store, services_.windowManager(), *iconBinder);
+      Gtk::make_managed<DesktopWindowPersistence>(loop_, prepared.store, services_.windowManager(), *washFreeze);
+  root->signalWashFreezeChanged().connect(sigc::mem_fun(*washFreeze, &CategoricalWashFreeze::setFrozen));
   showRoot(*root, std::move(container));
 }
 

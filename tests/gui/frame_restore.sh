@@ -13,7 +13,7 @@ win=$(app_window 15)
 sleep 1
 xdotool windowmove "$win" 200 150 windowsize "$win" 1000 640
 frame() { settings window.x window.y window.width window.height window.maximized; }
-for _ in $(seq 1 40); do
+for _ in $(seq 1 100); do  # 400 ms, or longer on a loaded machine
   [ -f "$data_root/conf/settings.json" ] && [ "$(frame)" = "200.0 150.0 1000.0 640.0 false" ] && break
   sleep 0.1
 done

@@ -51,4 +51,10 @@ const std::vector<GalleryPageEntry>& galleryPages();
 // Prints "<event> <value>" on its own line on standard output, flushed.
 void report(const std::string& event, const std::string& value = "");
 
+// The widgets below root (root included) named name, depth first, for pages
+// that report where a piece of the kit lies.
+std::vector<Gtk::Widget*> widgetsNamed(Gtk::Widget& root, const std::string& name);
+// "x y width height" of widget in the window's coordinates.
+std::string boxInWindow(Gtk::Widget& widget, Gtk::Window& window);
+
 }  // namespace lumenar::gallery

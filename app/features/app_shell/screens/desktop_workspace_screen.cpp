@@ -1,5 +1,6 @@
 #include "features/app_shell/screens/desktop_workspace_screen.h"
 
+#include "core/widgets/colour_wash.h"
 #include "features/app_shell/models/workspace_tab_label.h"
 #include "features/app_shell/providers/desktop_title_bar_provider.h"
 #include "features/app_shell/providers/platform_clients_provider.h"
@@ -9,10 +10,13 @@ namespace lumenar {
 
 namespace {
 
+constexpr double kWorkspaceWashVeil = 0.85;
+
 Gtk::Box* pageOf(BrowserChromeBar& chromeBar, Gtk::Stack& tabArea) {
   auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   page->pack_start(chromeBar, Gtk::PACK_SHRINK);
-  page->pack_start(tabArea, Gtk::PACK_EXPAND_WIDGET);
+  // The tab bodies lie over the colour wash, faint under its veil.
+  page->pack_start(*Gtk::make_managed<CategoricalWashBackground>(kWorkspaceWashVeil, &tabArea), Gtk::PACK_EXPAND_WIDGET);
   return page;
 }
 

@@ -31,7 +31,6 @@ button.lumenar-caption-button:hover { background-color: alpha(@lumenar_on_surfac
 button.lumenar-caption-button:active { background-color: alpha(@lumenar_on_surface, 0.16); }
 button.lumenar-caption-close:hover { background-color: #c42b1c; color: #ffffff; }
 button.lumenar-caption-close:active { background-color: #b32a1d; color: #ffffff; }
-.lumenar-workspace-tab-area { background-color: @lumenar_surface; }
 .lumenar-startup-screen { background-color: @lumenar_surface; color: @lumenar_on_surface; }
 .lumenar-startup-screen .lumenar-headline-small { color: @lumenar_on_surface; }
 )css";

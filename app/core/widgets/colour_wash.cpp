@@ -1,0 +1,162 @@
+#include "core/widgets/colour_wash.h"
+
+#include <cairomm/pattern.h>
+
+#include "core/widgets/theme_color_scheme.h"
+
+namespace lumenar {
+
+void drawCategoricalWash(const Cairo::RefPtr<Cairo::Context>& cr, const WashLook& look, const WashSize& size) {
+  cr->save();
+  cr->rectangle(0, 0, size.width, size.height);
+  cr->clip();
+  setCairoSource(cr, look.surface, 1.0);
+  cr->paint();
+  const double radius = washGlowRadius(size);
+  for (const WashGlow& glow : washGlows(look.brightness)) {
+    const WashPoint centre = washGlowCentre(glow, size);
+    auto gradient = Cairo::RadialGradient::create(centre.x, centre.y, 0, centre.x, centre.y, radius);
+    const Color c = glow.color;
+    gradient->add_color_stop_rgba(0, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.opacity());
+    gradient->add_color_stop_rgba(1, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, 0);
+    cr->set_source(gradient);
+    cr->paint();
+  }
+  if (look.veil > 0) {
+    setCairoSource(cr, look.surface, std::min(1.0, look.veil));
+    cr->paint();
+  }
+  cr->restore();
+}
+
+CategoricalWashFreeze::CategoricalWashFreeze(Gtk::Widget& child, bool frozen)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), frozen_(frozen) {
+  set_name("wash-freeze");
+  pack_start(child, Gtk::PACK_EXPAND_WIDGET);
+}
+
+void CategoricalWashFreeze::setFrozen(bool frozen) {
+  if (frozen == frozen_) return;
+  frozen_ = frozen;
+  changed_.emit(frozen);
+}
+
+CategoricalWashFreeze* CategoricalWashFreeze::nearest(Gtk::Widget& widget) {
+  for (Gtk::Widget* w = widget.get_parent(); w; w = w->get_parent()) {
+    if (auto* freeze = dynamic_cast<CategoricalWashFreeze*>(w)) return freeze;
+  }
+  return nullptr;
+}
+
+bool CategoricalWashFreeze::freezeOf(Gtk::Widget& widget) {
+  const CategoricalWashFreeze* freeze = nearest(widget);
+  return freeze && freeze->frozen();
+}
+
+CategoricalWashBackground::CategoricalWashBackground(double surfaceVeil, Gtk::Widget* child)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      veil_(surfaceVeil),
+      capture_(frames_, pictures_, [this] { queue_draw(); }) {
+  set_name("colour-wash");
+  set_app_paintable(true);
+  if (child) pack_start(*child, Gtk::PACK_EXPAND_WIDGET);
+  scheme_ = themeColorSchemeOf(*this);
+}
+
+CategoricalWashBackground::~CategoricalWashBackground() { capture_.dispose(); }
+
+void CategoricalWashBackground::setSurfaceVeil(double veil) {
+  if (veil == veil_) return;
+  veil_ = veil;
+  queue_draw();
+}
+
+WashLook CategoricalWashBackground::look() const { return {scheme_.brightness, scheme_.surface, veil_}; }
+
+WashSize CategoricalWashBackground::area() const {
+  return {static_cast<double>(get_allocated_width()), static_cast<double>(get_allocated_height())};
+}
+
+bool CategoricalWashBackground::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const bool frozen = freeze_ && freeze_->frozen();
+  const WashSize size = area();
+  lastDraw_ = capture_.build(frozen, look(), size);
+  switch (lastDraw_) {
+    case CategoricalWashCapture::Draw::nothing:
+      break;
+    case CategoricalWashCapture::Draw::picture: {
+      // Stretched, each way on its own, to the area as it is now.
+      const WashPicture& picture = *capture_.picture();
+      auto surface = std::static_pointer_cast<const Cairo::RefPtr<Cairo::ImageSurface>>(picture.image);
+      cr->save();
+      cr->scale(size.width / picture.size.width, size.height / picture.size.height);
+      cr->set_source(*surface, 0, 0);
+      cr->paint();
+      cr->restore();
+      break;
+    }
+    case CategoricalWashCapture::Draw::live:
+      drawCategoricalWash(cr, look(), size);
+      break;
+  }
+  return Gtk::Box::on_draw(cr);
+}
+
+void CategoricalWashBackground::Frames::afterFrame(std::function<void()> fn) {
+  owner_.lifetime_.afterNextFrame(owner_, std::move(fn));
+}
+
+void CategoricalWashBackground::Pictures::capture(std::function<void(std::optional<WashPicture>)> done) {
+  const WashSize size = owner_.area();
+  if (!washSizeUsable(size)) {
+    done(std::nullopt);
+    return;
+  }
+  // One image pixel per logical pixel.
+  auto image = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, static_cast<int>(size.width),
+                                           static_cast<int>(size.height));
+  if (image->get_width() <= 0 || image->get_height() <= 0) {
+    done(std::nullopt);
+    return;
+  }
+  drawCategoricalWash(Cairo::Context::create(image), owner_.look(), size);
+  image->flush();
+  done(WashPicture{std::make_shared<const Cairo::RefPtr<Cairo::ImageSurface>>(image), size});
+}
+
+void CategoricalWashBackground::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
+  Gtk::Box::on_hierarchy_changed(previousToplevel);
+  followFreeze();
+}
+
+void CategoricalWashBackground::followFreeze() {
+  CategoricalWashFreeze* freeze = CategoricalWashFreeze::nearest(*this);
+  if (freeze == freeze_) return;
+  freeze_ = freeze;
+  if (!freeze_) {
+    lifetime_.end(freezeListener_);
+    return;
+  }
+  lifetime_.put(freezeListener_, freeze_->signalChanged().connect([this](bool frozen) {
+    capture_.setFrozen(frozen);
+    queue_draw();
+  }));
+}
+
+void CategoricalWashBackground::on_style_updated() {
+  Gtk::Box::on_style_updated();
+  scheme_ = themeColorSchemeOf(*this);
+  queue_draw();
+}
+
+void CategoricalWashBackground::on_map() {
+  Gtk::Box::on_map();
+  capture_.setShown(true);
+}
+
+void CategoricalWashBackground::on_unmap() {
+  capture_.setShown(false);
+  Gtk::Box::on_unmap();
+}
+
+}  // namespace lumenar

@@ -1,0 +1,43 @@
+#include "core/widgets/kit_container.h"
+
+namespace lumenar {
+
+HeightForWidthContainer::HeightForWidthContainer() {
+  set_has_window(false);
+  set_redraw_on_allocate(false);
+}
+
+Gtk::SizeRequestMode HeightForWidthContainer::get_request_mode_vfunc() const {
+  return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+}
+
+void HeightForWidthContainer::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  preferredWidth(minimum, natural);
+}
+
+void HeightForWidthContainer::get_preferred_height_vfunc(int& minimum, int& natural) const {
+  int widthMinimum = 0;
+  int widthNatural = 0;
+  preferredWidth(widthMinimum, widthNatural);
+  preferredHeightFor(widthNatural, minimum, natural);
+}
+
+void HeightForWidthContainer::get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const {
+  preferredHeightFor(width, minimum, natural);
+}
+
+void HeightForWidthContainer::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const {
+  preferredWidth(minimum, natural);
+}
+
+void HeightForWidthContainer::on_size_allocate(Gtk::Allocation& allocation) {
+  set_allocation(allocation);
+  place(allocation);
+}
+
+void HeightForWidthContainer::forall_vfunc(gboolean, GtkCallback callback, gpointer data) {
+  // A callback may take a child out (while the container is destroyed).
+  for (Gtk::Widget* child : layoutChildren()) callback(child->gobj(), data);
+}
+
+}  // namespace lumenar

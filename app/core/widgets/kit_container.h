@@ -1,0 +1,33 @@
+#pragma once
+
+// The toolkit's side of a container without a window of its own whose
+// children are placed by a rule of the subclass, height for width: the
+// table's column cells, the toolbar's wrapping row.
+
+#include <gtkmm/container.h>
+
+#include <vector>
+
+namespace lumenar {
+
+class HeightForWidthContainer : public Gtk::Container {
+ protected:
+  HeightForWidthContainer();
+
+  // Every child, in order, shown or not.
+  virtual std::vector<Gtk::Widget*> layoutChildren() = 0;
+  virtual void preferredWidth(int& minimum, int& natural) const = 0;
+  virtual void preferredHeightFor(int width, int& minimum, int& natural) const = 0;
+  // Gives each shown child its box inside allocation.
+  virtual void place(const Gtk::Allocation& allocation) = 0;
+
+  Gtk::SizeRequestMode get_request_mode_vfunc() const final;
+  void get_preferred_width_vfunc(int& minimum, int& natural) const final;
+  void get_preferred_height_vfunc(int& minimum, int& natural) const final;
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const final;
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const final;
+  void on_size_allocate(Gtk::Allocation& allocation) final;
+  void forall_vfunc(gboolean includeInternals, GtkCallback callback, gpointer data) final;
+};
+
+}  // namespace lumenar

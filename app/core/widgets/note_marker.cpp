@@ -1,0 +1,92 @@
+#include "core/widgets/note_marker.h"
+
+#include <gdkmm/cursor.h>
+
+#include <cmath>
+
+#include "core/widgets/model/rich_text.h"
+#include "core/widgets/theme_color_scheme.h"
+
+namespace lumenar {
+
+namespace {
+
+void roundedRectangle(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w, double h, double r) {
+  cr->begin_new_sub_path();
+  cr->arc(x + w - r, y + r, r, -M_PI / 2, 0);
+  cr->arc(x + w - r, y + h - r, r, 0, M_PI / 2);
+  cr->arc(x + r, y + h - r, r, M_PI / 2, M_PI);
+  cr->arc(x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  cr->close_path();
+}
+
+}  // namespace
+
+RaisedNoteMarkerSpan::RaisedNoteMarkerSpan(std::string label, double baseFontSize)
+    : label_(std::move(label)), baseFontSize_(baseFontSize) {
+  set_name("note-marker");
+  get_style_context()->add_class("lumenar-note-marker");
+  add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+  lifetime_.connect(signal_button_release_event(), [this](GdkEventButton* event) {
+    const Gtk::Allocation a = get_allocation();
+    if (event->x >= 0 && event->y >= 0 && event->x < a.get_width() && event->y < a.get_height()) tapped_.emit();
+    return true;
+  });
+  // Taking the press keeps the text view from starting a selection there.
+  lifetime_.connect(signal_button_press_event(), [](GdkEventButton*) { return true; });
+}
+
+Glib::RefPtr<Pango::Layout> RaisedNoteMarkerSpan::layout() const {
+  auto layout = const_cast<RaisedNoteMarkerSpan*>(this)->create_pango_layout(label_);
+  Pango::FontDescription font(kScriptureFontFamilies);
+  font.set_weight(static_cast<Pango::Weight>(600));
+  font.set_absolute_size(kNoteMarkerFontSize * PANGO_SCALE);
+  layout->set_font_description(font);
+  return layout;
+}
+
+double RaisedNoteMarkerSpan::badgeWidth() const {
+  int width = 0;
+  int height = 0;
+  layout()->get_pixel_size(width, height);
+  return width + 2 * kNoteMarkerPadding;
+}
+
+void RaisedNoteMarkerSpan::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  // One pixel of air after the badge.
+  minimum = natural = static_cast<int>(std::ceil(badgeWidth())) + 1;
+}
+
+void RaisedNoteMarkerSpan::get_preferred_height_vfunc(int& minimum, int& natural) const {
+  // The badge's line is as high as its font; the space under it lifts it.
+  minimum = natural = static_cast<int>(std::ceil(kNoteMarkerFontSize + baseFontSize_ * kNoteMarkerLift));
+}
+
+bool RaisedNoteMarkerSpan::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  auto text = layout();
+  Pango::Rectangle ink;
+  Pango::Rectangle logical;
+  text->get_pixel_extents(ink, logical);
+  const double width = std::ceil(badgeWidth());
+  roundedRectangle(cr, 0, 0, width, kNoteMarkerFontSize, kNoteMarkerCornerRadius);
+  setCairoSource(cr, scheme_.secondaryContainer);
+  cr->fill();
+  // Line height 1.0: the font's line is centred on a box as high as the font.
+  setCairoSource(cr, scheme_.onSecondaryContainer);
+  cr->move_to(kNoteMarkerPadding, (kNoteMarkerFontSize - logical.get_height()) / 2.0);
+  text->show_in_cairo_context(cr);
+  return true;
+}
+
+void RaisedNoteMarkerSpan::on_realize() {
+  Gtk::DrawingArea::on_realize();
+  get_window()->set_cursor(Gdk::Cursor::create(get_display(), "pointer"));
+}
+
+void RaisedNoteMarkerSpan::on_style_updated() {
+  Gtk::DrawingArea::on_style_updated();
+  scheme_ = themeColorSchemeOf(*this);
+  queue_draw();
+}
+
+}  // namespace lumenar

@@ -1,0 +1,32 @@
+#include "core/widgets/model/desktop_crud_toolbar_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace lumenar {
+namespace {
+
+TEST(DesktopCrudToolbarLayoutTest, ButtonsWrapOntoNewLinesWhenTheWidthIsShort) {
+  const std::vector<DesktopSize> buttons = {{100, 36}, {110, 36}, {120, 40}, {90, 36}};
+  struct Case {
+    const char* what;
+    double available;
+    std::vector<DesktopPoint> origins;
+    DesktopSize size;
+  };
+  const Case cases[] = {
+      {"one line, 8 apart", 500, {{0, 0}, {108, 0}, {226, 0}, {354, 0}}, {444, 40}},
+      {"exactly wide enough", 444, {{0, 0}, {108, 0}, {226, 0}, {354, 0}}, {444, 40}},
+      {"the last wraps", 443, {{0, 0}, {108, 0}, {226, 0}, {0, 44}}, {346, 80}},
+      {"two a line: under the taller line's bottom", 230, {{0, 0}, {108, 0}, {0, 40}, {128, 40}}, {218, 80}},
+      {"narrower than any: one a line", 50, {{0, 0}, {0, 40}, {0, 80}, {0, 124}}, {120, 160}},
+  };
+  for (const Case& c : cases) {
+    const DesktopWrapLayout layout = desktopWrapLayout(buttons, c.available, 8, 4);
+    EXPECT_EQ(layout.origins, c.origins) << c.what;
+    EXPECT_EQ(layout.size, c.size) << c.what;
+  }
+  EXPECT_EQ(desktopWrapLayout({}, 100, 8, 4), DesktopWrapLayout{});
+}
+
+}  // namespace
+}  // namespace lumenar

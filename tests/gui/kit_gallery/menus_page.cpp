@@ -1,0 +1,146 @@
+// Popup menus: a drop-down aligned to its anchor's start, one aligned to the
+// end at the window's right edge, one near the bottom, and a context menu
+// anywhere below. Reports "anchor <name> x y w h" once laid out, "menu x y w
+// h" when a menu has opened (window coordinates), then "chosen <value>" or
+// "dismissed".
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/label.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/widgets/desktop_popup_menu.h"
+#include "core/widgets/widget_lifetime.h"
+#include "gallery_page.h"
+
+namespace lumenar::gallery {
+namespace {
+
+using Menu = DesktopPopupMenu;
+
+class MenusPage : public Gtk::Box {
+ public:
+  explicit MenusPage(GalleryContext& context)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+        context_(context),
+        bar_(Gtk::ORIENTATION_HORIZONTAL),
+        edition_(context.l10n.kitListsEditionButton()),
+        options_(context.l10n.kitListsOptionsButton()),
+        low_(context.l10n.kitListsLowButton()),
+        hint_(context.l10n.kitListsContextHint()) {
+    set_name("menus-page");
+    edition_.set_name("edition-button");
+    options_.set_name("options-button");
+    low_.set_name("low-button");
+    // Off the window's edges by more than a menu's margin, so that a menu's
+    // edge meets its button's.
+    bar_.set_margin_start(24);
+    bar_.set_margin_end(24);
+    bar_.set_margin_top(12);
+    low_.set_margin_start(24);
+    low_.set_margin_bottom(12);
+    bar_.pack_start(edition_, Gtk::PACK_SHRINK);
+    bar_.pack_end(options_, Gtk::PACK_SHRINK);
+    pack_start(bar_, Gtk::PACK_SHRINK);
+    area_.set_name("context-area");
+    area_.add(hint_);
+    pack_start(area_, Gtk::PACK_EXPAND_WIDGET);
+    low_.set_halign(Gtk::ALIGN_START);
+    pack_end(low_, Gtk::PACK_SHRINK);
+
+    lifetime_.connect(edition_.signal_clicked(), [this] { openBelow(edition_, DesktopMenuAlign::start, editions()); });
+    lifetime_.connect(options_.signal_clicked(), [this] { openBelow(options_, DesktopMenuAlign::end, actions()); });
+    lifetime_.connect(low_.signal_clicked(), [this] { openBelow(low_, DesktopMenuAlign::start, editions()); });
+    area_.add_events(Gdk::BUTTON_PRESS_MASK);
+    lifetime_.connect(area_.signal_button_press_event(), [this](GdkEventButton* event) {
+      if (event->type != GDK_BUTTON_PRESS || event->button != 3) return false;
+      if (auto position = Menu::positionAtPointer(area_, event->x, event->y)) open(actions(), *position, {});
+      return true;
+    });
+    lifetime_.afterNextFrame(*this, [this] { reportAnchors(); });
+  }
+
+ private:
+  std::vector<DesktopMenuEntry<std::string>> editions() const {
+    const AppLocalizations& l10n = context_.l10n;
+    return {Menu::header<std::string>(l10n.kitListsEditionsHeader()),
+            Menu::checkedItem(true, "KJV", std::string("KJV")),
+            Menu::checkedItem(false, "WEB", std::string("WEB")),
+            Menu::divider<std::string>(),
+            Menu::item(l10n.kitListsOfflineCatalog(), std::string("offline"), {.enabled = false}),
+            Menu::item(l10n.kitListsManageEditions(), std::string("__manage_bibles__"),
+                       {.icon = "emblem-system-symbolic"})};
+  }
+
+  std::vector<DesktopMenuEntry<std::string>> actions() const {
+    const AppLocalizations& l10n = context_.l10n;
+    return {Menu::item(l10n.kitListsReadHere(), std::string("read"),
+                       {.icon = "document-open-symbolic", .shortcut = "Ctrl+R"}),
+            Menu::expander<std::string>({{l10n.kitListsPlainText(), "", "plain"},
+                                         {l10n.kitListsQuoted(), "Ctrl+Q", "quoted"}},
+                                        l10n.kitListsCopyAs(), "edit-copy-symbolic"),
+            Menu::item(l10n.kitListsAutomatic(), std::string("__automatic__"))};
+  }
+
+  void openBelow(Gtk::Widget& anchor, DesktopMenuAlign align, std::vector<DesktopMenuEntry<std::string>> entries) {
+    auto position = Menu::positionBelow(anchor, align);
+    if (!position) return;
+    open(std::move(entries), *position, {.minWidth = 240});
+  }
+
+  void open(std::vector<DesktopMenuEntry<std::string>> entries, const RelativeRect& position,
+            const DesktopMenuConstraints& constraints) {
+    Menu::show<std::string>(
+        *this, std::move(entries), position, lifetime_.guarded([](std::optional<std::string> chosen) {
+          if (chosen) {
+            report("chosen", *chosen);
+          } else {
+            report("dismissed");
+          }
+        }),
+        constraints);
+    lifetime_.afterNextFrame(*this, [this] { lifetime_.afterNextFrame(*this, [this] { reportMenu(); }); });
+  }
+
+  void reportAnchors() {
+    report("anchor", "edition " + boxInWindow(edition_, context_.window));
+    report("anchor", "options " + boxInWindow(options_, context_.window));
+    report("anchor", "low " + boxInWindow(low_, context_.window));
+  }
+
+  void reportMenu() {
+    if (context_.root.layers().empty()) return;
+    const auto menus = widgetsNamed(*context_.root.layers().back(), "desktop-popup-menu");
+    if (menus.empty()) return;
+    Gtk::Widget* menu = menus.front();
+    report("menu", boxInWindow(*menu, context_.window));
+    // An expander grows the open menu: the scripts wait for that before they
+    // aim at its children.
+    lifetime_.connect(menu->signal_size_allocate(), [this, menu, height = menu->get_allocated_height()](
+                                                         Gtk::Allocation& box) mutable {
+      if (box.get_height() == height) return;
+      height = box.get_height();
+      report("menu-resized", std::to_string(height));
+    });
+  }
+
+  GalleryContext& context_;
+  Gtk::Box bar_;
+  Gtk::Button edition_;
+  Gtk::Button options_;
+  Gtk::Button low_;
+  Gtk::EventBox area_;
+  Gtk::Label hint_;
+  WidgetLifetime lifetime_;
+};
+
+Gtk::Widget& makeMenusPage(GalleryContext& context) { return *Gtk::make_managed<MenusPage>(context); }
+
+const GalleryPage kMenus("menus", makeMenusPage);
+
+}  // namespace
+}  // namespace lumenar::gallery
