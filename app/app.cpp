@@ -1,5 +1,7 @@
 #include "app.h"
 
+#include <glibmm/main.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -17,11 +19,14 @@
 #include "features/app_shell/widgets/app_icon_hue_binder.h"
 #include "features/app_shell/widgets/app_shell_stylesheet.h"
 #include "features/app_shell/widgets/desktop_window_persistence.h"
+#include "features/settings/providers/data_folder_relocation_provider.h"
 #include "features/settings/providers/data_root_info_providers.h"
 #include "core/paths/lumenar_data_path_provider.h"
 #include "features/settings/providers/prefs_store_provider.h"
 #include "features/settings/providers/theme_preference_provider.h"
 #include "features/settings/providers/ui_locale_provider.h"
+#include "features/settings/providers/workspace_settings_provider.h"
+#include "core/workspace/workspace_tabs_provider.h"
 #include "features/settings/repositories/desktop_data_root.h"
 #include "features/settings/repositories/json_prefs_store.h"
 #include "platform/toolkit_language.h"
@@ -151,7 +156,10 @@ void AppStartup::showApp(const PreparedRoot& prepared) {
   overrides.push_back(overrideWith(gtkDecorationLayoutClientProvider, &services_.decorationLayout()));
   overrides.push_back(overrideWith(urlLauncherClientProvider, &services_.urlLauncher()));
   overrides.push_back(overrideWith(windowIconClientProvider, &services_.windowIcon()));
+  overrides.push_back(overrideWith(appLifecycleClientProvider, &services_.appLifecycle()));
   auto container = std::make_unique<Container>(loop_, std::move(overrides));
+  // The first tab takes the saved start-up kind, read once for this run.
+  container->setOverride(workspaceFirstTabKindProvider, container->read(workspaceStartupKindProvider));
 
   auto* app = Gtk::make_managed<LumenarApp>(*container);
   auto* iconBinder = Gtk::make_managed<AppIconHueBinder>(*container, services_.dataDir(), *app);
@@ -161,6 +169,35 @@ void AppStartup::showApp(const PreparedRoot& prepared) {
       Gtk::make_managed<DesktopWindowPersistence>(loop_, prepared.store, services_.windowManager(), *washFreeze);
   root->signalWashFreezeChanged().connect(sigc::mem_fun(*washFreeze, &CategoricalWashFreeze::setFrozen));
   showRoot(*root, std::move(container));
+  runDataFolderMoveTestHook();
+}
+
+void AppStartup::runDataFolderMoveTestHook() {
+  // The GUI tests move the data folder and relaunch as the settings page
+  // will, through the same cell, without the page. Read once and cleared,
+  // so that the relaunched program does not move again.
+  const char* target = std::getenv("LUMENAR_TEST_MOVE_DATA_TO");
+  if (!target || !*target) return;
+  std::string folder(target);
+  ::unsetenv("LUMENAR_TEST_MOVE_DATA_TO");
+  // As a person would, once the window has been up for a moment (its icon
+  // and first writes done).
+  lifetime_.put(moveHook_, Glib::signal_timeout().connect([this, folder] {
+    auto& relocation = container_->notifier(dataFolderRelocationProvider);
+    relocation.applyCustom(folder, true).onSettled(lifetime_.guarded([this](TaskResult<DataFolderApplyResult> result) {
+      if (result.hasError() || !result.get().ok) {
+        std::fprintf(stderr, "lumenar: the data folder could not be moved\n");
+        return;
+      }
+      container_->notifier(dataFolderRelocationProvider).relaunchLumenar().onSettled([](TaskResult<void> relaunched) {
+        if (relaunched.hasError()) {
+          std::fprintf(stderr, "lumenar: the program could not start again: %s\n",
+                       describeError(relaunched.error()).c_str());
+        }
+      });
+    }));
+    return false;
+  }, 1500));
 }
 
 void AppStartup::showDataPathChoice(const DesktopDataPathUnavailableException& failure) {

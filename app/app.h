@@ -63,6 +63,7 @@ class AppStartup {
 
   void attempt(bool forceStandard);
   void showApp(const PreparedRoot& prepared);
+  void runDataFolderMoveTestHook();
   void showDataPathChoice(const DesktopDataPathUnavailableException& failure);
   void showError(const std::string& message);
   void prepareScreenTheme();
@@ -78,6 +79,7 @@ class AppStartup {
   // The start-up screens' own theme, while one is shown.
   std::unique_ptr<AppThemeStylesheet> screenStylesheet_;
   Lifetime::Slot nextAttempt_;
+  Lifetime::Slot moveHook_;
   WidgetLifetime lifetime_;
 };
 

@@ -317,6 +317,32 @@ std::size_t ftsKeys(const std::vector<std::int64_t>& keys) {
   return hits.size();
 }
 
+// Queries under the app's defaults (punctuation counted), as a person pastes
+// them from a verse, each beside the same words typed without marks: the
+// ones with marks must find verses, the ones without must not get slower.
+struct DefaultsQuery {
+  const char* label;
+  std::u16string query;
+  SearchCombine combine = SearchCombine::anyOrder;
+};
+
+const std::vector<DefaultsQuery>& defaultsQueries() {
+  static const std::vector<DefaultsQuery> queries = {
+      {"said unto them I", u"said unto them I"},
+      {"said unto them, I", u"said unto them, I"},
+      {"LORD", u"LORD"},
+      {"LORD;", u"LORD;"},
+      {"God the", u"God the"},
+      {"God, the", u"God, the"},
+      {"\"high tower and upon\"", u"\"high tower and upon\""},
+      {"\"high tower, and upon\"", u"\"high tower, and upon\""},
+      {"\"so loved the world\"", u"\"so loved the world\""},
+      {"the LORD said (in order)", u"the LORD said", SearchCombine::inOrder},
+      {"the LORD said, (in order)", u"the LORD said,", SearchCombine::inOrder},
+  };
+  return queries;
+}
+
 // Results gathered for the table: real time per iteration in microseconds
 // and the hit count of each run.
 std::map<std::string, double> timesUs;
@@ -396,6 +422,12 @@ void BM_LoadHydrate(benchmark::State& state) {
 void BM_OurSearch(benchmark::State& state, std::u16string query, bool defaults) {
   std::size_t hits = 0;
   for (auto _ : state) hits = ourSearch(query, defaults ? kDefaultOptions : kOptions);
+  record(state, hits);
+}
+
+void BM_OurSearchWith(benchmark::State& state, std::u16string query, TextSearchOptions options) {
+  std::size_t hits = 0;
+  for (auto _ : state) hits = ourSearch(query, options);
   record(state, hits);
 }
 
@@ -482,13 +514,19 @@ void printTable() {
       {"loved (app defaults)", "OurSearch/defaults/loved", "", false},
       {"the (app defaults)", "OurSearch/defaults/the", "", false},
   };
+  std::vector<Row> defaultRows;
+  for (const DefaultsQuery& q : defaultsQueries()) {
+    defaultRows.push_back({q.label, std::string("OurSearch/defaults/") + q.label, "", false});
+  }
   std::printf("\nEdition: %s (%zu verses)\n\n", setup->source.c_str(), setup->edition->allVerses().size());
-  std::printf("%s%s%s%s%s%s\n", pad("work", 26).c_str(), pad("lumenar", 12).c_str(), pad("FTS5", 12).c_str(),
+  std::printf("%s%s%s%s%s%s\n", pad("work", 30).c_str(), pad("lumenar", 12).c_str(), pad("FTS5", 12).c_str(),
               pad("ratio", 8).c_str(), pad("hits", 8).c_str(), "FTS5 hits");
-  for (const Row& row : rows) {
+  std::vector<Row> allRows = rows;
+  allRows.insert(allRows.end(), defaultRows.begin(), defaultRows.end());
+  for (const Row& row : allRows) {
     const auto ours = timesUs.find(row.ours);
     if (ours == timesUs.end()) continue;
-    std::string line = pad(row.label, 26) + pad(formatTime(ours->second), 12);
+    std::string line = pad(row.label, 30) + pad(formatTime(ours->second), 12);
     const auto peer = row.peer.empty() ? timesUs.end() : timesUs.find(row.peer);
     if (peer != timesUs.end()) {
       line += pad(formatTime(peer->second), 12) + pad(formatNumber(ours->second / peer->second, 2), 8);
@@ -566,6 +604,11 @@ void registerAll() {
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("OurSearch/defaults/the", BM_OurSearch, std::u16string(u"the"), true)
       ->Unit(benchmark::kMicrosecond);
+  for (const DefaultsQuery& q : defaultsQueries()) {
+    benchmark::RegisterBenchmark((std::string("OurSearch/defaults/") + q.label).c_str(), BM_OurSearchWith, q.query,
+                                 kDefaultOptions.withCombine(q.combine))
+        ->Unit(benchmark::kMicrosecond);
+  }
 }
 
 }  // namespace

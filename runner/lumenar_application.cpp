@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app_lifecycle.h"
 #include "embedding/embedding_view.h"
 #include "gtk_decoration_layout.h"
 #include "plugin_registrant.h"
@@ -84,6 +85,8 @@ static gboolean lumenar_application_local_command_line(GApplication* application
   g_clear_pointer(&app->entryArguments, g_strfreev);
   app->entryArguments = g_strdupv(**arguments ? *arguments + 1 : *arguments);
 
+  // A process started by a relaunch waits for the one it replaces.
+  relaunchWaitBeforeStart(kApplicationId);
   GError* error = nullptr;
   if (!g_application_register(application, nullptr, &error)) {
     g_warning("Failed to register: %s", error->message);
@@ -140,6 +143,7 @@ static void lumenar_application_activate(GApplication* application) {
   register_native_plugins(*view);
   gtk_decoration_layout_attach(view->messenger());
   window_icon_attach(view->messenger());
+  app_lifecycle_attach(view->messenger(), G_APPLICATION(application));
 
   std::string failure = view->run();
   if (!failure.empty()) reportStartFailure(app, window, failure);

@@ -12,6 +12,9 @@ inline constexpr const char* kWindowIconChannel = "com.lumenar/window_icon";
 inline constexpr const char* kWindowManagerChannel = "com.lumenar/window_manager";
 inline constexpr const char* kScreenInfoChannel = "com.lumenar/screen_info";
 inline constexpr const char* kUrlLauncherChannel = "com.lumenar/url_launcher";
+// The library asks the program to start itself again (after a data-folder
+// move) and to end.
+inline constexpr const char* kAppLifecycleChannel = "com.lumenar/app_lifecycle";
 
 // The layout GTK uses when "gtk-decoration-layout" is unset.
 inline constexpr const char* kDefaultGtkDecorationLayout = ":minimize,maximize,close";

@@ -15,6 +15,7 @@ PlatformServices::PlatformServices(const LumenarEmbedding& embedding)
       urlLauncher_(messenger_),
       decorationLayout_(messenger_),
       windowIcon_(messenger_),
+      appLifecycle_(messenger_),
       bundleDir_(text(embedding.bundleDir)),
       dataDir_(text(embedding.dataDir)),
       host_(embedding.host),

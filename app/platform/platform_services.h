@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app_lifecycle_client.h"
 #include "platform/channel.h"
 #include "platform/gtk_decoration_layout_client.h"
 #include "platform/lumenar_embedding.h"
@@ -31,6 +32,7 @@ class PlatformServices {
   UrlLauncherClient& urlLauncher() { return urlLauncher_; }
   GtkDecorationLayoutClient& decorationLayout() { return decorationLayout_; }
   WindowIconClient& windowIcon() { return windowIcon_; }
+  AppLifecycleClient& appLifecycle() { return appLifecycle_; }
 
   // The command-line arguments after the program's name.
   const std::vector<std::string>& arguments() const { return arguments_; }
@@ -49,6 +51,7 @@ class PlatformServices {
   UrlLauncherClient urlLauncher_;
   GtkDecorationLayoutClient decorationLayout_;
   WindowIconClient windowIcon_;
+  AppLifecycleClient appLifecycle_;
   std::vector<std::string> arguments_;
   std::string bundleDir_;
   std::string dataDir_;

@@ -27,9 +27,8 @@
 #include "features/modules/providers/modules_provider.h"
 #include "features/settings/providers/prefs_store_provider.h"
 #include "features/settings/repositories/json_prefs_store.h"
+#include "support/local_https_server.h"
 #include "support/temp_folder.h"
-
-extern char** environ;
 
 namespace lumenar {
 namespace {
@@ -40,62 +39,6 @@ using test::booksDocument;
 using test::drainOffLoop;
 using test::gzipBytes;
 using test::settleOffLoop;
-
-// The server process for the whole suite, with its folders.
-struct LocalServer {
-  TempFolder folder;
-  pid_t pid = -1;
-  int port = 0;
-
-  std::string served(const std::string& relative = "") const { return folder.path("served/" + relative); }
-  std::string work(const std::string& relative) const { return folder.path("work/" + relative); }
-  std::string url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port) + path; }
-
-  void start() {
-    folder.mkdir("served/modules");
-    folder.mkdir("work");
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {LUMENAR_PYTHON3, LUMENAR_HTTPS_TEST_SERVER, served(), work(""),
-                                     LUMENAR_OPENSSL};
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    ASSERT_EQ(spawned, 0) << "cannot start " << LUMENAR_PYTHON3;
-    FILE* stream = ::fdopen(out[0], "r");
-    char line[128] = {};
-    ASSERT_NE(std::fgets(line, sizeof line, stream), nullptr) << "the server did not start";
-    std::fclose(stream);
-    ASSERT_EQ(std::sscanf(line, "port %d", &port), 1) << line;
-  }
-
-  void stop() {
-    if (pid <= 0) return;
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    pid = -1;
-  }
-
-  std::vector<std::string> requests() const {
-    std::ifstream in(work("requests.log"));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-
-  void put(const std::string& relative, const std::string& bytes) const {
-    std::ofstream(served(relative), std::ios::binary | std::ios::trunc) << bytes;
-  }
-  void remove(const std::string& relative) const { fs::remove(served(relative)); }
-};
 
 LocalServer* server = nullptr;
 

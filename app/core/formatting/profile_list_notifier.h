@@ -9,7 +9,7 @@
 // profile, which profiles lose their default flag to a new default, and what
 // a duplicate drops. Changes return none on success or an English refusal
 // message; a refusal changes nothing. A failed write is thrown, and the list
-// stays as it was.
+// stays as it was. A change after a failed first load loads again first.
 
 #include <algorithm>
 #include <chrono>
@@ -67,7 +67,7 @@ class ProfileListNotifier : public AsyncNotifier<std::vector<typename C::Profile
   // against the other profiles, unchanged, when it refuses.
   Task<std::optional<std::string>> upsert(Profile profile) {
     auto turn = co_await this->beginOperation();
-    List list = co_await this->awaitState();
+    List list = co_await listToChange();
     co_return upsertNow(std::move(list), std::move(profile));
   }
 
@@ -76,7 +76,7 @@ class ProfileListNotifier : public AsyncNotifier<std::vector<typename C::Profile
   // ("Profile name must be unique" when the name is taken).
   Task<std::optional<std::string>> duplicate(std::string id, std::string nameSuffix) {
     auto turn = co_await this->beginOperation();
-    List list = co_await this->awaitState();
+    List list = co_await listToChange();
     auto source = std::find_if(list.begin(), list.end(), [&](const Profile& p) { return p.id == id; });
     if (source == list.end()) co_return std::string("Profile not found");
     Profile copy = duplicateOf(*source, generateProfileId(), source->name + nameSuffix);
@@ -97,6 +97,24 @@ class ProfileListNotifier : public AsyncNotifier<std::vector<typename C::Profile
   virtual void yieldDefault(List& list, std::size_t at) const = 0;
   // The stored copy of `source`, under the given id and name.
   virtual Profile duplicateOf(const Profile& source, std::string id, std::string name) const = 0;
+
+  // The list an operation changes: the loaded one. After a first load that
+  // failed (its seeds could not be written: a full or read-only disk) the
+  // file is loaded again now, so that changes work as soon as the disk does;
+  // fails with the error of that load.
+  Task<List> listToChange() {
+    std::optional<List> loaded;
+    try {
+      loaded = co_await this->awaitState();
+    } catch (...) {
+    }
+    if (loaded) co_return std::move(*loaded);
+    LoadOutcome outcome = loadNow(profilesFile());
+    loadIssue_ = std::move(outcome.issue);
+    if (outcome.error) std::rethrow_exception(outcome.error);
+    this->setData(outcome.profiles);
+    co_return std::move(outcome.profiles);
+  }
 
   // The list without any profile of that id, in order.
   static List withoutId(const List& list, const std::string& id) {

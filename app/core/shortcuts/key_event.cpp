@@ -19,4 +19,10 @@ HeldKeys HeldKeys::with(LogicalKey key) const {
   return out;
 }
 
+HeldKeys HeldKeys::without(LogicalKey key) const {
+  HeldKeys out = *this;
+  out.bits_ &= ~bit(key);
+  return out;
+}
+
 }  // namespace lumenar

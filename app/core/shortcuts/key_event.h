@@ -53,6 +53,7 @@ class HeldKeys {
 
   bool contains(LogicalKey key) const { return (bits_ & bit(key)) != 0; }
   HeldKeys with(LogicalKey key) const;
+  HeldKeys without(LogicalKey key) const;
   bool empty() const { return bits_ == 0; }
 
   bool operator==(const HeldKeys&) const = default;

@@ -2,30 +2,67 @@
 
 #include <algorithm>
 
+#include "core/base/error.h"
 #include "core/widgets/managed_widget.h"
 
 namespace lumenar {
 
-LayerStack::LayerStack(Gtk::Widget& base) : base_(base) {
+LayerStack::LayerStack(Gtk::Widget& base) : base_(base), keys_(*this) {
   set_name("layer-stack");
   add(base_);
 }
 
-void LayerStack::addLayer(Gtk::Widget& layer) {
+void LayerStack::addLayer(Gtk::Widget& layer) { addLayer(layer, LayerOptions{}); }
+
+void LayerStack::addLayer(Gtk::Widget& layer, LayerOptions options) {
   layers_.push_back(&layer);
+  entries_.push_back(Entry{&layer, std::move(options)});
   add_overlay(layer);
   layer.show_all();
 }
 
 void LayerStack::removeLayer(Gtk::Widget& layer) {
-  auto it = std::find(layers_.begin(), layers_.end(), &layer);
-  if (it == layers_.end()) return;
-  layers_.erase(it);
+  if (!entryOf(&layer)) return;
+  // on_remove forgets it.
   destroyManagedWidget(layer);
+}
+
+void LayerStack::on_remove(Gtk::Widget* child) {
+  std::erase(layers_, child);
+  std::erase_if(entries_, [child](const Entry& e) { return e.layer == child; });
+  Gtk::Overlay::on_remove(child);
 }
 
 bool LayerStack::layerShown() const {
   return std::any_of(layers_.begin(), layers_.end(), [](const Gtk::Widget* layer) { return layer->get_visible(); });
+}
+
+bool LayerStack::shortcutsBlocked() const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [](const Entry& e) { return e.options.blocksShortcuts && e.layer->get_visible(); });
+}
+
+LayerStack& LayerStack::of(Gtk::Widget& widget) {
+  for (Gtk::Widget* w = &widget; w; w = w->get_parent()) {
+    if (auto* stack = dynamic_cast<LayerStack*>(w)) return *stack;
+  }
+  throw LogicError("the widget is not inside a layer stack");
+}
+
+const LayerStack::Entry* LayerStack::entryOf(const Gtk::Widget* layer) const {
+  auto it = std::find_if(entries_.begin(), entries_.end(), [layer](const Entry& e) { return e.layer == layer; });
+  return it == entries_.end() ? nullptr : &*it;
+}
+
+bool LayerStack::on_focus(Gtk::DirectionType direction) {
+  // The topmost visible layer that holds the focus keeps it: Tab wraps
+  // around inside a modal dialog instead of reaching the workspace under it.
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    // Past its last control the window clears the focus and asks again,
+    // which starts at the layer's first.
+    if (it->options.holdsFocus && it->layer->get_visible()) return it->layer->child_focus(direction);
+  }
+  return Gtk::Overlay::on_focus(direction);
 }
 
 }  // namespace lumenar

@@ -7,14 +7,29 @@
 // the workspace's shortcuts from running is asked here.
 //
 //   LayerStack root(*Gtk::make_managed<AppRouter>(routes));
-//   root.addLayer(*Gtk::make_managed<Toast>(text));
-//   if (!root.layerShown()) runWorkspaceShortcut();
+//   root.addLayer(*Gtk::make_managed<Toast>(text), {.blocksShortcuts = false});
+//   root.addLayer(dialog, {.holdsFocus = true});
+//   if (!root.shortcutsBlocked()) runWorkspaceShortcut();
+//
+// Any widget inside finds its stack with LayerStack::of(*this), and the
+// window's key dispatch with LayerStack::of(*this).keys().
 
 #include <gtkmm/overlay.h>
 
 #include <vector>
 
+#include "core/widgets/key_dispatcher.h"
+
 namespace lumenar {
+
+struct LayerOptions {
+  // While the layer is visible the workspace's shortcuts do not run (a
+  // dialog, a menu); a toast leaves them.
+  bool blocksShortcuts = true;
+  // While the layer is visible Tab and the arrow keys keep the keyboard
+  // focus inside it, the topmost such layer (a modal dialog).
+  bool holdsFocus = false;
+};
 
 class LayerStack : public Gtk::Overlay {
  public:
@@ -23,20 +38,42 @@ class LayerStack : public Gtk::Overlay {
 
   Gtk::Widget& base() { return base_; }
 
-  // Puts a managed layer above every other and shows it.
+  // Puts a managed layer above every other and shows it. A layer that
+  // blocks the workspace's shortcuts and holds no focus.
   void addLayer(Gtk::Widget& layer);
+  void addLayer(Gtk::Widget& layer, LayerOptions options);
   // Takes a layer off and destroys it; harmless for a widget that is not one
-  // of the layers.
+  // of the layers. A layer destroyed by other means leaves the stack too.
   void removeLayer(Gtk::Widget& layer);
 
   // Bottom first.
   const std::vector<Gtk::Widget*>& layers() const { return layers_; }
   // True when some layer above the base is visible.
   bool layerShown() const;
+  // True when a visible layer blocks the workspace's shortcuts.
+  bool shortcutsBlocked() const;
+
+  KeyDispatcher& keys() { return keys_; }
+
+  // The stack that widget stands in; a LogicError outside any.
+  static LayerStack& of(Gtk::Widget& widget);
+
+ protected:
+  void on_remove(Gtk::Widget* child) override;
+  bool on_focus(Gtk::DirectionType direction) override;
 
  private:
+  struct Entry {
+    Gtk::Widget* layer;
+    LayerOptions options;
+  };
+
+  const Entry* entryOf(const Gtk::Widget* layer) const;
+
   Gtk::Widget& base_;
   std::vector<Gtk::Widget*> layers_;
+  std::vector<Entry> entries_;
+  KeyDispatcher keys_;
 };
 
 }  // namespace lumenar

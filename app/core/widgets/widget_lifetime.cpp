@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "core/widgets/frame_callbacks.h"
+
 namespace lumenar {
 
 namespace {
@@ -89,6 +91,10 @@ void WidgetLifetime::idle(Slot& slot, std::function<void()> fn, int priority) {
 
 void WidgetLifetime::afterNextFrame(Gtk::Widget& widget, std::function<void()> fn) {
   hold(TickControl::start(widget, std::move(fn)));
+}
+
+void WidgetLifetime::afterFramePainted(Gtk::Widget& widget, std::function<void()> fn) {
+  hold(lumenar::afterFramePainted(widget, std::move(fn)));
 }
 
 }  // namespace lumenar

@@ -15,6 +15,7 @@
 //   lifetime_.hold(container.listen(localeProvider, [this](const AppLocale&) { updateTexts(); }));
 //   lifetime_.idle(pendingTitle_, [this] { applyTitle(); });   // replaces an earlier pending call
 //   lifetime_.afterNextFrame(*this, [this] { revealSelection(); });
+//   lifetime_.afterFramePainted(*this, [this] { grab_focus(); });   // once laid out
 //   windowManager.isMaximized(lifetime_.guarded([this](CallOutcome<bool> m) { showMaximized(m); }));
 //
 // Children that are value members or managed go after the lifetime has
@@ -55,6 +56,10 @@ class WidgetLifetime : public Lifetime {
   // Runs fn once on the next frame of widget's frame clock (its next tick),
   // unless the owner or the widget has gone first.
   void afterNextFrame(Gtk::Widget& widget, std::function<void()> fn);
+  // Runs fn once at the end of widget's next frame, after layout and paint
+  // (core/widgets/frame_callbacks.h), unless the owner or the widget has
+  // gone first.
+  void afterFramePainted(Gtk::Widget& widget, std::function<void()> fn);
 };
 
 }  // namespace lumenar

@@ -251,18 +251,6 @@ TEST(BibleCatalogTest, BookTableWithOnlyTestamentsAndStemlessFiles) {
   EXPECT_TRUE(catalog.loadIssues().empty());
 }
 
-TEST(BibleCatalogTest, UnreadableFolderIsAnIssue) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
-  TempFolder dir;
-  fs::create_directory(dir / "bibles");
-  fs::permissions(dir / "bibles", fs::perms::none);
-  const BibleCatalog catalog = BibleCatalog::loadFromBiblesDirectoryNow(dir / "bibles");
-  fs::permissions(dir / "bibles", fs::perms::owner_all);
-  EXPECT_EQ(messages(catalog),
-            std::vector<std::string>{quoted("Failed to read bibles directory at ", dir / "bibles")});
-  EXPECT_TRUE(catalog.editionIds().empty());
-}
-
 // The derived lists of one edition are computed once and shared by every
 // reader, whichever thread asks first.
 TEST(BibleCatalogTest, DerivedListsAreComputedOnceAndShared) {

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
+
+#include "support/decimal_comma_locale.h"
 
 namespace lumenar {
 namespace {
@@ -116,18 +117,12 @@ TEST(AppThemeCssTest, ManagementDialogRulesOnlyCarryWhatChanges) {
 TEST(AppThemeCssTest, NumbersIgnoreTheProcessLocale) {
   const ThemeData theme = AppTheme::themeData(ThemeSpec{}, Brightness::light);
   const std::string expected = appThemeCss(theme);
-  const char* previous = std::setlocale(LC_ALL, nullptr);
-  const std::string saved = previous ? previous : "C";
-  bool switched = false;
-  for (const char* name : {"fr_FR.UTF-8", "de_DE.UTF-8", "fr_FR.utf8", "de_DE.utf8"}) {
-    if (std::setlocale(LC_ALL, name)) {
-      switched = true;
-      break;
-    }
+  std::string css;
+  {
+    DecimalCommaLocale comma;
+    ASSERT_TRUE(comma.active()) << comma.error();
+    css = appThemeCss(theme);
   }
-  const std::string css = appThemeCss(theme);
-  std::setlocale(LC_ALL, saved.c_str());
-  if (!switched) GTEST_SKIP() << "no locale with a decimal comma installed";
   EXPECT_EQ(css, expected);
   EXPECT_TRUE(contains(css, "font-size: 11.9px"));
 }

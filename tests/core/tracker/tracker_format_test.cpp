@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <limits>
+
+#include "support/decimal_comma_locale.h"
 
 namespace lumenar {
 namespace {
@@ -62,17 +63,11 @@ TEST(TrackerFormat, DecimalsWriteShortestWithoutExponent) {
 
 // GTK sets the process locale; a decimal comma must never appear or be needed.
 TEST(TrackerFormat, NumbersIgnoreTheProcessLocale) {
-  const char* previous = std::setlocale(LC_ALL, nullptr);
-  const std::string saved = previous ? previous : "C";
-  const bool french = std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr;
-  const std::string percent = formatTrackerPercent(12.5);
-  const std::string decimal = formatTrackerDecimal(3.012);
-  const auto parsed = parseTrackerDecimal("3.012");
-  std::setlocale(LC_ALL, saved.c_str());
-  if (!french) GTEST_SKIP() << "no French locale on this machine";
-  EXPECT_EQ(percent, "12.5%");
-  EXPECT_EQ(decimal, "3.012");
-  EXPECT_EQ(parsed, 3.012);
+  DecimalCommaLocale comma;
+  ASSERT_TRUE(comma.active()) << comma.error();
+  EXPECT_EQ(formatTrackerPercent(12.5), "12.5%");
+  EXPECT_EQ(formatTrackerDecimal(3.012), "3.012");
+  EXPECT_EQ(parseTrackerDecimal("3.012"), 3.012);
 }
 
 }  // namespace

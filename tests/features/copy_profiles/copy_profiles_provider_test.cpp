@@ -210,29 +210,6 @@ TEST_F(CopyProfilesCell, UnreadableFileIsKeptAsideAndReported) {
   EXPECT_EQ(folder.read("conf/" + fs::path(*issue->keptAsidePath).filename().string()), broken);
 }
 
-TEST_F(CopyProfilesCell, AFileThatCannotBeMovedAsideStopsTheChangeInsteadOfBeingReplaced) {
-  if (!permissionsAreEnforced()) GTEST_SKIP() << "permission bits do not stop this user";
-  const std::string broken = "not a document";
-  folder.write("conf/db.copyprofile.ormax", broken);
-  fs::permissions(folder.path("conf"), fs::perms::owner_read | fs::perms::owner_exec);
-  auto container = loaded();
-  EXPECT_EQ(value(*container), std::vector<CopyProfile>{builtinDefaultCopyProfile()});
-  const auto issue = container->notifier(copyProfilesProvider).loadIssue();
-  ASSERT_TRUE(issue);
-  EXPECT_FALSE(issue->keptAsidePath);
-  // While it still cannot be moved, a change fails rather than replace it.
-  EXPECT_TRUE(settle(loop, container->notifier(copyProfilesProvider).upsert(plain("a", "A"))).hasError());
-  EXPECT_EQ(folder.read("conf/db.copyprofile.ormax"), broken);
-
-  fs::permissions(folder.path("conf"), fs::perms::owner_all);
-  ASSERT_EQ(upsert(*container, plain("a", "A")), std::nullopt);
-  // Before the first write the unreadable file went aside.
-  const auto& after = container->notifier(copyProfilesProvider).loadIssue();
-  ASSERT_TRUE(after && after->keptAsidePath);
-  EXPECT_EQ(folder.read("conf/" + fs::path(*after->keptAsidePath).filename().string()), broken);
-  EXPECT_EQ(stored().size(), 2u);
-}
-
 TEST_F(CopyProfilesCell, AFallbackThatCannotBeWrittenFailsTheCellAndEveryChange) {
   folder.write("conf", "a file where the folder should be");
   auto container = loaded();

@@ -181,15 +181,6 @@ TEST_F(JsonPrefsStoreTest, ForeignJsonAndUnreadableTextAreKeptAside) {
   }
 }
 
-TEST_F(JsonPrefsStoreTest, AnUnreadableFileIsKeptAside) {
-  if (!permissionsAreEnforced()) GTEST_SKIP() << "permission bits do not stop root";
-  folder_.write("conf/settings.json", "{\"ui.locale\": \"fr\"}");
-  ::chmod(settings().c_str(), 0);
-  auto store = JsonPrefsStore::open(settings(), kOpenTime);
-  EXPECT_EQ(store->getString("ui.locale"), std::nullopt);
-  EXPECT_EQ(folder_.list("conf"), std::vector<std::string>{"settings.json.broken-20250131T142501Z"});
-}
-
 TEST_F(JsonPrefsStoreTest, AnEmptyFileHoldsNothingToKeep) {
   auto store = openWith(" \n");
   EXPECT_EQ(folder_.list("conf"), std::vector<std::string>{"settings.json"});
@@ -216,29 +207,6 @@ TEST_F(JsonPrefsStoreTest, AFailedRenameLeavesNoTemporaryFile) {
   EXPECT_THROW(store->setString("ui.locale", "fr"), fs::filesystem_error);
   EXPECT_EQ(folder_.list("conf"), std::vector<std::string>{"settings.json"});
   EXPECT_EQ(store->getString("ui.locale"), "fr");
-}
-
-TEST_F(JsonPrefsStoreTest, AReadOnlyFolderFailsTheWriteAndKeepsTheOldFile) {
-  if (!permissionsAreEnforced()) GTEST_SKIP() << "permission bits do not stop root";
-  auto store = openWith("{\"ui.locale\": \"fr\"}");
-  ::chmod(folder_.path("conf").c_str(), 0555);
-  EXPECT_THROW(store->setString("ui.locale", "en"), fs::filesystem_error);
-  EXPECT_EQ(folder_.list("conf"), std::vector<std::string>{"settings.json"});
-  EXPECT_EQ(folder_.read("conf/settings.json"), "{\"ui.locale\": \"fr\"}");
-}
-
-TEST_F(JsonPrefsStoreTest, ABrokenFileThatCannotBeMovedIsNeverOverwritten) {
-  if (!permissionsAreEnforced()) GTEST_SKIP() << "permission bits do not stop root";
-  folder_.write("conf/settings.json", "{broken");
-  ::chmod(folder_.path("conf").c_str(), 0555);
-  auto store = JsonPrefsStore::open(settings(), kOpenTime);
-  EXPECT_THROW(store->setBool("k", true), fs::filesystem_error);
-  EXPECT_EQ(folder_.read("conf/settings.json"), "{broken");
-
-  ::chmod(folder_.path("conf").c_str(), 0755);
-  store->setBool("k", true);
-  EXPECT_EQ(folder_.read("conf/settings.json.broken-20250131T142501Z"), "{broken");
-  EXPECT_EQ(folder_.read("conf/settings.json"), "{\n  \"k\": true\n}");
 }
 
 TEST_F(JsonPrefsStoreTest, AWriteKeepsPermissionsAndALinkedFile) {

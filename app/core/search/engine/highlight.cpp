@@ -8,7 +8,10 @@ namespace lumenar {
 
 std::u16string_view termCompareText(const ParsedTerm& term, const TextSearchOptions& options) {
   if (options.fullyFolded() && options.combine == SearchCombine::anyOrder) return term.recall;
-  return term.verify;
+  // A view holds a word only; the marks typed around the term are compared
+  // with the verse text around the word instead.
+  if (options.ignorePunctuation) return term.verify;
+  return splitVerifyMarks(term.verify).word;
 }
 
 bool affixMatches(std::u16string_view view, std::u16string_view text, SearchAffix affix) {

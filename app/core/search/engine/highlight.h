@@ -14,7 +14,9 @@
 namespace lumenar {
 
 // The form of a term that views are compared with: the recall form under
-// options that fold everything with anyOrder, else the verify form.
+// options that fold everything with anyOrder, else the verify form without
+// the marks typed before its first letter and after its last (which the
+// matcher compares with the verse's marks around the word).
 std::u16string_view termCompareText(const ParsedTerm& term, const TextSearchOptions& options);
 
 // Whether `view` satisfies `text` under an affix: equal, begins with, contains

@@ -54,16 +54,27 @@ struct TermMatcher {
   // per dictionary word answers without looking at any text.
   bool compareIsRecall = false;
   std::vector<std::uint64_t> wordBits;
+  // The marks typed against the term's first and last letters, which must
+  // touch the matched word in the verse; empty when none were typed.
+  std::u16string_view before;
+  std::u16string_view after;
+  bool touches = false;
 
   std::size_t span() const { return parts.size(); }
   bool compound() const { return parts.size() > 1; }
   bool hasWord(std::uint32_t word) const { return (wordBits[word / 64] >> (word % 64)) & 1u; }
 };
 
-TermMatcher prepareTerm(const ParsedTerm& term, const TextSearchOptions& options, const EditionIndex& index) {
+TermMatcher prepareTerm(const ParsedTerm& term, const TermMarks* marks, const TextSearchOptions& options,
+                        const EditionIndex& index) {
   TermMatcher m;
   m.term = &term;
   m.compare = termCompareText(term, options);
+  if (marks != nullptr) {
+    m.before = marks->before;
+    m.after = marks->after;
+    m.touches = !m.before.empty() || !m.after.empty();
+  }
   std::u16string_view rest = term.recall;
   while (!rest.empty()) {
     const std::size_t space = rest.find(u' ');
@@ -105,7 +116,15 @@ class IndexSearch {
         options_(options),
         tables_(SearchTextTables::get()),
         mode_((options.ignoreAccents ? kFoldAccents : 0u) | (options.ignoreCase ? kFoldCase : 0u)) {
-    for (const ParsedTerm& t : query.terms) terms_.push_back(prepareTerm(t, options, index));
+    // A parser only gives marks with one entry per term; anything else is
+    // read as none.
+    if (!query.marks.empty() && query.marks.size() == query.terms.size()) marks_ = &query.marks;
+    if (marks_ != nullptr) {
+      gapsTyped_ = std::any_of(marks_->begin(), marks_->end(), [](const TermMarks& m) { return !m.gap.empty(); });
+    }
+    for (std::size_t i = 0; i < query.terms.size(); ++i) {
+      terms_.push_back(prepareTerm(query.terms[i], marks_ ? &(*marks_)[i] : nullptr, options, index));
+    }
     for (const TermMatcher& t : terms_) anyCompound_ = anyCompound_ || t.compound();
     needsLinear_ = anyCompound_ || query.combine != SearchCombine::anyOrder;
   }
@@ -300,9 +319,28 @@ class IndexSearch {
   }
 
   bool singleAt(std::size_t i, const TermMatcher& t) const {
-    if (t.compareIsRecall && viewIsFolded(i)) return t.hasWord(stored_[i].word);
-    const std::u16string_view v = view(i);
-    return !v.empty() && affixMatches(v, t.compare, t.term->affix);
+    if (t.compareIsRecall && viewIsFolded(i)) {
+      if (!t.hasWord(stored_[i].word)) return false;
+    } else {
+      const std::u16string_view v = view(i);
+      if (v.empty() || !affixMatches(v, t.compare, t.term->affix)) return false;
+    }
+    return !t.touches || touchesAsTyped(stored_[i].start, stored_[i].end, t);
+  }
+
+  // Whether the marks around the verse word from `start` to `end` hold the
+  // marks typed against the term.
+  bool touchesAsTyped(std::uint32_t start, std::uint32_t end, const TermMatcher& t) const {
+    return verseMarksTouchWord(text_, static_cast<int>(start), static_cast<int>(end), t.before, t.after);
+  }
+
+  // Whether two neighbouring words of a phrase leave between them what the
+  // query typed between `term` and the one before it: white space only, or
+  // the typed marks.
+  bool gapFits(std::size_t a, std::size_t b, std::size_t term) const {
+    if (marks_ == nullptr) return phraseTokensAdjacent(text_, tokenAt(a), tokenAt(b), options_);
+    return verseMarksBetweenWordsAre(text_, static_cast<int>(stored_[a].end), static_cast<int>(stored_[b].start),
+                                     (*marks_)[term].gap);
   }
 
   // The gap between two tokens of a run as the verify form writes it.
@@ -325,7 +363,8 @@ class IndexSearch {
       if (q > 0 && !appendGap(runText_, run[q - 1], run[q])) return false;
       runText_.append(view(run[q]));
     }
-    return affixMatches(runText_, t.compare, t.term->affix);
+    if (!affixMatches(runText_, t.compare, t.term->affix)) return false;
+    return !t.touches || touchesAsTyped(stored_[run.front()].start, stored_[run.back()].end, t);
   }
 
   // A run of the term's span starting at any token, elided words included,
@@ -359,6 +398,29 @@ class IndexSearch {
     return false;
   }
 
+  // One past the last of the terms from `first` on that typed marks tie to
+  // their neighbours: in-order terms with a gap typed between them must be
+  // neighbouring words of the verse, as in a phrase.
+  std::size_t groupEnd(std::size_t first) const {
+    std::size_t last = first + 1;
+    while (marks_ != nullptr && last < terms_.size() && !(*marks_)[last].gap.empty()) ++last;
+    return last;
+  }
+
+  // Whether the terms from `first` to `last` (exclusive) match consecutive
+  // words of the linear sequence from position `p`, with the gaps between
+  // them as typed; `end` then receives the position after the last word.
+  bool windowAt(std::size_t p, std::size_t first, std::size_t last, std::size_t& end) {
+    for (std::size_t j = first; j < last; ++j) {
+      if (p + terms_[j].span() > linear_.size()) return false;
+      if (j > first && !gapFits(linear_[p - 1], linear_[p], j)) return false;
+      if (!matchesAtLinear(p, terms_[j])) return false;
+      p += terms_[j].span();
+    }
+    end = p;
+    return true;
+  }
+
   // The first window of the linear sequence that holds the phrase, as the
   // positions of its first and last tokens.
   std::optional<std::pair<std::size_t, std::size_t>> phraseWindow() {
@@ -366,33 +428,39 @@ class IndexSearch {
     for (const TermMatcher& t : terms_) need += t.span();
     if (need == 0 || linear_.size() < need) return std::nullopt;
     for (std::size_t s = 0; s + need <= linear_.size(); ++s) {
-      std::size_t p = s;
-      bool ok = true;
-      for (std::size_t j = 0; j < terms_.size() && ok; ++j) {
-        if (j > 0 && !phraseTokensAdjacent(text_, tokenAt(linear_[p - 1]), tokenAt(linear_[p]), options_)) {
-          ok = false;
-          break;
-        }
-        ok = matchesAtLinear(p, terms_[j]);
-        p += terms_[j].span();
-      }
-      if (ok) return std::pair{linear_[s], linear_[p - 1]};
+      std::size_t end = 0;
+      if (windowAt(s, 0, terms_.size(), end)) return std::pair{linear_[s], linear_[end - 1]};
     }
     return std::nullopt;
   }
 
   bool inOrder() {
-    std::size_t term = 0;
-    std::size_t p = 0;
-    while (p < linear_.size()) {
-      if (matchesAtLinear(p, terms_[term])) {
-        p += terms_[term].span();
-        if (++term == terms_.size()) return true;
-      } else {
-        ++p;
+    if (!gapsTyped_) {
+      std::size_t term = 0;
+      std::size_t p = 0;
+      while (p < linear_.size()) {
+        if (matchesAtLinear(p, terms_[term])) {
+          p += terms_[term].span();
+          if (++term == terms_.size()) return true;
+        } else {
+          ++p;
+        }
       }
+      return false;
     }
-    return false;
+    // Each group of terms at the first place after the one before: the
+    // earliest start ends earliest too, since a group always spans as many
+    // words.
+    std::size_t p = 0;
+    for (std::size_t first = 0; first < terms_.size();) {
+      const std::size_t last = groupEnd(first);
+      std::size_t end = 0;
+      while (p < linear_.size() && !windowAt(p, first, last, end)) ++p;
+      if (p >= linear_.size()) return false;
+      p = end;
+      first = last;
+    }
+    return true;
   }
 
   bool verify() {
@@ -487,6 +555,8 @@ class IndexSearch {
   const std::vector<std::u16string>& words_;
   const ParsedQuery& query_;
   const TextSearchOptions& options_;
+  const std::vector<TermMarks>* marks_ = nullptr;  // one per term; none when no mark is compared
+  bool gapsTyped_ = false;
   const SearchTextTables& tables_;
   const unsigned mode_;  // fold mode of the views
   std::vector<TermMatcher> terms_;

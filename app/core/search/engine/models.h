@@ -83,9 +83,27 @@ struct ParsedTerm {
   bool operator==(const ParsedTerm&) const = default;
 };
 
+// The marks typed around one term, with punctuation counted, as the verse
+// must show them. `before` must end the marks that touch the start of the
+// matched word in the verse, `after` must begin those that touch its end.
+// `gap`, in phrase and in-order queries, is every mark typed between this
+// term and the one before it: the verse's gap between the two words must
+// hold exactly those marks, white space aside. Marks that make up a gap are
+// not touch marks of either term.
+struct TermMarks {
+  std::u16string before{};
+  std::u16string after{};
+  std::u16string gap{};
+
+  bool operator==(const TermMarks&) const = default;
+};
+
 struct ParsedQuery {
   std::vector<ParsedTerm> terms{};
   SearchCombine combine = SearchCombine::anyOrder;
+  // One entry per term when any mark is to be compared with the verse;
+  // empty otherwise (no mark typed, or punctuation ignored).
+  std::vector<TermMarks> marks{};
 
   bool isEmpty() const { return terms.empty(); }
   bool operator==(const ParsedQuery&) const = default;

@@ -1,5 +1,7 @@
 #include "core/search/engine/normalize.h"
 
+#include <algorithm>
+
 #include "core/base/utf16.h"
 #include "core/search/engine/text_tables.h"
 
@@ -145,6 +147,68 @@ std::u16string foldTokenForRecall(std::u16string_view word) { return fold(word, 
 
 std::u16string foldQueryForVerify(std::u16string_view text, const TextSearchOptions& options) {
   return fold(text, verifyRule(options));
+}
+
+VerifyParts splitVerifyMarks(std::u16string_view verify) {
+  std::size_t first = verify.size();
+  std::size_t last = verify.size();
+  forEachGrapheme(verify, [&](std::size_t s, std::size_t e) {
+    if (!beginsWithLetterOrDigit(verify.substr(s, e - s))) return;
+    if (first == verify.size()) first = s;
+    last = e;
+  });
+  if (first == verify.size()) return {verify, {}, {}};
+  return {verify.substr(0, first), verify.substr(first, last - first), verify.substr(last)};
+}
+
+namespace {
+
+// A unit that ends the marks touching a word: white space, or the letter or
+// digit of another word.
+bool endsTouchingMarks(const SearchTextTables& t, char16_t c) {
+  return t.isLetterOrDigit(c) || t.isQuerySpace(c) || t.isPhraseGap(c);
+}
+
+std::size_t clampOffset(int offset, std::u16string_view text) {
+  return std::min(static_cast<std::size_t>(std::max(offset, 0)), text.size());
+}
+
+// Verse marks are written as typed marks are: unfolded, but for the
+// typographic apostrophe, which the query normaliser wrote as "'".
+std::u16string marksOf(std::u16string_view units) {
+  const SearchTextTables& t = SearchTextTables::get();
+  std::u16string out;
+  for (const char16_t c : units) {
+    if (!t.isPhraseGap(c)) t.appendUnit(out, c, kFoldNone);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool verseMarksTouchWord(std::u16string_view verseText, int start, int end, std::u16string_view before,
+                         std::u16string_view after) {
+  const SearchTextTables& t = SearchTextTables::get();
+  if (!before.empty()) {
+    const std::size_t to = clampOffset(start, verseText);
+    std::size_t from = to;
+    while (from > 0 && !endsTouchingMarks(t, verseText[from - 1])) --from;
+    if (!marksOf(verseText.substr(from, to - from)).ends_with(before)) return false;
+  }
+  if (!after.empty()) {
+    const std::size_t from = clampOffset(end, verseText);
+    std::size_t to = from;
+    while (to < verseText.size() && !endsTouchingMarks(t, verseText[to])) ++to;
+    if (!marksOf(verseText.substr(from, to - from)).starts_with(after)) return false;
+  }
+  return true;
+}
+
+bool verseMarksBetweenWordsAre(std::u16string_view verseText, int end, int start, std::u16string_view marks) {
+  const std::size_t from = clampOffset(end, verseText);
+  const std::size_t to = clampOffset(start, verseText);
+  if (to <= from) return marks.empty();
+  return marksOf(verseText.substr(from, to - from)) == marks;
 }
 
 void tokenizeVerseInto(std::u16string_view text, VerseTokenSink& sink) {

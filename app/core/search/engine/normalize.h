@@ -32,6 +32,29 @@ std::u16string foldTokenForRecall(std::u16string_view word);
 // counted, marks stay as typed.
 std::u16string foldQueryForVerify(std::u16string_view text, const TextSearchOptions& options);
 
+// A verify form cut before its first letter or digit and after its last
+// (a grapheme counts as one when its first code point is one): the marks
+// typed before the word, the word with its inner marks (l'homme, dit-il),
+// and the marks typed after it. A form without letters is all `before`.
+struct VerifyParts {
+  std::u16string_view before;
+  std::u16string_view word;
+  std::u16string_view after;
+};
+VerifyParts splitVerifyMarks(std::u16string_view verify);
+
+// With punctuation counted, the marks typed against a query word are compared
+// with the verse's marks, written alike (the typographic apostrophe as "'").
+// The marks touching a verse word are the units next to it up to the first
+// white space or letter or digit. True when those before `start` end with
+// `before` and those after `end` begin with `after`.
+bool verseMarksTouchWord(std::u16string_view verseText, int start, int end, std::u16string_view before,
+                         std::u16string_view after);
+
+// True when the verse text from `end` to `start`, the white space a phrase
+// may cross left out, is exactly `marks`. Overlapping words leave no gap.
+bool verseMarksBetweenWordsAre(std::u16string_view verseText, int end, int start, std::u16string_view marks);
+
 // The word tokens of a verse in text order. A word of letters, digits and
 // joining apostrophes gives its whole-word token; when it opens with a
 // one-letter elision (l', d', j') the elided word's token comes first.

@@ -262,6 +262,13 @@ bool isLetterOrDigitGrapheme(std::u16string_view g) {
   return false;
 }
 
+bool beginsWithLetterOrDigit(std::u16string_view g) {
+  if (g.size() >= 2 && isHighSurrogate(g[0]) && isLowSurrogate(g[1])) {
+    return isLetterOrDigitCodePoint(U16_GET_SUPPLEMENTARY(g[0], g[1]));
+  }
+  return !g.empty() && SearchTextTables::get().isLetterOrDigit(g[0]);
+}
+
 bool isApostropheGrapheme(std::u16string_view g) { return g.size() == 1 && (g[0] == u'\'' || g[0] == 0x2019); }
 
 void appendFolded(std::u16string& out, std::u16string_view units, unsigned mode) {

@@ -111,6 +111,9 @@ class SearchTextTables {
 // True when the text is exactly one code point of a letter or number category.
 bool isLetterOrDigitGrapheme(std::u16string_view grapheme);
 bool isApostropheGrapheme(std::u16string_view grapheme);
+// True when the first code point of the text is a letter or number: also a
+// folded letter that gained a combining mark (İ lower-cased is i and a dot).
+bool beginsWithLetterOrDigit(std::u16string_view grapheme);
 
 // Appends a grapheme (or any run of units) folded unit by unit under `mode`;
 // with kFoldCase, supplementary code points are lower-cased too.

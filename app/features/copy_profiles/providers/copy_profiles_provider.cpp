@@ -30,7 +30,7 @@ CopyProfile CopyProfilesNotifier::duplicateOf(const CopyProfile& source, std::st
 
 Task<std::optional<std::string>> CopyProfilesNotifier::deleteProfile(std::string id) {
   auto turn = co_await beginOperation();
-  const List list = co_await awaitState();
+  const List list = co_await listToChange();
   auto target = std::find_if(list.begin(), list.end(), [&](const CopyProfile& p) { return p.id == id; });
   if (target == list.end()) co_return std::string("Profile not found");
   if (target->isDefault && list.size() >= 2) co_return std::string("Cannot delete the default copy profile");

@@ -28,7 +28,7 @@ TypographicProfile TypographicProfilesNotifier::duplicateOf(const TypographicPro
 
 Task<void> TypographicProfilesNotifier::deleteProfile(std::string id) {
   auto turn = co_await beginOperation();
-  const List list = co_await awaitState();
+  const List list = co_await listToChange();
   persistProfiles(withoutId(list, id));
 }
 

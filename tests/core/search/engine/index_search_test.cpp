@@ -238,6 +238,110 @@ TEST(IndexSearchTest, BroadTermsAreTestedOnTheCandidatesOfOthers) {
   }
 }
 
+// Verses as pasted text meets them: marks right after a word, before it and
+// between two words, curly quotes among them.
+const EditionIndex& markedEdition() {
+  static const EditionIndex index = [] {
+    const std::u16string texts[] = {
+        u"And upon every high tower, and upon every fenced wall,",          // 0
+        u"And he answered and said unto them, I will also ask you;",        // 1
+        u"God said, “Let there be light,” and there was light.",          // 2
+        u"Praise the LORD; for the LORD is good:",                          // 3
+        u"the LORD said unto Moses",                                        // 4
+        u"he remembereth them: he forgetteth not the cry of the humble.",  // 5
+        u"them he forgetteth not",                                          // 6
+        u"(and the tower) and, upon",                                       // 7
+    };
+    std::vector<VerseInput> inputs;
+    for (const std::u16string& text : texts) {
+      const int id = static_cast<int>(inputs.size());
+      inputs.push_back({id, "1:1:" + std::to_string(id + 1), text});
+    }
+    return EditionIndex::build("KJV", "1", std::move(inputs));
+  }();
+  return index;
+}
+
+TEST(IndexSearchTest, MarksTypedWithTheWordsAreComparedWithTheVersesMarks) {
+  const TextSearchOptions phrase = kDefaults.withCombine(SearchCombine::phrase);
+  const TextSearchOptions inOrder = kDefaults.withCombine(SearchCombine::inOrder);
+  const TextSearchOptions ignored = kDefaults.withIgnorePunctuation(true);
+  struct Case {
+    std::u16string query;
+    TextSearchOptions options;
+    Ids ids;
+  };
+  const Case cases[] = {
+      // A mark typed after a word must follow it in the verse, with no white
+      // space between; more marks may follow in the verse.
+      {u"said unto them, I", kDefaults, {1}},
+      {u"them,", kDefaults, {1}},
+      {u"them:", kDefaults, {5}},
+      {u"them;", kDefaults, {}},  // the verse has another mark
+      {u"LORD;", kDefaults, {3}},
+      {u"LORD", kDefaults, {3, 4}},
+      {u"light,", kDefaults, {2}},
+      {u"light,”", kDefaults, {2}},
+      {u"light”", kDefaults, {}},  // the verse's marks begin with the comma
+      {u"every,", kDefaults, {}},  // a mark where the verse has none
+      {u"God, said", kDefaults, {}},
+      // Marks before a word the same way; curly quotes are marks like any other.
+      {u"“Let there be light,”", kDefaults, {2}},
+      {u"“there", kDefaults, {}},
+      {u"(and", kDefaults, {7}},
+      {u"tower)", kDefaults, {7}},
+      // The marks of the quoted word and of the wildcards are the query's own.
+      {u"\"them,\" unto", kDefaults, {1}},
+      {u"*ower,", kDefaults, {0}},
+      {u"*ower)", kDefaults, {7}},
+      {u", ;", kDefaults, {}},
+      // In a phrase, the marks typed between two words, on either word or
+      // alone, are what the verse's gap must hold, white space aside.
+      {u"\"high tower, and upon\"", kDefaults, {0}},
+      {u"high tower, and upon", phrase, {0}},
+      {u"\"tower ,and\"", kDefaults, {0}},
+      {u"\"tower , and\"", kDefaults, {0}},
+      {u"\"tower; and\"", kDefaults, {}},
+      {u"\"tower and\"", kDefaults, {}},
+      {u"\"said, “Let\"", kDefaults, {2}},
+      {u"\"said “Let\"", kDefaults, {}},  // the gap holds a comma as well
+      {u"\"light,” and\"", kDefaults, {2}},
+      {u"\"them he forgetteth not\"", kDefaults, {6}},
+      {u"\"them: he forgetteth not\"", kDefaults, {5}},
+      {u"\"(and the tower)\"", kDefaults, {7}},
+      {u"\"every fenced wall,\"", kDefaults, {0}},
+      {u"\"every fenced wall;\"", kDefaults, {}},
+      // In order, a gap typed with marks ties its two words together as in a
+      // phrase; words typed without one may still lie apart.
+      {u"tower, and", inOrder, {0}},
+      {u"and, upon", inOrder, {7}},
+      {u"upon, wall", inOrder, {}},
+      {u"tower upon", inOrder, {0, 7}},
+      {u"the LORD; for", inOrder, {3}},
+      {u"the LORD, for", inOrder, {}},
+      // With punctuation ignored, marks make no difference.
+      {u"them;", ignored, {1, 5, 6}},
+      {u"\"tower; and\"", ignored, {0, 7}},
+      {u"tower, and", ignored.withCombine(SearchCombine::inOrder), {0, 7}},
+  };
+  for (const Case& c : cases) {
+    const std::u16string query = normalizeSearchQuery(c.query);
+    EXPECT_EQ(idsOf(markedEdition().search(query, c.options)), c.ids) << std::string(query.begin(), query.end());
+  }
+}
+
+TEST(IndexSearchTest, MarksTypedWithTheWordsLeaveHighlightsOnTheWords) {
+  const auto rangesOf = [](std::u16string_view query, const TextSearchOptions& options) {
+    const std::vector<IndexHit> hits = markedEdition().search(query, options);
+    return hits.size() == 1 ? hits.front().highlights : std::vector<R>{};
+  };
+  // Only the occurrence with the typed mark matches, and only its letters are covered.
+  EXPECT_EQ(rangesOf(u"LORD;", kDefaults), (std::vector<R>{{11, 15, 0}}));
+  EXPECT_EQ(rangesOf(u"“Let light,”", kDefaults), (std::vector<R>{{11, 14, 0}, {24, 29, 1}}));
+  EXPECT_EQ(rangesOf(u"\"high tower, and upon\"", kDefaults), (std::vector<R>{{15, 35, -1}}));
+  EXPECT_EQ(rangesOf(u"\"“Let there\"", kDefaults), (std::vector<R>{{11, 20, -1}}));
+}
+
 TEST(IndexSearchTest, IndexReadFromTheCacheSearchesBeforeItHasItsTexts) {
   const EditionIndex loaded = EditionIndex::fromStored(test::storedIndexOf(edition()));
   // Recall forms are all a fully folded search needs; the whole token is

@@ -83,6 +83,35 @@ TEST(QueryParseTest, PhraseModeIgnoresWildcardsAndInnerQuotes) {
   EXPECT_EQ(empty.combine, SearchCombine::phrase);
 }
 
+TEST(QueryParseTest, MarksTypedAroundTheWordsAreKeptForTheVerse) {
+  using M = TermMarks;
+  const TextSearchOptions inOrder = kDefaults.withCombine(SearchCombine::inOrder);
+  struct Case {
+    std::u16string text;
+    TextSearchOptions options;
+    std::vector<TermMarks> marks;
+  };
+  const Case cases[] = {
+      // "I" is too short for the prefix affix: its comma still touches "them".
+      {u"said unto them, I", kDefaults, {M{}, M{}, M{u"", u",", u""}}},
+      {u"“Let there light,”", kDefaults, {M{u"“", u"", u""}, M{}, M{u"", u",”", u""}}},
+      // Between two terms of a phrase or an in-order query the marks form the
+      // gap, typed on either word or alone.
+      {u"\"(tower , and)\"", kDefaults, {M{u"(", u"", u""}, M{u"", u")", u","}}},
+      {u"tower, ;and", inOrder, {M{}, M{u"", u"", u",;"}}},
+      // A word without term but with letters parts its neighbours.
+      {u"tower, ab* and", inOrder, {M{}, M{u"", u"", u","}, M{}}},
+      {u"tower, a* and", inOrder, {M{u"", u",", u""}, M{}}},
+      // Wildcards and straight quotes are the query's own marks.
+      {u"\"ab*\" *cd, ef*", kDefaults, {M{}, M{u"", u",", u""}, M{}}},
+      {u"plain words", kDefaults, {}},
+      {u"them, I", kDefaults.withIgnorePunctuation(true), {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parseSearchQueryText(c.text, c.options).marks, c.marks) << std::string(c.text.begin(), c.text.end());
+  }
+}
+
 TEST(QueryParseTest, EmptyTextKeepsTheOptionsMode) {
   const ParsedQuery q = parseSearchQueryText(u" \t ", kDefaults.withCombine(SearchCombine::inOrder));
   EXPECT_TRUE(q.isEmpty());

@@ -1,7 +1,7 @@
-#include "features/app_shell/providers/desktop_title_bar_provider.h"
+#include "features/settings/providers/desktop_title_bar_provider.h"
 
-#include "features/app_shell/providers/platform_clients_provider.h"
-#include "features/app_shell/providers/platform_tasks.h"
+#include "features/settings/providers/platform_clients_provider.h"
+#include "features/settings/providers/platform_tasks.h"
 #include "features/settings/repositories/prefs_keys.h"
 
 namespace lumenar {

@@ -1,0 +1,40 @@
+#include "core/widgets/model/desktop_dialog_rules.h"
+
+#include <algorithm>
+
+namespace lumenar {
+
+namespace {
+
+constexpr double kEdges = 2 * kDesktopDialogEdgeMargin;
+
+double centred(double outer, double inner) { return std::max(0.0, (outer - inner) / 2); }
+
+}  // namespace
+
+DesktopDialogShape desktopDialogShape(const ColorScheme& scheme) {
+  return DesktopDialogShape{kDesktopDialogCornerRadius, kDesktopDialogBorderWidth,
+                            scheme.outlineVariant.withOpacity(kDesktopDialogBorderOpacity)};
+}
+
+BoxConstraints managementConstraints(double windowWidth, double windowHeight) {
+  BoxConstraints body;
+  body.maxWidth = std::clamp(windowWidth - kEdges, 0.0, kManagementDialogMaxWidth);
+  body.maxHeight = std::max(windowHeight - kEdges, 0.0);
+  return body;
+}
+
+LayoutRect compactDialogRect(double windowWidth, double windowHeight, double naturalWidth, double naturalHeight) {
+  const double width = std::clamp(std::min(naturalWidth, kCompactDialogMaxWidth), 0.0,
+                                  std::max(windowWidth - kEdges, 0.0));
+  const double height = std::clamp(naturalHeight, 0.0, std::max(windowHeight - kEdges, 0.0));
+  return LayoutRect{centred(windowWidth, width), centred(windowHeight, height), width, height};
+}
+
+LayoutRect managementDialogRect(double windowWidth, double windowHeight, double naturalHeight) {
+  const BoxConstraints body = managementConstraints(windowWidth, windowHeight);
+  const double height = std::clamp(naturalHeight, 0.0, body.maxHeight);
+  return LayoutRect{centred(windowWidth, body.maxWidth), kDesktopDialogEdgeMargin, body.maxWidth, height};
+}
+
+}  // namespace lumenar

@@ -1,0 +1,143 @@
+#pragma once
+
+// Moving the data root to another folder, or back to the standard folder:
+// the checks, the copy and its verification, the pointer file, and the
+// removal of the old data. The next start resolves the new data root; the
+// running session keeps the one it has.
+//
+// The copy never loses data:
+// - the target must pass the data-folder checks of start-up before anything
+//   is copied, and a move refuses a target inside the current folder and a
+//   current folder inside the target (compared as written and with links
+//   resolved);
+// - the source is listed first; the copy takes exactly that list (pointer
+//   files, links and special files left out);
+// - every copied regular file is checked (size and SHA-256) before anything
+//   is deleted, and a failed check leaves the pointer and the old folder as
+//   they were;
+// - the removal takes only what Lumenar owns (bibles/, conf/, trackers/,
+//   cache/), only the files that were copied and checked and the folders they
+//   leave empty; the old folder itself, links and anything else stay.
+//
+// Plain blocking file work on plain data: the cells run it off the loop.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "features/settings/repositories/data_path_pointer.h"
+
+namespace lumenar {
+
+struct DataFolderApplyResult {
+  // The switch was made: the pointer file was written or deleted.
+  bool ok = true;
+  // Why it was not made; English.
+  std::optional<std::string> message;
+  // The data was moved but part of the old data stayed behind.
+  bool oldFolderNotDeleted = false;
+  std::optional<std::string> oldFolderPath;
+
+  static DataFolderApplyResult success() { return {}; }
+  static DataFolderApplyResult refused(std::string why) { return {false, std::move(why), false, std::nullopt}; }
+  bool operator==(const DataFolderApplyResult&) const = default;
+};
+
+inline constexpr const char* kDataCopyNotVerified = "The data copy could not be verified.";
+inline constexpr const char* kTargetInsideDataFolder = "The new data folder cannot be inside the current data folder.";
+inline constexpr const char* kDataFolderInsideTarget = "The current data folder cannot be inside the new data folder.";
+
+// The folder exists and holds conf/settings.json, or a bibles or trackers
+// folder with at least one entry (of any kind; links not followed).
+bool dataFolderHasUserContent(const std::string& folder);
+
+struct DataFolderEntry {
+  enum class Kind { folder, file, link, other };
+
+  // Relative to the listed folder, "/"-separated.
+  std::string relativePath;
+  Kind kind = Kind::file;
+  // Regular files only.
+  std::uintmax_t size = 0;
+
+  bool operator==(const DataFolderEntry&) const = default;
+};
+
+// The folder's entries, parents before children, links not followed, every
+// "datapath.txt" (at any depth) left out. Empty for a missing folder; a
+// listing error throws std::filesystem::filesystem_error.
+std::vector<DataFolderEntry> listDataFolder(const std::string& folder);
+
+// Creates the target and copies the listed folders and regular files into it,
+// replacing files already there; links and other entries are skipped.
+void copyDataFolderContents(const std::string& source, const std::string& target,
+                            const std::vector<DataFolderEntry>& listing);
+// Lists the source first.
+void copyDataFolderContents(const std::string& source, const std::string& target);
+
+struct DataFolderVerification {
+  bool ok = true;
+  // The first file that does not match, and why (English).
+  std::string path;
+  std::string reason;
+
+  bool operator==(const DataFolderVerification&) const = default;
+};
+
+// Every listed regular file has a regular file of the same size and SHA-256
+// at the same place in the target.
+DataFolderVerification verifyDataFolderCopy(const std::string& source, const std::string& target,
+                                            const std::vector<DataFolderEntry>& listing);
+bool verifyDataFolderCopy(const std::string& source, const std::string& target);
+
+// Removes the listed regular files under bibles/, conf/, trackers/ and cache/
+// and then their folders that are left empty. Links, unlisted entries and
+// the folder itself stay. True when the folder is missing or none of the
+// four is left; false when something of them stayed or could not go.
+bool tryDeleteDataFolder(const std::string& folder, const std::vector<DataFolderEntry>& copied);
+// Lists the folder first.
+bool tryDeleteDataFolder(const std::string& folder);
+
+// Why a move from `current` to `target` would nest one folder in the other;
+// none when they are apart (or the same folder).
+std::optional<std::string> dataFolderNestingRefusal(const std::string& current, const std::string& target);
+
+// Whether two paths name the same folder, as written or with links resolved.
+bool isSameDataFolder(const std::string& a, const std::string& b);
+
+// How a copy is checked before anything is deleted; verifyDataFolderCopy.
+using DataFolderCopyCheck = std::function<DataFolderVerification(
+    const std::string& source, const std::string& target, const std::vector<DataFolderEntry>& listing)>;
+
+// The part both switches share, once the target has passed its checks: when
+// `move` is set, the current folder holds user data and the target is another
+// folder, refuses nested folders, copies the listing, checks the copy, and
+// only then calls `switchPointer` and removes the old data; otherwise it only
+// calls `switchPointer`.
+DataFolderApplyResult moveDataFolderAndSwitch(const std::string& currentFolder, const std::string& target, bool move,
+                                              const std::function<void()>& switchPointer,
+                                              const DataFolderCopyCheck& check = {});
+
+// Points the next start at the chosen folder (stored relative to the program
+// folder in portable mode), moving the current data there when `move` is set
+// and the current folder holds user data. The target's checks (inside the
+// program folder, a file, a missing parent, cannot be created) refuse with
+// their reason. File-system errors while copying or writing the pointer
+// pass through; the pointer changes only once the copy is verified.
+DataFolderApplyResult applyCustomDataPath(const std::string& chosenPath, const std::string& currentFolder,
+                                          bool move, const std::string& programFolder,
+                                          const EnvironmentLookup& env = processEnvironment());
+
+// The same towards the standard folder (created when missing); the pointer
+// file is deleted.
+DataFolderApplyResult applyStandardDataPath(const std::string& currentFolder, bool move,
+                                            const std::string& programFolder,
+                                            const EnvironmentLookup& env = processEnvironment());
+
+// The SHA-256 of a file's bytes as 64 lower-case hexadecimal digits. Throws
+// std::filesystem::filesystem_error when it cannot be read.
+std::string fileSha256Hex(const std::string& path);
+
+}  // namespace lumenar

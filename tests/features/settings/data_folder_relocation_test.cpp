@@ -1,0 +1,309 @@
+#include "features/settings/repositories/data_folder_relocation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "features/settings/repositories/data_root_errors.h"
+#include "support/temp_folder.h"
+
+namespace lumenar {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = DataFolderEntry::Kind;
+
+}  // namespace
+
+void PrintTo(const DataFolderApplyResult& r, std::ostream* os) {
+  *os << "{ok " << r.ok << ", message '" << r.message.value_or("(none)") << "', oldFolderNotDeleted "
+      << r.oldFolderNotDeleted << ", oldFolderPath '" << r.oldFolderPath.value_or("(none)") << "'}";
+}
+
+namespace {
+
+// An installed program in app/ with its home in home/, so that the standard
+// folder is home/.local/share/lumenar and holds the pointer file.
+class RelocationTest : public ::testing::Test {
+ protected:
+  RelocationTest() { folder_.mkdir("app"); }
+
+  EnvironmentLookup env() const {
+    const std::string home = folder_.path("home");
+    return [home](const std::string& name) -> std::optional<std::string> {
+      if (name == "HOME") return home;
+      return std::nullopt;
+    };
+  }
+  std::string program() const { return folder_.path("app"); }
+  std::string standard() const { return folder_.path("home/.local/share/lumenar"); }
+  std::string pointer() const { return standard() + "/datapath.txt"; }
+
+  // A data folder with settings, a Bible, a tracker and a cache file.
+  void seed(const std::string& relativeRoot) {
+    folder_.write(relativeRoot + "/conf/settings.json", "{\"ui.locale\": \"fr\"}");
+    folder_.write(relativeRoot + "/bibles/bible.en.kjv.ormax", "---\ntype: bible\n---\nIn the beginning");
+    folder_.write(relativeRoot + "/trackers/tracker.0123456789.ormax", "---\ntype: data\n---\n");
+    folder_.write(relativeRoot + "/cache/search-index/KJV.v8.json", "{}");
+  }
+
+  // Every entry under a folder, relative, with the files' contents.
+  std::map<std::string, std::string> tree(const std::string& relativeRoot) const {
+    std::map<std::string, std::string> out;
+    const fs::path root = folder_ / relativeRoot;
+    if (!fs::exists(root)) return out;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+      const std::string relative = it->path().lexically_relative(root).generic_string();
+      if (it->is_symlink()) {
+        out[relative] = "-> " + fs::read_symlink(it->path()).string();
+      } else if (it->is_directory()) {
+        out[relative] = "/";
+      } else {
+        out[relative] = folder_.read(relativeRoot + "/" + relative);
+      }
+    }
+    return out;
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(RelocationTest, InstalledModeMovesTheStandardFolderAndKeepsOnlyThePointer) {
+  const std::string source = "home/.local/share/lumenar";
+  seed(source);
+  folder_.mkdir("mnt");
+  const auto before = tree(source);
+  const DataFolderApplyResult result =
+      applyCustomDataPath(folder_.path("mnt/x/"), standard(), true, program(), env());
+  EXPECT_EQ(result, DataFolderApplyResult::success());
+  EXPECT_EQ(tree("mnt/x"), before);
+  EXPECT_EQ(tree(source), (std::map<std::string, std::string>{{"datapath.txt", folder_.path("mnt/x") + "\n"}}));
+  EXPECT_EQ(readDataPathPointerLine(pointer()), folder_.path("mnt/x"));
+}
+
+TEST_F(RelocationTest, PortableModeStoresTheFolderRelativeToTheProgram) {
+  folder_.write("usb/Lumenar/portable", "");
+  const std::string program = folder_.path("usb/Lumenar");
+  seed("usb/LumenarData");
+  const DataFolderApplyResult result =
+      applyCustomDataPath(folder_.path("usb/Other"), folder_.path("usb/LumenarData"), true, program, env());
+  EXPECT_EQ(result, DataFolderApplyResult::success());
+  EXPECT_EQ(folder_.read("usb/Lumenar/datapath.txt"), "../Other\n");
+  EXPECT_EQ(resolveDataPathLine("../Other", true, program, env()), folder_.path("usb/Other"));
+  EXPECT_EQ(folder_.read("usb/Other/conf/settings.json"), "{\"ui.locale\": \"fr\"}");
+  // Back to the standard folder: the pointer goes and the data comes home.
+  const DataFolderApplyResult back = applyStandardDataPath(folder_.path("usb/Other"), true, program, env());
+  EXPECT_EQ(back, DataFolderApplyResult::success());
+  EXPECT_FALSE(folder_.exists("usb/Lumenar/datapath.txt"));
+  EXPECT_EQ(folder_.read("usb/LumenarData/bibles/bible.en.kjv.ormax"), "---\ntype: bible\n---\nIn the beginning");
+  EXPECT_TRUE(tree("usb/Other").empty());
+}
+
+TEST_F(RelocationTest, WithoutUserDataOnlyThePointerIsWritten) {
+  folder_.mkdir("data/bibles");
+  folder_.mkdir("data/trackers");
+  folder_.write("data/notes.txt", "mine");
+  EXPECT_FALSE(dataFolderHasUserContent(folder_.path("data")));
+  const DataFolderApplyResult result = applyCustomDataPath(folder_.path("new"), folder_.path("data"), true, program(), env());
+  EXPECT_EQ(result, DataFolderApplyResult::success());
+  EXPECT_TRUE(tree("new").empty());
+  EXPECT_EQ(tree("data").size(), 3u);
+  EXPECT_EQ(readDataPathPointerLine(pointer()), folder_.path("new"));
+}
+
+TEST_F(RelocationTest, UserContent) {
+  EXPECT_FALSE(dataFolderHasUserContent(folder_.path("none")));
+  folder_.write("a/conf/settings.json", "{}");
+  EXPECT_TRUE(dataFolderHasUserContent(folder_.path("a")));
+  folder_.write("b/trackers/x", "");
+  EXPECT_TRUE(dataFolderHasUserContent(folder_.path("b")));
+  folder_.write("c/bibles/sub/x", "");
+  EXPECT_TRUE(dataFolderHasUserContent(folder_.path("c")));
+  folder_.write("d/conf/other.json", "{}");
+  EXPECT_FALSE(dataFolderHasUserContent(folder_.path("d")));
+}
+
+TEST_F(RelocationTest, PointerFilesAtAnyDepthStayBehind) {
+  seed("data");
+  folder_.write("data/datapath.txt", "/elsewhere\n");
+  folder_.write("data/bibles/datapath.txt", "/elsewhere\n");
+  folder_.write("data/conf/old/datapath.txt", "/elsewhere\n");
+  folder_.write("data/conf/old/mydatapath.txt", "kept");
+  const auto listing = listDataFolder(folder_.path("data"));
+  for (const DataFolderEntry& entry : listing) EXPECT_FALSE(entry.relativePath.ends_with("/datapath.txt"));
+  copyDataFolderContents(folder_.path("data"), folder_.path("copy"));
+  EXPECT_FALSE(folder_.exists("copy/datapath.txt"));
+  EXPECT_FALSE(folder_.exists("copy/bibles/datapath.txt"));
+  EXPECT_FALSE(folder_.exists("copy/conf/old/datapath.txt"));
+  EXPECT_EQ(folder_.read("copy/conf/old/mydatapath.txt"), "kept");
+}
+
+TEST_F(RelocationTest, RefusalsChangeNothing) {
+  seed("data");
+  folder_.write("afile", "x");
+  folder_.write("home/.local/share/lumenar/datapath.txt", "/before\n");
+  struct Case {
+    std::string target;
+    std::string current;
+    std::string message;
+  };
+  const Case cases[] = {
+      {folder_.path("data/inner"), folder_.path("data"), kTargetInsideDataFolder},
+      {folder_.path("data/conf"), folder_.path("data"), kTargetInsideDataFolder},
+      {folder_.path(""), folder_.path("data"), kDataFolderInsideTarget},
+      {folder_.path("afile"), folder_.path("data"), "The path points to a file, not a folder."},
+      {folder_.path("gone/away/x"), folder_.path("data"),
+       "The parent folder does not exist (drive or cloud folder may be offline)."},
+      {folder_.path("app/data"), folder_.path("data"), "The data folder cannot be inside the Lumenar program folder."},
+  };
+  const auto before = tree("data");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    const DataFolderApplyResult result = applyCustomDataPath(c.target, c.current, true, program(), env());
+    EXPECT_EQ(result, DataFolderApplyResult::refused(c.message));
+    EXPECT_EQ(tree("data"), before);
+    EXPECT_EQ(readDataPathPointerLine(pointer()), "/before");
+  }
+  EXPECT_FALSE(folder_.exists("data/inner"));
+  EXPECT_FALSE(folder_.exists("app/data"));
+}
+
+TEST_F(RelocationTest, NestingIsJudgedThroughLinksToo) {
+  seed("data");
+  fs::create_directory_symlink(folder_.path("data"), folder_.path("alias"));
+  EXPECT_EQ(dataFolderNestingRefusal(folder_.path("data"), folder_.path("alias/sub")), kTargetInsideDataFolder);
+  EXPECT_EQ(dataFolderNestingRefusal(folder_.path("alias/conf/.."), folder_.path("")), kDataFolderInsideTarget);
+  EXPECT_EQ(dataFolderNestingRefusal(folder_.path("data"), folder_.path("database")), std::nullopt);
+  EXPECT_TRUE(isSameDataFolder(folder_.path("data"), folder_.path("alias")));
+  EXPECT_TRUE(isSameDataFolder(folder_.path("data/"), folder_.path("data/conf/..")));
+  // Moving onto the same folder through a link copies and deletes nothing.
+  const auto before = tree("data");
+  EXPECT_EQ(applyCustomDataPath(folder_.path("alias"), folder_.path("data"), true, program(), env()),
+            DataFolderApplyResult::success());
+  EXPECT_EQ(tree("data"), before);
+}
+
+TEST_F(RelocationTest, LinksAreNeitherCopiedNorDeleted) {
+  seed("data");
+  folder_.write("outside/precious.ormax", "do not touch");
+  fs::create_symlink(folder_.path("outside/precious.ormax"), folder_.path("data/bibles/linked.ormax"));
+  fs::create_directory_symlink(folder_.path("outside"), folder_.path("data/cache/linked-folder"));
+  const auto listing = listDataFolder(folder_.path("data"));
+  std::map<std::string, Kind> kinds;
+  for (const auto& entry : listing) kinds[entry.relativePath] = entry.kind;
+  EXPECT_EQ(kinds["bibles/linked.ormax"], Kind::link);
+  EXPECT_EQ(kinds["cache/linked-folder"], Kind::link);
+  EXPECT_EQ(kinds["bibles"], Kind::folder);
+  EXPECT_EQ(kinds.count("cache/linked-folder/precious.ormax"), 0u);
+
+  const DataFolderApplyResult result = applyCustomDataPath(folder_.path("new"), folder_.path("data"), true, program(), env());
+  EXPECT_TRUE(result.ok);
+  EXPECT_TRUE(result.oldFolderNotDeleted);
+  EXPECT_EQ(result.oldFolderPath, folder_.path("data"));
+  EXPECT_FALSE(folder_.exists("new/bibles/linked.ormax"));
+  EXPECT_FALSE(folder_.exists("new/cache/linked-folder"));
+  EXPECT_EQ(tree("data"), (std::map<std::string, std::string>{
+                              {"bibles", "/"},
+                              {"bibles/linked.ormax", "-> " + folder_.path("outside/precious.ormax")},
+                              {"cache", "/"},
+                              {"cache/linked-folder", "-> " + folder_.path("outside")}}));
+  EXPECT_EQ(folder_.read("outside/precious.ormax"), "do not touch");
+  EXPECT_EQ(folder_.read("new/bibles/bible.en.kjv.ormax"), "---\ntype: bible\n---\nIn the beginning");
+}
+
+TEST_F(RelocationTest, OnlyWhatLumenarOwnsIsRemoved) {
+  seed("data");
+  folder_.write("data/my notes.txt", "mine");
+  folder_.write("data/photos/a.jpg", "jpg");
+  const DataFolderApplyResult result = applyCustomDataPath(folder_.path("new"), folder_.path("data"), true, program(), env());
+  EXPECT_EQ(result, DataFolderApplyResult::success());
+  EXPECT_EQ(tree("data"), (std::map<std::string, std::string>{
+                              {"my notes.txt", "mine"}, {"photos", "/"}, {"photos/a.jpg", "jpg"}}));
+  EXPECT_EQ(folder_.read("new/my notes.txt"), "mine");
+}
+
+TEST_F(RelocationTest, VerificationComparesEveryFile) {
+  seed("data");
+  const auto listing = listDataFolder(folder_.path("data"));
+  copyDataFolderContents(folder_.path("data"), folder_.path("copy"), listing);
+  EXPECT_EQ(verifyDataFolderCopy(folder_.path("data"), folder_.path("copy"), listing), DataFolderVerification{});
+
+  folder_.write("copy/bibles/bible.en.kjv.ormax", "---\ntype: bible\n---\nIn the Beginning");  // same size
+  EXPECT_EQ(verifyDataFolderCopy(folder_.path("data"), folder_.path("copy"), listing),
+            (DataFolderVerification{false, "bibles/bible.en.kjv.ormax", "contents differ"}));
+  folder_.write("copy/bibles/bible.en.kjv.ormax", "short");
+  EXPECT_EQ(verifyDataFolderCopy(folder_.path("data"), folder_.path("copy"), listing).reason, "sizes differ");
+  fs::remove(folder_.path("copy/trackers/tracker.0123456789.ormax"));
+  folder_.write("copy/bibles/bible.en.kjv.ormax", "---\ntype: bible\n---\nIn the beginning");
+  EXPECT_EQ(verifyDataFolderCopy(folder_.path("data"), folder_.path("copy"), listing),
+            (DataFolderVerification{false, "trackers/tracker.0123456789.ormax", "missing from the copy"}));
+  EXPECT_FALSE(verifyDataFolderCopy(folder_.path("data"), folder_.path("copy")));
+
+  EXPECT_EQ(fileSha256Hex(folder_.write("abc", "abc")),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST_F(RelocationTest, AFailedVerificationDeletesNothingAndKeepsThePointer) {
+  seed("data");
+  folder_.write("home/.local/share/lumenar/datapath.txt", "/before\n");
+  const auto before = tree("data");
+  // A disk that corrupts what it is given: one byte differs once copied.
+  const DataFolderCopyCheck corrupting = [this](const std::string& source, const std::string& target,
+                                                const std::vector<DataFolderEntry>& listing) {
+    folder_.write("new/conf/settings.json", "{\"ui.locale\": \"fx\"}");
+    return verifyDataFolderCopy(source, target, listing);
+  };
+  bool switched = false;
+  const DataFolderApplyResult result = moveDataFolderAndSwitch(folder_.path("data"), folder_.path("new"), true,
+                                                               [&] { switched = true; }, corrupting);
+  EXPECT_EQ(result, DataFolderApplyResult::refused("The data copy could not be verified."));
+  EXPECT_FALSE(switched);
+  EXPECT_EQ(tree("data"), before);
+  EXPECT_EQ(readDataPathPointerLine(pointer()), "/before");
+}
+
+TEST_F(RelocationTest, ACopyErrorPassesThroughAndChangesNothing) {
+  seed("data");
+  folder_.write("home/.local/share/lumenar/datapath.txt", "/before\n");
+  // A folder stands where a file must go.
+  folder_.mkdir("new/conf/settings.json/inner");
+  const auto before = tree("data");
+  EXPECT_THROW(applyCustomDataPath(folder_.path("new"), folder_.path("data"), true, program(), env()),
+               fs::filesystem_error);
+  EXPECT_EQ(tree("data"), before);
+  EXPECT_EQ(readDataPathPointerLine(pointer()), "/before");
+}
+
+TEST_F(RelocationTest, StandardFolderBackAndForth) {
+  // Returning to the standard folder from the standard folder: the pointer
+  // goes, nothing is deleted.
+  seed("home/.local/share/lumenar");
+  folder_.write("home/.local/share/lumenar/datapath.txt", "/gone\n");
+  EXPECT_EQ(applyStandardDataPath(standard(), true, program(), env()), DataFolderApplyResult::success());
+  EXPECT_FALSE(folder_.exists("home/.local/share/lumenar/datapath.txt"));
+  EXPECT_TRUE(folder_.exists("home/.local/share/lumenar/conf/settings.json"));
+
+  // From a custom folder: the standard folder takes the data, the custom
+  // folder keeps nothing of Lumenar's.
+  seed("custom");
+  folder_.write("custom/conf/settings.json", "{\"custom\": true}");
+  EXPECT_EQ(applyStandardDataPath(folder_.path("custom"), true, program(), env()), DataFolderApplyResult::success());
+  EXPECT_EQ(folder_.read("home/.local/share/lumenar/conf/settings.json"), "{\"custom\": true}");
+  EXPECT_TRUE(tree("custom").empty());
+  // Without HOME in installed mode the standard folder cannot be named.
+  const EnvironmentLookup noHome = [](const std::string&) { return std::optional<std::string>(); };
+  EXPECT_THROW(applyStandardDataPath(folder_.path("custom"), true, program(), noHome), DesktopDataRootException);
+}
+
+TEST_F(RelocationTest, DeletingAMissingFolderSucceeds) {
+  EXPECT_TRUE(tryDeleteDataFolder(folder_.path("missing")));
+  seed("data");
+  EXPECT_TRUE(tryDeleteDataFolder(folder_.path("data")));
+  EXPECT_TRUE(tree("data").empty());
+}
+
+}  // namespace
+}  // namespace lumenar
