@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/workspace/workspace_tabs_provider.h"
 #include "features/reader/providers/reader_tab_actions.h"
 #include "features/reader/providers/reader_typographic_provider.h"
 #include "features/reader/reader_fixture.h"
@@ -114,18 +115,29 @@ TEST(ReaderTabActions, NavigatingStoresTheLocationAndNamesTheTab) {
   ReaderFixture f;
   f.write("bible.a.ormax", bibleDocument("en1", "en", kEnglishBody));
   f.write("bible.b.ormax", bibleDocument("en2", "en", kEnglishBody));
-  f.load();
   Container& c = f.container();
-  EXPECT_EQ(navigateReader(c, 3, {43, 3, std::nullopt}), "John 3");
-  EXPECT_EQ(c.read(readerLocationProvider(3)), (ReaderLocation{43, 3, std::nullopt}));
-  EXPECT_EQ(navigateReader(c, 0, {2, 1, std::nullopt}), std::nullopt) << "the standalone page renames no tab";
+  c.setOverride(workspaceFirstTabKindProvider, WorkspaceTabKind::reader);
+  auto titleOf = [&](int id) { return c.read(workspaceTabsProvider).tab(id)->title; };
+  syncReaderTabTitle(c, 1);
+  EXPECT_EQ(titleOf(1), std::nullopt) << "nothing shown yet";
+  f.load();
+  syncReaderTabTitle(c, 1);
+  EXPECT_EQ(titleOf(1), "Genesis 1") << "after the first chapter shows";
+
+  navigateReader(c, 1, {43, 3, 16});
+  EXPECT_EQ(c.read(readerLocationProvider(1)), (ReaderLocation{43, 3, 16}));
+  EXPECT_EQ(titleOf(1), "John 3");
+  navigateReader(c, 0, {2, 1, std::nullopt});
   EXPECT_EQ(c.read(readerLocationProvider(0)), (ReaderLocation{2, 1, std::nullopt}));
+  EXPECT_EQ(titleOf(1), "John 3") << "the standalone page renames no tab";
 
   // Another edition starts at its first chapter even where the old location exists.
-  chooseReaderEdition(c, 3, "en2");
-  EXPECT_EQ(c.read(readerEffectiveEditionAbbrProvider(3)), "en2");
-  EXPECT_EQ(c.read(readerLocationProvider(3)), std::nullopt);
-  EXPECT_EQ(c.read(readerEffectiveLocationProvider(3)), (ReaderLocation{1, 1, std::nullopt}));
+  chooseReaderEdition(c, 1, "en2");
+  EXPECT_EQ(c.read(readerEffectiveEditionAbbrProvider(1)), "en2");
+  EXPECT_EQ(c.read(readerLocationProvider(1)), std::nullopt);
+  EXPECT_EQ(c.read(readerEffectiveLocationProvider(1)), (ReaderLocation{1, 1, std::nullopt}));
+  syncReaderTabTitle(c, 1);
+  EXPECT_EQ(titleOf(1), "Genesis 1");
 }
 
 TEST(ReaderPassageInput, ReadsWhatATypedReferenceSearchReads) {

@@ -35,7 +35,7 @@ std::optional<std::string> readerPassageFieldUpdate(std::string_view fieldText, 
   return label;
 }
 
-std::optional<std::string> readerTabTitle(std::int64_t tabId, const ReadableCanon* canon, const ReaderLocation& location) {
+std::optional<std::string> readerTabTitle(int tabId, const ReadableCanon* canon, const ReaderLocation& location) {
   if (tabId == 0 || canon == nullptr) return std::nullopt;
   return canon->labelFor(location);
 }

@@ -66,7 +66,7 @@ std::optional<std::string> readerPassageFieldUpdate(std::string_view fieldText, 
 // The workspace tab's title after the location: the label of the location in
 // the canon ("Genesis 1"); none for the standalone page (tab 0), which
 // renames no tab, and without a canon.
-std::optional<std::string> readerTabTitle(std::int64_t tabId, const ReadableCanon* canon, const ReaderLocation& location);
+std::optional<std::string> readerTabTitle(int tabId, const ReadableCanon* canon, const ReaderLocation& location);
 
 // The metadata the information button shows: the effective edition's, or the
 // first edition's while the tab has none; none while the catalog is not

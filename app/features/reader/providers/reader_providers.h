@@ -25,7 +25,8 @@
 
 namespace lumenar {
 
-using ReaderTabId = std::int64_t;
+// The workspace tab id (core/workspace); 0 for the standalone page.
+using ReaderTabId = int;
 
 // What the tab was last told to show; it may name a book or chapter that the
 // edition lacks (the effective location corrects that). None: not navigated

@@ -1,9 +1,9 @@
 #pragma once
 
 // What the reader tab's controls do to its cells: every navigation stores the
-// new location (and gives the tab title the workspace tab then takes), a
-// submitted passage goes where it names or stays put, and choosing an edition
-// starts over at its canon's first chapter.
+// new location and renames the workspace tab after it, a submitted passage
+// goes where it names or stays put, and choosing an edition starts over at its
+// canon's first chapter.
 
 #include <optional>
 #include <string>
@@ -15,9 +15,16 @@
 
 namespace lumenar {
 
-// Stores the location as the tab's; returns the title for the workspace tab
-// ("Genesis 1"), none for the standalone page (tab 0) and without a canon.
-std::optional<std::string> navigateReader(Container& container, ReaderTabId tab, const ReaderLocation& location);
+// Stores the location as the tab's, then titles the workspace tab after it
+// ("Genesis 1"; see syncReaderTabTitle).
+void navigateReader(Container& container, ReaderTabId tab, const ReaderLocation& location);
+
+// Titles the workspace tab after the location (readerTabTitle): nothing for
+// the standalone page (tab 0), which renames no tab, nor without a canon.
+// With no location given, after the location the tab shows now; the body
+// calls it after each frame in which the shown location became known.
+void syncReaderTabTitle(Container& container, ReaderTabId tab,
+                        const std::optional<ReaderLocation>& location = std::nullopt);
 
 // Where Enter in the passage field goes: the passage typed, or, when it names
 // nothing the edition has, the location shown now (the tab stays, its title
