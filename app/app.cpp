@@ -52,9 +52,13 @@ Brightness brightnessFor(ThemeAppearance appearance, Brightness platform) {
 // page.
 Gtk::Widget* emptyPage() { return Gtk::make_managed<Gtk::Box>(); }
 
+// The screens that the workspace opens for other features; each feature's
+// screen takes its place here when it is built in.
+WorkspaceScreens appWorkspaceScreens() { return {}; }
+
 std::vector<AppRouter::Route> appRoutes(Container& container) {
   return {
-      {"/", [&container] { return Gtk::make_managed<DesktopWorkspaceScreen>(container); }},
+      {"/", [&container] { return Gtk::make_managed<DesktopWorkspaceScreen>(container, appWorkspaceScreens()); }},
       {"/search", emptyPage},
       {"/reader", emptyPage},
       {"/tracker", emptyPage},

@@ -22,7 +22,7 @@ class TitleBarTest : public testing::ShellWidgetTest {
   // The workspace with the integrated header; what it asked at start-up is
   // forgotten.
   testing::TestWindow& workspace(const std::string& settingsJson = "") {
-    testing::TestWindow& shown = show(*Gtk::make_managed<DesktopWorkspaceScreen>(container(settingsJson)));
+    testing::TestWindow& shown = show(*Gtk::make_managed<DesktopWorkspaceScreen>(container(settingsJson), WorkspaceScreens{}));
     calls();
     return shown;
   }

@@ -25,7 +25,7 @@ class WorkspaceBuildOnceTest : public testing::ShellWidgetTest {
   void SetUp() override {
     testing::ShellWidgetTest::SetUp();
     if (IsSkipped()) return;
-    auto* workspace = Gtk::make_managed<DesktopWorkspaceScreen>(container());
+    auto* workspace = Gtk::make_managed<DesktopWorkspaceScreen>(container(), WorkspaceScreens{});
     entry_ = Gtk::make_managed<Gtk::Entry>();
     entry_->set_name("tab-query");
     workspace->tabArea().add(*entry_, "tab-1");

@@ -22,9 +22,10 @@ Gtk::Box* pageOf(BrowserChromeBar& chromeBar, Gtk::Stack& tabArea) {
 
 }  // namespace
 
-DesktopWorkspaceScreen::DesktopWorkspaceScreen(lumenar::Container& container)
+DesktopWorkspaceScreen::DesktopWorkspaceScreen(lumenar::Container& container, WorkspaceScreens screens)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       container_(container),
+      screens_(std::move(screens)),
       title_(*container.read(windowManagerClientProvider)),
       chromeBar_(Gtk::make_managed<BrowserChromeBar>(container)),
       tabArea_(Gtk::make_managed<Gtk::Stack>()),

@@ -12,6 +12,7 @@
 
 #include "core/state/container.h"
 #include "core/widgets/widget_lifetime.h"
+#include "features/app_shell/screens/workspace_screens.h"
 #include "features/app_shell/widgets/browser_chrome_bar.h"
 #include "features/app_shell/widgets/desktop_window_resize_frame.h"
 #include "features/app_shell/widgets/desktop_window_title.h"
@@ -20,17 +21,20 @@ namespace lumenar {
 
 class DesktopWorkspaceScreen : public Gtk::Box {
  public:
-  explicit DesktopWorkspaceScreen(lumenar::Container& container);
+  DesktopWorkspaceScreen(lumenar::Container& container, WorkspaceScreens screens);
 
   BrowserChromeBar& chromeBar() { return *chromeBar_; }
   DesktopWindowResizeFrame& resizeFrame() { return *resizeFrame_; }
   // One body per tab, the active one shown.
   Gtk::Stack& tabArea() { return *tabArea_; }
+  // The screens other features serve.
+  const WorkspaceScreens& screens() const { return screens_; }
 
  private:
   void updateTitle();
 
   lumenar::Container& container_;
+  WorkspaceScreens screens_;
   DesktopWindowTitle title_;
   BrowserChromeBar* chromeBar_;
   Gtk::Stack* tabArea_;
