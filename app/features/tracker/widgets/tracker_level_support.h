@@ -1,0 +1,36 @@
+#pragma once
+
+// What the three levels of a tracker tab read alike: the tracker a tab shows,
+// a book's read-status text, the chapters read in a book, and a centred
+// one-line notice.
+
+#include <gtkmm/label.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/state/async_value.h"
+#include "core/tracker/tracker_model.h"
+
+namespace lumenar {
+
+using TrackerList = AsyncValue<std::vector<ReadingTracker>>;
+
+// The first tracker of the loaded list with that GUID; none while the list
+// has no value.
+const ReadingTracker* findTracker(const TrackerList& list, const std::optional<std::string>& guid);
+
+// The book's read-status text, empty when it has none.
+std::string_view readStatusTextOf(const ReadingTracker& tracker, std::int64_t bookUid);
+
+// Chapters 1..chapterCount whose status is 1 (partly read ones do not count).
+std::int64_t chaptersReadInBook(std::int64_t bookUid, std::int64_t chapterCount, const ReadingTracker& tracker);
+
+// The book's chapter count in the default table; 0 outside 1..66.
+std::int64_t trackerBookChapterCount(std::int64_t bookUid);
+
+// A centred, wrapping notice.
+Gtk::Label& makeTrackerNotice(const std::string& name);
+
+}  // namespace lumenar
