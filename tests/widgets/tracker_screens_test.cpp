@@ -141,8 +141,7 @@ TEST_F(TrackerScreensTest, TheListShowsEachTrackerAndNamesAnUnreadableFile) {
     }
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"Alpha", "Goal: 2026-03-09", "Beta", " ",
-                                             "Unreadable tracker: tracker.bad.ormax",
-                                             "FormatException: Invalid double: nan"}));
+                                             "Unreadable tracker: tracker.bad.ormax\nFormatException: Invalid double: nan"}));
 }
 
 TEST_F(TrackerScreensTest, AnEmptyFolderShowsTheInvitation) {
@@ -166,7 +165,7 @@ TEST_F(TrackerScreensTest, TappingAChapterWritesItAndTheHeaderFollows) {
   click("tracker-chapter-1");
   ASSERT_TRUE(settleUntil([&] { return file("tracker.a.ormax").find("readstatus") != std::string::npos; }));
   settle();
-  EXPECT_NE(file("tracker.a.ormax").find("readstatus:\n    1: 1\n"), std::string::npos) << file("tracker.a.ormax");
+  EXPECT_NE(file("tracker.a.ormax").find("readstatus:\n    1: \"1\"\n"), std::string::npos) << file("tracker.a.ormax");
   EXPECT_EQ(tab.chaptersView().banner().title().get_text(), "Genesis");
   EXPECT_EQ(tab.chaptersView().banner().subtitle().get_text(), "Chapters: 1 / 50");
   EXPECT_EQ(tab.chaptersView().wholeBookButton().get_label(), "Mark as read");
@@ -181,16 +180,17 @@ TEST_F(TrackerScreensTest, BackToTheBooksKeepsTheirScrollOffset) {
   TrackerTabView& tab = open();
   click("tracker-row-0");
   auto adjustment = tab.booksView().scroller().get_vadjustment();
-  ASSERT_GT(adjustment->get_upper() - adjustment->get_page_size(), 300);
-  adjustment->set_value(300);
+  const double bottom = adjustment->get_upper() - adjustment->get_page_size();
+  ASSERT_GT(bottom, 300);
+  adjustment->set_value(bottom);
   settle();
-  EXPECT_EQ(container_->read(trackerBooksScrollOffsetProvider(tabId_)), 300);
-  click("tracker-book-45");
-  EXPECT_EQ(navigation().selectedBookUid, 45);
+  EXPECT_EQ(container_->read(trackerBooksScrollOffsetProvider(tabId_)), bottom);
+  click("tracker-book-66");
+  EXPECT_EQ(navigation().selectedBookUid, 66);
   click("tracker-back");
   EXPECT_EQ(navigation().level, TrackerViewLevel::books);
   EXPECT_FALSE(navigation().selectedBookUid.has_value());
-  EXPECT_EQ(adjustment->get_value(), 300);
+  EXPECT_EQ(adjustment->get_value(), bottom);
   // Back to the list and in again starts at the top.
   click("tracker-back");
   EXPECT_EQ(navigation().level, TrackerViewLevel::list);
@@ -200,14 +200,14 @@ TEST_F(TrackerScreensTest, BackToTheBooksKeepsTheirScrollOffset) {
 }
 
 TEST_F(TrackerScreensTest, TheWholeBookButtonReadsAndClearsTheBook) {
-  folder_.write("trackers/tracker.a.ormax", document("aaaaaaaaaaaa", "Alpha", "  readstatus:\n    65: 0.003\n"));
+  folder_.write("trackers/tracker.a.ormax", document("aaaaaaaaaaaa", "Alpha", "  readstatus:\n    2: 1;2.005\n"));
   TrackerTabView& tab = open();
   click("tracker-row-0");
-  click("tracker-book-65");  // Jude: one chapter, three verses of it read
+  click("tracker-book-2");  // Exodus: chapter 1 and five verses of chapter 2 read
   Gtk::Button& whole = tab.chaptersView().wholeBookButton();
   EXPECT_EQ(whole.get_label(), "Mark as read");
   click(whole);
-  ASSERT_TRUE(settleUntil([&] { return file("tracker.a.ormax").find("65: 1\n") != std::string::npos; }));
+  ASSERT_TRUE(settleUntil([&] { return file("tracker.a.ormax").find("2: \"1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21;22;23;24;25;26;27;28;29;30;31;32;33;34;35;36;37;38;39;40\"\n") != std::string::npos; }));
   settle();
   EXPECT_EQ(whole.get_label(), "Mark as unread");
   click(whole);
@@ -268,7 +268,7 @@ TEST_F(TrackerScreensTest, AColourAndDatesChosenInTheDialogAreStored) {
   ASSERT_TRUE(trackers[0].targetDate.has_value());
   EXPECT_EQ(formatTrackerDate(*trackers[0].targetDate), "2031-06-15");
   const std::string stored = folder_.read("trackers/" + fs::path(*trackers[0].filePath).filename().string());
-  EXPECT_NE(stored.find("TargetDate: 2031-06-15"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("TargetDate: \"2031-06-15\""), std::string::npos) << stored;
   EXPECT_NE(stored.find("Color: " + std::to_string(trackerPresetColorRefs[3])), std::string::npos) << stored;
 }
 

@@ -52,7 +52,7 @@ Gtk::FlowBox& makeWrapRow() {
   row->set_row_spacing(8);
   row->set_column_spacing(8);
   row->set_max_children_per_line(12);
-  row->set_halign(Gtk::ALIGN_CENTER);
+  row->set_halign(Gtk::ALIGN_FILL);
   row->set_homogeneous(false);
   return *row;
 }
@@ -141,8 +141,11 @@ void TrackerBooksView::refresh() {
   const std::int64_t colorRef = tracker->colorRef;
   gauge_.update(l10n, theme, colorRef, stats.totalPercent, tracker->name, stats);
   goal_.update(l10n, theme, stats, colorRef);
-  goal_.set_visible(!isTrackerBibleComplete(stats.totalPercent));
-  if (goal_.get_visible()) goal_.show_all();
+  if (isTrackerBibleComplete(stats.totalPercent)) {
+    goal_.hide();
+  } else {
+    revealTrackerBox(goal_);
+  }
   otBanner_.update(theme, colorRef, stats.otPercent, l10n.trackerOldTestament(),
                    trackerTestamentCountsMarkup(l10n, theme, stats.otBooksComplete, 39, stats.otChaptersRead,
                                                 TrackerStats::totalChaptersOt()));

@@ -46,7 +46,7 @@ TrackerChaptersView::TrackerChaptersView(lumenar::Container& container, int tabI
   grid_.set_row_spacing(8);
   grid_.set_column_spacing(8);
   grid_.set_max_children_per_line(30);
-  grid_.set_halign(Gtk::ALIGN_CENTER);
+  grid_.set_halign(Gtk::ALIGN_FILL);
   body_.set_border_width(16);
   body_.pack_start(grid_, Gtk::PACK_SHRINK);
   add(*Gtk::make_managed<TrackerDetailScaffold>(header_, body_), "book");
@@ -92,8 +92,11 @@ void TrackerChaptersView::refresh() {
   header_.updateColors(theme);
   header_.trailingButton().set_label(bookStatus_ == 1 ? l10n.trackerMarkAsUnread() : l10n.trackerMarkAsRead());
   goal_.update(l10n, theme, stats, tracker->colorRef);
-  goal_.set_visible(!isTrackerBibleComplete(stats.totalPercent));
-  if (goal_.get_visible()) goal_.show_all();
+  if (isTrackerBibleComplete(stats.totalPercent)) {
+    goal_.hide();
+  } else {
+    revealTrackerBox(goal_);
+  }
   const TrackerBookLabels labels = container_.read(trackerBookLabelsProvider);
   const auto label = labels.find(uid);
   const std::string title =

@@ -27,6 +27,7 @@
 #include "core/widgets/widget_lifetime.h"
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/tracker/providers/tracker_providers.h"
+#include "features/tracker/widgets/tracker_paint.h"
 
 namespace lumenar {
 
@@ -245,7 +246,7 @@ class TrackerEditBox : public Gtk::Box {
     scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     scroller_.set_propagate_natural_height(true);
     scroller_.set_max_content_height(520);
-    form_.set_size_request(480, -1);
+    form_.set_size_request(480 - 2 * 24, -1);
     form_.set_margin_start(24);
     form_.set_margin_end(24);
     buildForm();
@@ -375,12 +376,15 @@ class TrackerEditBox : public Gtk::Box {
       presets_[i]->set(trackerPresetColorRefs[i], trackerPresetColorRefs[i] == draft_.colorRef);
     }
     custom_->set(draft_.colorRef, true);
-    if (auto* child = custom_->get_parent()) child->set_visible(!preset);
+    if (auto* child = custom_->get_parent()) {
+      child->set_no_show_all(true);
+      child->set_visible(!preset);
+    }
     const bool hasGoal = draft_.targetDate.has_value();
     goal_.set_active(hasGoal);
-    goalBox_.set_visible(hasGoal);
+    if (!hasGoal) goalBox_.hide();
     if (hasGoal) {
-      goalBox_.show_all();
+      revealTrackerBox(goalBox_);
       startDate_.set_text(draft_.targetStart ? formatTrackerDate(*draft_.targetStart) : "");
       targetDate_.set_text(formatTrackerDate(*draft_.targetDate));
       (draft_.targetMode == 2 ? mode2_ : mode1_).set_active(true);

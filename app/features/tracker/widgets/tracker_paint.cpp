@@ -65,6 +65,11 @@ std::string trackerMarkup(const std::string& text, Color color, TrackerSpan span
   return trackerSized(run, span.type);
 }
 
+void revealTrackerBox(Gtk::Box& box) {
+  for (Gtk::Widget* child : box.get_children()) child->show_all();
+  box.show();
+}
+
 TrackerFilledBox::TrackerFilledBox(Gtk::Orientation orientation, int spacing, double radius)
     : Gtk::Box(orientation, spacing), radius_(radius) {
   set_app_paintable(true);

@@ -33,6 +33,10 @@ std::string trackerRun(const std::string& text, Color color, bool bold, double o
 // The whole markup wrapped in a span of that size.
 std::string trackerSized(const std::string& runs, TrackerType type);
 
+// Shows the box and everything in it, also when the box is kept out of its
+// parent's show-all (a part that is shown only at times).
+void revealTrackerBox(Gtk::Box& box);
+
 // Fills a rounded rectangle behind its children (radius 0: a plain band).
 class TrackerFilledBox : public Gtk::Box {
  public:
