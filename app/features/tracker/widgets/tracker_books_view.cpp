@@ -118,24 +118,18 @@ void TrackerBooksView::buildTestament(bool oldTestament) {
 }
 
 void TrackerBooksView::refresh() {
-  const AppLocalizations l10n(container_.read(effectiveUiLocaleProvider));
-  const ColorScheme theme = themeColorSchemeOf(*this);
-  const TrackerNavigationState state = container_.read(trackerNavigationProvider(tabId_));
-  const TrackerList list = container_.read(trackersProvider);
-  const ReadingTracker* tracker = findTracker(list, state.trackerGuid);
+  const TrackerLevelInputs inputs = readTrackerLevel(container_, *this, tabId_);
+  const AppLocalizations& l10n = inputs.l10n;
+  const ColorScheme& theme = inputs.theme;
+  const ReadingTracker* tracker = inputs.tracker;
   notFound_->set_text(l10n.trackerNotFound());
-  if (!tracker) {
+  const std::optional<TrackerStats> computed =
+      tracker ? trackerStatsOrNotice(*tracker, trackerToday(), *notFound_) : std::nullopt;
+  if (!computed) {
     set_visible_child("not-found");
     return;
   }
-  TrackerStats stats;
-  try {
-    stats = computeTrackerStats(*tracker, trackerToday());
-  } catch (const std::exception&) {
-    notFound_->set_text(describeError(std::current_exception()));
-    set_visible_child("not-found");
-    return;
-  }
+  const TrackerStats& stats = *computed;
   set_visible_child("tracker");
   header_.trailingButton().set_label(l10n.trackerEdit());
   const std::int64_t colorRef = tracker->colorRef;

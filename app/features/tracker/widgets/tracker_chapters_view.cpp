@@ -62,25 +62,20 @@ void TrackerChaptersView::setCurrent(bool current) {
 }
 
 void TrackerChaptersView::refresh() {
-  const AppLocalizations l10n(container_.read(effectiveUiLocaleProvider));
-  const ColorScheme theme = themeColorSchemeOf(*this);
-  const TrackerNavigationState state = container_.read(trackerNavigationProvider(tabId_));
-  const TrackerList list = container_.read(trackersProvider);
-  const ReadingTracker* tracker = findTracker(list, state.trackerGuid);
+  const TrackerLevelInputs inputs = readTrackerLevel(container_, *this, tabId_);
+  const AppLocalizations& l10n = inputs.l10n;
+  const ColorScheme& theme = inputs.theme;
+  const ReadingTracker* tracker = inputs.tracker;
   notFound_->set_text(l10n.trackerNotFound());
-  const std::int64_t uid = state.selectedBookUid.value_or(0);
-  if (!tracker || uid < 1 || uid > 66) {
+  const std::int64_t uid = inputs.state.selectedBookUid.value_or(0);
+  const bool shown = tracker && uid >= 1 && uid <= 66;
+  const std::optional<TrackerStats> computed =
+      shown ? trackerStatsOrNotice(*tracker, date_, *notFound_) : std::nullopt;
+  if (!computed) {
     set_visible_child("not-found");
     return;
   }
-  TrackerStats stats;
-  try {
-    stats = computeTrackerStats(*tracker, date_);
-  } catch (const std::exception&) {
-    notFound_->set_text(describeError(std::current_exception()));
-    set_visible_child("not-found");
-    return;
-  }
+  const TrackerStats& stats = *computed;
   set_visible_child("book");
   const std::int64_t chapterCount = trackerBookChapterCount(uid);
   if (uid != shownBook_ || static_cast<std::int64_t>(cells_.size()) != chapterCount) {

@@ -65,6 +65,24 @@ Gtk::Box& makeActions() {
 
 void emphasise(Gtk::Button& button) { button.get_style_context()->add_class("suggested-action"); }
 
+// The two actions of a small dialog at the end of `into`: the dismissing one,
+// then the emphasised one.
+struct ActionPair {
+  Gtk::Button& dismiss;
+  Gtk::Button& confirm;
+};
+ActionPair addActionPair(Gtk::Box& into, const std::string& prefix, const std::string& dismissLabel,
+                         const std::string& confirmLabel, const std::string& confirmName) {
+  Gtk::Box& actions = makeActions();
+  Gtk::Button& dismiss = makeButton(prefix + "-cancel", dismissLabel);
+  Gtk::Button& confirm = makeButton(prefix + "-" + confirmName, confirmLabel);
+  emphasise(confirm);
+  actions.pack_start(dismiss, Gtk::PACK_SHRINK);
+  actions.pack_start(confirm, Gtk::PACK_SHRINK);
+  into.pack_start(actions, Gtk::PACK_SHRINK);
+  return {dismiss, confirm};
+}
+
 // A 32-pixel circle in the pastel fill of its colour; a 3-pixel primary
 // outline when selected, else a 1-pixel outline.
 class ColorSwatch : public Gtk::DrawingArea {
@@ -119,15 +137,10 @@ class DatePickerBox : public Gtk::Box {
     calendar_.set_margin_start(24);
     calendar_.set_margin_end(24);
     pack_start(calendar_, Gtk::PACK_SHRINK);
-    Gtk::Box& actions = makeActions();
-    Gtk::Button& cancel = makeButton("tracker-date-cancel", l10n.trackerDialogCancel());
-    Gtk::Button& ok = makeButton("tracker-date-ok", l10n.trackerDialogOk());
-    emphasise(ok);
-    actions.pack_start(cancel, Gtk::PACK_SHRINK);
-    actions.pack_start(ok, Gtk::PACK_SHRINK);
-    pack_start(actions, Gtk::PACK_SHRINK);
-    lifetime_.connect(cancel.signal_clicked(), [this] { dialog_.close(); });
-    lifetime_.connect(ok.signal_clicked(), [this] { pick(); });
+    const ActionPair actions =
+        addActionPair(*this, "tracker-date", l10n.trackerDialogCancel(), l10n.trackerDialogOk(), "ok");
+    lifetime_.connect(actions.dismiss.signal_clicked(), [this] { dialog_.close(); });
+    lifetime_.connect(actions.confirm.signal_clicked(), [this] { pick(); });
     lifetime_.connect(calendar_.signal_day_selected_double_click(), [this] { pick(); });
   }
 
@@ -164,15 +177,10 @@ class ColorPickerBox : public Gtk::Box {
     addSlider(*body, saturation_, "tracker-saturation", l10n.trackerPickerSaturation(), 1, start.saturation);
     addSlider(*body, lightness_, "tracker-lightness", l10n.trackerPickerBrightness(), 1, start.lightness);
     pack_start(*body, Gtk::PACK_SHRINK);
-    Gtk::Box& actions = makeActions();
-    Gtk::Button& cancel = makeButton("tracker-color-cancel", l10n.trackerDialogCancel());
-    Gtk::Button& save = makeButton("tracker-color-save", l10n.trackerDialogSave());
-    emphasise(save);
-    actions.pack_start(cancel, Gtk::PACK_SHRINK);
-    actions.pack_start(save, Gtk::PACK_SHRINK);
-    pack_start(actions, Gtk::PACK_SHRINK);
-    lifetime_.connect(cancel.signal_clicked(), [this] { dialog_.close(); });
-    lifetime_.connect(save.signal_clicked(), [this] { dialog_.close(chosen()); });
+    const ActionPair actions =
+        addActionPair(*this, "tracker-color", l10n.trackerDialogCancel(), l10n.trackerDialogSave(), "save");
+    lifetime_.connect(actions.dismiss.signal_clicked(), [this] { dialog_.close(); });
+    lifetime_.connect(actions.confirm.signal_clicked(), [this] { dialog_.close(chosen()); });
     lifetime_.connect(preview_.signal_draw(), [this](const Cairo::RefPtr<Cairo::Context>& cr) {
       const ColorScheme theme = themeColorSchemeOf(preview_);
       cr->arc(24, 24, 23.5, 0, 2 * M_PI);
@@ -218,15 +226,10 @@ Gtk::Box& confirmDeleteBox(DesktopDialogRoute& dialog, const AppLocalizations& l
   text.set_margin_start(24);
   text.set_margin_end(24);
   box->pack_start(text, Gtk::PACK_SHRINK);
-  Gtk::Box& actions = makeActions();
-  Gtk::Button& cancel = makeButton("tracker-delete-cancel", l10n.trackerDialogCancel());
-  Gtk::Button& yes = makeButton("tracker-delete-yes", l10n.trackerDialogDelete());
-  emphasise(yes);
-  actions.pack_start(cancel, Gtk::PACK_SHRINK);
-  actions.pack_start(yes, Gtk::PACK_SHRINK);
-  box->pack_start(actions, Gtk::PACK_SHRINK);
-  cancel.signal_clicked().connect([&dialog] { dialog.close(false); });
-  yes.signal_clicked().connect([&dialog] { dialog.close(true); });
+  const ActionPair actions =
+      addActionPair(*box, "tracker-delete", l10n.trackerDialogCancel(), l10n.trackerDialogDelete(), "yes");
+  actions.dismiss.signal_clicked().connect([&dialog] { dialog.close(false); });
+  actions.confirm.signal_clicked().connect([&dialog] { dialog.close(true); });
   return *box;
 }
 
@@ -399,17 +402,7 @@ class TrackerEditBox : public Gtk::Box {
 
   void setError(std::optional<std::string> text) {
     error_.set_visible(text.has_value());
-    if (text) {
-      error_.set_markup("<span foreground=\"" + hexOfError() + "\">" + Glib::Markup::escape_text(*text).raw() +
-                        "</span>");
-    }
-  }
-
-  std::string hexOfError() {
-    const Color error = themeColorSchemeOf(*this).error;
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", error.red(), error.green(), error.blue());
-    return text;
+    if (text) error_.set_markup(trackerRun(*text, themeColorSchemeOf(*this).error, false));
   }
 
   void setSaving(bool saving) {

@@ -1,7 +1,11 @@
 #include "features/tracker/widgets/tracker_level_support.h"
 
 #include "core/bible_catalog/default_book_table.h"
+#include "core/base/error.h"
 #include "core/tracker/read_status.h"
+#include "core/widgets/theme_color_scheme.h"
+#include "features/settings/providers/ui_locale_provider.h"
+#include "features/tracker/providers/tracker_providers.h"
 
 namespace lumenar {
 
@@ -31,6 +35,22 @@ std::int64_t trackerBookChapterCount(std::int64_t bookUid) {
   const auto& books = defaultBookTable();
   if (bookUid < 1 || bookUid > static_cast<std::int64_t>(books.size())) return 0;
   return books[static_cast<std::size_t>(bookUid - 1)].chapterCount();
+}
+
+TrackerLevelInputs readTrackerLevel(lumenar::Container& container, Gtk::Widget& level, int tabId) {
+  TrackerLevelInputs inputs{AppLocalizations(container.read(effectiveUiLocaleProvider)), themeColorSchemeOf(level),
+                            container.read(trackerNavigationProvider(tabId)), container.read(trackersProvider)};
+  inputs.tracker = findTracker(inputs.list, inputs.state.trackerGuid);
+  return inputs;
+}
+
+std::optional<TrackerStats> trackerStatsOrNotice(const ReadingTracker& tracker, TrackerDate today, Gtk::Label& notice) {
+  try {
+    return computeTrackerStats(tracker, today);
+  } catch (const std::exception&) {
+    notice.set_text(describeError(std::current_exception()));
+    return std::nullopt;
+  }
 }
 
 Gtk::Label& makeTrackerNotice(const std::string& name) {
