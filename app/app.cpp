@@ -29,6 +29,8 @@
 #include "core/workspace/workspace_tabs_provider.h"
 #include "features/settings/repositories/desktop_data_root.h"
 #include "features/settings/repositories/json_prefs_store.h"
+#include "features/tracker/screens/tracker_placeholder_screen.h"
+#include "features/tracker/screens/tracker_tab_view.h"
 #include "platform/toolkit_language.h"
 
 namespace lumenar {
@@ -54,14 +56,20 @@ Gtk::Widget* emptyPage() { return Gtk::make_managed<Gtk::Box>(); }
 
 // The screens that the workspace opens for other features; each feature's
 // screen takes its place here when it is built in.
-WorkspaceScreens appWorkspaceScreens() { return {}; }
+WorkspaceScreens appWorkspaceScreens() {
+  WorkspaceScreens screens;
+  screens.tabBodies[WorkspaceTabKind::tracker] = [](Container& container, int tabId) -> Gtk::Widget* {
+    return Gtk::make_managed<TrackerTabView>(container, tabId);
+  };
+  return screens;
+}
 
 std::vector<AppRouter::Route> appRoutes(Container& container) {
   return {
       {"/", [&container] { return Gtk::make_managed<DesktopWorkspaceScreen>(container, appWorkspaceScreens()); }},
       {"/search", emptyPage},
       {"/reader", emptyPage},
-      {"/tracker", emptyPage},
+      {"/tracker", [&container] { return Gtk::make_managed<TrackerPlaceholderScreen>(container); }},
   };
 }
 
