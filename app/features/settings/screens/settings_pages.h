@@ -22,10 +22,14 @@
 #include <gtkmm/widget.h>
 
 #include "core/state/container.h"
-#include "core/widgets/desktop_management.h"
 #include "core/workspace/settings_destination.h"
 
 namespace lumenar {
+
+// Declared only: this header goes into app.cpp, beside the platform clients,
+// whose completion type clashes with the kit's (core/widgets/desktop_management.h
+// has the class).
+class DesktopManagementSessionState;
 
 // Makes the page of one destination: a managed widget that the pane owns
 // (and destroys when another destination is chosen or the dialog closes).
