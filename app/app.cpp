@@ -19,6 +19,7 @@
 #include "features/app_shell/widgets/app_icon_hue_binder.h"
 #include "features/app_shell/widgets/app_shell_stylesheet.h"
 #include "features/app_shell/widgets/desktop_window_persistence.h"
+#include "features/copy_profiles/screens/copy_profiles_page.h"
 #include "features/settings/providers/data_folder_chooser_provider.h"
 #include "features/settings/providers/data_folder_relocation_provider.h"
 #include "features/settings/providers/data_root_info_providers.h"
@@ -31,6 +32,7 @@
 #include "features/settings/repositories/desktop_data_root.h"
 #include "features/settings/repositories/json_prefs_store.h"
 #include "features/settings/screens/settings_dialog_opener.h"
+#include "features/typographic_profiles/screens/typographic_profiles_page.h"
 #include "platform/toolkit_language.h"
 
 namespace lumenar {
@@ -56,7 +58,16 @@ Gtk::Widget* emptyPage() { return Gtk::make_managed<Gtk::Box>(); }
 
 // The settings pages that other features serve; each takes its place here
 // when it is built in.
-SettingsPages appSettingsPages() { return {}; }
+SettingsPages appSettingsPages() {
+  SettingsPages pages;
+  pages[SettingsDestination::typographicProfiles] = [](Container& container, DesktopManagementSessionState&) {
+    return makeTypographicProfilesPage(container);
+  };
+  pages[SettingsDestination::copyProfiles] = [](Container& container, DesktopManagementSessionState&) {
+    return makeCopyProfilesPage(container);
+  };
+  return pages;
+}
 
 // The screens that the workspace opens for other features; each feature's
 // screen takes its place here when it is built in.
