@@ -19,6 +19,8 @@
 #include "features/app_shell/widgets/app_icon_hue_binder.h"
 #include "features/app_shell/widgets/app_shell_stylesheet.h"
 #include "features/app_shell/widgets/desktop_window_persistence.h"
+#include "features/copy_profiles/screens/copy_profiles_page.h"
+#include "features/settings/providers/data_folder_chooser_provider.h"
 #include "features/settings/providers/data_folder_relocation_provider.h"
 #include "features/settings/providers/data_root_info_providers.h"
 #include "core/paths/lumenar_data_path_provider.h"
@@ -29,8 +31,10 @@
 #include "core/workspace/workspace_tabs_provider.h"
 #include "features/settings/repositories/desktop_data_root.h"
 #include "features/settings/repositories/json_prefs_store.h"
+#include "features/settings/screens/settings_dialog_opener.h"
 #include "features/tracker/screens/tracker_placeholder_screen.h"
 #include "features/tracker/screens/tracker_tab_view.h"
+#include "features/typographic_profiles/screens/typographic_profiles_page.h"
 #include "platform/toolkit_language.h"
 
 namespace lumenar {
@@ -54,6 +58,19 @@ Brightness brightnessFor(ThemeAppearance appearance, Brightness platform) {
 // page.
 Gtk::Widget* emptyPage() { return Gtk::make_managed<Gtk::Box>(); }
 
+// The settings pages that other features serve; each takes its place here
+// when it is built in.
+SettingsPages appSettingsPages() {
+  SettingsPages pages;
+  pages[SettingsDestination::typographicProfiles] = [](Container& container, DesktopManagementSessionState&) {
+    return makeTypographicProfilesPage(container);
+  };
+  pages[SettingsDestination::copyProfiles] = [](Container& container, DesktopManagementSessionState&) {
+    return makeCopyProfilesPage(container);
+  };
+  return pages;
+}
+
 // The screens that the workspace opens for other features; each feature's
 // screen takes its place here when it is built in.
 WorkspaceScreens appWorkspaceScreens() {
@@ -61,7 +78,28 @@ WorkspaceScreens appWorkspaceScreens() {
   screens.tabBodies[WorkspaceTabKind::tracker] = [](Container& container, int tabId) -> Gtk::Widget* {
     return Gtk::make_managed<TrackerTabView>(container, tabId);
   };
+  screens.openSettings = [](Gtk::Widget& anchor, Container& container, SettingsDestination destination) {
+    openSettingsDialog(anchor, container, appSettingsPages(), destination);
+  };
   return screens;
+}
+
+// The GUI tests pick a data folder without the desktop's folder chooser.
+void overrideDataFolderChooserForTests(std::vector<Override>& overrides) {
+  const char* folder = std::getenv("LUMENAR_TEST_DATA_FOLDER_CHOICE");
+  if (!folder || !*folder) return;
+  overrides.push_back(overrideWith(dataFolderChooserProvider, std::shared_ptr<DataFolderChooser>(
+                                                                  std::make_shared<FixedDataFolderChooser>(folder))));
+}
+
+// Which settings page the GUI tests open at start, by the page's name.
+std::optional<SettingsDestination> settingsDestinationNamed(std::string_view name) {
+  if (name == "general") return SettingsDestination::general;
+  if (name == "theme") return SettingsDestination::theme;
+  if (name == "typographicProfiles") return SettingsDestination::typographicProfiles;
+  if (name == "copyProfiles") return SettingsDestination::copyProfiles;
+  if (name == "modules") return SettingsDestination::modules;
+  return std::nullopt;
 }
 
 std::vector<AppRouter::Route> appRoutes(Container& container) {
@@ -169,6 +207,7 @@ void AppStartup::showApp(const PreparedRoot& prepared) {
   overrides.push_back(overrideWith(urlLauncherClientProvider, &services_.urlLauncher()));
   overrides.push_back(overrideWith(windowIconClientProvider, &services_.windowIcon()));
   overrides.push_back(overrideWith(appLifecycleClientProvider, &services_.appLifecycle()));
+  overrideDataFolderChooserForTests(overrides);
   auto container = std::make_unique<Container>(loop_, std::move(overrides));
   // The first tab takes the saved start-up kind, read once for this run.
   container->setOverride(workspaceFirstTabKindProvider, container->read(workspaceStartupKindProvider));
@@ -182,6 +221,19 @@ void AppStartup::showApp(const PreparedRoot& prepared) {
   root->signalWashFreezeChanged().connect(sigc::mem_fun(*washFreeze, &CategoricalWashFreeze::setFrozen));
   showRoot(*root, std::move(container));
   runDataFolderMoveTestHook();
+  runOpenSettingsTestHook(*app);
+}
+
+void AppStartup::runOpenSettingsTestHook(Gtk::Widget& anchor) {
+  // The GUI tests open the settings dialog at a page as the app menu and the
+  // palette will, through the same opener, until those call it.
+  const char* page = std::getenv("LUMENAR_TEST_OPEN_SETTINGS");
+  if (!page || !*page) return;
+  const std::optional<SettingsDestination> destination = settingsDestinationNamed(page);
+  if (!destination) return;
+  lifetime_.idle(openSettingsHook_, [this, &anchor, destination] {
+    appWorkspaceScreens().openSettings(anchor, *container_, *destination);
+  });
 }
 
 void AppStartup::runDataFolderMoveTestHook() {
