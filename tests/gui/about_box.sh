@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The About box in the real program, reached through its opener; with
+# LUMENAR_SHOTS set, pictures of it and of its licences page.
+set -u
+program="$1"
+. "$(dirname "$0")/gui_common.sh"
+. "$(dirname "$0")/startup_common.sh"
+
+make_app_bundle "$program"
+LUMENAR_TEST_OPEN_SCREEN=about start_app
+win=$(app_window 20)
+sleep 3
+kill -0 "$app" 2>/dev/null || fail "the program ended with the About box open"
+[ -n "${LUMENAR_SHOTS:-}" ] && import -window root "$LUMENAR_SHOTS/about.png"
+echo "ok"
