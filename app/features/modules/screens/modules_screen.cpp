@@ -116,6 +116,17 @@ void tintIcon(Gtk::Widget& widget, Color color, double opacity = 1.0) {
   widget.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
+// The sentence of a dialog, under its header.
+Gtk::Label& dialogBodyText(const std::string& text) {
+  auto* label = Gtk::make_managed<Gtk::Label>(text);
+  label->set_line_wrap(true);
+  label->set_xalign(0);
+  label->set_margin_start(24);
+  label->set_margin_end(24);
+  label->set_margin_bottom(8);
+  return *label;
+}
+
 // The size with its unit in the smaller label style; "—" plainly.
 Gtk::Label& sizeText(const std::string& text) {
   auto* label = Gtk::make_managed<Gtk::Label>();
@@ -477,13 +488,7 @@ void ModulesScreen::runAction(const ModuleManagerRow& row) {
         auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
         box->set_name("module-remove-confirm");
         box->pack_start(*Gtk::make_managed<DesktopDialogHeader>(title), Gtk::PACK_SHRINK);
-        auto* text = Gtk::make_managed<Gtk::Label>(message);
-        text->set_line_wrap(true);
-        text->set_xalign(0);
-        text->set_margin_start(24);
-        text->set_margin_end(24);
-        text->set_margin_bottom(8);
-        box->pack_start(*text, Gtk::PACK_SHRINK);
+        box->pack_start(dialogBodyText(message), Gtk::PACK_SHRINK);
         auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
         buttons->set_halign(Gtk::ALIGN_END);
         buttons->set_margin_end(24);
@@ -529,13 +534,7 @@ void ModulesScreen::reportFailure(const std::exception_ptr& error) {
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
     box->set_name("module-action-failed");
     box->pack_start(*Gtk::make_managed<DesktopDialogHeader>(l10n_.modulesFailedTitle()), Gtk::PACK_SHRINK);
-    auto* label = Gtk::make_managed<Gtk::Label>(text);
-    label->set_line_wrap(true);
-    label->set_xalign(0);
-    label->set_margin_start(24);
-    label->set_margin_end(24);
-    label->set_margin_bottom(8);
-    box->pack_start(*label, Gtk::PACK_SHRINK);
+    box->pack_start(dialogBodyText(text), Gtk::PACK_SHRINK);
     auto* ok = Gtk::make_managed<Gtk::Button>(l10n_.modulesOk());
     ok->set_name("module-action-failed-ok");
     ok->set_halign(Gtk::ALIGN_END);
