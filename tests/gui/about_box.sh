@@ -5,11 +5,13 @@ set -u
 program="$1"
 . "$(dirname "$0")/gui_common.sh"
 . "$(dirname "$0")/startup_common.sh"
+. "$(dirname "$0")/update_common.sh"
 
 make_app_bundle "$program"
+preset_appearance
 LUMENAR_TEST_OPEN_SCREEN=about start_app
 win=$(app_window 20)
 sleep 3
 kill -0 "$app" 2>/dev/null || fail "the program ended with the About box open"
-[ -n "${LUMENAR_SHOTS:-}" ] && import -window root "$LUMENAR_SHOTS/about.png"
+shot about
 echo "ok"

@@ -11,6 +11,7 @@ program="$1"
 . "$(dirname "$0")/update_common.sh"
 
 make_app_bundle "$program"
+preset_appearance
 start_download_server
 publish_catalog
 

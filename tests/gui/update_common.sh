@@ -52,5 +52,13 @@ server_requests() { cat "$work/server/requests.log" 2>/dev/null; }
 shot() {
   [ -n "${LUMENAR_SHOTS:-}" ] || return 0
   mkdir -p "$LUMENAR_SHOTS"
-  import -window root "$LUMENAR_SHOTS/$1.png"
+  import -window root "$LUMENAR_SHOTS/$1${LUMENAR_SHOT_APPEARANCE:+-$LUMENAR_SHOT_APPEARANCE}.png"
+}
+
+# With LUMENAR_SHOT_APPEARANCE (light or dark), the pictures show that
+# appearance.
+preset_appearance() {
+  [ -n "${LUMENAR_SHOT_APPEARANCE:-}" ] || return 0
+  mkdir -p "$data_root/conf"
+  echo "{\"theme.appearance\": \"$LUMENAR_SHOT_APPEARANCE\"}" >"$data_root/conf/settings.json"
 }
