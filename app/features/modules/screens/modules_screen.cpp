@@ -336,12 +336,15 @@ Gtk::Widget& nameBlock(const ModuleManagerRow& row, const ModuleManagerState& st
 
 void ModulesScreen::updateRows(const ModuleManagerState& state) {
   rows_ = sortModuleManagerRows(state.rows, sort_.ascending, sort_.sortColumn);
-  const auto bibles = container_.read(bibleCatalogProvider);
-  const BibleCatalog* catalog = bibles.hasValue() ? &bibles.value() : nullptr;
+  // The table makes its rows as they come into view: they keep the catalog
+  // of this state with them.
+  const auto bibles = std::make_shared<const decltype(container_.read(bibleCatalogProvider))>(
+      container_.read(bibleCatalogProvider));
+  const BibleCatalog* catalog = bibles->hasValue() ? &bibles->value() : nullptr;
   sortMenu_.set_label(sortColumnLabel(l10n_, sort_.sortColumn) + (sort_.ascending ? "  \u2191" : "  \u2193"));
 
   // The parts of row i, made afresh: rows hold no state of their own.
-  auto partsOf = [this, state, catalog](std::size_t i) {
+  auto partsOf = [this, state, bibles, catalog](std::size_t i) {
     const ModuleManagerRow& row = rows_[i];
     const ModuleRowTexts texts = ModuleRowTexts::fromRow(row);
     RowParts parts;
@@ -414,7 +417,8 @@ void ModulesScreen::updateRows(const ModuleManagerState& state) {
         }
       }
       const ModuleManagerRow copy = row;
-      lifetime_.connect(press->signal_clicked(), [this, copy] { runAction(copy); });
+      // The button goes with the page, before its lifetime could matter.
+      press->signal_clicked().connect([this, copy] { runAction(copy); });
       actionCell->pack_start(*press, Gtk::PACK_SHRINK);
     }
     parts.action = actionCell;
