@@ -36,10 +36,12 @@ win=$(app_window 20)
 sleep 3
 shot update-consent
 [ -z "$(server_requests)" ] || fail "a request went out before the answer: $(server_requests)"
-# Escape does not dismiss the question; Tab reaches "Yes" after "No".
-xdotool windowactivate --sync "$win" key --clearmodifiers Escape
+# Escape does not dismiss the question; then "Yes", at the right end of the
+# dialog centred in the 1280 x 720 window.
+xdotool windowfocus --sync "$win" key Escape
 sleep 0.5
-xdotool key --clearmodifiers Tab space
+[ "$(settings appUpdate.checkConsent)" = null ] || fail "Escape answered the consent question"
+xdotool mousemove --window "$win" 828 395 click 1
 for i in $(seq 1 50); do
   server_requests | grep -q '/latest.json' && break
   sleep 0.2
