@@ -80,6 +80,18 @@ Gtk::Label& smallLabel(const std::string& text, bool muted) {
   return *label;
 }
 
+// The text or symbolic-icon colour of a widget.
+void tintIcon(Gtk::Widget& widget, Color color, double opacity = 1.0) {
+  Gdk::RGBA rgba;
+  rgba.set_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, opacity);
+  auto provider = Gtk::CssProvider::create();
+  // gdk_rgba_to_string writes its numbers the C way in every locale.
+  provider->load_from_data("* { color: " + rgba.to_string() + "; }");
+  widget.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+constexpr Color kChipInk{0xFF1C1B1F};
+
 // A small rounded label on its kind's chip colour.
 class ModuleKindChip : public Gtk::Label {
  public:
@@ -91,6 +103,10 @@ class ModuleKindChip : public Gtk::Label {
     set_margin_top(2);
     set_margin_bottom(2);
     set_padding(8, 2);
+    // The chip colours are light in both brightnesses: the theme's text
+    // colour would vanish on them in the dark one, so the text keeps a dark
+    // ink.
+    tintIcon(*this, kChipInk);
   }
 
  protected:
@@ -105,16 +121,6 @@ class ModuleKindChip : public Gtk::Label {
  private:
   ModuleKind kind_;
 };
-
-// The colour of a symbolic icon inside the widget.
-void tintIcon(Gtk::Widget& widget, Color color, double opacity = 1.0) {
-  Gdk::RGBA rgba;
-  rgba.set_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, opacity);
-  auto provider = Gtk::CssProvider::create();
-  // gdk_rgba_to_string writes its numbers the C way in every locale.
-  provider->load_from_data("* { color: " + rgba.to_string() + "; }");
-  widget.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-}
 
 // The sentence of a dialog, under its header.
 Gtk::Label& dialogBodyText(const std::string& text) {
