@@ -14,4 +14,9 @@ win=$(app_window 20)
 sleep 3
 kill -0 "$app" 2>/dev/null || fail "the program ended with the About box open"
 shot about
+# "Licenses", the last entry of the box centred in the 1280 x 720 window.
+xdotool mousemove --window "$win" 623 464 click 1
+sleep 1.5
+kill -0 "$app" 2>/dev/null || fail "the program ended on the licences page"
+shot about-licenses
 echo "ok"
