@@ -65,6 +65,7 @@ class AppStartup {
   void showApp(const PreparedRoot& prepared);
   void runDataFolderMoveTestHook();
   void runOpenSettingsTestHook(Gtk::Widget& anchor);
+  void runOpenScreenTestHook(LumenarApp& app);
   void showDataPathChoice(const DesktopDataPathUnavailableException& failure);
   void showError(const std::string& message);
   void prepareScreenTheme();
@@ -82,6 +83,7 @@ class AppStartup {
   Lifetime::Slot nextAttempt_;
   Lifetime::Slot moveHook_;
   Lifetime::Slot openSettingsHook_;
+  Lifetime::Slot openScreenHook_;
   WidgetLifetime lifetime_;
 };
 
