@@ -11,6 +11,7 @@
 #include "core/base/error.h"
 #include "core/modules/https/download_server.h"
 #include "core/widgets/desktop_dialog.h"
+#include "core/widgets/dialog_body_text.h"
 #include "core/widgets/widget_lifetime.h"
 #include "features/app_update/models/update_dialog_model.h"
 #include "features/app_update/providers/app_update_providers.h"
@@ -41,11 +42,7 @@ class UpdateMessageBox : public Gtk::Box {
     }
     text_.set_text(text);
     text_.set_name(name + "-text");
-    text_.set_line_wrap(true);
-    text_.set_xalign(0);
-    text_.set_margin_start(24);
-    text_.set_margin_end(24);
-    text_.set_margin_bottom(8);
+    styleDialogBodyText(text_);
     pack_start(text_, Gtk::PACK_SHRINK);
     buttons_.set_halign(Gtk::ALIGN_END);
     buttons_.set_margin_start(24);

@@ -18,6 +18,7 @@
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/desktop_management.h"
 #include "core/widgets/desktop_popup_menu.h"
+#include "core/widgets/dialog_body_text.h"
 #include "core/widgets/kit_style.h"
 #include "core/widgets/managed_widget.h"
 #include "core/widgets/theme_color_scheme.h"
@@ -121,17 +122,6 @@ class ModuleKindChip : public Gtk::Label {
  private:
   ModuleKind kind_;
 };
-
-// The sentence of a dialog, under its header.
-Gtk::Label& dialogBodyText(const std::string& text) {
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_line_wrap(true);
-  label->set_xalign(0);
-  label->set_margin_start(24);
-  label->set_margin_end(24);
-  label->set_margin_bottom(8);
-  return *label;
-}
 
 // The size with its unit in the smaller label style; "—" plainly.
 Gtk::Label& sizeText(const std::string& text) {
@@ -498,7 +488,7 @@ void ModulesScreen::runAction(const ModuleManagerRow& row) {
         auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
         box->set_name("module-remove-confirm");
         box->pack_start(*Gtk::make_managed<DesktopDialogHeader>(title), Gtk::PACK_SHRINK);
-        box->pack_start(dialogBodyText(message), Gtk::PACK_SHRINK);
+        box->pack_start(makeDialogBodyText(message), Gtk::PACK_SHRINK);
         auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
         buttons->set_halign(Gtk::ALIGN_END);
         buttons->set_margin_end(24);
@@ -544,7 +534,7 @@ void ModulesScreen::reportFailure(const std::exception_ptr& error) {
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
     box->set_name("module-action-failed");
     box->pack_start(*Gtk::make_managed<DesktopDialogHeader>(l10n_.modulesFailedTitle()), Gtk::PACK_SHRINK);
-    box->pack_start(dialogBodyText(text), Gtk::PACK_SHRINK);
+    box->pack_start(makeDialogBodyText(text), Gtk::PACK_SHRINK);
     auto* ok = Gtk::make_managed<Gtk::Button>(l10n_.modulesOk());
     ok->set_name("module-action-failed-ok");
     ok->set_halign(Gtk::ALIGN_END);
