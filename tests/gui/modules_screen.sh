@@ -35,6 +35,7 @@ shot modules-table
 
 # The edition's file changes on the server after the catalog was read: its
 # hash no longer matches.
+cp "$work/served/modules/fr.test.ormax.gz" "$work/published.gz"
 echo "not the published file" | gzip >"$work/served/modules/fr.test.ormax.gz"
 click_node "push button" "Install"
 expect_node label "Module action failed" "the failed install showed no failure dialog"
@@ -46,6 +47,15 @@ leftovers=$(find "$data_root" -name 'module-*')
 [ -z "$leftovers" ] || fail "the failed install left $leftovers"
 click_node "push button" "OK"
 a11y gone label "Module action failed" 5 || fail "OK did not close the failure dialog"
+
+# The published file back, the install goes through and the row offers the
+# removal instead.
+cp "$work/published.gz" "$work/served/modules/fr.test.ormax.gz"
+click_node "push button" "Install"
+expect_node "push button" "Remove" "the installed edition's row offers no removal"
+[ -f "$data_root/bibles/fr.test.ormax" ] || fail "the edition was not installed: $(ls "$data_root/bibles")"
+sleep 0.5
+shot modules-installed
 xdotool windowsize "$win" 520 700
 sleep 2
 shot modules-stacked
