@@ -31,11 +31,7 @@ a11y gone label "Licenses" 5 || fail "the licences page did not close"
 
 # The server has no release manifest: the check fails and says so.
 click_node "push button" "Check for updates"
-for _ in $(seq 1 50); do
-  server_requests | grep -q '/latest.json' && break
-  sleep 0.2
-done
-server_requests | grep -q 'GET /latest.json' || fail "no check was sent; requests: $(server_requests)"
+wait_for_request /latest.json "no check was sent"
 for _ in $(seq 1 50); do
   a11y names label 1 | grep -q '^Could not check for updates: ' && break
   sleep 0.2

@@ -20,11 +20,7 @@ publish_catalog
 
 LUMENAR_TEST_OPEN_SCREEN=modules start_app
 win=$(app_window 20)
-for i in $(seq 1 75); do
-  server_requests | grep -q '/modules/index.json' && break
-  sleep 0.2
-done
-server_requests | grep -q 'GET /modules/index.json' || fail "the catalog was not fetched; requests: $(server_requests)"
+wait_for_request /modules/index.json "the catalog was not fetched"
 # A row per catalog module, each with its Install button.
 expect_node label "Bible de test"
 expect_node label "Noms de test"

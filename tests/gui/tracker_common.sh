@@ -1,7 +1,11 @@
-# Shared by the tracker GUI tests: the real program in a new home whose first
+# Shared by the tracker GUI tests (sourced first: it brings the shared GUI
+# helpers): the real program in a new home whose first
 # tab is the tracker, over the fixture trackers/ folder, read through its
 # accessibility tree (a11y.py) and driven with the pointer and the keyboard.
 
+. "$(dirname "$0")/gui_common.sh"
+. "$(dirname "$0")/startup_common.sh"
+. "$(dirname "$0")/update_common.sh"
 . "$(dirname "$0")/a11y_common.sh"
 
 # The data folder with the fixture trackers and settings.json holding the

@@ -5,9 +5,6 @@
 # new tracker's file. With LUMENAR_SHOTS set, a picture of the dialog.
 set -u
 program="$1"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
-. "$(dirname "$0")/update_common.sh"
 . "$(dirname "$0")/tracker_common.sh"
 
 tracker_files() { ls "$data_root/trackers" | wc -l; }

@@ -7,9 +7,6 @@
 # three levels.
 set -u
 program="$1"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
-. "$(dirname "$0")/update_common.sh"
 . "$(dirname "$0")/tracker_common.sh"
 
 make_app_bundle "$program"

@@ -53,11 +53,7 @@ sleep 0.5
 [ "$(settings appUpdate.checkConsent)" = null ] || fail "Escape answered the consent question"
 expect_node "push button" "Yes" "Escape closed the consent question"
 click_node "push button" "Yes"
-for i in $(seq 1 50); do
-  server_requests | grep -q '/latest.json' && break
-  sleep 0.2
-done
-server_requests | grep -q 'GET /latest.json' || fail "no check after Yes; requests: $(server_requests)"
+wait_for_request /latest.json "no check after Yes"
 expect_node "push button" "Visit download page" "the update dialog did not open"
 shot update-available
 [ "$(settings appUpdate.checkConsent)" = '"enabled"' ] || fail "the consent is $(settings appUpdate.checkConsent)"
