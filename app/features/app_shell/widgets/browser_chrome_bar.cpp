@@ -1,5 +1,8 @@
 #include "features/app_shell/widgets/browser_chrome_bar.h"
 
+#include <gtkmm/overlay.h>
+#include <gtkmm/separator.h>
+
 #include "features/app_shell/providers/desktop_title_bar_provider.h"
 #include "features/app_shell/providers/gtk_decoration_layout_provider.h"
 #include "features/app_shell/providers/platform_clients_provider.h"
@@ -28,14 +31,33 @@ BrowserChromeBar::BrowserChromeBar(lumenar::Container& container)
                          "caption-buttons-leading")),
       dragRegion_(ownedPart(Gtk::make_managed<HeaderDragRegion>(*container.read(windowManagerClientProvider)),
                             "header-drag-region")),
+      menuButton_(Gtk::make_managed<AppChromeMenuButton>(container)),
+      tabStrip_(Gtk::make_managed<WorkspaceTabStrip>(container)),
       trailing_(ownedPart(Gtk::make_managed<DesktopWindowCaptionButtons>(*container.read(windowManagerClientProvider),
                                                                          std::vector<GtkWindowControl>{}),
                           "caption-buttons-trailing")) {
   set_name("chrome-bar");
   get_style_context()->add_class("lumenar-chrome-bar");
   set_size_request(-1, kChromeBarHeight);
+  // The drag region lies under the menu button and the tab strip; presses
+  // that no control takes fall through to it.
+  auto* under = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  under->pack_start(*dragRegion_, Gtk::PACK_EXPAND_WIDGET);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  row->set_name("chrome-bar-row");
+  auto* divider = Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL);
+  divider->get_style_context()->add_class("lumenar-chrome-divider");
+  divider->set_margin_top(8);
+  divider->set_margin_bottom(8);
+  row->pack_start(*menuButton_, Gtk::PACK_SHRINK);
+  row->pack_start(*divider, Gtk::PACK_SHRINK);
+  row->pack_start(*tabStrip_, Gtk::PACK_EXPAND_WIDGET);
+  auto* layers = Gtk::make_managed<Gtk::Overlay>();
+  layers->add(*under);
+  layers->add_overlay(*row);
+  layers->set_overlay_pass_through(*row, true);
   pack_start(*leading_, Gtk::PACK_SHRINK);
-  pack_start(*dragRegion_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(*layers, Gtk::PACK_EXPAND_WIDGET);
   pack_end(*trailing_, Gtk::PACK_SHRINK);
   update();
   lifetime_.hold(container_.listen(gtkDecorationLayoutProvider, [this](const GtkDecorationLayout&) { update(); }));
