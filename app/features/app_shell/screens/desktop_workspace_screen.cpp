@@ -124,7 +124,7 @@ void DesktopWorkspaceScreen::updateTitle() {
 void DesktopWorkspaceScreen::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
   Gtk::Box::on_hierarchy_changed(previousToplevel);
   if (stack_) return;
-  if (LayerStack* stack = enclosingLayerStack(*this)) attachToStack(*stack);
+  if (LayerStack* stack = LayerStack::find(*this)) attachToStack(*stack);
 }
 
 void DesktopWorkspaceScreen::attachToStack(LayerStack& stack) {
