@@ -37,6 +37,7 @@ class WorkspaceTabChip : public Gtk::EventBox {
   void setDragged(bool dragged);
 
   const Gtk::Label& label() const { return label_; }
+  Gtk::Label& label() { return label_; }
   Gtk::Button& closeButton() { return close_; }
 
   // The press, motion and release of the pointer over the chip, in root
