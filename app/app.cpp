@@ -19,6 +19,15 @@
 #include "features/app_shell/widgets/app_icon_hue_binder.h"
 #include "features/app_shell/widgets/app_shell_stylesheet.h"
 #include "features/app_shell/widgets/desktop_window_persistence.h"
+#include "features/copy_profiles/screens/copy_profiles_page.h"
+#include "features/settings/providers/data_folder_chooser_provider.h"
+#include "core/modules/https/https_client_provider.h"
+#include "features/app_update/providers/app_update_providers.h"
+#include "features/app_update/repositories/latest_release_client.h"
+#include "features/app_update/screens/about_dialog.h"
+#include "features/app_update/widgets/app_update_startup_listener.h"
+#include "features/modules/providers/modules_provider.h"
+#include "features/modules/screens/modules_screen.h"
 #include "features/settings/providers/data_folder_relocation_provider.h"
 #include "features/settings/providers/data_root_info_providers.h"
 #include "core/paths/lumenar_data_path_provider.h"
@@ -29,6 +38,10 @@
 #include "core/workspace/workspace_tabs_provider.h"
 #include "features/settings/repositories/desktop_data_root.h"
 #include "features/settings/repositories/json_prefs_store.h"
+#include "features/settings/screens/settings_dialog_opener.h"
+#include "features/tracker/screens/tracker_placeholder_screen.h"
+#include "features/tracker/screens/tracker_tab_view.h"
+#include "features/typographic_profiles/screens/typographic_profiles_page.h"
 #include "platform/toolkit_language.h"
 
 namespace lumenar {
@@ -52,17 +65,88 @@ Brightness brightnessFor(ThemeAppearance appearance, Brightness platform) {
 // page.
 Gtk::Widget* emptyPage() { return Gtk::make_managed<Gtk::Box>(); }
 
+// The settings pages that other features serve; each takes its place here
+// when it is built in.
+SettingsPages appSettingsPages() {
+  SettingsPages pages;
+  pages[SettingsDestination::typographicProfiles] = [](Container& container, DesktopManagementSessionState&) {
+    return makeTypographicProfilesPage(container);
+  };
+  pages[SettingsDestination::copyProfiles] = [](Container& container, DesktopManagementSessionState&) {
+    return makeCopyProfilesPage(container);
+  };
+  pages[SettingsDestination::modules] = [](Container& container, DesktopManagementSessionState&) -> Gtk::Widget* {
+    return Gtk::make_managed<ModulesScreen>(container, true);
+  };
+  return pages;
+}
+
 // The screens that the workspace opens for other features; each feature's
 // screen takes its place here when it is built in.
-WorkspaceScreens appWorkspaceScreens() { return {}; }
+WorkspaceScreens appWorkspaceScreens() {
+  WorkspaceScreens screens;
+  screens.tabBodies[WorkspaceTabKind::tracker] = [](Container& container, int tabId) -> Gtk::Widget* {
+    return Gtk::make_managed<TrackerTabView>(container, tabId);
+  };
+  screens.openSettings = [](Gtk::Widget& anchor, Container& container, SettingsDestination destination) {
+    openSettingsDialog(anchor, container, appSettingsPages(), destination);
+  };
+  screens.openAbout = [](Gtk::Widget& anchor, Container& container) { AboutDialog::show(anchor, container); };
+  return screens;
+}
+
+// The GUI tests pick a data folder without the desktop's folder chooser.
+void overrideDataFolderChooserForTests(std::vector<Override>& overrides) {
+  const char* folder = std::getenv("LUMENAR_TEST_DATA_FOLDER_CHOICE");
+  if (!folder || !*folder) return;
+  overrides.push_back(overrideWith(dataFolderChooserProvider, std::shared_ptr<DataFolderChooser>(
+                                                                  std::make_shared<FixedDataFolderChooser>(folder))));
+}
+
+// Which settings page the GUI tests open at start, by the page's name.
+std::optional<SettingsDestination> settingsDestinationNamed(std::string_view name) {
+  if (name == "general") return SettingsDestination::general;
+  if (name == "theme") return SettingsDestination::theme;
+  if (name == "typographicProfiles") return SettingsDestination::typographicProfiles;
+  if (name == "copyProfiles") return SettingsDestination::copyProfiles;
+  if (name == "modules") return SettingsDestination::modules;
+  return std::nullopt;
+}
 
 std::vector<AppRouter::Route> appRoutes(Container& container) {
   return {
-      {"/", [&container] { return Gtk::make_managed<DesktopWorkspaceScreen>(container, appWorkspaceScreens()); }},
+      {"/",
+       [&container] {
+         // The update check's start-up steps run once, around the whole
+         // workspace.
+         return Gtk::make_managed<AppUpdateStartupListener>(
+             container, *Gtk::make_managed<DesktopWorkspaceScreen>(container, appWorkspaceScreens()));
+       }},
       {"/search", emptyPage},
       {"/reader", emptyPage},
-      {"/tracker", emptyPage},
+      {"/tracker", [&container] { return Gtk::make_managed<TrackerPlaceholderScreen>(container); }},
   };
+}
+
+// The GUI tests' download server: a local HTTPS server and the certificate
+// authority that signed it, for the module catalog, the module files and the
+// release manifest. Certificates are verified as always, against that
+// authority.
+void addDownloadServerTestOverrides(EventLoop& loop, std::vector<Override>& overrides) {
+  const char* server = std::getenv("LUMENAR_TEST_DOWNLOAD_SERVER");
+  const char* ca = std::getenv("LUMENAR_TEST_DOWNLOAD_CA");
+  if (!server || !*server || !ca || !*ca) return;
+  const std::string base(server);
+  const std::string caFile(ca);
+  auto http = std::make_shared<CurlHttpsClient>(loop, HttpsClientOptions{caFile});
+  overrides.push_back(overrideWith(httpsClientProvider, std::shared_ptr<HttpsClient>(http)));
+  overrides.push_back(overrideWith(moduleCatalogClientProvider,
+                                   std::shared_ptr<ModuleCatalogClient>(std::make_shared<HttpModuleCatalogClient>(
+                                       http, base + "/modules/index.json"))));
+  overrides.push_back(overrideWith(moduleInstallSettingsProvider, ModuleInstallSettings{base + "/modules/", {}}));
+  overrides.push_back(overrideWith(updateCheckServiceProvider, std::make_shared<UpdateCheckService>(
+                                                                   std::make_shared<HttpLatestReleaseClient>(
+                                                                       http, base + "/latest.json"))));
 }
 
 }  // namespace
@@ -161,6 +245,8 @@ void AppStartup::showApp(const PreparedRoot& prepared) {
   overrides.push_back(overrideWith(urlLauncherClientProvider, &services_.urlLauncher()));
   overrides.push_back(overrideWith(windowIconClientProvider, &services_.windowIcon()));
   overrides.push_back(overrideWith(appLifecycleClientProvider, &services_.appLifecycle()));
+  overrideDataFolderChooserForTests(overrides);
+  addDownloadServerTestOverrides(loop_, overrides);
   auto container = std::make_unique<Container>(loop_, std::move(overrides));
   // The first tab takes the saved start-up kind, read once for this run.
   container->setOverride(workspaceFirstTabKindProvider, container->read(workspaceStartupKindProvider));
@@ -174,6 +260,37 @@ void AppStartup::showApp(const PreparedRoot& prepared) {
   root->signalWashFreezeChanged().connect(sigc::mem_fun(*washFreeze, &CategoricalWashFreeze::setFrozen));
   showRoot(*root, std::move(container));
   runDataFolderMoveTestHook();
+  runOpenSettingsTestHook(*app);
+  runOpenScreenTestHook(*app);
+}
+
+void AppStartup::runOpenSettingsTestHook(Gtk::Widget& anchor) {
+  // The GUI tests open the settings dialog at a page as the app menu and the
+  // palette will, through the same opener, until those call it.
+  const char* page = std::getenv("LUMENAR_TEST_OPEN_SETTINGS");
+  if (!page || !*page) return;
+  const std::optional<SettingsDestination> destination = settingsDestinationNamed(page);
+  if (!destination) return;
+  lifetime_.idle(openSettingsHook_, [this, &anchor, destination] {
+    appWorkspaceScreens().openSettings(anchor, *container_, *destination);
+  });
+}
+
+void AppStartup::runOpenScreenTestHook(LumenarApp& app) {
+  // The GUI tests open the modules page and the About box as the settings
+  // dialog and the app menu will, through the same openers, before those
+  // reach them. Read once and cleared, as the move hook.
+  const char* screen = std::getenv("LUMENAR_TEST_OPEN_SCREEN");
+  if (!screen || !*screen) return;
+  const std::string which(screen);
+  ::unsetenv("LUMENAR_TEST_OPEN_SCREEN");
+  Gtk::Widget* place = &app.base();
+  lifetime_.put(openScreenHook_, Glib::signal_timeout().connect([this, which, place] {
+    const WorkspaceScreens screens = appWorkspaceScreens();
+    if (which == "modules") screens.openSettings(*place, *container_, SettingsDestination::modules);
+    if (which == "about") screens.openAbout(*place, *container_);
+    return false;
+  }, 1000));
 }
 
 void AppStartup::runDataFolderMoveTestHook() {

@@ -64,6 +64,8 @@ class AppStartup {
   void attempt(bool forceStandard);
   void showApp(const PreparedRoot& prepared);
   void runDataFolderMoveTestHook();
+  void runOpenSettingsTestHook(Gtk::Widget& anchor);
+  void runOpenScreenTestHook(LumenarApp& app);
   void showDataPathChoice(const DesktopDataPathUnavailableException& failure);
   void showError(const std::string& message);
   void prepareScreenTheme();
@@ -80,6 +82,8 @@ class AppStartup {
   std::unique_ptr<AppThemeStylesheet> screenStylesheet_;
   Lifetime::Slot nextAttempt_;
   Lifetime::Slot moveHook_;
+  Lifetime::Slot openSettingsHook_;
+  Lifetime::Slot openScreenHook_;
   WidgetLifetime lifetime_;
 };
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <memory>
 
 #include "core/bible_catalog/default_book_table.h"
 #include "features/search/models/search_option_menus.h"
 #include "features/search/models/search_summary_text.h"
+#include "support/decimal_comma_locale.h"
 
 namespace lumenar {
 namespace {
@@ -54,14 +54,11 @@ TEST(SearchSummary, SecondsHaveTwoDecimalsInTheInterfaceLanguage) {
 }
 
 TEST(SearchSummary, SecondsIgnoreTheProcessLocale) {
-  // GTK sets the process locale from the environment; a French one must not
-  // turn the English point into a comma, nor the other way round.
-  const std::string previous = std::setlocale(LC_ALL, nullptr);
-  const bool french = std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr;
-  const std::string english = formatSearchEngineSeconds(kEn, microseconds(1234567));
-  std::setlocale(LC_ALL, previous.c_str());
-  if (!french) GTEST_SKIP() << "no French locale installed";
-  EXPECT_EQ(english, "1.23");
+  // GTK sets the process locale from the environment; one with a decimal
+  // comma must not turn the English point into a comma.
+  DecimalCommaLocale comma;
+  ASSERT_TRUE(comma.active()) << comma.error();
+  EXPECT_EQ(formatSearchEngineSeconds(kEn, microseconds(1234567)), "1.23");
 }
 
 TEST(SearchSummary, PrefixesByPathCountAndLanguage) {

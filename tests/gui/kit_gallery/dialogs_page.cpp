@@ -15,6 +15,7 @@
 #include "core/theme/app_theme_css.h"
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/desktop_management.h"
+#include "core/widgets/dialog_body_text.h"
 #include "gallery_page.h"
 #include "gallery_places.h"
 
@@ -24,15 +25,7 @@ namespace {
 std::string outcome(const std::optional<std::string>& value) { return value.value_or("none"); }
 std::string outcome(const std::optional<bool>& value) { return value ? (*value ? "true" : "false") : "none"; }
 
-Gtk::Label& bodyText(const std::string& text) {
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_line_wrap(true);
-  label->set_xalign(0);
-  label->set_margin_start(24);
-  label->set_margin_end(24);
-  label->set_margin_bottom(8);
-  return *label;
-}
+Gtk::Label& bodyText(const std::string& text) { return makeDialogBodyText(text); }
 
 // The content of a compact dialog: a header, a text and its buttons, which
 // close it with their values.

@@ -69,6 +69,11 @@ using UpdateCheckNow = std::function<UpdateCheckMoment()>;
 inline constexpr auto appUpdateClockProvider =
     makeProvider<UpdateCheckNow>("appUpdateClockProvider", [](Ref&) { return UpdateCheckNow(&UpdateCheckClock::now); });
 
+// The desktop's open command, run with one web address when the URL
+// launcher cannot open it; found on PATH. Tests give a stand-in.
+inline constexpr auto desktopOpenCommandProvider =
+    makeProvider<std::string>("desktopOpenCommandProvider", [](Ref&) { return std::string("xdg-open"); });
+
 extern const AsyncProvider<std::string> installedAppVersionProvider;
 extern const ComputedProvider<std::shared_ptr<UpdateCheckService>> updateCheckServiceProvider;
 extern const ComputedProvider<std::shared_ptr<AppUpdateCheckActions>> appUpdateCheckProvider;

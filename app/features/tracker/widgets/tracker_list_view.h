@@ -1,0 +1,47 @@
+#pragma once
+
+// The list level of a tracker tab: an add button at the top right and the
+// trackers, one row each (progress circle, name, goal date), over the colour
+// wash. A tap on a row opens that tracker's books; the add button opens the
+// edit dialog for a new tracker. Tracker files that could not be read are
+// listed after the others with their file names, so none goes missing
+// silently.
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/listbox.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
+#include <gtkmm/stack.h>
+
+#include "core/state/container.h"
+#include "core/widgets/widget_lifetime.h"
+
+namespace lumenar {
+
+class TrackerListView : public Gtk::Box {
+ public:
+  TrackerListView(lumenar::Container& container, int tabId);
+  // Shows the cells' current values.
+  void refresh();
+  Gtk::ListBox& rows() { return rows_; }
+
+ private:
+  void createTracker();
+  void openTracker(const std::string& guid);
+
+  lumenar::Container& container_;
+  int tabId_;
+  Gtk::Box page_{Gtk::ORIENTATION_VERTICAL};
+  Gtk::Button add_;
+  Gtk::Stack states_;
+  Gtk::Spinner spinner_;
+  Gtk::Label* error_;
+  Gtk::Label* empty_;
+  Gtk::ScrolledWindow scroller_;
+  Gtk::ListBox rows_;
+  std::vector<std::string> rowGuids_;
+  WidgetLifetime lifetime_;
+};
+
+}  // namespace lumenar

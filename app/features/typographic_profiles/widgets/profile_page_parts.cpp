@@ -1,0 +1,117 @@
+#include "features/typographic_profiles/widgets/profile_page_parts.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/button.h>
+
+#include "core/theme/app_theme_css.h"
+#include "core/widgets/desktop_dialog.h"
+
+namespace lumenar {
+namespace {
+
+constexpr unsigned kSnackBarMilliseconds = 4000;
+
+class DeleteConfirmation : public Gtk::Box {
+ public:
+  explicit DeleteConfirmation(const ProfileDeleteTexts& texts)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16), cancel_(texts.cancel), confirm_(texts.confirm) {
+    set_name("profile-delete-confirmation");
+    set_margin_start(24);
+    set_margin_end(24);
+    set_margin_top(24);
+    set_margin_bottom(16);
+    auto* title = profileStyledLabel(texts.title, TextStyleRole::headlineSmall);
+    pack_start(*title, Gtk::PACK_SHRINK);
+    auto* body = profileStyledLabel(texts.body, TextStyleRole::bodyMedium);
+    body->set_line_wrap(true);
+    body->set_max_width_chars(48);
+    pack_start(*body, Gtk::PACK_SHRINK);
+    auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    actions->set_halign(Gtk::ALIGN_END);
+    cancel_.set_name("delete-cancel");
+    cancel_.set_relief(Gtk::RELIEF_NONE);
+    confirm_.set_name("delete-confirm");
+    confirm_.get_style_context()->add_class("suggested-action");
+    actions->pack_start(cancel_, Gtk::PACK_SHRINK);
+    actions->pack_start(confirm_, Gtk::PACK_SHRINK);
+    pack_start(*actions, Gtk::PACK_SHRINK);
+    lifetime_.connect(cancel_.signal_clicked(), [this] { DesktopDialogRoute::of(*this).close(false); });
+    lifetime_.connect(confirm_.signal_clicked(), [this] { DesktopDialogRoute::of(*this).close(true); });
+    show_all();
+  }
+
+ private:
+  Gtk::Button cancel_;
+  Gtk::Button confirm_;
+  WidgetLifetime lifetime_;
+};
+
+}  // namespace
+
+Gtk::Label* profileStyledLabel(const std::string& text, TextStyleRole role) {
+  auto* label = Gtk::make_managed<Gtk::Label>(text);
+  label->set_xalign(0);
+  label->get_style_context()->add_class(textStyleCssClass(role));
+  return label;
+}
+
+Gtk::Box* profileCaptioned(const std::string& caption, Gtk::Widget& control, std::optional<int> width) {
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  auto* label = profileStyledLabel(caption, TextStyleRole::bodySmall);
+  label->get_style_context()->add_class("dim-label");
+  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  box->pack_start(*label, Gtk::PACK_SHRINK);
+  box->pack_start(control, Gtk::PACK_SHRINK);
+  if (width) box->set_size_request(*width, -1);
+  return box;
+}
+
+Gtk::FlowBox* profileWrappingRow(int columnSpacing, int rowSpacing) {
+  auto* row = Gtk::make_managed<Gtk::FlowBox>();
+  row->set_selection_mode(Gtk::SELECTION_NONE);
+  row->set_column_spacing(columnSpacing);
+  row->set_row_spacing(rowSpacing);
+  row->set_homogeneous(false);
+  row->set_max_children_per_line(8);
+  row->set_valign(Gtk::ALIGN_START);
+  return row;
+}
+
+void addToProfileRow(Gtk::FlowBox& row, Gtk::Widget& child) {
+  row.add(child);
+  // The row's holder of each child is no Tab stop of its own.
+  if (auto* holder = child.get_parent()) holder->set_can_focus(false);
+}
+
+Completion<std::optional<bool>> confirmProfileDelete(Gtk::Widget& inside, const ProfileDeleteTexts& texts) {
+  return DesktopDialogShell::showCompact<bool>(inside, [texts](DesktopDialogRoute&) -> Gtk::Widget& {
+    return *Gtk::make_managed<DeleteConfirmation>(texts);
+  });
+}
+
+ProfileSnackBar::ProfileSnackBar() {
+  set_name("profile-snack-bar");
+  label_.set_xalign(0);
+  label_.set_margin_start(16);
+  label_.set_margin_end(16);
+  label_.set_margin_top(10);
+  label_.set_margin_bottom(10);
+  label_.get_style_context()->add_class(textStyleCssClass(TextStyleRole::bodyMedium));
+  add(label_);
+  get_style_context()->add_class("app-notification");
+  set_no_show_all(true);
+  label_.show();
+}
+
+void ProfileSnackBar::showMessage(const std::string& text) {
+  label_.set_text(text);
+  show();
+  lifetime_.put(hide_, Glib::signal_timeout().connect(
+                           [this] {
+                             hide();
+                             return false;
+                           },
+                           kSnackBarMilliseconds));
+}
+
+}  // namespace lumenar
