@@ -45,7 +45,7 @@ class ShellTabsTest : public testing::ShellWidgetTest {
     settle();
   }
 
-  const WorkspaceTabsState& tabs() { return container_->read(workspaceTabsProvider); }
+  WorkspaceTabsState tabs() { return container_->read(workspaceTabsProvider); }
   WorkspaceTabsNotifier& tabsNotifier() { return container_->notifier(workspaceTabsProvider); }
   WorkspaceTabStrip& strip() { return workspace_->chromeBar().tabStrip(); }
   WorkspaceTabChip& chip(int tabId) {
@@ -166,8 +166,7 @@ TEST_F(ShellTabsTest, SwitchingTabsNeverRebuildsABody) {
   keys(GDK_KEY_n);
   Gtk::Widget* second = workspace_->bodyOf(2);
   keys(GDK_KEY_Tab);
-  keys(GDK_KEY_Tab);
-  EXPECT_EQ(tabs().activeTabId, 1);
+  EXPECT_EQ(tabs().activeTabId, 1) << "from the last tab to the first";
   EXPECT_EQ(workspace_->bodyOf(1), &first);
   EXPECT_EQ(workspace_->bodyOf(2), second);
   EXPECT_EQ(first.get_text(), "John 3");
@@ -230,14 +229,17 @@ TEST_F(ShellTabsTest, FifteenTabsOverflowWithScrollButtonsAndKeepTheActiveTabInV
   EXPECT_TRUE(strip().scrollLeftButton().is_visible());
   EXPECT_TRUE(strip().scrollRightButton().is_visible());
   EXPECT_EQ(chip(15).get_allocated_width(), 120) << "overflowing tabs are the narrowest";
-  ASSERT_TRUE(settleUntilInView(15)) << "the new active tab is scrolled into view";
+  ASSERT_TRUE(settleUntilInView(15)) << "the new active tab is scrolled into view; at "
+                                     << strip().scroller().get_hadjustment()->get_value() << " of "
+                                     << strip().scroller().get_hadjustment()->get_upper() << " page "
+                                     << strip().scroller().get_hadjustment()->get_page_size();
+  EXPECT_TRUE(settleUntil([&] { return !strip().scrollRightButton().get_sensitive(); })) << "at the right end";
   EXPECT_TRUE(strip().scrollLeftButton().get_sensitive());
-  EXPECT_FALSE(strip().scrollRightButton().get_sensitive()) << "at the right end";
 
   keys(GDK_KEY_Tab);
   ASSERT_EQ(tabs().activeTabId, 1);
   ASSERT_TRUE(settleUntilInView(1)) << "wrapping to the first tab scrolls back";
-  EXPECT_FALSE(strip().scrollLeftButton().get_sensitive());
+  EXPECT_TRUE(settleUntil([&] { return !strip().scrollLeftButton().get_sensitive(); })) << "at the left end";
 
   click(strip().scrollRightButton());
   auto adjustment = strip().scroller().get_hadjustment();

@@ -75,12 +75,12 @@ class WorkspaceBuildOnceTest : public testing::ShellWidgetTest {
 
 TEST_F(WorkspaceBuildOnceTest, SwitchingTheTitleBarKeepsTheTabAndItsFocus) {
   useSystemTitleBar(true);
-  EXPECT_FALSE(find(*screen_, "header-drag-region").get_visible());
+  EXPECT_FALSE(find<HeaderDragRegion>(*screen_, "header-drag-region").enabled());
   EXPECT_FALSE(find<DesktopWindowResizeFrame>(*screen_, "resize-frame").edgesShown());
   expectTabUntouched();
 
   useSystemTitleBar(false);
-  EXPECT_TRUE(find(*screen_, "header-drag-region").get_visible());
+  EXPECT_TRUE(find<HeaderDragRegion>(*screen_, "header-drag-region").enabled());
   EXPECT_TRUE(find<DesktopWindowResizeFrame>(*screen_, "resize-frame").edgesShown());
   expectTabUntouched();
 }

@@ -3,10 +3,11 @@
 // The band at the top of the workspace, 40 pixels high: left to right, the
 // leading caption buttons, the app menu button, a divider, the tab-strip
 // area (the tabs and the new-tab button) and the trailing caption buttons.
-// With the integrated header it is the window's title bar: a drag region
-// lies under all of it but the trailing caption buttons, so its empty parts
-// move the window, and the caption buttons stand as the desktop's decoration
-// layout places them. With the desktop's title bar it has neither. Built
+// With the integrated header it is the window's title bar: the drag region
+// holds all of it between the caption buttons, so its empty parts move the
+// window, and the caption buttons stand as the desktop's decoration layout
+// places them. With the desktop's title bar it has no caption buttons and
+// its drag region is off. Built
 // once: a change of either choice shows, hides or refills its parts.
 
 #include <gtkmm/box.h>

@@ -110,10 +110,12 @@ WorkspaceTabStrip::WorkspaceTabStrip(lumenar::Container& container)
   scrollRight_.set_no_show_all(true);
 
   tabsBox_.set_name("workspace-tab-strip");
-  tabsBox_.set_margin_start(4);
   tabsBox_.set_margin_top(4);
-  // The gap after the last tab and the strip's own right margin.
-  tabsBox_.set_margin_end(static_cast<int>(kWorkspaceTabGap) + 2);
+  // The strip's margins lie outside the scrolled tabs, so that offsets in
+  // the strip are offsets among the tabs alone: the gap after the last tab
+  // and the strip's own right margin.
+  stripOverlay_.set_margin_start(4);
+  stripOverlay_.set_margin_end(static_cast<int>(kWorkspaceTabGap) + 2);
   tabsBox_.set_valign(Gtk::ALIGN_END);
   scroller_.set_name("workspace-tab-scroller");
   scroller_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
