@@ -8,6 +8,7 @@ set -u
 program="$1"
 . "$(dirname "$0")/gui_common.sh"
 . "$(dirname "$0")/startup_common.sh"
+. "$(dirname "$0")/shell_drive.sh"
 
 make_app_bundle "$program"
 # The first-run tour holds the tab keys while it runs; this test is about
@@ -17,21 +18,6 @@ echo '{"tour.workspaceIntroSeen": true}' >"$data_root/conf/settings.json"
 
 start_app
 win=$(app_window 20)
-
-# Waits up to $2 seconds for the window title $1.
-expect_title() {
-  local i
-  for ((i = 0; i < $2 * 10; i++)); do
-    [ "$(xdotool getwindowname "$win")" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "window title is '$(xdotool getwindowname "$win")', not '$1'"
-}
-
-chord() {
-  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
-  xdotool key --window "$win" --clearmodifiers "$1"
-}
 
 expect_title "Search — Lumenar" 10
 chord ctrl+n
@@ -44,10 +30,12 @@ chord ctrl+Tab
 expect_title "Search — Lumenar" 10
 chord ctrl+Page_Down
 expect_title "Search — Lumenar" 10
-chord ctrl+w
-expect_title "Search — Lumenar" 10
+# Closing the active tab selects the one before it (the first when it was
+# first); the last tab closed leaves a fresh pending tab.
 chord ctrl+w
 expect_title "New tab — Lumenar" 10
+chord ctrl+w
+expect_title "Search — Lumenar" 10
 chord ctrl+w
 expect_title "New tab — Lumenar" 10
 
