@@ -49,5 +49,14 @@ start_tracker_app() {
   xdotool windowfocus --sync "$win"
 }
 
+# The program's bundle (made once), a new data folder (prepare_tracker_home
+# with the pairs after $1) and the program started on it, its tracker list
+# shown with the add button whose tooltip is $1.
+open_tracker_tab() {
+  [ -x "$work/bundle/lumenar" ] || make_app_bundle "$program"
+  prepare_tracker_home "${@:2}"
+  start_tracker_app "$1"
+}
+
 # Types text into the focused field.
 type_text() { xdotool type --delay 40 -- "$1"; }

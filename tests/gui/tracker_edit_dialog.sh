@@ -9,11 +9,8 @@ program="$1"
 
 tracker_files() { ls "$data_root/trackers" | wc -l; }
 
-make_app_bundle "$program"
-
 # French first: the message, and no file written.
-prepare_tracker_home 'ui.locale="fr"'
-start_tracker_app "Nouveau suivi"
+open_tracker_tab "Nouveau suivi" 'ui.locale="fr"'
 click_node "push button" "Nouveau suivi"
 expect_node label "Nouveau suivi"
 type_text "   "
@@ -24,8 +21,7 @@ kill "$app"
 wait "$app" 2>/dev/null
 
 # English: refused, then a name, a colour and a goal with a picked date.
-prepare_tracker_home
-start_tracker_app "New tracker"
+open_tracker_tab "New tracker"
 click_node "push button" "New tracker"
 expect_node label "New tracker"
 type_text "   "

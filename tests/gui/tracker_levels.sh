@@ -9,9 +9,7 @@ set -u
 program="$1"
 . "$(dirname "$0")/tracker_common.sh"
 
-make_app_bundle "$program"
-prepare_tracker_home
-start_tracker_app "New tracker"
+open_tracker_tab "New tracker"
 alpha=tracker.aaaaaaaaaaaa.ormax
 
 # The list: every tracker by name, its goal's target date, and the file

@@ -8,9 +8,7 @@ set -u
 program="$1"
 . "$(dirname "$0")/tracker_common.sh"
 
-make_app_bundle "$program"
-prepare_tracker_home
-start_tracker_app "New tracker"
+open_tracker_tab "New tracker"
 
 a11y names label | grep -qxF "Unreadable tracker: tracker.bbbbbbbbbbbb.ormax" ||
   fail "the file with a bad token is not listed as unreadable; shown: $(shown_nodes)"
