@@ -509,21 +509,14 @@ void showDesktopMenuLayer(LayerStack& stack, std::vector<DesktopMenuEntrySpec> s
   stack.addLayer(*Gtk::make_managed<DesktopMenuLayer>(stack, std::move(specs), position, constraints, std::move(done)));
 }
 
-LayerStack* enclosingLayerStack(Gtk::Widget& widget) {
-  for (Gtk::Widget* at = &widget; at; at = at->get_parent()) {
-    if (auto* stack = dynamic_cast<LayerStack*>(at)) return stack;
-  }
-  return nullptr;
-}
-
 LayerStack& DesktopPopupMenu::stackOf(Gtk::Widget& place) {
-  LayerStack* stack = enclosingLayerStack(place);
+  LayerStack* stack = LayerStack::find(place);
   if (!stack) throw LogicError("A popup menu needs a layer stack above " + place.get_name() + ".");
   return *stack;
 }
 
 std::optional<RelativeRect> DesktopPopupMenu::positionBelow(Gtk::Widget& anchor, DesktopMenuAlign align) {
-  LayerStack* stack = enclosingLayerStack(anchor);
+  LayerStack* stack = LayerStack::find(anchor);
   if (!stack) return std::nullopt;
   const std::optional<DesktopBox> box = boxIn(anchor, *stack);
   if (!box) return std::nullopt;
@@ -531,7 +524,7 @@ std::optional<RelativeRect> DesktopPopupMenu::positionBelow(Gtk::Widget& anchor,
 }
 
 std::optional<RelativeRect> DesktopPopupMenu::positionAtPointer(Gtk::Widget& widget, double x, double y) {
-  LayerStack* stack = enclosingLayerStack(widget);
+  LayerStack* stack = LayerStack::find(widget);
   if (!stack) return std::nullopt;
   const std::optional<DesktopBox> box = boxIn(widget, *stack);
   if (!box) return std::nullopt;

@@ -94,9 +94,6 @@ void showDesktopMenuLayer(LayerStack& stack, std::vector<DesktopMenuEntrySpec> s
                           const DesktopMenuConstraints& constraints,
                           std::function<void(std::optional<DesktopMenuChoice>)> done);
 
-// The nearest LayerStack above widget (itself included), or none.
-LayerStack* enclosingLayerStack(Gtk::Widget& widget);
-
 struct DesktopMenuItemOptions {
   bool enabled = true;
   // An icon name of the icon theme; empty shows none.

@@ -42,10 +42,15 @@ bool LayerStack::shortcutsBlocked() const {
                      [](const Entry& e) { return e.options.blocksShortcuts && e.layer->get_visible(); });
 }
 
-LayerStack& LayerStack::of(Gtk::Widget& widget) {
+LayerStack* LayerStack::find(Gtk::Widget& widget) {
   for (Gtk::Widget* w = &widget; w; w = w->get_parent()) {
-    if (auto* stack = dynamic_cast<LayerStack*>(w)) return *stack;
+    if (auto* stack = dynamic_cast<LayerStack*>(w)) return stack;
   }
+  return nullptr;
+}
+
+LayerStack& LayerStack::of(Gtk::Widget& widget) {
+  if (LayerStack* stack = find(widget)) return *stack;
   throw LogicError("the widget is not inside a layer stack");
 }
 

@@ -57,6 +57,8 @@ class LayerStack : public Gtk::Overlay {
 
   // The stack that widget stands in; a LogicError outside any.
   static LayerStack& of(Gtk::Widget& widget);
+  // The same, or nullptr outside any.
+  static LayerStack* find(Gtk::Widget& widget);
 
  protected:
   void on_remove(Gtk::Widget* child) override;

@@ -4,23 +4,11 @@
 
 #include <cmath>
 
+#include "core/widgets/kit_style.h"
 #include "core/widgets/model/rich_text.h"
 #include "core/widgets/theme_color_scheme.h"
 
 namespace lumenar {
-
-namespace {
-
-void roundedRectangle(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w, double h, double r) {
-  cr->begin_new_sub_path();
-  cr->arc(x + w - r, y + r, r, -M_PI / 2, 0);
-  cr->arc(x + w - r, y + h - r, r, 0, M_PI / 2);
-  cr->arc(x + r, y + h - r, r, M_PI / 2, M_PI);
-  cr->arc(x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cr->close_path();
-}
-
-}  // namespace
 
 RaisedNoteMarkerSpan::RaisedNoteMarkerSpan(std::string label, double baseFontSize)
     : label_(std::move(label)), baseFontSize_(baseFontSize) {
@@ -68,7 +56,7 @@ bool RaisedNoteMarkerSpan::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   Pango::Rectangle logical;
   text->get_pixel_extents(ink, logical);
   const double width = std::ceil(badgeWidth());
-  roundedRectangle(cr, 0, 0, width, kNoteMarkerFontSize, kNoteMarkerCornerRadius);
+  roundedRectanglePath(cr, 0, 0, width, kNoteMarkerFontSize, kNoteMarkerCornerRadius);
   setCairoSource(cr, scheme_.secondaryContainer);
   cr->fill();
   // Line height 1.0: the font's line is centred on a box as high as the font.

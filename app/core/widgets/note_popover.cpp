@@ -25,13 +25,6 @@ constexpr int kContentGap = 8;
 constexpr int kLabelGap = 4;
 constexpr int kBodyWidthChars = 80;
 
-LayerStack* layerStackAround(Gtk::Widget& widget) {
-  for (Gtk::Widget* w = widget.get_parent(); w; w = w->get_parent()) {
-    if (auto* stack = dynamic_cast<LayerStack*>(w)) return stack;
-  }
-  return nullptr;
-}
-
 // The body text: body medium in the on-surface colour.
 RichTextStyle bodyStyle() {
   RichTextStyle style = richTextStyleOf(appTextTheme()[TextStyleRole::bodyMedium]);
@@ -145,7 +138,7 @@ void WidthCappedBox::get_preferred_width_vfunc(int& minimum, int& natural) const
 
 NotePopover* showNotePopover(Gtk::Widget& marker, const std::vector<NoteDisplayRun>& runs, const std::string& label,
                              const AppLocalizations& l10n) {
-  LayerStack* stack = layerStackAround(marker);
+  LayerStack* stack = LayerStack::find(marker);
   if (!stack || !marker.get_mapped()) return nullptr;
   int x = 0;
   int y = 0;

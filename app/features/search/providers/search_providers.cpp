@@ -1,0 +1,101 @@
+#include "features/search/providers/search_providers.h"
+
+#include "core/bible_catalog/bible_catalog_provider.h"
+#include "core/bible_catalog/edition_choice.h"
+#include "core/paths/lumenar_data_path_provider.h"
+#include "core/search/lumenar_service.h"
+#include "features/copy_profiles/providers/reference_profiles_provider.h"
+#include "features/settings/providers/ui_locale_provider.h"
+#include "features/settings/providers/workspace_settings_provider.h"
+#include "l10n/app_localizations.h"
+
+namespace lumenar {
+
+namespace {
+
+template <class T>
+bool loadedWithValue(const AsyncValue<T>& value) {
+  return !value.isLoading() && value.hasValue() && !value.hasError();
+}
+
+std::shared_ptr<SearchBackend> buildSearchBackend(const BibleCatalog& catalog,
+                                                  const std::vector<ReferenceProfile>& profiles,
+                                                  std::string cacheFolder,
+                                                  std::shared_ptr<BackgroundWorker> worker) {
+  auto service = std::make_shared<LumenarService>(std::move(cacheFolder), std::move(worker));
+  return std::make_shared<InMemorySearchBackend>(catalog, std::move(service), profiles);
+}
+
+std::shared_ptr<SearchBackend> computeSearchBackend(Ref& ref) {
+  const AsyncValue<BibleCatalog> catalog = ref.watch(bibleCatalogProvider);
+  const AsyncValue<std::vector<ReferenceProfile>> profiles = ref.watch(persistedReferenceProfilesProvider);
+  const LumenarDataPath dataPath = ref.watch(lumenarDataPathProvider);
+  if (!loadedWithValue(catalog) || !loadedWithValue(profiles)) return nullptr;
+  return buildSearchBackend(catalog.value(), profiles.value(), dataPath.searchIndexDir(),
+                            ref.watch(searchIndexWorkerProvider));
+}
+
+std::optional<std::string> computeEffectiveEdition(Ref& ref, const int& tabId) {
+  const AsyncValue<BibleCatalog> catalog = ref.watch(bibleCatalogProvider);
+  if (catalog.isLoading() || catalog.hasError() || !catalog.hasValue()) return std::nullopt;
+  return resolveSearchEditionAbbr(ref, catalog.value(), tabId);
+}
+
+Task<bool> computeIndexReady(Ref& ref, const std::string& key) {
+  // Copies first: the references do not outlive the first suspension.
+  const std::string editionKey = key;
+  const std::shared_ptr<SearchBackend> backend = ref.watch(searchBackendProvider);
+  if (!backend) co_return false;
+  co_await backend->warmIndex(editionKey);
+  co_return backend->isIndexReady(editionKey);
+}
+
+SearchIdleCachePrep computeIdleCachePrep(Ref& ref, const int& tabId) {
+  const std::shared_ptr<SearchBackend> backend = ref.watch(searchBackendProvider);
+  const AsyncValue<BibleCatalog> catalog = ref.watch(bibleCatalogProvider);
+  std::optional<std::string> edition;
+  if (catalog.hasValue()) edition = resolveSearchEditionAbbr(ref, catalog.value(), tabId);
+  if (backend && edition) {
+    ref.listen(
+        searchIndexReadyProvider(*edition),
+        [backend](const AsyncValue<bool>& ready) {
+          if (!ready.isLoading() && ready.hasValue() && ready.value()) {
+            backend->prepareIndexCachesInBackground().detach();
+          }
+        },
+        ListenOptions::immediately());
+  }
+  return {};
+}
+
+}  // namespace
+
+constinit const ComputedProvider<std::shared_ptr<BackgroundWorker>> searchIndexWorkerProvider =
+    makeProvider<std::shared_ptr<BackgroundWorker>>("searchIndexWorkerProvider", [](Ref& ref) {
+      return std::shared_ptr<BackgroundWorker>(std::make_shared<ThreadBackgroundWorker>(ref.loop()));
+    });
+
+constinit const ComputedProvider<std::shared_ptr<SearchBackend>> searchBackendProvider =
+    makeProvider<std::shared_ptr<SearchBackend>>("searchBackendProvider", &computeSearchBackend);
+
+constinit const StateFamily<std::optional<std::string>, int> searchUiEditionAbbrProvider =
+    makeStateFamily<std::optional<std::string>, int>("searchUiEditionAbbrProvider",
+                                                     [](Ref&, const int&) { return std::optional<std::string>(); });
+
+constinit const ComputedFamily<std::optional<std::string>, int> searchEffectiveEditionAbbrProvider =
+    makeFamily<std::optional<std::string>, int>("searchEffectiveEditionAbbrProvider", &computeEffectiveEdition);
+
+constinit const AsyncFamily<bool, std::string> searchIndexReadyProvider =
+    makeAsyncFamily<bool, std::string>("searchIndexReadyProvider", &computeIndexReady);
+
+constinit const ComputedFamily<SearchIdleCachePrep, int> searchIdleCachePrepProvider =
+    makeFamily<SearchIdleCachePrep, int>("searchIdleCachePrepProvider", &computeIdleCachePrep);
+
+std::optional<std::string> resolveSearchEditionAbbr(Ref& ref, const BibleCatalog& catalog, int tabId) {
+  const std::optional<std::string> choice = ref.watch(searchUiEditionAbbrProvider(tabId));
+  const std::string savedDefault = ref.watch(searchDefaultEditionAbbrProvider);
+  const AppLocalizations l10n(ref.watch(effectiveUiLocaleProvider));
+  return resolveEditionAbbr(catalog, choice, l10n.languageCode(), savedDefault);
+}
+
+}  // namespace lumenar

@@ -1,0 +1,58 @@
+#pragma once
+
+// The cells between the search screens and the search engine: the one
+// backend of the run, the edition each search tab chose and the one it
+// searches, whether an edition's index is ready, and the idle work that fills
+// the other editions' index caches once the shown edition is ready.
+//
+// Tab id 0 is the standalone search page. Family members are never dropped,
+// so a closed tab's choice stays in memory for the rest of the run.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/bible_catalog/bible_catalog.h"
+#include "core/search/background_worker.h"
+#include "core/search/search_backend.h"
+#include "core/state/container.h"
+
+namespace lumenar {
+
+// The worker in which every index build and cache load of the run happens,
+// one job at a time. Tests override it with a worker they drive.
+extern const ComputedProvider<std::shared_ptr<BackgroundWorker>> searchIndexWorkerProvider;
+
+// A new backend, with a new index service on "<data root>/cache/search-index",
+// once both the catalog and the stored reference profiles have loaded; none
+// while either loads or after either failed. A change of the catalog, the
+// profiles or the data root replaces it, dropping its in-memory indexes.
+extern const ComputedProvider<std::shared_ptr<SearchBackend>> searchBackendProvider;
+
+// The edition key chosen in a tab (by a search, a history move or the
+// edition selector), or none.
+extern const StateFamily<std::optional<std::string>, int> searchUiEditionAbbrProvider;
+
+// The edition key a tab searches: none while the catalog loads or failed,
+// else the shared edition rule over the tab's choice, the saved default and
+// the interface language.
+extern const ComputedFamily<std::optional<std::string>, int> searchEffectiveEditionAbbrProvider;
+
+// Whether the edition's index is ready, after warming it (from memory, the
+// disk cache or a build); false without a backend. A failed warm-up is the
+// cell's error.
+extern const AsyncFamily<bool, std::string> searchIndexReadyProvider;
+
+// No value: while it is computed for a tab, every time that tab's edition
+// becomes ready the backend refreshes the other editions' caches in the
+// background, unawaited and unreported.
+struct SearchIdleCachePrep {
+  bool operator==(const SearchIdleCachePrep&) const = default;
+};
+extern const ComputedFamily<SearchIdleCachePrep, int> searchIdleCachePrepProvider;
+
+// The edition rule for a tab over a loaded catalog, watching the tab's
+// choice, the saved default and the interface language.
+std::optional<std::string> resolveSearchEditionAbbr(Ref& ref, const BibleCatalog& catalog, int tabId);
+
+}  // namespace lumenar
