@@ -18,12 +18,7 @@ reveal_in settings-general-pane "Choose folder…"
 click_widget "Choose folder…"
 click_widget "Move data"
 unset LUMENAR_TEST_DATA_FOLDER_CHOICE
-wait_for_exit "$first" 40
-[ "$status" = 0 ] || fail "the moving process ended with status $status"
-win=$(app_window 30)
-second=$(xdotool getwindowpid "$win") || fail "the new window names no process"
-started+=("$second")
-[ "$second" != "$first" ] || fail "the window still belongs to the first process"
+wait_for_relaunch "$first"
 [ "$(cat "$data_root/datapath.txt")" = "$moved" ] || fail "the pointer file holds '$(cat "$data_root/datapath.txt")'"
 [ -f "$moved/conf/settings.json" ] || fail "the preferences were not moved"
 [ -f "$moved/bibles/bible.en.kjv.ormax" ] || fail "the editions were not moved"
