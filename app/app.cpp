@@ -1,10 +1,13 @@
 #include "app.h"
 
 #include <glibmm/main.h>
+#include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -263,6 +266,7 @@ void AppStartup::showApp(const PreparedRoot& prepared) {
   runDataFolderMoveTestHook();
   runOpenSettingsTestHook(*app);
   runOpenScreenTestHook(*app);
+  runWidgetReportTestHook(*app);
 }
 
 void AppStartup::runOpenSettingsTestHook(Gtk::Widget& anchor) {
@@ -292,6 +296,78 @@ void AppStartup::runOpenScreenTestHook(LumenarApp& app) {
     if (which == "about") screens.openAbout(*place, *container_);
     return false;
   }, 1000));
+}
+
+namespace {
+
+// The mapped widgets of the window that answer to one of the wanted entries
+// (a widget name, or the text of a label), each as
+// "widget <entry> <n> <x> <y> <width> <height>" in screen coordinates, n
+// counting the matches of that entry in tree order.
+void reportWidgets(GtkWidget* widget, GtkWidget* window, const std::vector<std::string>& wanted,
+                   std::map<std::string, int>& counts, std::string& report) {
+  if (!gtk_widget_get_mapped(widget)) return;
+  const std::string name = gtk_widget_get_name(widget);
+  const std::string text = GTK_IS_LABEL(widget) ? gtk_label_get_text(GTK_LABEL(widget)) : "";
+  for (const std::string& entry : wanted) {
+    if (entry != name && entry != text) continue;
+    int x = 0;
+    int y = 0;
+    gtk_widget_translate_coordinates(widget, window, 0, 0, &x, &y);
+    int originX = 0;
+    int originY = 0;
+    gdk_window_get_origin(gtk_widget_get_window(window), &originX, &originY);
+    x += originX;
+    y += originY;
+    report += "widget " + entry + " " + std::to_string(counts[entry]++) + " " + std::to_string(x) + " " +
+              std::to_string(y) + " " + std::to_string(gtk_widget_get_allocated_width(widget)) + " " +
+              std::to_string(gtk_widget_get_allocated_height(widget)) + "\n";
+  }
+  if (!GTK_IS_CONTAINER(widget)) return;
+  struct Walk {
+    GtkWidget* window;
+    const std::vector<std::string>* wanted;
+    std::map<std::string, int>* counts;
+    std::string* report;
+  } walk{window, &wanted, &counts, &report};
+  gtk_container_forall(
+      GTK_CONTAINER(widget),
+      [](GtkWidget* child, gpointer data) {
+        auto* w = static_cast<Walk*>(data);
+        reportWidgets(child, w->window, *w->wanted, *w->counts, *w->report);
+      },
+      &walk);
+}
+
+}  // namespace
+
+void AppStartup::runWidgetReportTestHook(Gtk::Widget& inWindow) {
+  // The GUI tests find what to press by name or text instead of by fixed
+  // pixels: the wanted entries, separated by "|", are reported on standard
+  // output whenever where they lie changes, one block between "widgets" and
+  // "widgets end".
+  const char* entries = std::getenv("LUMENAR_TEST_REPORT_WIDGETS");
+  if (!entries || !*entries) return;
+  std::vector<std::string> wanted;
+  std::string rest(entries);
+  for (std::size_t at = 0; at <= rest.size();) {
+    const std::size_t bar = std::min(rest.find('|', at), rest.size());
+    if (bar > at) wanted.push_back(rest.substr(at, bar - at));
+    at = bar + 1;
+  }
+  Gtk::Widget* place = &inWindow;
+  lifetime_.put(widgetReportHook_, Glib::signal_timeout().connect([this, wanted, place] {
+    GtkWidget* window = gtk_widget_get_toplevel(place->gobj());
+    std::map<std::string, int> counts;
+    std::string report;
+    reportWidgets(window, window, wanted, counts, report);
+    if (report != lastWidgetReport_) {
+      lastWidgetReport_ = report;
+      std::printf("widgets\n%swidgets end\n", report.c_str());
+      std::fflush(stdout);
+    }
+    return true;
+  }, 200));
 }
 
 void AppStartup::runDataFolderMoveTestHook() {

@@ -66,6 +66,7 @@ class AppStartup {
   void runDataFolderMoveTestHook();
   void runOpenSettingsTestHook(Gtk::Widget& anchor);
   void runOpenScreenTestHook(LumenarApp& app);
+  void runWidgetReportTestHook(Gtk::Widget& inWindow);
   void showDataPathChoice(const DesktopDataPathUnavailableException& failure);
   void showError(const std::string& message);
   void prepareScreenTheme();
@@ -84,6 +85,8 @@ class AppStartup {
   Lifetime::Slot moveHook_;
   Lifetime::Slot openSettingsHook_;
   Lifetime::Slot openScreenHook_;
+  Lifetime::Slot widgetReportHook_;
+  std::string lastWidgetReport_;
   WidgetLifetime lifetime_;
 };
 

@@ -12,13 +12,7 @@ make_app_bundle "$program"
 moved="$work/moved data"
 LUMENAR_TEST_MOVE_DATA_TO="$moved" start_app
 first=$app
-wait_for_exit "$first" 40
-[ "$status" = 0 ] || fail "the moving process ended with status $status"
-
-win=$(app_window 30)
-second=$(xdotool getwindowpid "$win") || fail "the new window names no process"
-started+=("$second")
-[ "$second" != "$first" ] || fail "the window still belongs to the first process"
+wait_for_relaunch "$first"
 kill -0 "$second" 2>/dev/null || fail "the relaunched program is not running"
 [ "$(readlink "/proc/$second/exe")" = "$work/bundle/lumenar" ] || fail "the window is not the program's"
 

@@ -36,3 +36,16 @@ settings() {
   python3 -c 'import json,sys; s=json.load(open(sys.argv[1])); print(*(json.dumps(s.get(k)) for k in sys.argv[2:]))' \
     "$data_root/conf/settings.json" "$@"
 }
+
+# Waits for process $1, which moved the data folder, to end with status 0
+# and for the program it started to show its window; sets win and second
+# (the new process, killed on exit).
+wait_for_relaunch() {
+  local first="$1"
+  wait_for_exit "$first" 40
+  [ "$status" = 0 ] || fail "the moving process ended with status $status"
+  win=$(app_window 30)
+  second=$(xdotool getwindowpid "$win") || fail "the new window names no process"
+  started+=("$second")
+  [ "$second" != "$first" ] || fail "the window still belongs to the first process"
+}

@@ -66,6 +66,9 @@ CopyProfileEditor::CopyProfileEditor(DesktopManagementScope& scope, lumenar::Con
       container_(container),
       l10n_(container.read(effectiveUiLocaleProvider)),
       draft_(std::move(profile)),
+      save_(
+          scope, [this](const std::string& refusal) { return localizeCopyValidationError(l10n_, refusal); },
+          [this](const std::string& reason) { return l10n_.copyProfilesWriteFailed(reason); }, [this] { sync(); }),
       overrideBox_(Gtk::ORIENTATION_VERTICAL),
       previewChoiceBox_(Gtk::ORIENTATION_VERTICAL) {
   set_name("copy-profile-editor");
@@ -385,7 +388,7 @@ CopyProfile CopyProfileEditor::builtProfile() const {
 
 void CopyProfileEditor::setDraft(CopyProfile draft) {
   draft_ = std::move(draft);
-  errorText_.reset();
+  save_.clearError();
   sync();
 }
 
@@ -419,37 +422,12 @@ void CopyProfileEditor::sync() {
     // save names the fault.
   }
   preview_.set_text(example);
-  scaffold_->setErrorText(errorText_);
-  scaffold_->setSaving(saving_);
+  scaffold_->setErrorText(save_.errorText());
+  scaffold_->setSaving(save_.saving());
 }
 
 void CopyProfileEditor::validateAndSave() {
-  if (saving_) return;
-  saving_ = true;
-  errorText_.reset();
-  sync();
-  container_.notifier(copyProfilesProvider)
-      .upsert(builtProfile())
-      .onSettled(lifetime_.guarded([this](TaskResult<std::optional<std::string>> result) {
-        if (result.hasError()) {
-          finishSave(std::nullopt, describeError(result.error()));
-        } else {
-          finishSave(result.get(), std::nullopt);
-        }
-      }));
-}
-
-// A refusal shows in the interface language; a failed write (a read-only or
-// full disk) shows its reason. Either way the page leaves its saving state
-// and keeps what was entered.
-void CopyProfileEditor::finishSave(std::optional<std::string> refusal, std::optional<std::string> failure) {
-  saving_ = false;
-  if (!refusal && !failure) {
-    scope_.session().pop(true);
-    return;
-  }
-  errorText_ = refusal ? localizeCopyValidationError(l10n_, *refusal) : l10n_.copyProfilesWriteFailed(*failure);
-  sync();
+  save_.save(lifetime_, [this] { return container_.notifier(copyProfilesProvider).upsert(builtProfile()); });
 }
 
 }  // namespace lumenar

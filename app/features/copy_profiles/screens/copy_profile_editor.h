@@ -27,6 +27,7 @@
 #include "core/widgets/desktop_management.h"
 #include "core/widgets/editor_page.h"
 #include "core/widgets/widget_lifetime.h"
+#include "features/typographic_profiles/widgets/profile_page_parts.h"
 #include "l10n/app_localizations.h"
 
 namespace lumenar {
@@ -39,8 +40,8 @@ class CopyProfileEditor : public Gtk::Box {
                                               CopyProfile profile, bool isNew = false);
 
   const CopyProfile& draft() const { return draft_; }
-  bool saving() const { return saving_; }
-  const std::optional<std::string>& errorText() const { return errorText_; }
+  bool saving() const { return save_.saving(); }
+  const std::optional<std::string>& errorText() const { return save_.errorText(); }
   // The profile as it would be saved: the draft with the typed name and the
   // built chords.
   CopyProfile builtProfile() const;
@@ -66,14 +67,12 @@ class CopyProfileEditor : public Gtk::Box {
   std::vector<TypographicProfile> typographicProfiles() const;
   std::vector<ReferenceProfile> referenceProfiles() const;
   void sync();
-  void finishSave(std::optional<std::string> refusal, std::optional<std::string> failure);
 
   DesktopManagementScope& scope_;
   lumenar::Container& container_;
   AppLocalizations l10n_;
   CopyProfile draft_;
-  std::optional<std::string> errorText_;
-  bool saving_ = false;
+  ProfileEditorSave save_;
   std::optional<std::string> previewTypographicId_;
   std::array<ChordControls, 2> chords_;
 

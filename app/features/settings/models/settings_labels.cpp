@@ -55,32 +55,6 @@ std::string defaultEditionDescription(const AppLocalizations& l10n, const BibleC
   return l10n.settingsBibleForNewSearchDescription();
 }
 
-std::string searchCombineLabel(const AppLocalizations& l10n, SearchCombine combine) {
-  switch (combine) {
-    case SearchCombine::anyOrder:
-      return l10n.settingsCombineAnyOrder();
-    case SearchCombine::inOrder:
-      return l10n.settingsCombineInOrder();
-    case SearchCombine::phrase:
-      break;
-  }
-  return l10n.settingsCombinePhrase();
-}
-
-std::string searchAffixLabel(const AppLocalizations& l10n, SearchAffix affix) {
-  switch (affix) {
-    case SearchAffix::full:
-      return l10n.settingsAffixFull();
-    case SearchAffix::prefix:
-      return l10n.settingsAffixPrefix();
-    case SearchAffix::infix:
-      return l10n.settingsAffixInfix();
-    case SearchAffix::suffix:
-      break;
-  }
-  return l10n.settingsAffixSuffix();
-}
-
 std::string presetLabel(const AppLocalizations& l10n, ThemePresetId preset) {
   switch (preset) {
     case ThemePresetId::spring:

@@ -1,8 +1,9 @@
 #pragma once
 
 // What the settings pages show for the values they offer: the labels of the
-// start-up tab kinds, interface languages, editions, search options, theme
-// presets and appearances, the description of the default edition, and the
+// start-up tab kinds, interface languages, editions, theme presets and
+// appearances (the search options are labelled as the search tab labels
+// them), the description of the default edition, and the
 // theme choice each preset's swatch previews.
 
 #include <optional>
@@ -10,7 +11,6 @@
 #include <string_view>
 
 #include "core/bible_catalog/bible_catalog.h"
-#include "core/search/search_options.h"
 #include "core/theme/model/theme_spec.h"
 #include "core/workspace/workspace_tab_kind.h"
 #include "l10n/app_localizations.h"
@@ -29,8 +29,6 @@ std::string editionLabel(const AppLocalizations& l10n, const BibleCatalog* catal
 // one; the general description otherwise.
 std::string defaultEditionDescription(const AppLocalizations& l10n, const BibleCatalog* catalog,
                                       const std::string& stored);
-std::string searchCombineLabel(const AppLocalizations& l10n, SearchCombine combine);
-std::string searchAffixLabel(const AppLocalizations& l10n, SearchAffix affix);
 
 std::string presetLabel(const AppLocalizations& l10n, ThemePresetId preset);
 std::string appearanceLabel(const AppLocalizations& l10n, ThemeAppearance appearance);

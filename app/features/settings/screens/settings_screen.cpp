@@ -8,6 +8,7 @@
 #include "core/bible_catalog/bible_catalog_provider.h"
 #include "core/widgets/desktop_management.h"
 #include "core/workspace/workspace_tour_targets.h"
+#include "features/search/models/search_option_menus.h"
 #include "features/settings/models/settings_labels.h"
 #include "features/settings/widgets/title_bar_setting.h"
 #include "features/settings/providers/ui_locale_provider.h"

@@ -42,7 +42,7 @@ const char* iconOf(SettingsDestination destination) {
     case SettingsDestination::theme:
       return "applications-graphics-symbolic";
     case SettingsDestination::typographicProfiles:
-      return "format-text-larger-symbolic";
+      return "font-x-generic-symbolic";
     case SettingsDestination::copyProfiles:
       return "edit-copy-symbolic";
     case SettingsDestination::modules:

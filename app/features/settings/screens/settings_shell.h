@@ -32,14 +32,11 @@
 #include "core/widgets/desktop_management.h"
 #include "core/widgets/widget_lifetime.h"
 #include "core/workspace/settings_destination.h"
+#include "features/settings/screens/settings_destinations.h"
 #include "features/settings/screens/settings_pages.h"
 #include "l10n/app_localizations.h"
 
 namespace lumenar {
-
-inline constexpr std::array<SettingsDestination, 5> kSettingsDestinations = {
-    SettingsDestination::general, SettingsDestination::theme, SettingsDestination::typographicProfiles,
-    SettingsDestination::copyProfiles, SettingsDestination::modules};
 
 // The current destination of one open dialog. Setting the value it already
 // holds tells nobody.
@@ -68,11 +65,6 @@ class SettingsDestinationScope : public Gtk::Box {
  private:
   std::shared_ptr<SettingsDestinationNotifier> notifier_;
 };
-
-// The rail label of a destination.
-std::string settingsDestinationLabel(const AppLocalizations& l10n, SettingsDestination destination);
-// The widget name of a destination's rail tile: "settings-rail-general", ...
-std::string settingsRailTileName(SettingsDestination destination);
 
 // One entry of the rail: an icon and the label, the selected one filled.
 class SettingsRailTile : public Gtk::Button {

@@ -135,11 +135,12 @@ class SettingsRadioRows::Row : public Gtk::EventBox {
     if (leading) {
       leading->set_valign(Gtk::ALIGN_CENTER);
       leading->set_margin_start(4);
-      leading->set_margin_end(12);
+      leading->set_margin_end(4);
       box_.pack_start(*leading, Gtk::PACK_SHRINK);
     }
     styleText(label_, TextStyleRole::bodyMedium);
     label_.set_valign(Gtk::ALIGN_CENTER);
+    label_.set_margin_start(8);
     box_.pack_start(label_, Gtk::PACK_EXPAND_WIDGET);
     add(box_);
   }
@@ -217,7 +218,6 @@ SettingsMenuValueBox::SettingsMenuValueBox() : content_(Gtk::ORIENTATION_HORIZON
   text_.get_style_context()->add_class(textStyleCssClass(TextStyleRole::bodySmall));
   text_.set_ellipsize(Pango::ELLIPSIZE_END);
   text_.set_xalign(0);
-  text_.set_max_width_chars(1);
   text_.set_name("settings-menu-value");
   arrow_.set_from_icon_name("pan-down-symbolic", Gtk::ICON_SIZE_BUTTON);
   arrow_.set_pixel_size(20);
@@ -227,11 +227,14 @@ SettingsMenuValueBox::SettingsMenuValueBox() : content_(Gtk::ORIENTATION_HORIZON
   set_valign(Gtk::ALIGN_CENTER);
 }
 
-void SettingsMenuValueBox::setText(const std::string& text) {
-  text_.set_text(text);
-  // As wide as the text needs, at most the menu's width.
-  const int wanted = std::min(kSettingsMenuWidth, text_.get_layout()->get_pixel_logical_extents().get_width() + 44);
-  content_.set_size_request(wanted, 32);
+void SettingsMenuValueBox::setText(const std::string& text) { text_.set_text(text); }
+
+void SettingsMenuValueBox::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  // As wide as the text needs, at most the menu's width; a longer text is
+  // cut with an ellipsis.
+  Gtk::EventBox::get_preferred_width_vfunc(minimum, natural);
+  natural = std::min(natural, kSettingsMenuWidth);
+  minimum = std::min(minimum, natural);
 }
 
 SettingsMenuRows::SettingsMenuRows(const std::string& label, const std::string& description,

@@ -170,6 +170,9 @@ class SettingsMenuValueBox : public Gtk::EventBox {
   SettingsMenuValueBox();
   void setText(const std::string& text);
 
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+
  private:
   Gtk::Box content_;
   Gtk::Label text_;

@@ -26,7 +26,11 @@ TypographicProfileEditor::TypographicProfileEditor(DesktopManagementScope& scope
       scope_(scope),
       container_(container),
       l10n_(container.read(effectiveUiLocaleProvider)),
-      draft_(std::move(profile)) {
+      draft_(std::move(profile)),
+      save_(
+          scope, [this](const std::string& refusal) { return localizeTypographicValidationError(l10n_, refusal); },
+          [this](const std::string& reason) { return l10n_.typographicProfilesWriteFailed(reason); },
+          [this] { sync(); }) {
   set_name("typographic-profile-editor");
   auto* form = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
 
@@ -136,7 +140,7 @@ TypographicProfileEditor::TypographicProfileEditor(DesktopManagementScope& scope
 
 void TypographicProfileEditor::setDraft(TypographicProfile draft) {
   draft_ = std::move(draft);
-  errorText_.reset();
+  save_.clearError();
   sync();
 }
 
@@ -168,39 +172,14 @@ void TypographicProfileEditor::sync() {
   rangeDash_->setValue(draft_.rangeDashType);
   spaces_->update(draft_);
   preview_.set_text(utf16ToUtf8(applyTypographicRules(draft_, typographicSampleText(draft_.languageTag))));
-  scaffold_->setErrorText(errorText_);
-  scaffold_->setSaving(saving_);
+  scaffold_->setErrorText(save_.errorText());
+  scaffold_->setSaving(save_.saving());
 }
 
 void TypographicProfileEditor::validateAndSave() {
-  if (saving_) return;
-  saving_ = true;
-  errorText_.reset();
-  sync();
-  TypographicProfile profile = draft_.copyWith({.name = name_.get_text().raw()});
-  container_.notifier(typographicProfilesProvider)
-      .upsert(std::move(profile))
-      .onSettled(lifetime_.guarded([this](TaskResult<std::optional<std::string>> result) {
-        if (result.hasError()) {
-          finishSave(std::nullopt, describeError(result.error()));
-        } else {
-          finishSave(result.get(), std::nullopt);
-        }
-      }));
-}
-
-// A refusal shows in the interface language; a failed write (a read-only or
-// full disk) shows its reason. Either way the page leaves its saving state
-// and keeps what was entered, so that the person can retry or cancel.
-void TypographicProfileEditor::finishSave(std::optional<std::string> refusal, std::optional<std::string> failure) {
-  saving_ = false;
-  if (!refusal && !failure) {
-    scope_.session().pop(true);
-    return;
-  }
-  errorText_ = refusal ? localizeTypographicValidationError(l10n_, *refusal)
-                       : l10n_.typographicProfilesWriteFailed(*failure);
-  sync();
+  save_.save(lifetime_, [this] {
+    return container_.notifier(typographicProfilesProvider).upsert(draft_.copyWith({.name = name_.get_text().raw()}));
+  });
 }
 
 }  // namespace lumenar

@@ -27,6 +27,7 @@
 #include "core/widgets/editor_page.h"
 #include "core/widgets/widget_lifetime.h"
 #include "features/typographic_profiles/screens/typographic_profiles_model.h"
+#include "features/typographic_profiles/widgets/profile_page_parts.h"
 #include "features/typographic_profiles/widgets/typographic_value_pickers.h"
 #include "l10n/app_localizations.h"
 
@@ -43,22 +44,20 @@ class TypographicProfileEditor : public Gtk::Box {
                                               TypographicProfile profile, bool isNew = false);
 
   const TypographicProfile& draft() const { return draft_; }
-  bool saving() const { return saving_; }
-  const std::optional<std::string>& errorText() const { return errorText_; }
+  bool saving() const { return save_.saving(); }
+  const std::optional<std::string>& errorText() const { return save_.errorText(); }
 
   void setDraft(TypographicProfile draft);
   void validateAndSave();
 
  private:
   void sync();
-  void finishSave(std::optional<std::string> refusal, std::optional<std::string> failure);
 
   DesktopManagementScope& scope_;
   lumenar::Container& container_;
   AppLocalizations l10n_;
   TypographicProfile draft_;
-  std::optional<std::string> errorText_;
-  bool saving_ = false;
+  ProfileEditorSave save_;
   std::vector<TypographicLanguageItem> languageItems_;
 
   Gtk::Entry name_;

@@ -3,8 +3,12 @@
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
 
+#include <utility>
+
+#include "core/base/error.h"
 #include "core/theme/app_theme_css.h"
 #include "core/widgets/desktop_dialog.h"
+#include "core/widgets/desktop_table.h"
 
 namespace lumenar {
 namespace {
@@ -112,6 +116,47 @@ void ProfileSnackBar::showMessage(const std::string& text) {
                              return false;
                            },
                            kSnackBarMilliseconds));
+}
+
+Gtk::Widget& profileNameCell(const std::string& name, const std::optional<std::string>& chip) {
+  auto* cell = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  auto* label = profileStyledLabel(name, TextStyleRole::bodyMedium);
+  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  cell->pack_start(*label, Gtk::PACK_SHRINK);
+  if (chip) {
+    auto* caption = Gtk::make_managed<DesktopCaptionChip>(*chip);
+    caption->set_halign(Gtk::ALIGN_START);
+    cell->pack_start(*caption, Gtk::PACK_SHRINK);
+  }
+  cell->set_valign(Gtk::ALIGN_START);
+  return *cell;
+}
+
+ProfileEditorSave::ProfileEditorSave(DesktopManagementScope& scope, Text refusal, Text writeFailed,
+                                     std::function<void()> sync)
+    : scope_(scope), refusal_(std::move(refusal)), writeFailed_(std::move(writeFailed)), sync_(std::move(sync)) {}
+
+void ProfileEditorSave::save(WidgetLifetime& lifetime,
+                             const std::function<Task<std::optional<std::string>>()>& upsert) {
+  if (saving_) return;
+  saving_ = true;
+  errorText_.reset();
+  sync_();
+  upsert().onSettled(lifetime.guarded([this](TaskResult<std::optional<std::string>> result) { settle(std::move(result)); }));
+}
+
+void ProfileEditorSave::settle(TaskResult<std::optional<std::string>> result) {
+  saving_ = false;
+  std::optional<std::string> refusal;
+  if (result.hasError()) {
+    errorText_ = writeFailed_(describeError(result.error()));
+  } else if ((refusal = result.get())) {
+    errorText_ = refusal_(*refusal);
+  } else {
+    scope_.session().pop(true);
+    return;
+  }
+  sync_();
 }
 
 }  // namespace lumenar

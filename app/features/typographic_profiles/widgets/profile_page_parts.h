@@ -2,18 +2,22 @@
 
 // Pieces that the copy and typographic profile pages and editors share: the
 // captions and headings of their forms, a wrapping row of controls, the
-// delete confirmation and the snack bar that reports a refused change.
+// table's name cell, the delete confirmation, the snack bar that reports a
+// refused change and the editors' save step.
 
 #include <gtkmm/box.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "core/base/completion.h"
+#include "core/state/task.h"
 #include "core/theme/model/app_type_scale.h"
+#include "core/widgets/desktop_management.h"
 #include "core/widgets/widget_lifetime.h"
 
 namespace lumenar {
@@ -47,6 +51,40 @@ class ProfileSnackBar : public Gtk::EventBox {
   Gtk::Label label_;
   Lifetime::Slot hide_;
   WidgetLifetime lifetime_;
+};
+
+
+// A table's name cell: the name, cut with an ellipsis, over a chip when
+// one is given (the default profile's).
+Gtk::Widget& profileNameCell(const std::string& name, const std::optional<std::string>& chip);
+
+// The save step of a profile editor. save starts one unless one is on its
+// way; on success the editor's page is popped with true. A refusal (shown
+// in the interface language) or a failed write (a read-only or full disk,
+// with its reason) ends the saving state with the text shown, and the
+// editor keeps what was entered so that the person can retry or cancel.
+class ProfileEditorSave {
+ public:
+  using Text = std::function<std::string(const std::string&)>;
+  // sync shows saving() and errorText() again.
+  ProfileEditorSave(DesktopManagementScope& scope, Text refusal, Text writeFailed, std::function<void()> sync);
+
+  bool saving() const { return saving_; }
+  const std::optional<std::string>& errorText() const { return errorText_; }
+  void clearError() { errorText_.reset(); }
+  // upsert is called once the saving state shows; its answer is settled
+  // through the editor's lifetime.
+  void save(WidgetLifetime& lifetime, const std::function<Task<std::optional<std::string>>()>& upsert);
+
+ private:
+  void settle(TaskResult<std::optional<std::string>> result);
+
+  DesktopManagementScope& scope_;
+  Text refusal_;
+  Text writeFailed_;
+  std::function<void()> sync_;
+  bool saving_ = false;
+  std::optional<std::string> errorText_;
 };
 
 }  // namespace lumenar
