@@ -28,6 +28,8 @@
 #include "features/app_update/widgets/app_update_startup_listener.h"
 #include "features/modules/providers/modules_provider.h"
 #include "features/modules/screens/modules_screen.h"
+#include "features/reader/screens/reader_tab_view.h"
+#include "features/reader/widgets/edition_info_dialog.h"
 #include "features/settings/providers/data_folder_relocation_provider.h"
 #include "features/settings/providers/data_root_info_providers.h"
 #include "core/paths/lumenar_data_path_provider.h"
@@ -91,7 +93,15 @@ WorkspaceScreens appWorkspaceScreens() {
   screens.openSettings = [](Gtk::Widget& anchor, Container& container, SettingsDestination destination) {
     openSettingsDialog(anchor, container, appSettingsPages(), destination);
   };
+  screens.tabBodies[WorkspaceTabKind::reader] = [](Container& container, int tabId) -> Gtk::Widget* {
+    return Gtk::make_managed<ReaderTabView>(container, tabId, [&container](Gtk::Widget& anchor) {
+      appWorkspaceScreens().openSettings(anchor, container, SettingsDestination::modules);
+    });
+  };
   screens.openAbout = [](Gtk::Widget& anchor, Container& container) { AboutDialog::show(anchor, container); };
+  screens.showBibleInfo = [](Gtk::Widget& anchor, Container& container, const BibleMeta& edition) {
+    BibleEditionInfoDialog::show(anchor, container, edition);
+  };
   return screens;
 }
 
