@@ -32,6 +32,7 @@
 #include "core/widgets/layer_stack.h"
 #include "core/workspace/workspace_tabs_provider.h"
 #include "features/reader/models/reader_tab_model.h"
+#include "features/reader/providers/bible_usage_notice_provider.h"
 #include "features/reader/providers/reader_providers.h"
 #include "features/reader/providers/reader_tab_actions.h"
 #include "features/reader/reader_fixture.h"
@@ -55,7 +56,10 @@ const std::string kFactoryBibles = LUMENAR_FACTORY_CONTENT_DIR "/bibles";
 // names of the factory table.
 const std::string kFrenchEdition =
     "---\normax:\n  type: bible\n  version: 1.0\nbible:\n  id: fr.test\n  abbr: FRT\n  name: Bible d'essai\n"
-    "  language: fr\n---\n1:1:1 Au commencement.\n2:2:1 Un homme.\n2:2:2 Une femme.\n";
+    "  language: fr\n  publisher: Société d'essai\n  usage_conditions: Citez la source. Voir [les règles](page:regles).\n"
+    "  pages:\n    - id: regles\n      title: Règles\n      body: Pas de revente.\n"
+    "    - id: apropos\n      title: À propos\n      body: Une édition pour les essais.\n"
+    "---\n1:1:1 Au commencement.\n2:2:1 Un homme.\n2:2:2 Une femme.\n";
 
 class ReaderTabTest : public ::testing::Test {
  protected:
@@ -68,9 +72,11 @@ class ReaderTabTest : public ::testing::Test {
 
   // Tabs over the factory editions (and the French one), `count` of them
   // side by side.
-  ReaderTabView& open(int width = 1100, int count = 1, Brightness brightness = Brightness::light) {
-    stylesheet_.apply(AppTheme::themeData(ThemeSpec{}, brightness));
-    fixture_ = std::make_unique<ReaderFixture>(AppLocale::en, "",
+  ReaderTabView& open(int width = 1100, int count = 1, AppLocale locale = AppLocale::en) {
+    const char* appearance = std::getenv("LUMENAR_SHOT_APPEARANCE");
+    const bool dark = appearance != nullptr && std::string(appearance) == "dark";
+    stylesheet_.apply(AppTheme::themeData(ThemeSpec{}, dark ? Brightness::dark : Brightness::light));
+    fixture_ = std::make_unique<ReaderFixture>(locale, "",
                                                std::vector<Override>{overrideWith(workspaceFirstTabKindProvider,
                                                                                   WorkspaceTabKind::reader)});
     for (const auto& entry : fs::directory_iterator(kFactoryBibles)) {
@@ -144,7 +150,8 @@ class ReaderTabTest : public ::testing::Test {
                                                toplevel->get_allocated_height());
     auto cr = Cairo::Context::create(surface);
     gtk_widget_draw(toplevel->gobj(), cr->cobj());
-    surface->write_to_png(std::string(folder) + "/" + name + ".png");
+    const char* appearance = std::getenv("LUMENAR_SHOT_APPEARANCE");
+    surface->write_to_png(std::string(folder) + "/" + name + (appearance ? std::string("-") + appearance : "") + ".png");
   }
 
   AppThemeStylesheet stylesheet_;
@@ -205,6 +212,7 @@ TEST_F(ReaderTabTest, APassageTypedGoesThereAndFlashesItsVerse) {
 
 TEST_F(ReaderTabTest, AFrenchEditionTakesFrenchBookNames) {
   open();
+  container().notifier(bibleUsageNoticeProvider).setDismissed("fr.test", true);
   chooseReaderEdition(container(), tabId_, "fr.test");
   settle();
   EXPECT_EQ(tab().omnibox().field().get_text(), "Genèse 1");
@@ -320,12 +328,39 @@ TEST_F(ReaderTabTest, TheSelectorSwitchesTheEditionAndVerseNumbersGoInEveryTab) 
   EXPECT_NE(fixture_->prefs().fileText().find("\"reader.showVerseNumbers\": false"), std::string::npos);
 }
 
+TEST_F(ReaderTabTest, AnEditionWithAPendingNoticeOpensItsDialogInTheTab) {
+  open(1100, 1, AppLocale::fr);
+  ASSERT_NE(testing::findByName(*stack_, "edition-info-dialog"), nullptr)
+      << "in French the French edition is the default, and its notice is pending";
+  EXPECT_FALSE(testing::findLabels(*stack_, "C'est noté").empty());
+  shot("usage-notice-fr");
+  click(find(*stack_, "dialog-close"));
+  EXPECT_EQ(testing::findByName(*stack_, "edition-info-dialog"), nullptr);
+  shot("genesis-1-fr");
+  click(tab().omnibox().field());
+  shot("picker-fr");
+  tap(GDK_KEY_Escape);
+
+  chooseReaderEdition(container(), tabId_, "en.web");
+  settle();
+  click(find(tab(), "edition-info-button"));
+  ASSERT_NE(testing::findByName(*stack_, "edition-info-dialog"), nullptr);
+  EXPECT_FALSE(testing::findLabels(*stack_, "eBible.org").empty());
+  shot("information-dialog-web-fr");
+}
+
 TEST_F(ReaderTabTest, TheToolbarTakesThreeRowsUnder480PixelsInsideItsPadding) {
   open(503);
-  EXPECT_FALSE(tab().omnibox().oneRow());
-  window_->window().resize(504, 800);
+  EXPECT_FALSE(tab().omnibox().oneRow()) << "479 pixels inside the padding";
+  shot("three-rows");
+  window_->window().resize(1100, 800);
   settle();
   EXPECT_TRUE(tab().omnibox().oneRow());
+  int x = 0;
+  int y = 0;
+  find(tab(), "reader-next-chapter").translate_coordinates(tab().omnibox().field(), 0, 0, x, y);
+  EXPECT_GT(x, 0) << "next chapter follows the field on its line";
+  EXPECT_LT(y, tab().omnibox().field().get_allocated_height());
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "features/reader/widgets/edition_selector.h"
 
-#include <gdk/gdkkeysyms.h>
 #include <gtkmm/stack.h>
 
 #include <algorithm>
@@ -9,7 +8,6 @@
 #include "core/widgets/desktop_popup_menu.h"
 #include "features/reader/providers/bible_usage_notice_provider.h"
 #include "features/reader/widgets/edition_info_dialog.h"
-#include "features/reader/widgets/reader_field_box.h"
 #include "features/settings/providers/ui_locale_provider.h"
 #include "l10n/app_localizations.h"
 
@@ -17,15 +15,12 @@ namespace lumenar {
 
 BibleEditionSelector::BibleEditionSelector(lumenar::Container& container, std::function<void(const std::string&)> onSelected,
                                            std::function<void()> onManage, int width)
-    : container_(container), onSelected_(std::move(onSelected)), onManage_(std::move(onManage)), width_(width) {
-  set_name("edition-selector");
-  set_visible_window(false);
-  set_can_focus(true);
-  set_size_request(-1, kReaderFieldHeight);
-  set_valign(Gtk::ALIGN_CENTER);
-  add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_PRESS_MASK);
-  const AppLocalizations l10n(container_.read(effectiveUiLocaleProvider));
-  set_tooltip_text(l10n.readerBibleLabel());
+    : ReaderDropDownField("edition-selector",
+                          AppLocalizations(container.read(effectiveUiLocaleProvider)).readerBibleLabel()),
+      container_(container),
+      onSelected_(std::move(onSelected)),
+      onManage_(std::move(onManage)),
+      width_(width) {
   row_.set_spacing(4);
   row_.set_margin_start(12);
   row_.set_margin_end(8);
@@ -66,33 +61,9 @@ const BibleMeta* BibleEditionSelector::metaOf(const std::string& abbr) const {
 }
 
 void BibleEditionSelector::get_preferred_width_vfunc(int& minimum, int& natural) const {
-  Gtk::EventBox::get_preferred_width_vfunc(minimum, natural);
+  ReaderDropDownField::get_preferred_width_vfunc(minimum, natural);
   minimum = std::min(minimum, width_ / 2);
   natural = width_;
-}
-
-bool BibleEditionSelector::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  paintReaderFieldBox(*this, cr);
-  return Gtk::EventBox::on_draw(cr);
-}
-
-bool BibleEditionSelector::on_button_release_event(GdkEventButton* event) {
-  if (event->button != 1) return false;
-  showEditionMenu();
-  return true;
-}
-
-bool BibleEditionSelector::on_key_press_event(GdkEventKey* event) {
-  switch (event->keyval) {
-    case GDK_KEY_Return:
-    case GDK_KEY_KP_Enter:
-    case GDK_KEY_space:
-    case GDK_KEY_Down:
-      showEditionMenu();
-      return true;
-    default:
-      return Gtk::EventBox::on_key_press_event(event);
-  }
 }
 
 void BibleEditionSelector::showEditionMenu() {

@@ -17,7 +17,6 @@
 //   selector->setEditions(catalog, catalog.editionIds(), effectiveAbbr);
 
 #include <gtkmm/box.h>
-#include <gtkmm/eventbox.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 
@@ -30,10 +29,11 @@
 #include "core/state/container.h"
 #include "core/widgets/widget_lifetime.h"
 #include "features/reader/models/edition_selector_model.h"
+#include "features/reader/widgets/reader_field_box.h"
 
 namespace lumenar {
 
-class BibleEditionSelector : public Gtk::EventBox {
+class BibleEditionSelector : public ReaderDropDownField {
  public:
   BibleEditionSelector(lumenar::Container& container, std::function<void(const std::string&)> onSelected,
                        std::function<void()> onManage, int width = static_cast<int>(kEditionSelectorWidth));
@@ -49,9 +49,7 @@ class BibleEditionSelector : public Gtk::EventBox {
 
  protected:
   void get_preferred_width_vfunc(int& minimum, int& natural) const override;
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-  bool on_button_release_event(GdkEventButton* event) override;
-  bool on_key_press_event(GdkEventKey* event) override;
+  void openMenu() override { showEditionMenu(); }
 
  private:
   const BibleMeta* metaOf(const std::string& abbr) const;

@@ -1,6 +1,7 @@
 #include "features/reader/widgets/reader_chapter_text.h"
 
 #include <string>
+#include <string_view>
 
 #include "core/base/utf16.h"
 #include "core/theme/model/app_type_scale.h"
@@ -10,6 +11,13 @@
 namespace lumenar {
 
 namespace {
+
+// Characters of the buffer: UTF-16 units, each surrogate pair one.
+int codePoints(std::u16string_view text) {
+  int count = 0;
+  for (char16_t unit : text) count += (unit >= 0xDC00 && unit <= 0xDFFF) ? 0 : 1;
+  return count;
+}
 
 RichTextStyle bodyStyle() {
   RichTextStyle style;
@@ -63,7 +71,7 @@ class RunsBuilder {
   ChapterTextRuns result;
 
   void text(std::u16string text, RichTextStyle style) {
-    at_ += text.size();
+    at_ += codePoints(text);
     result.runs.push_back({std::move(text), std::move(style), std::nullopt, 0});
   }
   // Ends the paragraph that started at the last begin().
@@ -80,7 +88,9 @@ class RunsBuilder {
       case ChapterRunKind::verseNumber: {
         const std::size_t before = result.runs.size();
         appendVerseNumber(result.runs, run.verse);
-        for (std::size_t i = before; i < result.runs.size(); ++i) at_ += result.runs[i].text.size();
+        for (std::size_t i = before; i < result.runs.size(); ++i) {
+          at_ += codePoints(result.runs[i].text);
+        }
         break;
       }
       case ChapterRunKind::text:
@@ -88,6 +98,7 @@ class RunsBuilder {
         break;
       case ChapterRunKind::noteMarker:
         result.runs.push_back({u"", {}, run.note, kChapterTextSize});
+        ++at_;
         break;
       case ChapterRunKind::lineBreak:
         text(u"\n", {});
@@ -102,8 +113,8 @@ class RunsBuilder {
   }
 
  private:
-  std::size_t at_ = 0;
-  std::size_t start_ = 0;
+  int at_ = 0;
+  int start_ = 0;
   bool started_ = false;
 };
 
@@ -156,8 +167,8 @@ void ReaderChapterText::showContent(const ReaderChapterContent& content) {
   paragraphTags_.clear();
   auto buffer = get_buffer();
   for (const ChapterTextRuns::Paragraph& paragraph : text.paragraphs) {
-    const Gtk::TextIter start = iterAtTextOffset(paragraph.start);
-    const Gtk::TextIter end = iterAtTextOffset(paragraph.end);
+    const Gtk::TextIter start = buffer->get_iter_at_offset(paragraph.start);
+    const Gtk::TextIter end = buffer->get_iter_at_offset(paragraph.end);
     // A verse's own line breaks stay inside the block: its space goes above
     // its first line and below its last.
     Gtk::TextIter firstEnd = start;
@@ -172,7 +183,9 @@ void ReaderChapterText::showContent(const ReaderChapterContent& content) {
     if (paragraph.centred) buffer->apply_tag(paragraphTag(ParagraphProperty::centred, 1), start, end);
   }
   flashTag_ = buffer->create_tag("reader-flash");
-  if (flashStart_ && flashEnd_) buffer->apply_tag(flashTag_, iterAtTextOffset(*flashStart_), iterAtTextOffset(*flashEnd_));
+  if (flashStart_ && flashEnd_) {
+    buffer->apply_tag(flashTag_, buffer->get_iter_at_offset(*flashStart_), buffer->get_iter_at_offset(*flashEnd_));
+  }
   applyFlashColour();
 }
 
@@ -231,8 +244,8 @@ std::optional<std::pair<double, double>> ReaderChapterText::flashSpan() {
   if (!flashStart_ || !flashEnd_) return std::nullopt;
   Gdk::Rectangle start;
   Gdk::Rectangle end;
-  get_iter_location(iterAtTextOffset(*flashStart_), start);
-  get_iter_location(iterAtTextOffset(*flashEnd_), end);
+  get_iter_location(get_buffer()->get_iter_at_offset(*flashStart_), start);
+  get_iter_location(get_buffer()->get_iter_at_offset(*flashEnd_), end);
   return std::make_pair(double(start.get_y()), double(end.get_y() + end.get_height()));
 }
 

@@ -26,19 +26,21 @@ namespace lumenar {
 // between paragraphs) and where the flashed verse stands in their text.
 struct ChapterTextRuns {
   std::vector<RichTextRun> runs{};
+  // Places are character offsets into the view's buffer (a note marker
+  // takes one character there).
   struct Paragraph {
-    // UTF-16 offsets into the text, from the paragraph's first code unit to
-    // the end of its last line (the "\n" after it excluded).
-    std::size_t start = 0;
-    std::size_t end = 0;
+    // From the paragraph's first character to the end of its last line (the
+    // "\n" after it excluded).
+    int start = 0;
+    int end = 0;
     int spaceAbove = 0;
     int spaceBelow = 0;
     int indent = 0;
     bool centred = false;
   };
   std::vector<Paragraph> paragraphs{};
-  std::optional<std::size_t> flashStart{};
-  std::optional<std::size_t> flashEnd{};
+  std::optional<int> flashStart{};
+  std::optional<int> flashEnd{};
 };
 
 ChapterTextRuns chapterTextRuns(const ReaderChapterContent& content);
@@ -66,8 +68,8 @@ class ReaderChapterText : public RichTextView {
   Glib::RefPtr<Gtk::TextTag> paragraphTag(ParagraphProperty property, int value);
   void applyFlashColour();
 
-  std::optional<std::size_t> flashStart_;
-  std::optional<std::size_t> flashEnd_;
+  std::optional<int> flashStart_;
+  std::optional<int> flashEnd_;
   std::optional<double> flashAlpha_;
   Glib::RefPtr<Gtk::TextTag> flashTag_;
   std::map<std::pair<ParagraphProperty, int>, Glib::RefPtr<Gtk::TextTag>> paragraphTags_;

@@ -5,15 +5,15 @@
 // raised verse numbers of every reader tab and stores the choice.
 
 #include <gtkmm/box.h>
-#include <gtkmm/eventbox.h>
 #include <gtkmm/image.h>
 
 #include "core/state/container.h"
 #include "core/widgets/widget_lifetime.h"
+#include "features/reader/widgets/reader_field_box.h"
 
 namespace lumenar {
 
-class ReaderDisplayOptionsButton : public Gtk::EventBox {
+class ReaderDisplayOptionsButton : public ReaderDropDownField {
  public:
   explicit ReaderDisplayOptionsButton(lumenar::Container& container);
 
@@ -21,9 +21,7 @@ class ReaderDisplayOptionsButton : public Gtk::EventBox {
   void showDisplayMenu();
 
  protected:
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-  bool on_button_release_event(GdkEventButton* event) override;
-  bool on_key_press_event(GdkEventKey* event) override;
+  void openMenu() override { showDisplayMenu(); }
 
  private:
   lumenar::Container& container_;

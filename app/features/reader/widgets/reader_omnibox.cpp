@@ -1,6 +1,5 @@
 #include "features/reader/widgets/reader_omnibox.h"
 
-#include <gtkmm/flowboxchild.h>
 
 #include "core/bible_catalog/bible_catalog_provider.h"
 #include "core/widgets/kit_style.h"
@@ -25,34 +24,13 @@ void iconButton(Gtk::Button& button, const char* name, const char* icon, const s
   button.get_style_context()->add_class("lumenar-compact-icon-button");
 }
 
-void flowRow(Gtk::FlowBox& row) {
-  row.set_selection_mode(Gtk::SELECTION_NONE);
-  row.set_homogeneous(false);
+void centredRow(Gtk::Box& row) {
+  row.set_spacing(8);
   row.set_halign(Gtk::ALIGN_CENTER);
-  row.set_column_spacing(8);
-  row.set_row_spacing(4);
-  row.set_min_children_per_line(1);
-  row.set_max_children_per_line(4);
-  row.set_activate_on_single_click(false);
 }
 
-// Takes a group out of whichever row holds it (a flowing row wraps each in a
-// child of its own, which goes with it).
 void detach(Gtk::Widget& widget) {
-  Gtk::Container* parent = widget.get_parent();
-  if (parent == nullptr) return;
-  parent->remove(widget);
-  if (auto* wrapper = dynamic_cast<Gtk::FlowBoxChild*>(parent)) {
-    if (Gtk::Container* flow = wrapper->get_parent()) flow->remove(*wrapper);
-  }
-}
-
-void putIn(Gtk::FlowBox& row, Gtk::Widget& widget) {
-  row.insert(widget, -1);
-  if (auto* wrapper = dynamic_cast<Gtk::FlowBoxChild*>(widget.get_parent())) {
-    wrapper->set_can_focus(false);
-    wrapper->show();
-  }
+  if (Gtk::Container* parent = widget.get_parent()) parent->remove(widget);
 }
 
 }  // namespace
@@ -101,13 +79,19 @@ ReaderOmnibox::ReaderOmnibox(lumenar::Container& container, int tabId, ReaderOmn
   field_.set_icon_from_icon_name("edit-find-symbolic", Gtk::ENTRY_ICON_SECONDARY);
   field_.set_icon_tooltip_text(l10n.readerChoosePassage(), Gtk::ENTRY_ICON_SECONDARY);
 
-  flowRow(row_);
+  centredRow(row_);
   row_.set_name("reader-omnibox-row");
-  flowRow(navRow_);
+  centredRow(navRow_);
+  // The one row asks for no width of its own: below its width the toolbar
+  // takes three rows instead of making the window wider.
+  rowClip_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
+  rowClip_.set_propagate_natural_width(true);
+  rowClip_.set_propagate_natural_height(true);
+  rowClip_.add(row_);
   fieldRow_.set_halign(Gtk::ALIGN_CENTER);
   fieldRow_.set_size_request(-1, kRowHeight);
   editionRow_.set_halign(Gtk::ALIGN_CENTER);
-  pack_start(row_, Gtk::PACK_SHRINK);
+  pack_start(rowClip_, Gtk::PACK_SHRINK);
   pack_start(fieldRow_, Gtk::PACK_SHRINK);
   pack_start(navRow_, Gtk::PACK_SHRINK);
   pack_start(editionRow_, Gtk::PACK_SHRINK);
@@ -138,7 +122,8 @@ ReaderOmnibox::ReaderOmnibox(lumenar::Container& container, int tabId, ReaderOmn
     if (field_.has_focus()) hidePicker();
   });
   lifetime_.connect(signal_size_allocate(), [this](Gtk::Allocation& allocation) {
-    const bool one = readerOmniboxIsOneRow(allocation.get_width() + 2 * kReaderOmniboxSidePadding);
+    const bool one = readerOmniboxIsOneRow(allocation.get_width() + 2 * kReaderOmniboxSidePadding) &&
+                     allocation.get_width() >= oneRowWidth();
     if (arranged_ && one == oneRow_) return;
     // Not inside the allocation: moving the groups lays the toolbar out again.
     lifetime_.idle(pendingArrange_, [this, one] { arrange(one); }, Glib::PRIORITY_HIGH_IDLE + 10);
@@ -158,6 +143,20 @@ ReaderOmnibox::ReaderOmnibox(lumenar::Container& container, int tabId, ReaderOmn
 }
 
 ReaderOmnibox::~ReaderOmnibox() { hidePicker(); }
+
+int ReaderOmnibox::oneRowWidth() const {
+  int total = 0;
+  int count = 0;
+  for (const Gtk::Widget* group :
+       std::initializer_list<const Gtk::Widget*>{&previousGroup_, &field_, &nextGroup_, &editionGroup_}) {
+    int minimum = 0;
+    int natural = 0;
+    group->get_preferred_width(minimum, natural);
+    total += natural;
+    ++count;
+  }
+  return total + (count - 1) * row_.get_spacing();
+}
 
 void ReaderOmnibox::update() {
   const AsyncValue<BibleCatalog> catalog = container_.read(bibleCatalogProvider);
@@ -224,17 +223,17 @@ void ReaderOmnibox::arrange(bool oneRow) {
     detach(*group);
   }
   if (oneRow) {
-    putIn(row_, previousGroup_);
-    putIn(row_, field_);
-    putIn(row_, nextGroup_);
-    putIn(row_, editionGroup_);
+    for (Gtk::Widget* group :
+         std::initializer_list<Gtk::Widget*>{&previousGroup_, &field_, &nextGroup_, &editionGroup_}) {
+      row_.pack_start(*group, Gtk::PACK_SHRINK);
+    }
   } else {
     fieldRow_.pack_start(field_, Gtk::PACK_SHRINK);
-    putIn(navRow_, previousGroup_);
-    putIn(navRow_, nextGroup_);
+    navRow_.pack_start(previousGroup_, Gtk::PACK_SHRINK);
+    navRow_.pack_start(nextGroup_, Gtk::PACK_SHRINK);
     editionRow_.pack_start(editionGroup_, Gtk::PACK_SHRINK);
   }
-  row_.set_visible(oneRow);
+  rowClip_.set_visible(oneRow);
   fieldRow_.set_visible(!oneRow);
   navRow_.set_visible(!oneRow);
   editionRow_.set_visible(!oneRow);

@@ -3,14 +3,14 @@
 // The toolbar of a reader tab: previous book and chapter, the passage field
 // (type a reference and press Enter, or open the book and chapter picker),
 // next chapter and book, and the edition group (selector, information
-// button, display options). One wrapping row from 480 pixels of width on,
-// three rows below. Everything it shows comes from the tab's cells; it
+// button, display options). One row from 480 pixels of width on when the
+// groups fit in it, three rows otherwise. Everything it shows comes from the tab's cells; it
 // keeps only the field's text and the open picker.
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
-#include <gtkmm/flowbox.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <functional>
 #include <optional>
@@ -51,6 +51,8 @@ class ReaderOmnibox : public Gtk::Box {
   void syncField(const std::optional<ReaderLocation>& location);
   void submit();
   void arrange(bool oneRow);
+  // The width of all groups in one line.
+  int oneRowWidth() const;
 
   lumenar::Container& container_;
   int tabId_;
@@ -62,9 +64,10 @@ class ReaderOmnibox : public Gtk::Box {
   bool oneRow_ = true;
   bool arranged_ = false;
   PassagePickerOverlay* picker_ = nullptr;
-  Gtk::FlowBox row_;
+  Gtk::ScrolledWindow rowClip_;
+  Gtk::Box row_;
   Gtk::Box fieldRow_;
-  Gtk::FlowBox navRow_;
+  Gtk::Box navRow_;
   Gtk::Box editionRow_;
   Gtk::Box previousGroup_;
   Gtk::Box nextGroup_;
