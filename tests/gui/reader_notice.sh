@@ -27,11 +27,6 @@ sleep 0.3
 [ "$(settings bibles.usageDismissed)" = null ] || fail "ticking the box stored the dismissal"
 click_at 0.641 0.903    # "Got it"
 sleep 1
-if [ "$(settings bibles.usageDismissed)" = null ] && [ "$(chapter_text)" = none ]; then
-  # The shell shows tab bodies once its tab area is built in.
-  echo "the workspace shows no tab body: skipped"
-  exit 77
-fi
 [ "$(settings bibles.usageDismissed)" = '"[\"fr.notice\"]"' ] ||
   fail "the dismissal was not stored: $(settings bibles.usageDismissed)"
 kill "$app"

@@ -18,9 +18,6 @@ start_app
 win=$(app_window 20)
 xdotool windowsize "$win" 1280 720
 sleep 3
-text="$(chapter_text)"
-# The shell shows tab bodies once its tab area is built in.
-[ "$text" = none ] && { echo "the workspace shows no tab body: skipped"; exit 77; }
 wait_for_chapter "Genesis 1" 20 || fail "the reader did not open on Genesis 1"
 text="$(chapter_text)"
 [ "$(echo "$text" | sed -n 2p | cut -c1-32)" = "1In the beginning God created th" ] ||
