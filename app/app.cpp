@@ -31,6 +31,9 @@
 #include "features/app_update/widgets/app_update_startup_listener.h"
 #include "features/modules/providers/modules_provider.h"
 #include "features/modules/screens/modules_screen.h"
+#include "features/reader/screens/reader_screen.h"
+#include "features/reader/screens/reader_tab_view.h"
+#include "features/reader/widgets/edition_info_dialog.h"
 #include "features/settings/providers/data_folder_relocation_provider.h"
 #include "features/settings/providers/data_root_info_providers.h"
 #include "core/paths/lumenar_data_path_provider.h"
@@ -63,9 +66,8 @@ Brightness brightnessFor(ThemeAppearance appearance, Brightness platform) {
   return platform;
 }
 
-// The standalone pages of the search, reader and tracker areas take their
-// routes when those areas are built in; until then the routes show an empty
-// page.
+// The standalone pages of the search and tracker areas take their routes
+// when those areas are built in; until then the routes show an empty page.
 Gtk::Widget* emptyPage() { return Gtk::make_managed<Gtk::Box>(); }
 
 // The settings pages that other features serve; each takes its place here
@@ -84,6 +86,16 @@ SettingsPages appSettingsPages() {
   return pages;
 }
 
+WorkspaceScreens appWorkspaceScreens();
+
+// What an edition selector's "Manage Bibles" opens: the settings dialog on
+// its modules page.
+std::function<void(Gtk::Widget&)> modulesPageOpener(Container& container) {
+  return [&container](Gtk::Widget& anchor) {
+    appWorkspaceScreens().openSettings(anchor, container, SettingsDestination::modules);
+  };
+}
+
 // The screens that the workspace opens for other features; each feature's
 // screen takes its place here when it is built in.
 WorkspaceScreens appWorkspaceScreens() {
@@ -94,7 +106,13 @@ WorkspaceScreens appWorkspaceScreens() {
   screens.openSettings = [](Gtk::Widget& anchor, Container& container, SettingsDestination destination) {
     openSettingsDialog(anchor, container, appSettingsPages(), destination);
   };
+  screens.tabBodies[WorkspaceTabKind::reader] = [](Container& container, int tabId) -> Gtk::Widget* {
+    return Gtk::make_managed<ReaderTabView>(container, tabId, modulesPageOpener(container));
+  };
   screens.openAbout = [](Gtk::Widget& anchor, Container& container) { AboutDialog::show(anchor, container); };
+  screens.showBibleInfo = [](Gtk::Widget& anchor, Container& container, const BibleMeta& edition) {
+    BibleEditionInfoDialog::show(anchor, container, edition);
+  };
   return screens;
 }
 
@@ -126,7 +144,10 @@ std::vector<AppRouter::Route> appRoutes(Container& container) {
              container, *Gtk::make_managed<DesktopWorkspaceScreen>(container, appWorkspaceScreens()));
        }},
       {"/search", emptyPage},
-      {"/reader", emptyPage},
+      {"/reader",
+       [&container] {
+         return Gtk::make_managed<ReaderScreen>(container, modulesPageOpener(container));
+       }},
       {"/tracker", [&container] { return Gtk::make_managed<TrackerPlaceholderScreen>(container); }},
   };
 }

@@ -28,11 +28,9 @@ inline std::string bibleDocument(const std::string& id, const std::string& langu
 
 class ReaderFixture {
  public:
-  explicit ReaderFixture(AppLocale locale = AppLocale::en, const std::string& settingsJson = "")
-      : prefs_(settingsJson, {overrideWith(bibleCatalogProvider, AsyncValue<BibleCatalog>::loading()),
-                              overrideWith(effectiveUiLocaleProvider, locale),
-                              overrideWith(lumenarDataPathProvider, LumenarDataPath::fromRoot(folder_.path())),
-                              overrideWith(persistedReferenceProfilesProvider, std::vector<ReferenceProfile>{})}) {}
+  explicit ReaderFixture(AppLocale locale = AppLocale::en, const std::string& settingsJson = "",
+                         std::vector<Override> extra = {})
+      : prefs_(settingsJson, withReaderOverrides(locale, std::move(extra))) {}
 
   // Writes bibles/<file> (a file name such as "bible.a.ormax").
   void write(const std::string& file, const std::string& document) { folder_.write("bibles/" + file, document); }
@@ -52,6 +50,14 @@ class ReaderFixture {
   PrefsFixture& prefs() { return prefs_; }
 
  private:
+  std::vector<Override> withReaderOverrides(AppLocale locale, std::vector<Override> extra) {
+    extra.push_back(overrideWith(bibleCatalogProvider, AsyncValue<BibleCatalog>::loading()));
+    extra.push_back(overrideWith(effectiveUiLocaleProvider, locale));
+    extra.push_back(overrideWith(lumenarDataPathProvider, LumenarDataPath::fromRoot(folder_.path())));
+    extra.push_back(overrideWith(persistedReferenceProfilesProvider, std::vector<ReferenceProfile>{}));
+    return extra;
+  }
+
   TempFolder folder_;
   PrefsFixture prefs_;
 };

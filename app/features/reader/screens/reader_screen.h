@@ -1,0 +1,25 @@
+#pragma once
+
+// The page of the route "/reader": a reader tab body (tab 0, which renames
+// no workspace tab) under a bar titled "Reader", outside the workspace.
+
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+
+#include <functional>
+
+#include "core/state/container.h"
+#include "features/reader/screens/reader_tab_view.h"
+
+namespace lumenar {
+
+class ReaderScreen : public Gtk::Box {
+ public:
+  ReaderScreen(lumenar::Container& container, std::function<void(Gtk::Widget&)> manageEditions);
+
+ private:
+  Gtk::Label title_;
+  ReaderTabView tab_;
+};
+
+}  // namespace lumenar

@@ -1,0 +1,195 @@
+#include "features/reader/widgets/reader_chapter_pane.h"
+
+#include <glibmm/main.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/bible_catalog/bible_catalog_provider.h"
+#include "core/theme/app_theme_css.h"
+#include "core/widgets/note_popover.h"
+#include "features/reader/providers/reader_providers.h"
+#include "features/reader/providers/reader_typographic_provider.h"
+#include "features/settings/providers/ui_locale_provider.h"
+#include "l10n/app_localizations.h"
+
+namespace lumenar {
+
+namespace {
+
+constexpr int kSidePadding = 24;
+constexpr int kTopPadding = 16;
+constexpr int kFrameMs = 16;
+// How often a flash looks again for its verse before giving up (about the
+// length of the flash at one try per frame).
+constexpr int kScrollAttempts = 420;
+
+double easeInOut(double t) { return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2; }
+
+}  // namespace
+
+ReaderChapterPane::ReaderChapterPane(lumenar::Container& container, int tabId) : container_(container), tabId_(tabId) {
+  set_name("reader-chapter-pane");
+  set_hexpand(true);
+  set_vexpand(true);
+  spinner_.set_name("reader-chapter-loading");
+  spinner_.set_halign(Gtk::ALIGN_CENTER);
+  spinner_.set_valign(Gtk::ALIGN_CENTER);
+  spinner_.set_size_request(32, 32);
+  spinner_.start();
+  add(spinner_, "loading");
+  emptyTitle_.set_name("reader-chapter-empty-title");
+  emptyTitle_.set_halign(Gtk::ALIGN_CENTER);
+  emptyTitle_.set_valign(Gtk::ALIGN_CENTER);
+  emptyTitle_.get_style_context()->add_class(textStyleCssClass(TextStyleRole::titleMedium));
+  add(emptyTitle_, "empty");
+  scroller_.set_name("reader-chapter-scroller");
+  scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  text_.set_top_margin(kTopPadding);
+  text_.set_bottom_margin(kTopPadding);
+  text_.setSideMargin(kSidePadding);
+  scroller_.add(text_);
+  add(scroller_, "chapter");
+  show_all_children();
+  set_visible_child(spinner_);
+
+  lifetime_.connect(text_.signal_size_allocate(), [this](Gtk::Allocation& allocation) {
+    const int margin = std::max(kSidePadding, (allocation.get_width() - kChapterColumnMaxWidth) / 2);
+    if (margin == text_.get_left_margin()) return;
+    // Not inside the allocation itself: the new margins lay the text out again.
+    lifetime_.idle(sideMargin_, [this, margin] { text_.setSideMargin(margin); }, Glib::PRIORITY_HIGH_IDLE + 10);
+  });
+  lifetime_.connect(text_.signalNoteMarkerClicked(), [this](const PlacedNote& note, RaisedNoteMarkerSpan& marker) {
+    showNotePopover(marker, note.runs, note.label, AppLocalizations(container_.read(effectiveUiLocaleProvider)));
+  });
+
+  auto rebuild = [this](const auto&) { scheduleBuild(); };
+  lifetime_.hold(container_.listen(bibleCatalogProvider, rebuild));
+  lifetime_.hold(container_.listen(readerEffectiveEditionAbbrProvider(tabId_), rebuild));
+  lifetime_.hold(container_.listen(readerCanonProvider(tabId_), rebuild));
+  lifetime_.hold(container_.listen(readerShowVerseNumbersProvider, rebuild));
+  lifetime_.hold(container_.listen(readerResolvedTypographicProfileProvider(tabId_), rebuild));
+}
+
+void ReaderChapterPane::setLocation(const ReaderLocation& location) {
+  location_ = location;
+  if (flash_.receive(location)) {
+    startFlash(*location.verse);
+  } else {
+    build();
+  }
+}
+
+void ReaderChapterPane::scheduleBuild() {
+  lifetime_.idle(pendingBuild_, [this] { build(); }, Glib::PRIORITY_HIGH_IDLE);
+}
+
+void ReaderChapterPane::build() {
+  lifetime_.end(pendingBuild_);
+  const AsyncValue<BibleCatalog> catalog = container_.read(bibleCatalogProvider);
+  const std::optional<std::string> abbr = container_.read(readerEffectiveEditionAbbrProvider(tabId_));
+  const ReaderCanonRef canon = container_.read(readerCanonProvider(tabId_));
+  const OrmaxBible* edition = catalog.hasValue() && abbr ? catalog.value().byAbbr(*abbr) : nullptr;
+  if (!location_ || edition == nullptr || !canon) {
+    set_visible_child(spinner_);
+    return;
+  }
+  ReaderChapterContent content = buildReaderChapterContent(
+      *edition, *canon, container_.read(readerResolvedTypographicProfileProvider(tabId_)),
+      {location_->copyWith(), readerShowVerseNumbers(container_.read(readerShowVerseNumbersProvider)), flash_.verse()});
+  if (content.blocks.empty()) {
+    emptyTitle_.set_text(content.title);
+    content_ = std::move(content);
+    built_ = false;
+    set_visible_child(emptyTitle_);
+    return;
+  }
+  // The same content (a location rebuilt, a flag written back unchanged)
+  // keeps the text, its selection and its markers.
+  if (!built_ || content != content_) {
+    text_.showContent(content);
+    content_ = std::move(content);
+    built_ = true;
+  }
+  text_.setFlashAlpha(flash_.highlightAlpha());
+  set_visible_child(scroller_);
+}
+
+void ReaderChapterPane::startFlash(std::int64_t verse) {
+  const std::uint64_t generation = flash_.generation();
+  lifetime_.end(scrollAnimation_);
+  build();
+  lifetime_.afterFramePainted(*this, [this, generation] { scrollToFlashVerse(generation, 0); });
+  lifetime_.afterNextFrame(*this, [this, verse] {
+    const std::optional<ReaderLocation> without =
+        readerLocationWithoutFlashVerse(container_.read(readerLocationProvider(tabId_)), verse);
+    if (without) container_.set(readerLocationProvider(tabId_), std::optional<ReaderLocation>(*without));
+  });
+  lifetime_.put(flashTimer_, Glib::signal_timeout().connect(
+                                 [this, generation] {
+                                   if (flash_.generation() != generation) return false;
+                                   const auto started = std::chrono::steady_clock::now();
+                                   lifetime_.put(flashTimer_, Glib::signal_timeout().connect(
+                                                                  [this, generation, started] {
+                                                                    fadeStep(generation, started);
+                                                                    return false;
+                                                                  },
+                                                                  kFrameMs));
+                                   return false;
+                                 },
+                                 static_cast<unsigned>(kVerseFlashHold.count())));
+}
+
+void ReaderChapterPane::fadeStep(std::uint64_t generation, std::chrono::steady_clock::time_point started) {
+  if (flash_.generation() != generation) return;
+  const double t = std::min(1.0, std::chrono::duration<double>(std::chrono::steady_clock::now() - started) /
+                                     std::chrono::duration<double>(kVerseFlashFade));
+  flash_.setFade(t);
+  text_.setFlashAlpha(flash_.highlightAlpha());
+  if (t >= 1) {
+    flash_.finish(generation);
+    text_.setFlashAlpha(std::nullopt);
+    return;
+  }
+  lifetime_.put(flashTimer_, Glib::signal_timeout().connect(
+                                 [this, generation, started] {
+                                   fadeStep(generation, started);
+                                   return false;
+                                 },
+                                 kFrameMs));
+}
+
+void ReaderChapterPane::scrollToFlashVerse(std::uint64_t generation, int attempts) {
+  if (flash_.generation() != generation || !flash_.verse()) return;
+  auto adjustment = scroller_.get_vadjustment();
+  const std::optional<std::pair<double, double>> span = text_.flashSpan();
+  if (!span || !text_.get_mapped() || adjustment->get_page_size() <= 0) {
+    // Not laid out yet, or the chapter lacks the verse: look again.
+    if (attempts < kScrollAttempts) {
+      lifetime_.afterNextFrame(*this, [this, generation, attempts] { scrollToFlashVerse(generation, attempts + 1); });
+    }
+    return;
+  }
+  const double top = span->first;
+  const double bottom = span->second;
+  const std::optional<double> target =
+      verseFlashScrollTarget(top, bottom, adjustment->get_page_size(), adjustment->get_value(),
+                             std::max(0.0, adjustment->get_upper() - adjustment->get_page_size()));
+  if (target) animateScrollTo(*target);
+}
+
+void ReaderChapterPane::animateScrollTo(double target) {
+  const double from = scroller_.get_vadjustment()->get_value();
+  const auto started = std::chrono::steady_clock::now();
+  lifetime_.put(scrollAnimation_, Glib::signal_timeout().connect(
+                                      [this, from, target, started] {
+                                        const double t = std::min(
+                                            1.0, std::chrono::duration<double>(std::chrono::steady_clock::now() - started) /
+                                                     std::chrono::duration<double>(kVerseFlashScroll));
+                                        scroller_.get_vadjustment()->set_value(from + (target - from) * easeInOut(t));
+                                        return t < 1;
+                                      },
+                                      kFrameMs));
+}
+
+}  // namespace lumenar

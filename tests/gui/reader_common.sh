@@ -1,0 +1,47 @@
+# Shared by the reader's GUI tests: the program with the factory editions as
+# they ship (the build's content/ beside it), a new home whose settings open
+# a reader tab, and the text of the chapter as the clipboard gets it.
+
+# The bundle with the real factory content; the settings JSON object of $1
+# (more keys beside "workspace.defaultTabKind").
+make_reader_bundle() {
+  local program="$1" extra="${2:-}"
+  make_bundle "$program" "$(dirname "$program")/lib/libapp.so"
+  [ -d "$(dirname "$program")/data" ] && cp -r "$(dirname "$program")/data" "$work/bundle/data"
+  cp -r "$(dirname "$program")/content" "$work/bundle/content"
+  mkdir -p "$data_root/conf" "$data_root/bibles"
+  local appearance=""
+  [ -n "${LUMENAR_SHOT_APPEARANCE:-}" ] && appearance=", \"theme.appearance\": \"$LUMENAR_SHOT_APPEARANCE\""
+  echo "{\"workspace.defaultTabKind\": \"reader\"$appearance${extra:+, $extra}}" >"$data_root/conf/settings.json"
+}
+
+# A point of the window: $1 and $2 as fractions of its width and height.
+click_at() {
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  xdotool mousemove --window "$win" "$(python3 -c "print(int($WIDTH*$1))")" "$(python3 -c "print(int($HEIGHT*$2))")"
+  xdotool click 1
+}
+
+# The chapter's text as copying it gives it: a click into the text, select
+# all, copy.
+chapter_text() {
+  printf 'none' | xclip -selection clipboard
+  click_at 0.5 0.7
+  sleep 0.3
+  xdotool key --clearmodifiers ctrl+a
+  xdotool key --clearmodifiers ctrl+c
+  sleep 0.5
+  timeout 5 xclip -o -selection clipboard
+}
+
+# Waits up to $2 seconds for the chapter's text to start with $1.
+wait_for_chapter() {
+  local start="$1" seconds="$2" i text
+  for ((i = 0; i < seconds; i++)); do
+    text="$(chapter_text)"
+    [ "${text#"$start"}" != "$text" ] && return 0
+    sleep 1
+  done
+  echo "chapter text: ${text:0:120}"
+  return 1
+}
