@@ -261,6 +261,7 @@ TEST_F(SearchResults, ATwoStrokeChordWaitsWithItsToastThenCopies) {
   EXPECT_EQ(findByName(window_->content(), "copy-chord-pending-toast"), nullptr);
   EXPECT_EQ(labelTextOf("copy-chord-success-toast"), "Copied with the profile: Chorded.");
   EXPECT_NE(clipboardText(), "before");
+  EXPECT_EQ(query_->get_text(), "") << "the second stroke did not also start a query";
 
   tap(GDK_KEY_k, GDK_MOD1_MASK);
   tap(GDK_KEY_Escape);

@@ -111,7 +111,6 @@ void CopyChordShortcutLayer::attach() {
   auto* window = dynamic_cast<Gtk::Window*>(place_.get_toplevel());
   if (stack == nullptr || window == nullptr) return;
   attached_ = true;
-  lifetime_.hold(stack->keys().add([this](const KeyStroke& stroke) { return handleKey(stroke); }));
   lifetime_.put(focusWatch_, window->signal_set_focus().connect([this](Gtk::Widget*) {
     if (pending() && primaryFocusIsEditableText(place_)) cancelPending();
   }));

@@ -41,7 +41,10 @@ class CopyChordShortcutLayer {
     std::function<void()> copyDefault;
   };
 
-  // Listens from the moment place stands in a window's layer stack.
+  // Watches the window's focus from the moment place stands in a window's
+  // layer stack. Its owner offers it the window's keys (handleKey), ahead of
+  // the tab's query focus layer, so that a stroke of a chord never also
+  // types into the query.
   CopyChordShortcutLayer(Container& container, int tabId, Gtk::Widget& place, Actions actions);
   ~CopyChordShortcutLayer();
   CopyChordShortcutLayer(const CopyChordShortcutLayer&) = delete;

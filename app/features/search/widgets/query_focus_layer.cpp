@@ -17,16 +17,6 @@ SearchQueryFocusLayer::SearchQueryFocusLayer(Container& container, int tabId, Gt
     onQueryFocusIn();
     return false;
   });
-  lifetime_.connect(query_.signal_hierarchy_changed(), [this](Gtk::Widget*) { attach(); });
-  attach();
-}
-
-void SearchQueryFocusLayer::attach() {
-  if (attached_) return;
-  LayerStack* stack = LayerStack::find(query_);
-  if (stack == nullptr) return;
-  attached_ = true;
-  lifetime_.hold(stack->keys().add([this](const KeyStroke& stroke) { return handleKey(stroke); }));
 }
 
 bool SearchQueryFocusLayer::handleKey(const KeyStroke& stroke) {

@@ -22,6 +22,8 @@ enum class QueryFocusSelectionIntent { none, selectAll, caretAtEnd };
 
 class SearchQueryFocusLayer {
  public:
+  // Its owner offers it the window's keys (handleKey) that the tab's copy
+  // chords left unclaimed.
   SearchQueryFocusLayer(Container& container, int tabId, Gtk::Entry& query, std::function<void()> selectAllResults);
   SearchQueryFocusLayer(const SearchQueryFocusLayer&) = delete;
   SearchQueryFocusLayer& operator=(const SearchQueryFocusLayer&) = delete;
@@ -29,7 +31,6 @@ class SearchQueryFocusLayer {
   bool handleKey(const KeyStroke& stroke);
 
  private:
-  void attach();
   void onQueryFocusIn();
   void requestQueryFocusWithIntent(QueryFocusSelectionIntent intent);
   void schedulePendingSelectionApply();
@@ -45,7 +46,6 @@ class SearchQueryFocusLayer {
   std::function<void()> selectAllResults_;
   bool awaitingQueryFocus_ = false;
   QueryFocusSelectionIntent pendingSelectionIntent_ = QueryFocusSelectionIntent::none;
-  bool attached_ = false;
   WidgetLifetime lifetime_;
 };
 

@@ -210,10 +210,12 @@ void SearchResultsPanel::relayoutForWidth(int width) {
   wide_ = wide;
   columnWidth_ = column;
   const bool parallel = shown > 0;
-  const int content = wide && parallel
-                          ? 2 * kResultRowInset + kResultReferenceColumnWidth + static_cast<int>(shown) * column +
-                                (showColumnsButton() ? kResultColumnsButtonSize : 0)
-                          : 0;
+  // The columns scroll sideways together, header included, when they do not
+  // fit; the narrow layout has no reference column beside them.
+  const int content = !parallel ? 0
+                      : wide    ? 2 * kResultRowInset + kResultReferenceColumnWidth + static_cast<int>(shown) * column +
+                                   (showColumnsButton() ? kResultColumnsButtonSize : 0)
+                                : 2 * kResultRowInset + static_cast<int>(shown) * column;
   list_.setContentWidth(content);
   header_.set_visible(wide);
   if (headerChanged) rebuildHeader();
@@ -284,7 +286,7 @@ void SearchResultsPanel::rebuildHeader() {
   if (showColumnsButton()) {
     auto* columns = Gtk::make_managed<Gtk::Button>();
     columns->set_name("search-results-columns");
-    columns->set_image_from_icon_name("view-column-symbolic", Gtk::ICON_SIZE_SMALL_TOOLBAR);
+    columns->set_image_from_icon_name("view-dual-symbolic", Gtk::ICON_SIZE_SMALL_TOOLBAR);
     columns->set_relief(Gtk::RELIEF_NONE);
     columns->set_size_request(kResultColumnsButtonSize, kResultColumnsButtonSize);
     columns->set_tooltip_text(l10n.searchResultsChooseBibles());

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/bible_catalog/bible_catalog_provider.h"
+#include "core/widgets/layer_stack.h"
 #include "features/copy_profiles/providers/copy_profiles_provider.h"
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/search/widgets/search_results_actions.h"
@@ -51,8 +52,20 @@ SearchResultsView::SearchResultsView(lumenar::Container& container, SearchTabSes
       });
   lifetime_.hold(container_.listen(bibleCatalogProvider, [this](const AsyncValue<BibleCatalog>&) { refresh(); }));
   lifetime_.hold(container_.listen(effectiveUiLocaleProvider, [this](const AppLocale&) { refresh(); }));
+  lifetime_.connect(signal_hierarchy_changed(), [this](Gtk::Widget*) { attachKeys(); });
+  attachKeys();
   show_all();
   refresh();
+}
+
+void SearchResultsView::attachKeys() {
+  LayerStack* stack = LayerStack::find(*this);
+  if (keysAttached_ || stack == nullptr) return;
+  keysAttached_ = true;
+  lifetime_.hold(stack->keys().add([this](const KeyStroke& stroke) {
+    if (chords_->handleKey(stroke)) return true;
+    return queryLayer_ != nullptr && queryLayer_->handleKey(stroke);
+  }));
 }
 
 SearchResultsView::~SearchResultsView() { toasts_.dismiss(); }

@@ -55,6 +55,8 @@ class SearchResultsView : public Gtk::Box {
   void showCopySuccess(const std::string& profileName);
   void onDoubleTapHit(const SearchHit& hit);
   void leaveToQuery();
+  // One handler on the window's keys for both layers: the copy chords first.
+  void attachKeys();
 
   lumenar::Container& container_;
   SearchTabSession& session_;
@@ -63,6 +65,7 @@ class SearchResultsView : public Gtk::Box {
   CopyChordToastOverlay toasts_;
   std::unique_ptr<CopyChordShortcutLayer> chords_;
   std::unique_ptr<SearchQueryFocusLayer> queryLayer_;
+  bool keysAttached_ = false;
   WidgetLifetime lifetime_;
 };
 
