@@ -36,6 +36,7 @@ class SearchResultsShots : public testing::SearchResultsWidgetTest, public ::tes
   }
   void shot(const std::string& name) {
     settle();
+    settle();
     Gtk::Window& w = window_->window();
     auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w.get_allocated_width(), w.get_allocated_height());
     auto cr = Cairo::Context::create(surface);

@@ -1,14 +1,13 @@
 #include "features/search/widgets/copy_chord_toast.h"
 
 #include <glibmm/main.h>
+#include <glibmm/markup.h>
 #include <gtkmm/label.h>
 
 #include <utility>
 
-#include "core/base/utf16.h"
 #include "core/widgets/kit_style.h"
 #include "core/widgets/layer_stack.h"
-#include "core/widgets/rich_text_view.h"
 #include "core/widgets/theme_color_scheme.h"
 
 namespace lumenar {
@@ -17,14 +16,13 @@ namespace {
 
 constexpr int kToastBottomGap = 24;
 
-RichTextLabel& toastLine(const std::string& text, double size, int weight) {
-  auto* label = Gtk::make_managed<RichTextLabel>();
-  RichTextStyle style;
-  style.foreground = ThemeColor::of(&ColorScheme::onInverseSurface);
-  style.fontSize = size;
-  style.fontWeight = weight;
-  label->setRuns({RichTextRun{utf8ToUtf16(text), style, std::nullopt, 0.0}});
+Gtk::Label& toastLine(const std::string& text, int size, int weight) {
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  label->set_markup("<span size=\"" + std::to_string(size * PANGO_SCALE) + "\" weight=\"" + std::to_string(weight) +
+                    "\">" + Glib::Markup::escape_text(text) + "</span>");
   label->set_justify(Gtk::JUSTIFY_CENTER);
+  label->set_margin_start(16);
+  label->set_margin_end(16);
   return *label;
 }
 
@@ -35,7 +33,13 @@ CopyChordFloatingCard::CopyChordFloatingCard() : Gtk::Box(Gtk::ORIENTATION_VERTI
   set_halign(Gtk::ALIGN_CENTER);
   set_valign(Gtk::ALIGN_END);
   set_margin_bottom(kToastBottomGap);
-  set_border_width(12);
+}
+
+void CopyChordFloatingCard::on_style_updated() {
+  Gtk::Box::on_style_updated();
+  const Color ink = themeColorSchemeOf(*this).onInverseSurface;
+  const Gdk::RGBA rgba(Glib::ustring::compose("rgba(%1,%2,%3,1)", ink.red(), ink.green(), ink.blue()));
+  for (Gtk::Widget* child : get_children()) child->override_color(rgba);
 }
 
 bool CopyChordFloatingCard::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
@@ -53,8 +57,12 @@ bool CopyChordFloatingCard::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 Gtk::Widget& makeCopyChordPendingToast(const std::string& firstLine, const std::string& optionsLine) {
   auto* card = Gtk::make_managed<CopyChordFloatingCard>();
   card->set_name("copy-chord-pending-toast");
-  card->pack_start(toastLine(firstLine, 15, 700), Gtk::PACK_SHRINK);
-  card->pack_start(toastLine(optionsLine, 12, 400), Gtk::PACK_SHRINK);
+  Gtk::Label& first = toastLine(firstLine, 11, 700);
+  first.set_margin_top(10);
+  Gtk::Label& options = toastLine(optionsLine, 9, 400);
+  options.set_margin_bottom(12);
+  card->pack_start(first, Gtk::PACK_SHRINK);
+  card->pack_start(options, Gtk::PACK_SHRINK);
   card->show_all();
   return *card;
 }
@@ -62,7 +70,10 @@ Gtk::Widget& makeCopyChordPendingToast(const std::string& firstLine, const std::
 Gtk::Widget& makeCopyChordSuccessToast(const std::string& text) {
   auto* card = Gtk::make_managed<CopyChordFloatingCard>();
   card->set_name("copy-chord-success-toast");
-  card->pack_start(toastLine(text, 14, 500), Gtk::PACK_SHRINK);
+  Gtk::Label& line = toastLine(text, 10, 500);
+  line.set_margin_top(10);
+  line.set_margin_bottom(12);
+  card->pack_start(line, Gtk::PACK_SHRINK);
   card->show_all();
   return *card;
 }

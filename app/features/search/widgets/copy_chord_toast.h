@@ -25,6 +25,7 @@ class CopyChordFloatingCard : public Gtk::Box {
   CopyChordFloatingCard();
 
  protected:
+  void on_style_updated() override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 };
 
