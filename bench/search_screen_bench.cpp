@@ -1,7 +1,9 @@
 // The search tab's results on screen, under Xvfb: for "loved" (89 hits) and
 // "the" (24,091 hits) in the factory KJV, the whole way from running the
 // query to the end of the first frame painted with its rows laid out,
-// beside the engine's own search time in the same run (counter engine_ms);
+// beside the engine's own search time in the same run (counters: engine_ms
+// as the outcome reports it, backend_ms from the run to the outcome reaching
+// the tab, screen_ms from there to the end of the frame);
 // and End on the 24,091 rows until the frame that shows the last row.
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1400x900x24" build/bench/bench_search_screen
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/base/manual_event_loop.h"
@@ -76,6 +79,7 @@ class Screen {
                });
     SearchTabEffects effects;
     effects.stateChanged = [this] {
+      if (!session_->state().isSearching && !outcomeAt_) outcomeAt_ = std::chrono::steady_clock::now();
       if (view_ != nullptr) view_->refresh();
     };
     session_ = SearchTabSession::create(*container_, 1, effects);
@@ -91,6 +95,10 @@ class Screen {
     for (const auto& [key, bible] : catalog_.biblesByKey()) {
       if (bible->meta().abbr == "KJV") session_->selectEdition(key);
     }
+    // Whole words: "the" then finds its 24,091 verses.
+    TextSearchOptions options = session_->state().textOptions;
+    options.affix = SearchAffix::full;
+    session_->textOptionsChanged(options);
     search(u"warm the index up");
   }
   ~Screen() {
@@ -98,19 +106,38 @@ class Screen {
     std::filesystem::remove_all(root_);
   }
 
+  struct Timing {
+    // The engine's own time, as the outcome reports it.
+    double engineMs = 0;
+    // From running the query to its outcome reaching the tab.
+    double backendMs = 0;
+    // From there to the end of the first frame painted with the rows.
+    double screenMs = 0;
+  };
+
   // Runs the query to its outcome and pumps until a frame with the rows laid
   // out has been painted.
-  std::chrono::microseconds search(const std::u16string& text) {
+  Timing search(const std::u16string& text) {
     session_->queryEdited(text);
     bool painted = false;
+    outcomeAt_.reset();
+    const auto start = std::chrono::steady_clock::now();
     session_->runSearch(SearchRunFlags{true, false}).detach();
     pumpUntil([this] { return !session_->state().isSearching; });
     Subscription frame = afterFramePainted(*view_, [&painted] { painted = true; });
     view_->queue_draw();
     pumpUntil([&] { return painted; });
+    const auto end = std::chrono::steady_clock::now();
     const SearchHistoryFrame* current = session_->state().currentFrame();
-    return current != nullptr && current->outcome ? current->outcome->elapsed : std::chrono::microseconds(0);
+    using Ms = std::chrono::duration<double, std::milli>;
+    Timing timing;
+    timing.engineMs = current != nullptr && current->outcome ? Ms(current->outcome->elapsed).count() : 0;
+    const auto reached = outcomeAt_.value_or(end);
+    timing.backendMs = Ms(reached - start).count();
+    timing.screenMs = Ms(end - reached).count();
+    return timing;
   }
+  std::size_t hits() const { return session_->state().visibleHits->size(); }
 
   // End in the list, until the frame that shows the last row.
   void jumpToEnd() {
@@ -141,6 +168,7 @@ class Screen {
   std::shared_ptr<SearchTabSession> session_;
   Gtk::Window window_;
   SearchResultsView* view_ = nullptr;
+  std::optional<std::chrono::steady_clock::time_point> outcomeAt_;
 };
 
 Screen& screen() {
@@ -150,14 +178,21 @@ Screen& screen() {
 
 void searchToFirstFrame(benchmark::State& state, const std::u16string& query) {
   Screen& s = screen();
-  double engine = 0;
+  Screen::Timing sum;
   for (auto _ : state) {
     state.PauseTiming();
     s.search(u"zzzz");
     state.ResumeTiming();
-    engine += static_cast<double>(s.search(query).count()) / 1000.0;
+    const Screen::Timing t = s.search(query);
+    sum.engineMs += t.engineMs;
+    sum.backendMs += t.backendMs;
+    sum.screenMs += t.screenMs;
   }
-  state.counters["engine_ms"] = benchmark::Counter(engine / static_cast<double>(state.iterations()));
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["engine_ms"] = sum.engineMs / n;
+  state.counters["backend_ms"] = sum.backendMs / n;
+  state.counters["screen_ms"] = sum.screenMs / n;
+  state.counters["hits"] = static_cast<double>(s.hits());
   state.counters["rows_laid_out"] = static_cast<double>(s.rows());
 }
 
