@@ -16,8 +16,8 @@
 
 namespace lumenar {
 
-// The labels are the settings' search defaults' own (searchCombineLabel,
-// searchAffixLabel), one function each.
+// The labels of the combine modes and affixes are those of the settings'
+// search defaults (searchCombineLabel, searchAffixLabel), one function each.
 
 // One entry of a menu: its value, label and whether it is the current value.
 template <class T>

@@ -5,6 +5,7 @@
 
 #include "core/bible_catalog/bible_catalog_provider.h"
 #include "core/widgets/layer_stack.h"
+#include "features/search/widgets/copy_typography_button.h"
 #include "features/copy_profiles/providers/copy_profiles_provider.h"
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/search/widgets/search_results_actions.h"
@@ -145,6 +146,60 @@ void SearchResultsView::leaveToQuery() {
   if (query_ == nullptr) return;
   query_->grab_focus_without_selecting();
   query_->set_position(-1);
+}
+
+namespace {
+
+Gtk::Widget* descendantNamed(Gtk::Widget& root, const std::string& name) {
+  if (root.get_name() == name) return &root;
+  auto* container = dynamic_cast<Gtk::Container*>(&root);
+  if (container == nullptr) return nullptr;
+  for (Gtk::Widget* child : container->get_children()) {
+    if (Gtk::Widget* found = descendantNamed(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+class SearchResultsViewPane final : public SearchResultsPane {
+ public:
+  SearchResultsViewPane(lumenar::Container& container, SearchTabSession& session)
+      : container_(container), view_(container, session) {
+    view_.signal_hierarchy_changed().connect([this](Gtk::Widget*) { adoptTabBody(); });
+  }
+
+  Gtk::Widget& widget() override { return view_; }
+  void stateChanged() override { view_.refresh(); }
+  bool focusResults() override {
+    if (!view_.get_mapped()) return false;
+    view_.panel().focusList();
+    return true;
+  }
+  void focusResultsFromQuery() override { view_.focusResultsFromQuery(); }
+
+ private:
+  void adoptTabBody() {
+    if (adopted_) return;
+    Gtk::Widget* body = view_.get_parent();
+    while (body != nullptr && body->get_name() != "search-tab") body = body->get_parent();
+    if (body == nullptr) return;
+    adopted_ = true;
+    if (auto* query = dynamic_cast<Gtk::Entry*>(descendantNamed(*body, "search-query"))) view_.attachQueryField(*query);
+    if (auto* slot = dynamic_cast<Gtk::Box*>(descendantNamed(*body, "search-copy-slot"))) {
+      auto* button = Gtk::make_managed<SearchCopyTypographyButton>(container_, [this] { view_.copyDefault(); });
+      slot->pack_start(*button, Gtk::PACK_SHRINK);
+      slot->show_all();
+    }
+  }
+
+  lumenar::Container& container_;
+  SearchResultsView view_;
+  bool adopted_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<SearchResultsPane> makeSearchResultsViewPane(lumenar::Container& container, SearchTabSession& session) {
+  return std::make_unique<SearchResultsViewPane>(container, session);
 }
 
 }  // namespace lumenar

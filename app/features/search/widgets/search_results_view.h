@@ -26,6 +26,7 @@
 #include "features/search/widgets/copy_chord_toast.h"
 #include "features/search/widgets/query_focus_layer.h"
 #include "features/search/widgets/search_results_panel.h"
+#include "features/search/widgets/search_results_slot.h"
 
 namespace lumenar {
 
@@ -68,5 +69,11 @@ class SearchResultsView : public Gtk::Box {
   bool keysAttached_ = false;
   WidgetLifetime lifetime_;
 };
+
+// The view as a search tab's results pane. Once the tab body holds it, it
+// takes over the body's query field (found by its name, "search-query") for
+// the query focus layer, and puts the copy typography button into the query
+// bar's copy slot ("search-copy-slot").
+std::unique_ptr<SearchResultsPane> makeSearchResultsViewPane(lumenar::Container& container, SearchTabSession& session);
 
 }  // namespace lumenar
