@@ -9,28 +9,26 @@ set -u
 program="$1"
 . "$(dirname "$0")/gui_common.sh"
 . "$(dirname "$0")/startup_common.sh"
+. "$(dirname "$0")/search_common.sh"
 
-make_app_bundle "$program"
-rm -rf "$work/bundle/content"
-cp -r "$(dirname "$0")/../../assets/content" "$work/bundle/content"
-
-start_app
-win=$(app_window 20)
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-sleep 3
-xdotool type --delay 40 "loved"
-xdotool key Return
-sleep 3
-xdotool key Down
+make_search_bundle "$program"
+preset_settings
+start_search_app
+wait_state "focus=query" 30
+type_text "loved"
+keys Return
+wait_state "area=results" 60
+wait_state "focus=results" 10
+keys Down shift+Down
 sleep 0.5
-xdotool key shift+Down
-sleep 0.5
-xdotool key ctrl+c
+[ -n "${LUMENAR_SHOTS:-}" ] && import -window root "$LUMENAR_SHOTS/search-results-gui-selection.png"
+keys ctrl+c
 sleep 1
 clip=$(xclip -selection clipboard -o 2>/dev/null)
 echo "$clip" | grep -q "Genesis 25:28" || fail "the clipboard lacks the second hit: $clip"
 echo "$clip" | grep -q "Genesis 27:14" || fail "the clipboard lacks the third hit: $clip"
 echo "$clip" | grep -q "Genesis 24:67" && fail "the first hit was copied although Down moved past it: $clip"
 echo "$clip" | grep -q "And Isaac loved Esau" || fail "the clipboard lacks the verse text: $clip"
-[ -n "${LUMENAR_SHOTS:-}" ] && import -window root "$LUMENAR_SHOTS/search-results-gui-selection.png"
+keys x
+wait_state "focus=query" 10
 echo "ok"

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme_css.h"
 #include "features/search/screens/search_tab_report.h"
+#include "features/search/widgets/search_results_view.h"
 #include "features/settings/providers/ui_locale_provider.h"
 
 namespace lumenar {
@@ -9,7 +10,7 @@ namespace lumenar {
 SearchScreen::SearchScreen(lumenar::Container& container)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       container_(container),
-      tab_(Gtk::make_managed<SearchTabView>(container, kStandaloneSearchTabId)) {
+      tab_(Gtk::make_managed<SearchTabView>(container, kStandaloneSearchTabId, makeSearchResultsViewPane)) {
   set_name("search-screen");
   title_.set_name("search-screen-title");
   title_.set_xalign(0);
