@@ -8,6 +8,7 @@
 #include <gtkmm/label.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,17 @@ class SearchResults : public testing::SearchResultsWidgetTest {
   }
   std::string clipboardText() {
     return Gtk::Clipboard::get_for_display(window_->window().get_display(), GDK_SELECTION_CLIPBOARD)->wait_for_text();
+  }
+  // The clipboard's text after act, which copies. Other test processes on the
+  // same display may take the clipboard meanwhile: then act runs again, up
+  // to three times, until the text is the one expected.
+  std::string copiedBy(const std::function<void()>& act, const std::string& expected) {
+    std::string text;
+    for (int attempt = 0; attempt < 3 && text != expected; ++attempt) {
+      act();
+      text = clipboardText();
+    }
+    return text;
   }
   std::string labelTextOf(const std::string& name) {
     std::string text;
@@ -226,9 +238,10 @@ TEST_F(SearchResults, ControlCCopiesTheSelectionThroughTheDefaultProfile) {
   search(u"loved");
   pressRow(3);
   pressRow(1, 1, GDK_CONTROL_MASK);
-  tap(GDK_KEY_c, GDK_CONTROL_MASK);
   const std::vector<SearchHit>& hits = *state().visibleHits;
-  EXPECT_EQ(clipboardText(), expectedCopy({hits[1], hits[3]})) << "in display order, not the order of selection";
+  const std::string expected = expectedCopy({hits[1], hits[3]});
+  EXPECT_EQ(copiedBy([this] { tap(GDK_KEY_c, GDK_CONTROL_MASK); }, expected), expected)
+      << "in display order, not the order of selection";
   const CopyProfile profile = container_->read(resolvedDefaultCopyProfileProvider);
   EXPECT_EQ(labelTextOf("copy-chord-success-toast"), "Copied with the profile: " + profile.name + ".");
   EXPECT_TRUE(pumpUntil([this] { return findByName(window_->content(), "copy-chord-success-toast") == nullptr; },
@@ -312,11 +325,12 @@ TEST_F(SearchResults, ADoubleClickCopiesTheWholeSelectionItBelongsTo) {
   pressRow(1);
   pressRow(3, 1, GDK_SHIFT_MASK);
   const std::vector<SearchHit>& hits = *state().visibleHits;
-  pressRow(2, 1, 0, GDK_2BUTTON_PRESS);
-  EXPECT_EQ(clipboardText(), expectedCopy({hits[1], hits[2], hits[3]})) << "a selected row copies the selection";
-  pressRow(7, 1, 0, GDK_2BUTTON_PRESS);
+  const std::string three = expectedCopy({hits[1], hits[2], hits[3]});
+  EXPECT_EQ(copiedBy([this] { pressRow(2, 1, 0, GDK_2BUTTON_PRESS); }, three), three)
+      << "a selected row copies the selection";
+  const std::string one = expectedCopy({hits[7]});
+  EXPECT_EQ(copiedBy([this] { pressRow(7, 1, 0, GDK_2BUTTON_PRESS); }, one), one);
   EXPECT_EQ(selected(), keysAt({7})) << "an unselected row becomes the selection";
-  EXPECT_EQ(clipboardText(), expectedCopy({hits[7]}));
 }
 
 TEST_F(SearchResults, ParallelEditionsShowAsColumnsWithOneSideScroll) {

@@ -176,9 +176,7 @@ class SearchTabReporter {
     const SearchTabState& state = tab_.session().state();
     const TextSearchOptions& options = state.textOptions;
     std::string first;
-    if (auto* list = dynamic_cast<SearchReferenceList*>(&tab_.resultsPane()); list && !state.visibleHits->empty()) {
-      first = list->rowText(0);
-    }
+    if (!state.visibleHits->empty()) first = tab_.resultsPane().rowText(0);
     const std::string line =
         std::string("state area=") + areaName(tab_.bodyModel().results) +
         " rows=" + std::to_string(state.visibleHits->size()) +

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/state/container.h"
 #include "features/search/providers/search_tab_session.h"
@@ -41,6 +42,8 @@ class SearchResultsPane {
   virtual bool focusResults() = 0;
   // Arrow Down in the query field.
   virtual void focusResultsFromQuery() { focusResults(); }
+  // The row's reference and text, for the test report; "" past the rows.
+  virtual std::string rowText(std::size_t) const { return {}; }
 };
 
 // The session outlives the pane: the body drops the pane first.

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/bible_catalog/bible_catalog_provider.h"
+#include "core/base/utf16.h"
 #include "core/widgets/layer_stack.h"
 #include "features/search/widgets/copy_typography_button.h"
 #include "features/copy_profiles/providers/copy_profiles_provider.h"
@@ -175,6 +176,12 @@ class SearchResultsViewPane final : public SearchResultsPane {
     return true;
   }
   void focusResultsFromQuery() override { view_.focusResultsFromQuery(); }
+  std::string rowText(std::size_t index) const override {
+    const auto& input = view_.panel().input();
+    if (index >= input.hits->size()) return {};
+    const SearchHit& hit = (*input.hits)[index];
+    return utf16ToUtf8(formatSearchHitReference(hit, input.books)) + " " + utf16ToUtf8(hit.text);
+  }
 
  private:
   void adoptTabBody() {

@@ -48,6 +48,7 @@ class SearchResultsView : public Gtk::Box {
   void openHitInReader(const SearchHit& hit);
 
   SearchResultsPanel& panel() { return panel_; }
+  const SearchResultsPanel& panel() const { return panel_; }
   CopyChordToastOverlay& toasts() { return toasts_; }
 
  private:
