@@ -23,6 +23,10 @@
 #include "features/app_shell/widgets/app_shell_stylesheet.h"
 #include "features/app_shell/widgets/desktop_window_persistence.h"
 #include "features/copy_profiles/screens/copy_profiles_page.h"
+#include "features/search/screens/search_screen.h"
+#include "features/search/screens/search_tab_report.h"
+#include "features/search/screens/search_tab_view.h"
+#include "features/search/widgets/search_results_view.h"
 #include "features/settings/providers/data_folder_chooser_provider.h"
 #include "core/modules/https/https_client_provider.h"
 #include "features/app_update/providers/app_update_providers.h"
@@ -66,10 +70,6 @@ Brightness brightnessFor(ThemeAppearance appearance, Brightness platform) {
   return platform;
 }
 
-// The standalone pages of the search and tracker areas take their routes
-// when those areas are built in; until then the routes show an empty page.
-Gtk::Widget* emptyPage() { return Gtk::make_managed<Gtk::Box>(); }
-
 // The settings pages that other features serve; each takes its place here
 // when it is built in.
 SettingsPages appSettingsPages() {
@@ -100,6 +100,11 @@ std::function<void(Gtk::Widget&)> modulesPageOpener(Container& container) {
 // screen takes its place here when it is built in.
 WorkspaceScreens appWorkspaceScreens() {
   WorkspaceScreens screens;
+  screens.tabBodies[WorkspaceTabKind::search] = [](Container& container, int tabId) -> Gtk::Widget* {
+    auto* tab = Gtk::make_managed<SearchTabView>(container, tabId, makeSearchResultsViewPane);
+    reportSearchTabWhenAsked(*tab, container);
+    return tab;
+  };
   screens.tabBodies[WorkspaceTabKind::tracker] = [](Container& container, int tabId) -> Gtk::Widget* {
     return Gtk::make_managed<TrackerTabView>(container, tabId);
   };
@@ -143,7 +148,7 @@ std::vector<AppRouter::Route> appRoutes(Container& container) {
          return Gtk::make_managed<AppUpdateStartupListener>(
              container, *Gtk::make_managed<DesktopWorkspaceScreen>(container, appWorkspaceScreens()));
        }},
-      {"/search", emptyPage},
+      {"/search", [&container] { return Gtk::make_managed<SearchScreen>(container); }},
       {"/reader",
        [&container] {
          return Gtk::make_managed<ReaderScreen>(container, modulesPageOpener(container));
@@ -305,11 +310,17 @@ void AppStartup::runOpenSettingsTestHook(Gtk::Widget& anchor) {
 void AppStartup::runOpenScreenTestHook(LumenarApp& app) {
   // The GUI tests open the modules page and the About box as the settings
   // dialog and the app menu will, through the same openers, before those
-  // reach them. Read once and cleared, as the move hook.
+  // reach them, and the standalone search page by its route. Read once and
+  // cleared, as the move hook.
   const char* screen = std::getenv("LUMENAR_TEST_OPEN_SCREEN");
   if (!screen || !*screen) return;
   const std::string which(screen);
   ::unsetenv("LUMENAR_TEST_OPEN_SCREEN");
+  // The search page is shown at once: the start-up benchmark times it.
+  if (which == "search") {
+    app.router().go("/search");
+    return;
+  }
   Gtk::Widget* place = &app.base();
   lifetime_.put(openScreenHook_, Glib::signal_timeout().connect([this, which, place] {
     const WorkspaceScreens screens = appWorkspaceScreens();

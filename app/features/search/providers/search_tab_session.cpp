@@ -275,6 +275,41 @@ void SearchTabSession::selectEdition(const std::string& editionKey) {
   container_.set(searchUiEditionAbbrProvider(tabId_), editionKey);
 }
 
+void SearchTabSession::cycleSortMode() {
+  switch (state_.sortMode) {
+    case SearchHitSortMode::resultsOrder: state_.sortMode = SearchHitSortMode::canonicalAsc; break;
+    case SearchHitSortMode::canonicalAsc: state_.sortMode = SearchHitSortMode::canonicalDesc; break;
+    case SearchHitSortMode::canonicalDesc: state_.sortMode = SearchHitSortMode::resultsOrder; break;
+  }
+  syncVisibleHits();
+  if (const SearchHistoryFrame* frame = state_.currentFrame()) {
+    state_.history = state_.history.replaceCurrent(frame->copyWith(state_.selection.selectedInternalKeys, state_.sortMode));
+  }
+  changed();
+}
+
+void SearchTabSession::toggleDisplayedEdition(const std::string& editionKey) {
+  const SearchHistoryFrame* frame = state_.currentFrame();
+  state_.displayed = state_.displayed.toggle(editionKey, frame != nullptr ? std::string_view(frame->editionAbbr) : "");
+  if (state_.pinnedActionEditionAbbr && !state_.displayed.isDisplayed(*state_.pinnedActionEditionAbbr)) {
+    state_.pinnedActionEditionAbbr.reset();
+  }
+  changed();
+}
+
+void SearchTabSession::selectActionEdition(const std::string& editionKey) {
+  state_.pinnedActionEditionAbbr = editionKey;
+  changed();
+}
+
+std::optional<std::string> SearchTabSession::actionEditionAbbr() const {
+  if (state_.pinnedActionEditionAbbr && state_.displayed.isDisplayed(*state_.pinnedActionEditionAbbr)) {
+    return state_.pinnedActionEditionAbbr;
+  }
+  if (const SearchHistoryFrame* frame = state_.currentFrame()) return frame->editionAbbr;
+  return std::nullopt;
+}
+
 void SearchTabSession::setQueryText(std::u16string text) {
   state_.queryText = std::move(text);
   if (effects_.setQueryText) effects_.setQueryText(state_.queryText);

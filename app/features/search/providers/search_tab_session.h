@@ -132,6 +132,20 @@ class SearchTabSession : public std::enable_shared_from_this<SearchTabSession> {
   // The edition selector's pick: the tab's edition for the next search.
   void selectEdition(const std::string& editionKey);
 
+  // The results list's header. The sort moves results order → canonical
+  // ascending → canonical descending → results order, kept in the current
+  // frame with the selection, which stays as it is.
+  void cycleSortMode();
+  // The column picker: the searched edition is never removed; an absent
+  // edition is added (the first one dropped when four are shown). A pinned
+  // edition that is no longer shown is unpinned.
+  void toggleDisplayedEdition(const std::string& editionKey);
+  // A click on a column header: copying and "Read" use that edition.
+  void selectActionEdition(const std::string& editionKey);
+  // The pinned edition while it is shown, else the current frame's edition;
+  // none before the first search.
+  std::optional<std::string> actionEditionAbbr() const;
+
  private:
   SearchTabSession(Container& container, int tabId, SearchTabEffects effects);
   void start();

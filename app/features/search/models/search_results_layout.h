@@ -1,0 +1,95 @@
+#pragma once
+
+// The geometry of a search tab's results list, without widgets: the wide or
+// narrow layout and the parallel column width for a width, the references a
+// row shows, the page size of Page Up and Page Down over the rows laid out,
+// and the steps that bring a far row into view in a list that lays out only
+// the rows near its viewport (an estimate first, then pinning the row once
+// it is laid out, giving up after eight tries).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/bible_catalog/bible_book.h"
+#include "core/bible_catalog/ormax_bible.h"
+#include "core/search/search_backend.h"
+
+namespace lumenar {
+
+inline constexpr int kSearchResultsWideMinWidth = 520;
+inline constexpr int kResultReferenceColumnWidth = 168;
+// Each side of a row and of the header.
+inline constexpr int kResultRowInset = 12;
+inline constexpr int kResultColumnsButtonSize = 40;
+inline constexpr int kMinParallelColumnWidth = 200;
+inline constexpr int kResultHeaderHeight = 40;
+inline constexpr int kWideSnippetLines = 6;
+inline constexpr int kNarrowSnippetLines = 8;
+inline constexpr int kRevealGiveUpAttempt = 8;
+
+bool searchResultsWide(int width);
+// (width − reference column − insets − the columns button when shown) / n,
+// never under 200; 200 with no displayed edition.
+int parallelColumnWidth(int width, std::size_t displayedCount, bool columnsButton);
+
+// "43 3:16" for a book the list does not hold; "43 3:16-18" for a range.
+std::u16string numericSearchHitReference(const SearchHit& hit);
+// The neutral citation ("John 3:16") when the books hold the hit's book,
+// else the numeric reference.
+std::u16string formatSearchHitReference(const SearchHit& hit, std::span<const BibleBook> books);
+// "3:16", or "3:16–18" (en dash) for a range.
+std::u16string formatHitVerseReference(const SearchHit& hit);
+// Runs of consecutive verses of one chapter, "3:15–16; 4:1"; "" for none.
+std::u16string formatAlignedVerseReferences(std::span<const Verse* const> verses);
+// The other edition's verses over the hit's unified keys, in key order, each
+// verse once.
+std::vector<const Verse*> alignedVersesForHit(const OrmaxBible& edition, const SearchHit& hit);
+// The aligned verses' texts joined by spaces, a text repeated by the
+// versification shown once.
+std::u16string joinedPlainTextFromVerses(std::span<const Verse* const> verses);
+// The chip before another edition's text: its verses' references when they
+// differ from the hit's; none when they agree or there is no text.
+std::optional<std::u16string> parallelHitCell(const OrmaxBible& edition, const SearchHit& hit);
+
+// One row the list has laid out: its position, its offset from the top of
+// the content and its height.
+struct LaidOutResultRow {
+  std::size_t index = 0;
+  double offset = 0;
+  double height = 0;
+};
+
+// What the reveal and paging rules see of the list.
+struct ResultsScrollView {
+  bool hasScrollPosition = false;
+  double offset = 0;
+  double viewportHeight = 0;
+  double minExtent = 0;
+  double maxExtent = 0;
+  std::size_t rowCount = 0;
+  // By position.
+  std::vector<LaidOutResultRow> rows{};
+};
+
+// The rows at least partly in view, less one, at least 1; 10 before the list
+// has been laid out.
+int resultsKeyboardPageSize(const ResultsScrollView& view);
+
+// Proportional: min + i / (n − 1) × (max − min), clamped.
+double estimatedResultOffset(const ResultsScrollView& view, std::size_t index);
+
+// Pinning a laid-out row into view: none when the row is not laid out;
+// otherwise the offset to jump to, or the current offset when the row is in
+// view already (or the move would be under half a pixel).
+std::optional<double> pinResultRowOffset(const ResultsScrollView& view, std::size_t index, bool downward);
+
+// Where to jump on an attempt that could not pin the row: towards the laid
+// out rows' side of it, by estimate when it is far, one viewport when the
+// target would not move the list.
+double revealJumpOffset(const ResultsScrollView& view, std::size_t index);
+
+}  // namespace lumenar

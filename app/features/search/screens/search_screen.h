@@ -1,0 +1,29 @@
+#pragma once
+
+// The standalone search page of the route "/search": a title bar reading
+// "Search" above one search tab with tab id 0, which always counts as the
+// active tab and never names a workspace tab.
+
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+
+#include "core/state/container.h"
+#include "core/widgets/widget_lifetime.h"
+#include "features/search/screens/search_tab_view.h"
+
+namespace lumenar {
+
+class SearchScreen : public Gtk::Box {
+ public:
+  explicit SearchScreen(lumenar::Container& container);
+
+  SearchTabView& tab() { return *tab_; }
+
+ private:
+  lumenar::Container& container_;
+  Gtk::Label title_;
+  SearchTabView* tab_;
+  WidgetLifetime lifetime_;
+};
+
+}  // namespace lumenar

@@ -1,0 +1,213 @@
+#include "features/search/screens/search_tab_report.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/window.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+#include "core/base/utf16.h"
+#include "core/workspace/workspace_tabs_provider.h"
+#include "features/search/providers/search_providers.h"
+#include "features/search/widgets/search_reference_list.h"
+
+namespace lumenar {
+
+namespace {
+
+constexpr unsigned kPollMs = 50;
+
+const char* areaName(SearchResultsArea area) {
+  switch (area) {
+    case SearchResultsArea::placeholder:
+      return "placeholder";
+    case SearchResultsArea::noMatches:
+      return "noMatches";
+    case SearchResultsArea::nothing:
+      return "nothing";
+    case SearchResultsArea::results:
+      return "results";
+  }
+  return "";
+}
+
+const char* affixName(SearchAffix affix) {
+  switch (affix) {
+    case SearchAffix::full:
+      return "full";
+    case SearchAffix::prefix:
+      return "prefix";
+    case SearchAffix::infix:
+      return "infix";
+    case SearchAffix::suffix:
+      return "suffix";
+  }
+  return "";
+}
+
+const char* combineName(SearchCombine combine) {
+  switch (combine) {
+    case SearchCombine::anyOrder:
+      return "anyOrder";
+    case SearchCombine::inOrder:
+      return "inOrder";
+    case SearchCombine::phrase:
+      return "phrase";
+  }
+  return "";
+}
+
+std::string labelOf(Gtk::Button& button) {
+  auto* label = dynamic_cast<Gtk::Label*>(button.get_child());
+  return label ? std::string(label->get_text()) : std::string();
+}
+
+class SearchTabReporter {
+ public:
+  SearchTabReporter(SearchTabView& tab, lumenar::Container& container) : tab_(tab), container_(container) {
+    lifetime_.afterFramePainted(tab_, [this] { write("first-frame"); });
+    lifetime_.hold(Glib::signal_timeout().connect(
+        [this] {
+          poll();
+          return true;
+        },
+        kPollMs));
+  }
+
+ private:
+  void write(const std::string& line) {
+    std::fprintf(stderr, "search-tab %d %s\n", tab_.tabId(), line.c_str());
+    std::fflush(stderr);
+  }
+
+  std::string focusName() {
+    auto* window = dynamic_cast<Gtk::Window*>(tab_.get_toplevel());
+    Gtk::Widget* focus = window ? window->get_focus() : nullptr;
+    if (!focus) return "none";
+    if (focus == &tab_.omnibox().queryField()) return "query";
+    if (focus->is_ancestor(tab_.resultsPane().widget()) || focus == &tab_.resultsPane().widget()) return "results";
+    return focus->get_name();
+  }
+
+  std::string menuName() {
+    SearchOptionsEditor& editor = tab_.omnibox().optionsEditor();
+    if (editor.combineMenu().isShown()) return "combine";
+    if (editor.affixMenu().isShown()) return "affix";
+    if (editor.scopeButton().dropDown().isShown()) return "scope";
+    return "none";
+  }
+
+  std::string titleOf() {
+    for (const WorkspaceTab& tab : container_.read(workspaceTabsProvider).tabsById) {
+      if (tab.id == tab_.tabId()) return tab.title.value_or("");
+    }
+    return "";
+  }
+
+  // "name=x,y" for the centre of the widget in window coordinates; nothing
+  // while it is not shown.
+  static void addCentre(std::string& line, const std::string& name, Gtk::Widget* widget) {
+    if (!widget || !widget->get_mapped()) return;
+    Gtk::Widget* top = widget->get_toplevel();
+    int x = 0;
+    int y = 0;
+    if (!widget->translate_coordinates(*top, widget->get_allocated_width() / 2, widget->get_allocated_height() / 2, x,
+                                       y)) {
+      return;
+    }
+    line += " " + name + "=" + std::to_string(x) + "," + std::to_string(y);
+  }
+
+  static Gtk::Widget* named(Gtk::Widget* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->get_name() == name) return root;
+    if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
+      for (Gtk::Widget* child : container->get_children()) {
+        if (Gtk::Widget* found = named(child, name)) return found;
+      }
+    }
+    return nullptr;
+  }
+
+  void pollLayout() {
+    SearchOmnibox& bar = tab_.omnibox();
+    SearchOptionsEditor& editor = bar.optionsEditor();
+    std::string line = "layout";
+    addCentre(line, "query", &bar.queryField());
+    addCentre(line, "run", &bar.runButton());
+    addCentre(line, "back", &bar.backButton());
+    addCentre(line, "forward", &bar.forwardButton());
+    addCentre(line, "combine", &editor.combineButton());
+    addCentre(line, "affix", &editor.affixButton());
+    addCentre(line, "case", &editor.flagChip(SearchOptionFlag::ignoreCase));
+    addCentre(line, "accents", &editor.flagChip(SearchOptionFlag::ignoreAccents));
+    addCentre(line, "punctuation", &editor.flagChip(SearchOptionFlag::ignorePunctuation));
+    addCentre(line, "scope", &editor.scopeButton());
+    for (SearchDropDown* menu : {&editor.combineMenu(), &editor.affixMenu(), &editor.scopeButton().dropDown()}) {
+      Gtk::Widget* panel = menu->panel();
+      if (!panel) continue;
+      for (int i = 0; i < 4; ++i) {
+        addCentre(line, "combine" + std::to_string(i), named(panel, "search-combine-item-" + std::to_string(i)));
+        addCentre(line, "affix" + std::to_string(i), named(panel, "search-affix-item-" + std::to_string(i)));
+      }
+      for (const char* preset : {"all", "ot", "nt"}) {
+        addCentre(line, std::string("preset-") + preset, named(panel, std::string("search-scope-preset-") + preset));
+      }
+      for (int uid : {1, 2, 3, 4, 5, 40, 43, 66}) {
+        addCentre(line, "book" + std::to_string(uid), named(panel, "search-scope-book-" + std::to_string(uid)));
+      }
+    }
+    if (line == lastLayout_) return;
+    lastLayout_ = line;
+    write(line);
+  }
+
+  void poll() {
+    pollLayout();
+    const std::optional<std::string> edition = container_.read(searchEffectiveEditionAbbrProvider(tab_.tabId()));
+    if (edition && !readyReported_.contains(*edition)) {
+      const AsyncValue<bool> ready = container_.read(searchIndexReadyProvider(*edition));
+      if (ready.hasValue() && !ready.isLoading() && ready.value()) {
+        readyReported_.insert(*edition);
+        write("index-ready " + *edition);
+      }
+    }
+    const SearchTabState& state = tab_.session().state();
+    const TextSearchOptions& options = state.textOptions;
+    std::string first;
+    if (!state.visibleHits->empty()) first = tab_.resultsPane().rowText(0);
+    const std::string line =
+        std::string("state area=") + areaName(tab_.bodyModel().results) +
+        " rows=" + std::to_string(state.visibleHits->size()) +
+        " back=" + (tab_.omnibox().backButton().get_sensitive() ? "1" : "0") +
+        " forward=" + (tab_.omnibox().forwardButton().get_sensitive() ? "1" : "0") + " focus=" + focusName() +
+        " menu=" + menuName() + " searching=" + (state.isSearching ? "1" : "0") + " edition=" + edition.value_or("") +
+        " options=" + affixName(options.affix) + "," + combineName(options.combine) + "," +
+        (options.ignoreCase ? "1" : "0") + (options.ignoreAccents ? "1" : "0") + (options.ignorePunctuation ? "1" : "0") +
+        " | scope=" + labelOf(tab_.omnibox().optionsEditor().scopeButton()) + " | query=" +
+        std::string(tab_.omnibox().queryField().get_text()) + " | title=" + titleOf() +
+        " | summary=" + (tab_.summaryLine().get_visible() ? tab_.summaryLine().plainText() : "") + " | first=" + first +
+        " |";
+    if (line == last_) return;
+    last_ = line;
+    write(line);
+  }
+
+  SearchTabView& tab_;
+  lumenar::Container& container_;
+  std::set<std::string> readyReported_;
+  std::string last_;
+  std::string lastLayout_;
+  WidgetLifetime lifetime_;
+};
+
+}  // namespace
+
+void reportSearchTabWhenAsked(SearchTabView& tab, lumenar::Container& container) {
+  const char* asked = std::getenv("LUMENAR_TEST_SEARCH_REPORT");
+  if (!asked || !*asked) return;
+  tab.keepWithTab(std::make_shared<SearchTabReporter>(tab, container));
+}
+
+}  // namespace lumenar

@@ -1,0 +1,71 @@
+#pragma once
+
+// The options row under a search tab's query field: the combine and affix
+// menus, the three "Ignore …" chips and the scope button. Each change calls
+// back with the tab's options with that one field replaced; nothing here
+// writes the preferences. At most one of the two menus and the scope picker
+// is open; with "search.optionsOpenOnHover" they open on hover.
+
+#include <gtkmm/button.h>
+#include <gtkmm/flowbox.h>
+#include <gtkmm/label.h>
+#include <gtkmm/togglebutton.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "core/search/search_options.h"
+#include "core/state/container.h"
+#include "core/widgets/widget_lifetime.h"
+#include "features/search/widgets/search_drop_down.h"
+#include "features/search/widgets/search_scope_button.h"
+
+namespace lumenar {
+
+class SearchOptionsEditor : public Gtk::FlowBox {
+ public:
+  SearchOptionsEditor(lumenar::Container& container, std::function<void(const TextSearchOptions&)> optionsChanged,
+                      SearchScopeButtonCallbacks scope);
+
+  // The tab's options and the scope button's inputs.
+  void update(const TextSearchOptions& options, std::u16string query, std::vector<BibleBook> books,
+              SelectableBookUids selectable);
+
+  SearchScopeButton& scopeButton() { return scope_; }
+  Gtk::Button& combineButton() { return combine_.button; }
+  Gtk::Button& affixButton() { return affix_.button; }
+  SearchDropDown& combineMenu() { return *combine_.dropDown; }
+  SearchDropDown& affixMenu() { return *affix_.dropDown; }
+  Gtk::ToggleButton& flagChip(SearchOptionFlag flag);
+  const SearchOptionsMenuClaim& menuClaim() const { return claim_; }
+
+ private:
+  struct OptionMenu {
+    Gtk::Button button;
+    Gtk::Label label;
+    std::unique_ptr<SearchDropDown> dropDown;
+  };
+
+  void buildMenu(OptionMenu& menu, SearchOptionsMenuKind kind, const char* name);
+  void fillMenu(Gtk::EventBox& panel, SearchOptionsMenuKind kind);
+  void claimMenu(SearchOptionsMenuKind kind);
+  void releaseMenu(SearchOptionsMenuKind kind);
+  void applyOpenOnHover();
+  void chose(const TextSearchOptions& options, SearchDropDown& menu);
+  void addItem(Gtk::Widget& child);
+
+  lumenar::Container& container_;
+  std::function<void(const TextSearchOptions&)> optionsChanged_;
+  TextSearchOptions options_;
+  SearchOptionsMenuClaim claim_;
+  OptionMenu combine_;
+  OptionMenu affix_;
+  std::array<Gtk::ToggleButton, 3> chips_;
+  Gtk::FlowBox chipGroup_;
+  SearchScopeButton scope_;
+  bool syncing_ = false;
+  WidgetLifetime lifetime_;
+};
+
+}  // namespace lumenar

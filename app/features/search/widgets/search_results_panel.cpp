@@ -1,0 +1,571 @@
+#include "features/search/widgets/search_results_panel.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <pangomm/layout.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/base/utf16.h"
+#include "core/theme/model/color.h"
+#include "core/widgets/desktop_popup_menu.h"
+#include "core/widgets/kit_style.h"
+#include "core/widgets/managed_widget.h"
+#include "core/widgets/model/desktop_table_colors.h"
+#include "core/widgets/rich_text_view.h"
+#include "core/widgets/theme_color_scheme.h"
+#include "features/search/models/displayed_bibles.h"
+#include "features/search/widgets/hit_snippet.h"
+
+namespace lumenar {
+
+namespace {
+
+constexpr double kRowPadding = 8;
+constexpr double kCellGap = 8;
+constexpr double kChipGap = 4;
+constexpr double kScriptureSize = 15;
+constexpr double kReferenceSize = 14;
+constexpr double kNarrowReferenceSize = 12;
+
+Glib::RefPtr<Pango::Layout> textLayout(Gtk::Widget& list, const std::string& families, double size, int weight) {
+  auto layout = Pango::Layout::create(list.get_pango_context());
+  Pango::FontDescription font;
+  font.set_family(families);
+  font.set_absolute_size(size * PANGO_SCALE);
+  font.set_weight(static_cast<Pango::Weight>(weight));
+  layout->set_font_description(font);
+  layout->set_wrap(Pango::WRAP_WORD_CHAR);
+  return layout;
+}
+
+Glib::RefPtr<Pango::Layout> snippetLayout(Gtk::Widget& list, const std::vector<RichTextRun>& runs,
+                                          const ColorScheme& scheme, double width, int lines) {
+  auto layout = textLayout(list, kScriptureFontFamilies, kScriptureSize, 400);
+  layout->set_width(static_cast<int>(std::max(1.0, width) * PANGO_SCALE));
+  layout->set_height(-lines);
+  layout->set_ellipsize(Pango::ELLIPSIZE_END);
+  layout->set_text(utf16ToUtf8(plainTextOf(runs)));
+  Pango::AttrList attributes = richTextAttributes(runs, scheme);
+  layout->set_attributes(attributes);
+  return layout;
+}
+
+double heightOf(const Glib::RefPtr<Pango::Layout>& layout) {
+  int w = 0;
+  int h = 0;
+  layout->get_pixel_size(w, h);
+  return h;
+}
+
+std::string editionLabel(const std::optional<BibleCatalog>& catalog, const std::string& abbr) {
+  if (catalog) {
+    if (const OrmaxBible* bible = catalog->byAbbr(abbr)) {
+      if (!bible->meta().name.empty()) return bible->meta().name;
+    }
+  }
+  return abbr;
+}
+
+}  // namespace
+
+// One laid-out row: the reference and the text cells, measured once for the
+// row's width and drawn with the selection the panel holds at paint time.
+class SearchResultsPanel::RowLayout : public VirtualListRowLayout {
+ public:
+  struct Cell {
+    double x = 0;
+    Glib::RefPtr<Pango::Layout> chip;
+    Glib::RefPtr<Pango::Layout> text;
+  };
+
+  RowLayout(SearchResultsPanel& panel, ColorScheme scheme) : panel_(panel), scheme_(std::move(scheme)) {}
+
+  double height() const override { return height_; }
+
+  void draw(const Cairo::RefPtr<Cairo::Context>& cr, const VirtualListRowState& state) const override {
+    const SearchHit* hit = panel_.hitAt(state.index);
+    const bool selected = hit != nullptr && panel_.input_.selection.selectedInternalKeys.contains(hit->internalKey);
+    const bool focused = hit != nullptr && panel_.input_.selection.focusInternalKey == hit->internalKey;
+    Color fill = selected ? alphaBlend(scheme_.primary.withOpacity(0.22), scheme_.surface)
+                          : desktopTableStripeColor(scheme_, static_cast<int>(state.index));
+    if (state.hovered && !selected) fill = desktopTableHoverFill(scheme_, fill);
+    setCairoSource(cr, fill);
+    cr->rectangle(0, 0, state.width, height_);
+    cr->fill();
+    if (selected) {
+      setCairoSource(cr, scheme_.primary);
+      cr->rectangle(0, 0, 3, height_);
+      cr->fill();
+    }
+    if (focused) {
+      setCairoSource(cr, scheme_.primary);
+      cr->set_line_width(1.5);
+      const double left = selected ? 3 : 0.75;
+      cr->move_to(left, 0.75);
+      cr->line_to(state.width - 0.75, 0.75);
+      cr->line_to(state.width - 0.75, height_ - 0.75);
+      cr->line_to(left, height_ - 0.75);
+      if (!selected) cr->close_path();
+      cr->stroke();
+    }
+    setCairoSource(cr, scheme_.onSurface);
+    cr->move_to(referenceX_, kRowPadding);
+    reference_->show_in_cairo_context(cr);
+    for (const Cell& cell : cells_) {
+      double x = cell.x;
+      if (cell.chip) {
+        int w = 0;
+        int h = 0;
+        cell.chip->get_pixel_size(w, h);
+        setCairoSource(cr, scheme_.secondaryContainer);
+        roundedRectanglePath(cr, x, textTop_, w + 8, h + 2, 6);
+        cr->fill();
+        setCairoSource(cr, scheme_.onSecondaryContainer);
+        cr->move_to(x + 4, textTop_ + 1);
+        cell.chip->show_in_cairo_context(cr);
+        x += w + 8 + kChipGap;
+      }
+      setCairoSource(cr, scheme_.onSurface);
+      cr->move_to(x, textTop_);
+      cell.text->show_in_cairo_context(cr);
+    }
+  }
+
+  SearchResultsPanel& panel_;
+  ColorScheme scheme_;
+  Glib::RefPtr<Pango::Layout> reference_;
+  double referenceX_ = kResultRowInset;
+  double textTop_ = kRowPadding;
+  std::vector<Cell> cells_;
+  double height_ = 0;
+};
+
+SearchResultsPanel::SearchResultsPanel(SearchResultsPanelCallbacks callbacks)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), callbacks_(std::move(callbacks)), list_(*this, 72) {
+  set_name("search-results-panel");
+  header_.set_name("search-results-header");
+  header_.set_size_request(-1, kResultHeaderHeight);
+  header_.get_style_context()->add_class("search-results-header");
+  list_.setHeader(header_);
+  list_.set_hexpand(true);
+  list_.set_vexpand(true);
+  pack_start(list_, Gtk::PACK_EXPAND_WIDGET);
+  Gtk::DrawingArea& rows = list_.rowsArea();
+  rows.set_name("search-results-rows");
+  rows.set_can_focus(true);
+  rows.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK | Gdk::KEY_PRESS_MASK);
+  lifetime_.connect(rows.signal_button_press_event(), [this](GdkEventButton* e) { return onPress(e); }, false);
+  lifetime_.connect(rows.signal_button_release_event(), [this](GdkEventButton* e) { return onRelease(e); }, false);
+  lifetime_.connect(rows.signal_motion_notify_event(), [this](GdkEventMotion* e) { return onMotion(e); });
+  lifetime_.connect(rows.signal_key_press_event(), [this](GdkEventKey* e) { return onKey(e); }, false);
+  lifetime_.connect(signal_size_allocate(), [this](Gtk::Allocation& a) { relayoutForWidth(a.get_width()); });
+  show_all();
+}
+
+SearchResultsPanel::~SearchResultsPanel() = default;
+
+void SearchResultsPanel::update(SearchResultsPanelInput input) {
+  const bool sameKeys = input.hits == input_.hits ||
+                        (input.hits->size() == input_.hits->size() &&
+                         std::equal(input.hits->begin(), input.hits->end(), input_.hits->begin(),
+                                    [](const SearchHit& a, const SearchHit& b) { return a.internalKey == b.internalKey; }));
+  const bool sameColumns = input.displayedAbbrs == input_.displayedAbbrs &&
+                           input.frameEditionAbbr == input_.frameEditionAbbr &&
+                           input.actionEditionAbbr == input_.actionEditionAbbr && input.locale == input_.locale &&
+                           input.catalog.has_value() == input_.catalog.has_value();
+  const bool sameContent = sameKeys && input.hits == input_.hits && sameColumns;
+  input_ = std::move(input);
+  if (!sameKeys) {
+    visibleKeys_.clear();
+    visibleKeys_.reserve(input_.hits->size());
+    for (const SearchHit& hit : *input_.hits) visibleKeys_.push_back(hit.internalKey);
+    endDrag();
+    list_.setRowCount(input_.hits->size());
+  } else if (!sameContent) {
+    list_.invalidateRows();
+  } else {
+    list_.redrawRows();
+  }
+  if (!sameColumns || headerShows_.empty()) {
+    relayoutForWidth(width_);
+    rebuildHeader();
+  }
+}
+
+bool SearchResultsPanel::showColumnsButton() const {
+  return !input_.displayedAbbrs.empty() && input_.catalog && input_.catalog->editionIds().size() > 1;
+}
+
+void SearchResultsPanel::relayoutForWidth(int width) {
+  if (width <= 0) return;
+  const bool wide = searchResultsWide(width);
+  const std::size_t shown = input_.displayedAbbrs.size();
+  const int column = parallelColumnWidth(width, shown, showColumnsButton());
+  const bool changed = wide != wide_ || column != columnWidth_ || width != width_;
+  width_ = width;
+  const bool headerChanged = wide != wide_ || column != columnWidth_;
+  wide_ = wide;
+  columnWidth_ = column;
+  const bool parallel = shown > 0;
+  // The columns scroll sideways together, header included, when they do not
+  // fit; the narrow layout has no reference column beside them.
+  const int content = !parallel ? 0
+                      : wide    ? 2 * kResultRowInset + kResultReferenceColumnWidth + static_cast<int>(shown) * column +
+                                   (showColumnsButton() ? kResultColumnsButtonSize : 0)
+                                : 2 * kResultRowInset + static_cast<int>(shown) * column;
+  list_.setContentWidth(content);
+  header_.set_visible(wide);
+  if (headerChanged) rebuildHeader();
+  if (changed) list_.invalidateRows();
+}
+
+void SearchResultsPanel::rebuildHeader() {
+  for (Gtk::Widget* child : header_.get_children()) destroyManagedWidget(*child);
+  headerShows_.clear();
+  const AppLocalizations l10n(input_.locale);
+  header_.set_margin_start(kResultRowInset);
+  header_.set_margin_end(kResultRowInset);
+
+  auto* sort = Gtk::make_managed<Gtk::EventBox>();
+  sort->set_name("search-results-sort");
+  sort->set_size_request(kResultReferenceColumnWidth, kResultHeaderHeight);
+  sort->set_tooltip_text(l10n.searchResultsSortTooltip());
+  auto* sortBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  auto* sortLabel = Gtk::make_managed<Gtk::Label>(l10n.searchResultsReference());
+  sortLabel->set_ellipsize(Pango::ELLIPSIZE_END);
+  sortLabel->get_style_context()->add_class("search-results-column-title");
+  sortBox->pack_start(*sortLabel, Gtk::PACK_SHRINK);
+  sortBox->pack_start(*Gtk::make_managed<Gtk::Image>("view-sort-ascending-symbolic", Gtk::ICON_SIZE_SMALL_TOOLBAR),
+                      Gtk::PACK_SHRINK);
+  sortBox->set_margin_start(8);
+  sort->add(*sortBox);
+  sort->signal_button_press_event().connect([this](GdkEventButton* e) {
+    if (e->button == 1 && e->type == GDK_BUTTON_PRESS && callbacks_.onCycleSort) callbacks_.onCycleSort();
+    return true;
+  });
+  header_.pack_start(*sort, Gtk::PACK_SHRINK);
+  headerShows_.push_back("sort");
+
+  if (input_.displayedAbbrs.empty()) {
+    auto* verse = Gtk::make_managed<Gtk::Label>(l10n.searchResultsVerse());
+    verse->set_xalign(0);
+    verse->set_margin_start(8);
+    verse->get_style_context()->add_class("search-results-column-title");
+    header_.pack_start(*verse, Gtk::PACK_EXPAND_WIDGET);
+  }
+  for (const std::string& abbr : input_.displayedAbbrs) {
+    const bool action = input_.actionEditionAbbr == abbr;
+    const bool marked = action && input_.displayedAbbrs.size() >= 2;
+    auto* cell = Gtk::make_managed<Gtk::EventBox>();
+    cell->set_name("search-results-column-" + abbr);
+    cell->set_size_request(columnWidth_, kResultHeaderHeight);
+    if (marked) cell->get_style_context()->add_class("search-results-column-marked");
+    if (action) cell->set_tooltip_text(l10n.searchResultsActionEditionTooltip());
+    auto* label = Gtk::make_managed<Gtk::Label>(editionLabel(input_.catalog, abbr));
+    label->set_xalign(0);
+    label->set_lines(2);
+    label->set_line_wrap(true);
+    label->set_ellipsize(Pango::ELLIPSIZE_END);
+    label->set_max_width_chars(1);
+    label->set_margin_start(8);
+    label->set_margin_end(8);
+    label->get_style_context()->add_class(marked ? "search-results-column-title-marked" : "search-results-column-title");
+    cell->add(*label);
+    cell->signal_button_press_event().connect([this, abbr](GdkEventButton* e) {
+      if (e->button == 1 && e->type == GDK_BUTTON_PRESS && callbacks_.onActionEditionSelected) {
+        callbacks_.onActionEditionSelected(abbr);
+      }
+      return true;
+    });
+    header_.pack_start(*cell, Gtk::PACK_SHRINK);
+    headerShows_.push_back(abbr);
+  }
+  if (showColumnsButton()) {
+    auto* columns = Gtk::make_managed<Gtk::Button>();
+    columns->set_name("search-results-columns");
+    columns->set_image_from_icon_name("view-dual-symbolic", Gtk::ICON_SIZE_SMALL_TOOLBAR);
+    columns->set_relief(Gtk::RELIEF_NONE);
+    columns->set_size_request(kResultColumnsButtonSize, kResultColumnsButtonSize);
+    columns->set_tooltip_text(l10n.searchResultsChooseBibles());
+    columns->signal_clicked().connect([this] { showColumnsMenu(); });
+    header_.pack_end(*columns, Gtk::PACK_SHRINK);
+  }
+  header_.show_all();
+  header_.set_visible(wide_);
+}
+
+void SearchResultsPanel::showColumnsMenu() {
+  if (!input_.catalog) return;
+  Gtk::Widget* anchor = nullptr;
+  for (Gtk::Widget* child : header_.get_children()) {
+    if (child->get_name() == "search-results-columns") anchor = child;
+  }
+  if (anchor == nullptr) return;
+  auto position = DesktopPopupMenu::positionBelow(*anchor, DesktopMenuAlign::end);
+  if (!position) return;
+  std::vector<DesktopMenuEntry<std::string>> entries;
+  const DisplayedBibles displayed{input_.displayedAbbrs};
+  for (const std::string& key : input_.catalog->editionIds()) {
+    const bool shown = displayed.isDisplayed(key);
+    const bool enabled =
+        key != input_.frameEditionAbbr && (shown || displayed.abbrs.size() < DisplayedBibles::kMaxDisplayed);
+    entries.push_back(DesktopPopupMenu::item(
+        editionLabel(input_.catalog, key), key,
+        DesktopMenuItemOptions{enabled, shown ? std::string("object-select-symbolic") : std::string(), {}}));
+  }
+  DesktopPopupMenu::show<std::string>(*anchor, std::move(entries), *position,
+                                      lifetime_.guarded([this](std::optional<std::string> chosen) {
+                                        if (!chosen || *chosen == input_.frameEditionAbbr) return;
+                                        if (callbacks_.onToggleDisplayedEdition) callbacks_.onToggleDisplayedEdition(*chosen);
+                                      }),
+                                      {.minWidth = 220});
+}
+
+const SearchHit* SearchResultsPanel::hitAt(std::size_t index) const {
+  return index < input_.hits->size() ? &(*input_.hits)[index] : nullptr;
+}
+
+std::unique_ptr<VirtualListRowLayout> SearchResultsPanel::layOutRow(std::size_t index, int width, Gtk::Widget& list) {
+  const ColorScheme scheme = themeColorSchemeOf(list);
+  auto row = std::make_unique<RowLayout>(*this, scheme);
+  const SearchHit* hit = hitAt(index);
+  if (hit == nullptr) return row;
+  const AppLocalizations l10n(input_.locale);
+  const int lines = wide_ ? kWideSnippetLines : kNarrowSnippetLines;
+  const double inner = std::max(1, width - 2 * kResultRowInset);
+  const std::string reference = utf16ToUtf8(formatSearchHitReference(*hit, input_.books));
+  row->reference_ = textLayout(list, "", wide_ ? kReferenceSize : kNarrowReferenceSize, wide_ ? 500 : 600);
+  row->reference_->set_text(reference);
+  double textX = kResultRowInset;
+  double textWidth = inner;
+  if (wide_) {
+    row->reference_->set_width((kResultReferenceColumnWidth - kCellGap) * PANGO_SCALE);
+    textX += kResultReferenceColumnWidth;
+    textWidth -= kResultReferenceColumnWidth + (showColumnsButton() ? kResultColumnsButtonSize : 0);
+    row->textTop_ = kRowPadding;
+  } else {
+    row->reference_->set_width(static_cast<int>(inner * PANGO_SCALE));
+    row->textTop_ = kRowPadding + heightOf(row->reference_) + 2;
+  }
+  const RichTextStyle base{};
+  auto plain = [](std::u16string text) { return std::vector<RichTextRun>{RichTextRun{std::move(text), {}, std::nullopt, 0.0}}; };
+  if (input_.displayedAbbrs.empty()) {
+    row->cells_.push_back({textX, {}, snippetLayout(list, hitSnippetRuns(*hit, scheme, base), scheme, textWidth, lines)});
+  } else {
+    double x = textX;
+    for (const std::string& abbr : input_.displayedAbbrs) {
+      RowLayout::Cell cell{x, {}, {}};
+      const double cellWidth = columnWidth_ - kCellGap;
+      const OrmaxBible* edition = input_.catalog ? input_.catalog->byAbbr(abbr) : nullptr;
+      if (abbr == input_.frameEditionAbbr) {
+        cell.text = snippetLayout(list, hitSnippetRuns(*hit, scheme, base), scheme, cellWidth, lines);
+      } else if (edition == nullptr) {
+        cell.text = snippetLayout(list, plain(utf8ToUtf16(l10n.searchResultsMissingText())), scheme, cellWidth, lines);
+      } else {
+        const std::vector<const Verse*> verses = alignedVersesForHit(*edition, *hit);
+        std::u16string text = joinedPlainTextFromVerses(verses);
+        double textOffset = 0;
+        if (text.empty()) {
+          text = utf8ToUtf16(l10n.searchResultsMissingText());
+        } else if (auto chip = parallelHitCell(*edition, *hit)) {
+          cell.chip = textLayout(list, "", 11, 500);
+          cell.chip->set_text(utf16ToUtf8(*chip));
+          int w = 0;
+          int h = 0;
+          cell.chip->get_pixel_size(w, h);
+          textOffset = w + 8 + kChipGap;
+        }
+        cell.text = snippetLayout(list, plain(std::move(text)), scheme, cellWidth - textOffset, lines);
+      }
+      row->cells_.push_back(std::move(cell));
+      x += columnWidth_;
+    }
+  }
+  double tallest = wide_ ? heightOf(row->reference_) : 0;
+  for (const RowLayout::Cell& cell : row->cells_) tallest = std::max(tallest, heightOf(cell.text));
+  row->height_ = row->textTop_ + tallest + kRowPadding;
+  return row;
+}
+
+void SearchResultsPanel::applySelection(ResultListSelection selection) {
+  if (selection == input_.selection) return;
+  input_.selection = selection;
+  list_.redrawRows();
+  if (callbacks_.onSelectionChanged) callbacks_.onSelectionChanged(std::move(selection));
+}
+
+void SearchResultsPanel::focusList() { list_.rowsArea().grab_focus(); }
+
+bool SearchResultsPanel::listHasFocus() { return list_.rowsArea().has_focus(); }
+
+void SearchResultsPanel::selectAll() {
+  if (visibleKeys_.empty()) return;
+  focusList();
+  applySelection(input_.selection.selectAll(visibleKeys_));
+}
+
+bool SearchResultsPanel::onPress(GdkEventButton* event) {
+  const std::optional<std::size_t> index = list_.indexAtY(event->y);
+  if (!index || hitAt(*index) == nullptr) return false;
+  const SearchHit& hit = *hitAt(*index);
+  const auto position = static_cast<int>(*index);
+  if (event->type == GDK_2BUTTON_PRESS) {
+    if (event->button == 1 && callbacks_.onDoubleTapHit) callbacks_.onDoubleTapHit(hit);
+    return true;
+  }
+  if (event->type != GDK_BUTTON_PRESS) return true;
+  const bool shift = (event->state & GDK_SHIFT_MASK) != 0;
+  const bool primary = (event->state & GDK_CONTROL_MASK) != 0;
+  if (event->button == 3) {
+    focusList();
+    if (!input_.selection.selectedInternalKeys.contains(hit.internalKey)) {
+      applySelection(ResultListSelection::single(hit.internalKey));
+    }
+    if (callbacks_.onHitContextMenu) callbacks_.onHitContextMenu(hit, list_.rowsArea(), event->x, event->y);
+    return true;
+  }
+  if (event->button != 1) return true;
+  focusList();
+  applySelection(input_.selection.pointerSelect(position, shift, primary, visibleKeys_));
+  GdkDevice* device = gdk_event_get_source_device(reinterpret_cast<GdkEvent*>(event));
+  if (device != nullptr && gdk_device_get_source(device) == GDK_SOURCE_TOUCHSCREEN) return true;
+  dragging_ = true;
+  dragAnchorIndex_ = position;
+  dragLastIndex_ = position;
+  dragAdditive_ = primary;
+  dragBaseKeys_ = input_.selection.selectedInternalKeys;
+  return true;
+}
+
+bool SearchResultsPanel::onMotion(GdkEventMotion* event) {
+  if (!dragging_) return false;
+  if ((event->state & GDK_BUTTON1_MASK) == 0) {
+    endDrag();
+    return false;
+  }
+  const std::optional<std::size_t> index = list_.indexAtY(event->y);
+  if (!index || static_cast<int>(*index) == dragLastIndex_) return false;
+  dragLastIndex_ = static_cast<int>(*index);
+  applySelection(input_.selection.dragSelectTo(dragAdditive_, dragBaseKeys_, *dragLastIndex_, *dragAnchorIndex_,
+                                               visibleKeys_));
+  return false;
+}
+
+bool SearchResultsPanel::onRelease(GdkEventButton* event) {
+  if (dragging_ && event->button == 1) endDrag();
+  return false;
+}
+
+void SearchResultsPanel::endDrag() {
+  dragging_ = false;
+  dragAnchorIndex_.reset();
+  dragLastIndex_.reset();
+  dragAdditive_ = false;
+  dragBaseKeys_.reset();
+}
+
+bool SearchResultsPanel::onKey(GdkEventKey* event) {
+  const guint mods = event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK);
+  const bool shift = mods == GDK_SHIFT_MASK;
+  const bool control = mods == GDK_CONTROL_MASK;
+  std::optional<ResultListKeyboardNav> nav;
+  switch (event->keyval) {
+    case GDK_KEY_Up: case GDK_KEY_KP_Up: nav = ResultListKeyboardNav::up; break;
+    case GDK_KEY_Down: case GDK_KEY_KP_Down: nav = ResultListKeyboardNav::down; break;
+    case GDK_KEY_Home: case GDK_KEY_KP_Home: nav = ResultListKeyboardNav::home; break;
+    case GDK_KEY_End: case GDK_KEY_KP_End: nav = ResultListKeyboardNav::end; break;
+    case GDK_KEY_Page_Up: case GDK_KEY_KP_Page_Up: nav = ResultListKeyboardNav::pageUp; break;
+    case GDK_KEY_Page_Down: case GDK_KEY_KP_Page_Down: nav = ResultListKeyboardNav::pageDown; break;
+    default: break;
+  }
+  if (nav) {
+    const bool page = *nav == ResultListKeyboardNav::pageUp || *nav == ResultListKeyboardNav::pageDown;
+    if (mods == 0) {
+      handleKeyboardMove(*nav);
+    } else if (shift) {
+      handleKeyboardMove(*nav, true);
+    } else if (control && !page) {
+      handleKeyboardMove(*nav, false, true);
+    } else {
+      return false;
+    }
+    return true;
+  }
+  const guint key = gdk_keyval_to_lower(event->keyval);
+  if (control && key == GDK_KEY_a) {
+    selectAll();
+    return true;
+  }
+  if (control && key == GDK_KEY_c) {
+    if (callbacks_.onCopy) callbacks_.onCopy();
+    return true;
+  }
+  if (control && key == GDK_KEY_space) {
+    applySelection(input_.selection.toggleFocused(visibleKeys_));
+    return true;
+  }
+  if (mods == 0 && event->keyval == GDK_KEY_Escape) {
+    applySelection(input_.selection.clearSelection());
+    return true;
+  }
+  return false;
+}
+
+void SearchResultsPanel::handleKeyboardMove(ResultListKeyboardNav nav, bool shift, bool controlOnly) {
+  if (visibleKeys_.empty()) return;
+  const auto focus = input_.selection.focusInternalKey;
+  const auto at = focus ? std::find(visibleKeys_.begin(), visibleKeys_.end(), *focus) : visibleKeys_.end();
+  const std::size_t position = at == visibleKeys_.end() ? 0 : static_cast<std::size_t>(at - visibleKeys_.begin());
+  if (!shift && !controlOnly && nav == ResultListKeyboardNav::up && position == 0) {
+    if (callbacks_.onLeaveToQuery) callbacks_.onLeaveToQuery();
+    return;
+  }
+  applySelection(input_.selection.keyboardMove(controlOnly, nav, keyboardPageSize(), shift, visibleKeys_));
+  const bool downward = nav == ResultListKeyboardNav::down || nav == ResultListKeyboardNav::end ||
+                        nav == ResultListKeyboardNav::pageDown;
+  revealFocusedRow(input_.selection.focusInternalKey, downward);
+}
+
+ResultsScrollView SearchResultsPanel::scrollView() const {
+  ResultsScrollView view;
+  view.hasScrollPosition = list_.hasScrollPosition();
+  view.offset = list_.scrollOffset();
+  view.viewportHeight = list_.viewportHeight();
+  view.minExtent = list_.minScrollOffset();
+  view.maxExtent = list_.maxScrollOffset();
+  view.rowCount = list_.rowCount();
+  for (const VirtualListRow& row : list_.laidOutRows()) view.rows.push_back({row.index, row.offset, row.height});
+  return view;
+}
+
+int SearchResultsPanel::keyboardPageSize() const { return resultsKeyboardPageSize(scrollView()); }
+
+void SearchResultsPanel::revealFocusedRow(std::optional<std::int64_t> key, bool downward) {
+  if (!key) return;
+  const int generation = ++revealGeneration_;
+  revealAttempt(*key, generation, downward, 0);
+}
+
+// Each attempt sees the rows the previous jump laid out; jumpTo lays out the
+// rows in view at once, so the attempts run back to back instead of a frame
+// apart, and "End" on 24,000 rows pins the last row before the next paint.
+void SearchResultsPanel::revealAttempt(std::int64_t key, int generation, bool downward, int attempt) {
+  for (;; ++attempt) {
+    if (generation != revealGeneration_ || !list_.hasScrollPosition()) return;
+    const auto at = std::find(visibleKeys_.begin(), visibleKeys_.end(), key);
+    if (at == visibleKeys_.end()) return;
+    const auto index = static_cast<std::size_t>(at - visibleKeys_.begin());
+    const ResultsScrollView view = scrollView();
+    if (const std::optional<double> pinned = pinResultRowOffset(view, index, downward)) {
+      if (std::abs(*pinned - view.offset) >= 0.5) list_.jumpTo(*pinned);
+      return;
+    }
+    if (attempt >= kRevealGiveUpAttempt) return;
+    list_.jumpTo(revealJumpOffset(view, index));
+  }
+}
+
+}  // namespace lumenar

@@ -1,0 +1,126 @@
+#pragma once
+
+// The results list of a search tab: one row per hit on the kit's virtual
+// list (only the rows in view are laid out, so 24,000 hits cost what a
+// screenful does), a header strip in the wide layout with the sort cell, the
+// parallel editions' column headers and the columns button, and the
+// selection by pointer and keys. The panel keeps no selection of its own:
+// it draws the one it is given and hands every new one to its owner.
+//
+//   SearchResultsPanel panel(callbacks);
+//   panel.update(input);   // after every change of the tab's state
+//
+// Rows are named by verse key; the list goes back to the top only when the
+// hits' keys or their order change.
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/eventbox.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/bible_catalog/bible_catalog.h"
+#include "core/search/search_backend.h"
+#include "core/widgets/virtual_list.h"
+#include "core/widgets/widget_lifetime.h"
+#include "features/search/models/result_list_selection.h"
+#include "features/search/models/search_results_layout.h"
+#include "l10n/app_localizations.h"
+
+namespace lumenar {
+
+struct SearchResultsPanelInput {
+  std::shared_ptr<const std::vector<SearchHit>> hits = std::make_shared<const std::vector<SearchHit>>();
+  // The effective book list of the searched edition.
+  std::vector<BibleBook> books{};
+  std::optional<BibleCatalog> catalog{};
+  std::vector<std::string> displayedAbbrs{};
+  std::string frameEditionAbbr{};
+  std::optional<std::string> actionEditionAbbr{};
+  ResultListSelection selection{};
+  AppLocale locale = AppLocale::en;
+};
+
+struct SearchResultsPanelCallbacks {
+  std::function<void(ResultListSelection)> onSelectionChanged;
+  std::function<void()> onCopy;
+  std::function<void(const SearchHit&)> onDoubleTapHit;
+  // The hit and where the press landed, in the coordinates of `place`.
+  std::function<void(const SearchHit&, Gtk::Widget& place, double x, double y)> onHitContextMenu;
+  // Up on the first row: the query field takes the focus, caret at the end.
+  std::function<void()> onLeaveToQuery;
+  std::function<void()> onCycleSort;
+  std::function<void(const std::string&)> onActionEditionSelected;
+  std::function<void(const std::string&)> onToggleDisplayedEdition;
+};
+
+class SearchResultsPanel : public Gtk::Box, private VirtualListDelegate {
+ public:
+  explicit SearchResultsPanel(SearchResultsPanelCallbacks callbacks);
+  ~SearchResultsPanel() override;
+
+  void update(SearchResultsPanelInput input);
+
+  // The owner's operations on the list.
+  void focusList();
+  bool listHasFocus();
+  // Every shown key, anchor on the first, focus on the last; the list takes
+  // the focus. Nothing without hits.
+  void selectAll();
+  void handleKeyboardMove(ResultListKeyboardNav nav, bool shift = false, bool controlOnly = false);
+  int keyboardPageSize() const;
+  void revealFocusedRow(std::optional<std::int64_t> key, bool downward);
+
+  const SearchResultsPanelInput& input() const { return input_; }
+  bool wide() const { return wide_; }
+  int columnWidth() const { return columnWidth_; }
+  bool showColumnsButton() const;
+  VirtualList& list() { return list_; }
+
+ private:
+  class RowLayout;
+  friend class RowLayout;
+
+  std::unique_ptr<VirtualListRowLayout> layOutRow(std::size_t index, int width, Gtk::Widget& list) override;
+
+  void applySelection(ResultListSelection selection);
+  void relayoutForWidth(int width);
+  void rebuildHeader();
+  void showColumnsMenu();
+  ResultsScrollView scrollView() const;
+  void revealAttempt(std::int64_t key, int generation, bool downward, int attempt);
+
+  bool onPress(GdkEventButton* event);
+  bool onRelease(GdkEventButton* event);
+  bool onMotion(GdkEventMotion* event);
+  bool onKey(GdkEventKey* event);
+  void endDrag();
+  const SearchHit* hitAt(std::size_t index) const;
+
+  SearchResultsPanelCallbacks callbacks_;
+  SearchResultsPanelInput input_;
+  std::vector<std::int64_t> visibleKeys_;
+  int width_ = 0;
+  bool wide_ = true;
+  int columnWidth_ = kMinParallelColumnWidth;
+  int revealGeneration_ = 0;
+
+  // The mouse drag from a press to its release.
+  bool dragging_ = false;
+  std::optional<int> dragAnchorIndex_;
+  std::optional<int> dragLastIndex_;
+  bool dragAdditive_ = false;
+  std::optional<VerseKeySet> dragBaseKeys_;
+
+  Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL};
+  std::vector<std::string> headerShows_;
+  VirtualList list_;
+  WidgetLifetime lifetime_;
+};
+
+}  // namespace lumenar

@@ -1,0 +1,124 @@
+#include "features/search/models/search_results_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "core/base/utf16.h"
+#include "core/bible_catalog/bible_catalog.h"
+#include "search_fixture.h"
+
+namespace lumenar {
+namespace {
+
+TEST(SearchResultsLayout, ParallelColumnsShareTheWidthDownToTwoHundred) {
+  struct Case {
+    int width;
+    std::size_t shown;
+    bool button;
+    int column;
+  };
+  for (const Case& c : {Case{1000, 2, true, 384}, Case{1000, 3, true, 256}, Case{800, 4, true, 200},
+                        Case{700, 4, true, 200}, Case{1000, 1, false, 808}, Case{1000, 0, false, 200}}) {
+    EXPECT_EQ(parallelColumnWidth(c.width, c.shown, c.button), c.column) << c.width << " / " << c.shown;
+  }
+  EXPECT_FALSE(searchResultsWide(519));
+  EXPECT_TRUE(searchResultsWide(520));
+}
+
+// Ten rows of 50 from offset 0, a viewport 120 high.
+ResultsScrollView viewAt(double offset, std::size_t first = 0, std::size_t count = 10, std::size_t rowCount = 1000) {
+  ResultsScrollView view{true, offset, 120, 0, 49880, rowCount, {}};
+  for (std::size_t i = first; i < first + count; ++i) view.rows.push_back({i, 50.0 * static_cast<double>(i), 50});
+  return view;
+}
+
+TEST(SearchResultsLayout, ThePageIsTheRowsPartlyInViewLessOne) {
+  EXPECT_EQ(resultsKeyboardPageSize(ResultsScrollView{}), 10) << "before the first layout";
+  EXPECT_EQ(resultsKeyboardPageSize(viewAt(0)), 2) << "rows 0, 1 and 2 overlap 0..120";
+  EXPECT_EQ(resultsKeyboardPageSize(viewAt(25)), 2) << "rows 0..2 at 25..145";
+  ResultsScrollView one = viewAt(0);
+  one.viewportHeight = 40;
+  EXPECT_EQ(resultsKeyboardPageSize(one), 1);
+  ResultsScrollView edge = viewAt(49.6);
+  EXPECT_EQ(resultsKeyboardPageSize(edge), 2) << "row 0 shows only 0.4 of a pixel: not counted";
+}
+
+TEST(SearchResultsLayout, PinningMovesALaidOutRowJustIntoView) {
+  EXPECT_EQ(pinResultRowOffset(viewAt(0), 1, true), 0.0) << "in view already";
+  EXPECT_EQ(pinResultRowOffset(viewAt(0), 4, true), 130.0) << "below: its bottom meets the viewport's";
+  EXPECT_EQ(pinResultRowOffset(viewAt(300), 2, false), 100.0) << "above: its top meets the viewport's";
+  ResultsScrollView tall = viewAt(0);
+  tall.viewportHeight = 30;
+  tall.offset = 110;
+  EXPECT_EQ(pinResultRowOffset(tall, 2, true), 120.0) << "taller than the viewport, going down: the bottom";
+  EXPECT_EQ(pinResultRowOffset(tall, 2, false), 100.0) << "going up: the top";
+  EXPECT_EQ(pinResultRowOffset(viewAt(0), 40, true), std::nullopt) << "not laid out";
+}
+
+TEST(SearchResultsLayout, ARevealJumpsByEstimateWhenFarAndByLaidOutRowsWhenNear) {
+  EXPECT_EQ(revealJumpOffset(viewAt(0), 999), 49880.0) << "the last row: the end";
+  EXPECT_EQ(revealJumpOffset(viewAt(300, 5), 0), 0.0) << "the first row: the top";
+  EXPECT_NEAR(revealJumpOffset(viewAt(0), 500), 49880.0 * 500 / 999, 1e-6) << "far: proportional";
+  EXPECT_EQ(revealJumpOffset(viewAt(0), 15), 450.0) << "near below: the last laid-out row's offset";
+  EXPECT_EQ(revealJumpOffset(viewAt(2000, 40), 35), 1880.0) << "near above: a viewport above the first";
+  EXPECT_EQ(revealJumpOffset(viewAt(450), 15), 570.0) << "a target under a pixel away steps one viewport";
+}
+
+TEST(SearchResultsLayout, ReferencesOfRowsAndParallelCells) {
+  SearchHit hit;
+  hit.book = 43;
+  hit.chapter = 3;
+  hit.verseStart = hit.verseEnd = 16;
+  EXPECT_EQ(utf16ToUtf8(numericSearchHitReference(hit)), "43 3:16");
+  EXPECT_EQ(utf16ToUtf8(formatSearchHitReference(hit, {})), "43 3:16") << "a book the list lacks";
+  EXPECT_EQ(utf16ToUtf8(formatSearchHitReference(hit, std::vector<BibleBook>{BibleBook{43, "John", {"Jn"}}})),
+            "John 3:16");
+  hit.verseEnd = 18;
+  EXPECT_EQ(utf16ToUtf8(numericSearchHitReference(hit)), "43 3:16-18");
+  EXPECT_EQ(utf16ToUtf8(formatHitVerseReference(hit)), "3:16\u201318");
+}
+
+TEST(SearchResultsLayout, AParallelCellShowsAChipOnlyWhenItsVersesAreNumberedOtherwise) {
+  testing::SearchWorld world;
+  // O carries John 3:15-16 as one verse pair over the hit's unified key, 4:1
+  // and 4:3 over another, and 3:16 alone over the third; "same" repeats a
+  // verse's text under two numbers.
+  world.addEdition("bible.o.ormax",
+                   testing::editionDocument("O", "en",
+                                            "43:3:15 Whosoever believeth.\n43:3:16 For God so loved.\n"
+                                            "43:4:1 When therefore.\n43:4:3 He left Judaea.\n43:5:1 After this.\n"
+                                            "43:5:2 Same text.\n43:5:3 Same text.\n",
+                                            "versification:\n  remapping:\n    43003015: 43003016\n"
+                                            "    43004001: 43004002\n    43004003: 43004002\n"
+                                            "    43005003: 43005002\n"));
+  const BibleCatalog catalog = world.catalog();
+  const OrmaxBible& other = *catalog.byAbbr("O");
+  SearchHit hit;
+  hit.book = 43;
+  hit.chapter = 3;
+  hit.verseStart = hit.verseEnd = 16;
+  struct Case {
+    std::int64_t unified;
+    std::optional<std::string> chip;
+    std::string text;
+  };
+  for (const Case& c : {Case{43003016, "3:15\u201316", "Whosoever believeth. For God so loved."},
+                        Case{43004002, "4:1; 4:3", "When therefore. He left Judaea."},
+                        Case{43005001, "5:1", "After this."}, Case{43005002, "5:2\u20133", "Same text."},
+                        Case{43009009, std::nullopt, ""}}) {
+    hit.unifiedKeys = {c.unified};
+    const std::vector<const Verse*> verses = alignedVersesForHit(other, hit);
+    EXPECT_EQ(utf16ToUtf8(joinedPlainTextFromVerses(verses)), c.text) << c.unified;
+    const std::optional<std::u16string> chip = parallelHitCell(other, hit);
+    EXPECT_EQ(chip ? std::optional<std::string>(utf16ToUtf8(*chip)) : std::nullopt, c.chip) << c.unified;
+  }
+  SearchHit own = hit;
+  own.unifiedKeys = {43003016};
+  own.chapter = 3;
+  own.verseStart = own.verseEnd = 16;
+  world.addEdition("bible.p.ormax", testing::editionDocument("P", "en", "43:3:16 For God so loved.\n"));
+  const BibleCatalog both = world.catalog();
+  EXPECT_EQ(parallelHitCell(*both.byAbbr("P"), own), std::nullopt) << "the same numbering: no chip";
+}
+
+}  // namespace
+}  // namespace lumenar

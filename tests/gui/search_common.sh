@@ -1,0 +1,94 @@
+# Shared by the search tab's GUI tests: the real program with the factory
+# editions, started in a new home with the search tab's report on standard
+# error (one "search-tab <id> state …" line each time what it shows changes).
+# The tests drive the standalone search page (tab id 0), which is the same
+# tab body as a workspace search tab but names no workspace tab.
+
+# The bundle with the real library, its assets and the factory content.
+make_search_bundle() {
+  local program="$1"
+  make_bundle "$program" "$(dirname "$program")/lib/libapp.so"
+  [ -d "$(dirname "$program")/data" ] && cp -r "$(dirname "$program")/data" "$work/bundle/data"
+  cp -r "$(dirname "$program")/content" "$work/bundle/content"
+}
+
+# Settings before the first start, as JSON members ("ui.locale": "fr", ...).
+preset_settings() {
+  mkdir -p "$data_root/conf"
+  local members="$*"
+  [ -n "${LUMENAR_SHOT_APPEARANCE:-}" ] && members="\"theme.appearance\": \"$LUMENAR_SHOT_APPEARANCE\"${members:+, $members}"
+  echo "{$members}" >"$data_root/conf/settings.json"
+}
+
+start_search_app() {
+  LUMENAR_TEST_SEARCH_REPORT=1 LUMENAR_TEST_OPEN_SCREEN=search start_app "$@"
+  win=$(app_window 30)
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+}
+
+# The tab's title as the report gives it: the standalone page never sets one.
+expected_title() {
+  if grep -q '^search-tab 0 ' "$work/app.log"; then echo ""; else echo "$1"; fi
+}
+
+# The newest state line of the tab.
+last_state() { grep '^search-tab [0-9]* state ' "$work/app.log" | tail -n 1; }
+
+# Waits up to $2 seconds for the newest state line to hold the fixed text $1.
+wait_state() {
+  local text="$1" seconds="$2" i
+  for ((i = 0; i < seconds * 10; i++)); do
+    last_state | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  fail "the search tab never showed '$text'; last: $(last_state)"
+}
+
+wait_line() {
+  local text="$1" seconds="$2" i
+  for ((i = 0; i < seconds * 10; i++)); do
+    grep -qF -- "$text" "$work/app.log" && return 0
+    sleep 0.1
+  done
+  fail "no line '$text' came"
+}
+
+keys() { xdotool windowfocus --sync "$win" key --delay 60 "$@"; }
+type_text() { xdotool windowfocus --sync "$win" type --delay 40 "$1"; }
+# Clears the query field (the caret is in it) and types the text.
+type_query() {
+  keys ctrl+a BackSpace
+  type_text "$1"
+}
+# The centre of a control ("query", "combine", "book43", ...) from the
+# tab's newest layout line, as "x y" in window coordinates.
+pos() {
+  grep '^search-tab [0-9]* layout' "$work/app.log" | tail -n 1 | tr ' ' '\n' | awk -F'[=,]' -v n="$1" '$1 == n { print $2, $3 }'
+}
+# Waits up to $2 seconds for the control to be shown.
+wait_pos() {
+  local i
+  for ((i = 0; i < $2 * 10; i++)); do
+    [ -n "$(pos "$1")" ] && return 0
+    sleep 0.1
+  done
+  fail "the control $1 never showed"
+}
+click_on() {
+  wait_pos "$1" 10
+  # shellcheck disable=SC2046
+  click_at $(pos "$1")
+}
+hover_on() {
+  wait_pos "$1" 10
+  # shellcheck disable=SC2046
+  move_to $(pos "$1")
+}
+click_at() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; }
+move_to() { xdotool mousemove --sync $((X + $1)) $((Y + $2)); }
+
+shot() {
+  [ -n "${LUMENAR_SHOTS:-}" ] || return 0
+  mkdir -p "$LUMENAR_SHOTS"
+  import -window root "$LUMENAR_SHOTS/$1${LUMENAR_SHOT_APPEARANCE:+-$LUMENAR_SHOT_APPEARANCE}.png"
+}

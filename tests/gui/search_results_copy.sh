@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The search tab's results in the real program, over the factory editions:
+# "loved" and Enter shows its hits with the first selected; Down moves into
+# the list and Shift+Down extends the selection; Ctrl+C puts those verses on
+# the clipboard (read with xclip) through the default copy profile; a letter
+# typed in the list starts a new query. With LUMENAR_SHOTS set, a picture of
+# the selection.
+set -u
+program="$1"
+. "$(dirname "$0")/gui_common.sh"
+. "$(dirname "$0")/startup_common.sh"
+. "$(dirname "$0")/search_common.sh"
+
+make_search_bundle "$program"
+preset_settings
+start_search_app
+wait_state "focus=query" 30
+type_text "loved"
+keys Return
+wait_state "area=results" 60
+wait_state "focus=results" 10
+keys Down shift+Down
+sleep 0.5
+[ -n "${LUMENAR_SHOTS:-}" ] && import -window root "$LUMENAR_SHOTS/search-results-gui-selection.png"
+keys ctrl+c
+sleep 1
+clip=$(xclip -selection clipboard -o 2>/dev/null)
+echo "$clip" | grep -q "Genesis 25:28" || fail "the clipboard lacks the second hit: $clip"
+echo "$clip" | grep -q "Genesis 27:14" || fail "the clipboard lacks the third hit: $clip"
+echo "$clip" | grep -q "Genesis 24:67" && fail "the first hit was copied although Down moved past it: $clip"
+echo "$clip" | grep -q "And Isaac loved Esau" || fail "the clipboard lacks the verse text: $clip"
+keys x
+wait_state "focus=query" 10
+echo "ok"

@@ -1,0 +1,363 @@
+// The results area of a search tab over the factory editions: rows of real
+// hits laid out only in view, selection by pointer and keys, copying through
+// the copy profiles with its toasts, type to search, the hit menu with
+// "Read …", and the parallel columns.
+
+#include <gdk/gdkkeysyms.h>
+#include <gtkmm/clipboard.h>
+#include <gtkmm/label.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/base/utf16.h"
+#include "core/search/profile_formatting_facade.h"
+#include "core/workspace/workspace_tabs_provider.h"
+#include "features/copy_profiles/providers/copy_profiles_provider.h"
+#include "features/reader/providers/reader_providers.h"
+#include "features/reader/providers/reader_typographic_provider.h"
+#include "features/search/models/search_results_layout.h"
+#include "features/search/widgets/search_results_actions.h"
+#include "search_results_fixture.h"
+#include "widgets/harness/input_events.h"
+
+namespace lumenar {
+namespace {
+
+using testing::find;
+using testing::findByName;
+using testing::Keyboard;
+using testing::Pointer;
+using testing::pumpUntil;
+
+class SearchResults : public testing::SearchResultsWidgetTest {
+ protected:
+  // A press on the row at that position of the list, as the display sends
+  // it, with the modifiers held.
+  void pressRow(std::size_t index, guint button = 1, guint modifiers = 0, GdkEventType type = GDK_BUTTON_PRESS) {
+    sendButton(index, type, button, modifiers);
+    if (type == GDK_BUTTON_PRESS) sendButton(index, GDK_BUTTON_RELEASE, button, modifiers);
+    settle();
+  }
+  void sendButton(std::size_t index, GdkEventType type, guint button, guint modifiers, guint held = 0) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(rows().get_window()->gobj()));
+    event->button.send_event = TRUE;
+    event->button.time = ++time_;
+    event->button.x = 40;
+    event->button.y = rowMiddle(index);
+    event->button.button = button;
+    event->button.state = static_cast<GdkModifierType>(modifiers | held);
+    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+  void moveOverRow(std::size_t index, guint held) {
+    GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
+    event->motion.window = GDK_WINDOW(g_object_ref(rows().get_window()->gobj()));
+    event->motion.send_event = TRUE;
+    event->motion.time = ++time_;
+    event->motion.x = 40;
+    event->motion.y = rowMiddle(index);
+    event->motion.state = static_cast<GdkModifierType>(held);
+    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    settle();
+  }
+  double rowMiddle(std::size_t index) {
+    for (const VirtualListRow& row : panel().list().laidOutRows()) {
+      if (row.index == index) return row.offset - panel().list().scrollOffset() + row.height / 2;
+    }
+    ADD_FAILURE() << "row " << index << " is not laid out";
+    return -1;
+  }
+  std::int64_t keyAt(std::size_t index) const { return (*state().visibleHits)[index].internalKey; }
+  std::vector<std::int64_t> keysAt(std::vector<std::size_t> positions) const {
+    std::vector<std::int64_t> keys;
+    for (std::size_t at : positions) keys.push_back(keyAt(at));
+    return keys;
+  }
+  std::vector<std::int64_t> selected() const { return state().selection.selectedInternalKeys.keys(); }
+  std::size_t focusPosition() const {
+    const auto keys = state().visibleKeys();
+    return static_cast<std::size_t>(std::find(keys.begin(), keys.end(), *state().selection.focusInternalKey) - keys.begin());
+  }
+  void tap(guint key, guint modifiers = 0) {
+    Keyboard(*window_).tap(key, modifiers);
+    settle();
+  }
+  std::string clipboardText() {
+    return Gtk::Clipboard::get_for_display(window_->window().get_display(), GDK_SELECTION_CLIPBOARD)->wait_for_text();
+  }
+  // The clipboard's text after act, which copies. Other test processes on the
+  // same display may take the clipboard meanwhile: then act runs again, up
+  // to three times, until the text is the one expected.
+  std::string copiedBy(const std::function<void()>& act, const std::string& expected) {
+    std::string text;
+    for (int attempt = 0; attempt < 3 && text != expected; ++attempt) {
+      act();
+      text = clipboardText();
+    }
+    return text;
+  }
+  std::string labelTextOf(const std::string& name) {
+    std::string text;
+    for (Gtk::Widget* w : testing::allWidgets(find(*window_, name))) {
+      if (auto* label = dynamic_cast<Gtk::Label*>(w)) text += (text.empty() ? "" : "\n") + label->get_text();
+    }
+    return text;
+  }
+  // What the copy assembly makes of these hits with the default profile.
+  std::string expectedCopy(std::vector<SearchHit> hits) {
+    const CopyProfile profile = container_->read(resolvedDefaultCopyProfileProvider);
+    const TypographicProfile typographic =
+        container_->read(resolvedTypographicProfileForEditionProvider(std::optional<std::string>(keyOf("KJV"))));
+    const ReferenceProfile reference =
+        container_->read(copyReferenceProfileProvider(CopyReferenceProfileKey{profile, typographic}));
+    return utf16ToUtf8(ProfileFormattingFacade::versesToPlainText(hits, catalog_.effectiveBooksFor(keyOf("KJV")), profile,
+                                                                  std::nullopt, reference, typographic));
+  }
+
+  guint32 time_ = 1000;
+};
+
+TEST_F(SearchResults, ASearchShowsItsHitsAsRowsLaidOutOnlyInView) {
+  open();
+  search(u"loved");
+  ASSERT_EQ(state().visibleHits->size(), 89u);
+  EXPECT_EQ(panel().list().rowCount(), 89u);
+  const auto& laidOut = panel().list().laidOutRows();
+  ASSERT_FALSE(laidOut.empty());
+  EXPECT_LT(laidOut.size(), 30u) << "only the rows in view are laid out";
+  EXPECT_EQ(selected(), keysAt({0})) << "the first row is selected";
+  EXPECT_EQ(utf16ToUtf8(formatSearchHitReference(state().visibleHits->front(), catalog_.effectiveBooksFor(keyOf("KJV")))),
+            "Genesis 24:67");
+  EXPECT_TRUE(findByName(window_->content(), "search-results-header")->get_visible());
+  EXPECT_EQ(labelTextOf("search-results-sort"), "Reference");
+}
+
+TEST_F(SearchResults, PointerPressesSelectAsClickShiftAndControlClickSay) {
+  open();
+  search(u"loved");
+  pressRow(1);
+  EXPECT_EQ(selected(), keysAt({1}));
+  EXPECT_TRUE(rows().has_focus());
+  pressRow(4, 1, GDK_SHIFT_MASK);
+  EXPECT_EQ(selected(), keysAt({1, 2, 3, 4}));
+  EXPECT_EQ(state().selection.anchorInternalKey, keyAt(1)) << "Shift keeps the anchor";
+  pressRow(2, 1, GDK_CONTROL_MASK);
+  EXPECT_EQ(selected(), keysAt({1, 3, 4})) << "Control toggles a selected row out";
+  EXPECT_EQ(state().selection.anchorInternalKey, keyAt(2));
+  pressRow(6, 1, GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+  EXPECT_EQ(selected(), keysAt({1, 3, 4, 2, 5, 6})) << "Control+Shift adds the range from the anchor";
+  pressRow(0, 2);
+  EXPECT_EQ(selected(), keysAt({1, 3, 4, 2, 5, 6})) << "the middle button changes nothing";
+}
+
+TEST_F(SearchResults, DraggingSelectsTheRowsBetweenPressAndPointer) {
+  open();
+  search(u"loved");
+  pressRow(0);
+  sendButton(3, GDK_BUTTON_PRESS, 1, 0);
+  moveOverRow(5, GDK_BUTTON1_MASK);
+  moveOverRow(7, GDK_BUTTON1_MASK);
+  EXPECT_EQ(selected(), keysAt({3, 4, 5, 6, 7}));
+  moveOverRow(4, GDK_BUTTON1_MASK);
+  EXPECT_EQ(selected(), keysAt({3, 4})) << "moving back shrinks the range";
+  sendButton(4, GDK_BUTTON_RELEASE, 1, 0, GDK_BUTTON1_MASK);
+  moveOverRow(6, 0);
+  EXPECT_EQ(selected(), keysAt({3, 4})) << "after the release the pointer selects nothing";
+
+  sendButton(8, GDK_BUTTON_PRESS, 1, GDK_CONTROL_MASK);
+  moveOverRow(9, GDK_BUTTON1_MASK | GDK_CONTROL_MASK);
+  EXPECT_EQ(selected(), keysAt({3, 4, 8, 9})) << "a drag begun with Control adds to the selection";
+  moveOverRow(10, 0);
+  moveOverRow(11, GDK_BUTTON1_MASK);
+  EXPECT_EQ(selected(), keysAt({3, 4, 8, 9})) << "a move without the button ended the drag";
+}
+
+TEST_F(SearchResults, KeysMoveExtendToggleAndClearTheSelection) {
+  open();
+  search(u"loved");
+  pressRow(0);
+  tap(GDK_KEY_Down);
+  EXPECT_EQ(selected(), keysAt({1}));
+  tap(GDK_KEY_Down, GDK_SHIFT_MASK);
+  tap(GDK_KEY_Down, GDK_SHIFT_MASK);
+  EXPECT_EQ(selected(), keysAt({1, 2, 3}));
+  tap(GDK_KEY_Down, GDK_CONTROL_MASK);
+  EXPECT_EQ(selected(), keysAt({1, 2, 3})) << "Control moves the focus alone";
+  EXPECT_EQ(focusPosition(), 4u);
+  tap(GDK_KEY_space, GDK_CONTROL_MASK);
+  EXPECT_EQ(selected(), keysAt({1, 2, 3, 4}));
+  tap(GDK_KEY_Escape);
+  EXPECT_TRUE(selected().empty());
+  EXPECT_EQ(focusPosition(), 4u) << "Escape keeps the focus outline";
+
+  const int page = panel().keyboardPageSize();
+  EXPECT_GT(page, 1);
+  tap(GDK_KEY_Page_Down);
+  EXPECT_EQ(focusPosition(), 4u + static_cast<std::size_t>(page));
+  tap(GDK_KEY_Page_Down, GDK_CONTROL_MASK);
+  EXPECT_EQ(focusPosition(), 4u + static_cast<std::size_t>(page)) << "Control+Page Down is not the panel's";
+  tap(GDK_KEY_a, GDK_CONTROL_MASK);
+  EXPECT_EQ(selected().size(), 89u);
+  EXPECT_EQ(state().selection.anchorInternalKey, keyAt(0));
+  EXPECT_EQ(state().selection.focusInternalKey, keyAt(88));
+  tap(GDK_KEY_Home);
+  EXPECT_EQ(selected(), keysAt({0}));
+  tap(GDK_KEY_Up, GDK_SHIFT_MASK);
+  EXPECT_TRUE(rows().has_focus()) << "Shift+Up on the first row stays in the list";
+  tap(GDK_KEY_Up);
+  EXPECT_TRUE(query_->has_focus()) << "Up on the first row goes to the query";
+}
+
+TEST_F(SearchResults, EndOnTwentyFourThousandRowsShowsTheLastRowAtOnce) {
+  open();
+  search(u"the");
+  ASSERT_EQ(state().visibleHits->size(), 24091u);
+  pressRow(0);
+  tap(GDK_KEY_End);
+  const auto& laidOut = panel().list().laidOutRows();
+  ASSERT_FALSE(laidOut.empty());
+  EXPECT_EQ(laidOut.back().index, 24090u);
+  EXPECT_NEAR(laidOut.back().offset + laidOut.back().height,
+              panel().list().scrollOffset() + panel().list().viewportHeight(), 0.5)
+      << "the last row's bottom meets the viewport's";
+  EXPECT_EQ(selected(), keysAt({24090}));
+  tap(GDK_KEY_Home);
+  EXPECT_EQ(panel().list().laidOutRows().front().index, 0u);
+  EXPECT_EQ(panel().list().scrollOffset(), 0);
+}
+
+TEST_F(SearchResults, ControlCCopiesTheSelectionThroughTheDefaultProfile) {
+  open();
+  search(u"loved");
+  pressRow(3);
+  pressRow(1, 1, GDK_CONTROL_MASK);
+  const std::vector<SearchHit>& hits = *state().visibleHits;
+  const std::string expected = expectedCopy({hits[1], hits[3]});
+  EXPECT_EQ(copiedBy([this] { tap(GDK_KEY_c, GDK_CONTROL_MASK); }, expected), expected)
+      << "in display order, not the order of selection";
+  const CopyProfile profile = container_->read(resolvedDefaultCopyProfileProvider);
+  EXPECT_EQ(labelTextOf("copy-chord-success-toast"), "Copied with the profile: " + profile.name + ".");
+  EXPECT_TRUE(pumpUntil([this] { return findByName(window_->content(), "copy-chord-success-toast") == nullptr; },
+                        turn(), std::chrono::seconds(4)))
+      << "the toast goes by itself";
+}
+
+TEST_F(SearchResults, ATwoStrokeChordWaitsWithItsToastThenCopies) {
+  open();
+  CopyProfile chorded = container_->read(resolvedDefaultCopyProfileProvider);
+  chorded.id = "0123456789abcdef0123456789abcdef";
+  chorded.name = "Chorded";
+  chorded.isDefault = false;
+  chorded.shortcut1 = CopyShortcutChord{false, false, true, "K"};
+  chorded.shortcut2 = CopyShortcutChord{false, false, false, "R"};
+  ASSERT_TRUE(pumpUntil([this] { return container_->read(copyProfilesProvider).hasValue(); }, turn()));
+  std::optional<std::optional<std::string>> refusal;
+  container_->notifier(copyProfilesProvider).upsert(chorded).onSettled([&](TaskResult<std::optional<std::string>> r) {
+    refusal = r.get();
+  });
+  ASSERT_TRUE(pumpUntil([&] { return refusal.has_value(); }, turn()));
+  ASSERT_EQ(*refusal, std::nullopt);
+  search(u"loved");
+  pressRow(2);
+  Gtk::Clipboard::get_for_display(window_->window().get_display(), GDK_SELECTION_CLIPBOARD)->set_text("before");
+  tap(GDK_KEY_k, GDK_MOD1_MASK);
+  EXPECT_EQ(labelTextOf("copy-chord-pending-toast"), "Shortcuts: Alt+K\nOptions (within 2 seconds): R");
+  EXPECT_EQ(clipboardText(), "before");
+  tap(GDK_KEY_r);
+  EXPECT_EQ(findByName(window_->content(), "copy-chord-pending-toast"), nullptr);
+  EXPECT_EQ(labelTextOf("copy-chord-success-toast"), "Copied with the profile: Chorded.");
+  EXPECT_NE(clipboardText(), "before");
+  EXPECT_EQ(query_->get_text(), "") << "the second stroke did not also start a query";
+
+  tap(GDK_KEY_k, GDK_MOD1_MASK);
+  tap(GDK_KEY_Escape);
+  EXPECT_EQ(findByName(window_->content(), "copy-chord-pending-toast"), nullptr) << "Escape ends the wait";
+  EXPECT_EQ(selected(), keysAt({2})) << "the swallowed Escape did not clear the selection";
+}
+
+TEST_F(SearchResults, TypingInTheListStartsANewQuery) {
+  open();
+  search(u"loved");
+  pressRow(0);
+  Keyboard keyboard(*window_);
+  keyboard.tap(GDK_KEY_a);
+  keyboard.tap(GDK_KEY_b);
+  keyboard.tap(GDK_KEY_c);
+  settle();
+  EXPECT_EQ(query_->get_text(), "abc");
+  EXPECT_TRUE(query_->has_focus());
+  EXPECT_EQ(query_->get_position(), 3);
+  tap(GDK_KEY_d);
+  EXPECT_EQ(query_->get_text(), "abcd") << "the field itself takes typing once it has the focus";
+}
+
+TEST_F(SearchResults, TheHitMenuCopiesAndReadOpensAReaderTabAfterTheSearchTab) {
+  open();
+  search(u"loved");
+  pressRow(2);
+  pressRow(4, 3);
+  EXPECT_EQ(selected(), keysAt({4})) << "a right-click on an unselected row selects it alone";
+  const SearchHit hit = (*state().visibleHits)[4];
+  ASSERT_TRUE(pumpUntil([this] { return !testing::findLabels(window_->content(), "Copy verse").empty(); }, turn()));
+  const std::string read = "Read " + catalog_.readableCanonFor(keyOf("KJV")).labelFor(ReaderLocation{hit.book, hit.chapter, std::nullopt});
+  ASSERT_EQ(testing::findLabels(window_->content(), read).size(), 1u);
+  Pointer pointer(*window_);
+  pointer.click(*testing::findLabels(window_->content(), read).front());
+  settle();
+  const WorkspaceTabsState tabs = container_->read(workspaceTabsProvider);
+  ASSERT_EQ(tabs.tabOrder.size(), 2u);
+  EXPECT_EQ(tabs.tabOrder[1], tabs.activeTabId) << "right after the search tab, and active";
+  EXPECT_EQ(container_->read(readerLocationProvider(tabs.activeTabId)),
+            (std::optional<ReaderLocation>(ReaderLocation{hit.book, hit.chapter, hit.verseStart})));
+  EXPECT_EQ(container_->read(readerUiEditionAbbrProvider(tabs.activeTabId)), std::optional<std::string>(keyOf("KJV")));
+}
+
+TEST_F(SearchResults, ADoubleClickCopiesTheWholeSelectionItBelongsTo) {
+  open();
+  search(u"loved");
+  pressRow(1);
+  pressRow(3, 1, GDK_SHIFT_MASK);
+  const std::vector<SearchHit>& hits = *state().visibleHits;
+  const std::string three = expectedCopy({hits[1], hits[2], hits[3]});
+  EXPECT_EQ(copiedBy([this] { pressRow(2, 1, 0, GDK_2BUTTON_PRESS); }, three), three)
+      << "a selected row copies the selection";
+  const std::string one = expectedCopy({hits[7]});
+  EXPECT_EQ(copiedBy([this] { pressRow(7, 1, 0, GDK_2BUTTON_PRESS); }, one), one);
+  EXPECT_EQ(selected(), keysAt({7})) << "an unselected row becomes the selection";
+}
+
+TEST_F(SearchResults, ParallelEditionsShowAsColumnsWithOneSideScroll) {
+  open(1000, 700);
+  search(u"loved");
+  session_->toggleDisplayedEdition(keyOf("WEB"));
+  settle();
+  EXPECT_EQ(panel().columnWidth(), (1000 - 168 - 24 - 40) / 2);
+  EXPECT_NE(findByName(window_->content(), "search-results-column-" + keyOf("KJV")), nullptr);
+  EXPECT_NE(findByName(window_->content(), "search-results-column-" + keyOf("WEB")), nullptr);
+  Gtk::Widget& action = find(*window_, "search-results-column-" + keyOf("KJV"));
+  EXPECT_EQ(action.get_tooltip_text(), "Copy and Read use this Bible");
+  Pointer pointer(*window_);
+  pointer.click(find(*window_, "search-results-column-" + keyOf("WEB")));
+  settle();
+  EXPECT_EQ(session_->actionEditionAbbr(), std::optional<std::string>(keyOf("WEB")));
+  session_->toggleDisplayedEdition(keyOf("WEB"));
+  settle();
+  EXPECT_EQ(session_->actionEditionAbbr(), std::optional<std::string>(keyOf("KJV"))) << "a hidden pinned edition unpins";
+}
+
+TEST_F(SearchResults, ANarrowListHasNoHeaderAndTallerRows) {
+  open(519, 700);
+  search(u"loved");
+  EXPECT_FALSE(panel().wide());
+  EXPECT_FALSE(findByName(window_->content(), "search-results-header")->get_visible());
+}
+
+}  // namespace
+}  // namespace lumenar
