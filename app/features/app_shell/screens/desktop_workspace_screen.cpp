@@ -30,7 +30,9 @@ DesktopWorkspaceScreen::DesktopWorkspaceScreen(lumenar::Container& container, Wo
       chromeBar_(Gtk::make_managed<BrowserChromeBar>(container)),
       tabArea_(Gtk::make_managed<Gtk::Stack>()),
       resizeFrame_(Gtk::make_managed<DesktopWindowResizeFrame>(*container.read(windowManagerClientProvider),
-                                                               *pageOf(*chromeBar_, *tabArea_))) {
+                                                               *pageOf(*chromeBar_, *tabArea_))),
+      assistHost_(std::make_unique<WorkspaceAssistHost>(*this, container, screens_)),
+      tourHost_(std::make_unique<WorkspaceTourHost>(*this, container, screens_)) {
   set_name("workspace");
   tabArea_->set_name("workspace-tab-area");
   tabArea_->get_style_context()->add_class("lumenar-workspace-tab-area");

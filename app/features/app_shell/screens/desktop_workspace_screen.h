@@ -13,7 +13,11 @@
 #include "core/state/container.h"
 #include "core/widgets/widget_lifetime.h"
 #include "features/app_shell/screens/workspace_screens.h"
+#include <memory>
+
 #include "features/app_shell/widgets/browser_chrome_bar.h"
+#include "features/app_shell/widgets/desktop_assist_host.h"
+#include "features/app_shell/widgets/workspace_tour_host.h"
 #include "features/app_shell/widgets/desktop_window_resize_frame.h"
 #include "features/app_shell/widgets/desktop_window_title.h"
 
@@ -29,6 +33,8 @@ class DesktopWorkspaceScreen : public Gtk::Box {
   Gtk::Stack& tabArea() { return *tabArea_; }
   // The screens other features serve.
   const WorkspaceScreens& screens() const { return screens_; }
+  // The palette, the shortcuts sheet and the user guide.
+  DesktopAssist& assist() { return assistHost_->assist(); }
 
  private:
   void updateTitle();
@@ -39,6 +45,8 @@ class DesktopWorkspaceScreen : public Gtk::Box {
   BrowserChromeBar* chromeBar_;
   Gtk::Stack* tabArea_;
   DesktopWindowResizeFrame* resizeFrame_;
+  std::unique_ptr<WorkspaceAssistHost> assistHost_;
+  std::unique_ptr<WorkspaceTourHost> tourHost_;
   WidgetLifetime lifetime_;
 };
 
