@@ -138,11 +138,14 @@ TourCoachMarkLayer::TourCoachMarkLayer(lumenar::Container& container)
 }
 
 void TourCoachMarkLayer::followFrames() {
-  // Every frame the window draws, whatever made it draw; the cues ask for
-  // the next one while they move.
-  lifetime_.afterFramePainted(*this, [this] {
-    track();
-    followFrames();
+  // Every frame the window draws, whatever made it draw, without asking for
+  // frames itself; the cues ask for the next one while they move.
+  lifetime_.connect(signal_map(), [this] {
+    Glib::RefPtr<Gdk::FrameClock> clock = get_frame_clock();
+    if (!clock || clock == followedClock_) return;
+    followedClock_ = clock;
+    lifetime_.hold(clock->signal_paint().connect([this] { track(); }));
+    queue_draw();
   });
 }
 

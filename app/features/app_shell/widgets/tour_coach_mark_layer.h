@@ -13,6 +13,7 @@
 // hole. The layer reads the tour's state itself; the tour host only adds
 // and removes it.
 
+#include <gdkmm/frameclock.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/drawingarea.h>
@@ -74,6 +75,7 @@ class TourCoachMarkLayer : public Gtk::Overlay {
   WorkspaceTourState state_;
   std::optional<TourRect> target_;
   bool animate_ = true;
+  Glib::RefPtr<Gdk::FrameClock> followedClock_;
   std::vector<TourRect> inputHoles_;
   TourRect inputArea_;
 
