@@ -294,11 +294,9 @@ void TourCoachMarkLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   }
 
   // The card's surface, with a shadow, under the card's texts and buttons.
-  const Gtk::Allocation own = get_allocation();
-  const Gtk::Allocation placed = card_.get_allocation();
-  const TourRect card{double(placed.get_x() - own.get_x()), double(placed.get_y() - own.get_y()),
-                      double(placed.get_width()), double(placed.get_height())};
-  if (card.width <= 1) return;
+  const std::optional<TourRect> measured = rectOf(card_);
+  if (!measured) return;
+  const TourRect card = *measured;
   for (int i = 1; i <= 8; ++i) {
     setCairoSource(cr, scheme.shadow, 0.04);
     fillRounded(cr, TourRect{card.x - i, card.y - i + 4, card.width + 2 * i, card.height + 2 * i}, kCardRadius + i);
