@@ -20,8 +20,6 @@
 
 namespace lumenar::testing {
 
-inline constexpr const char* kTourSeen = R"({"tour.workspaceIntroSeen": true})";
-
 class AssistWidgetTest : public ShellWidgetTest {
  protected:
   void TearDown() override {

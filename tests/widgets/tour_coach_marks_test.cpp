@@ -25,17 +25,18 @@ class TourCoachMarksTest : public AssistWidgetTest {
     testing::Pointer(*shown_).click(testing::find(*stack_, name));
     settle();
   }
-  // A control the tour points at, as the chrome bar names it.
-  Gtk::Button& addTarget(const std::string& name) {
-    auto* button = Gtk::make_managed<Gtk::Button>(name);
-    button->set_name(name);
-    button->set_halign(Gtk::ALIGN_START);
-    button->set_valign(Gtk::ALIGN_START);
-    workspace_->tabArea().add(*button, name);
-    button->show();
-    workspace_->tabArea().set_visible_child(*button);
-    settle();
-    return *button;
+  // The card stands where the placement rule puts it beside the spotlight.
+  void expectCardBesideTarget(double gap) {
+    ASSERT_TRUE(layer().targetRect());
+    const TourRect spot = layer().targetRect()->grown(6);
+    const TourRect want = tourCardPlacement(layer().get_allocated_width(), layer().get_allocated_height(), spot, gap);
+    int x = 0;
+    int y = 0;
+    layer().card().translate_coordinates(layer(), 0, 0, x, y);
+    EXPECT_EQ(x, static_cast<int>(want.x));
+    EXPECT_EQ(y, static_cast<int>(want.y));
+    EXPECT_EQ(layer().card().get_allocated_width(), static_cast<int>(want.width));
+    EXPECT_LT(layer().card().get_allocated_height(), layer().get_allocated_height() / 2) << "the card is its own height";
   }
 };
 
@@ -62,26 +63,35 @@ TEST_F(TourCoachMarksTest, AFreshStartShowsTheTourAndClosingItKeepsItAway) {
 TEST_F(TourCoachMarksTest, TheStepsFollowTheirControls) {
   showWorkspace("");
   ASSERT_TRUE(settleUntil([&] { return tourShown(); }));
-  Gtk::Button& menu = addTarget("menuButton");
+  Gtk::Widget& menu = testing::find(*workspace_, "menuButton");
   ASSERT_TRUE(settleUntil([&] { return layer().targetRect().has_value(); }));
   int x = 0;
   int y = 0;
   menu.translate_coordinates(layer(), 0, 0, x, y);
   EXPECT_EQ(layer().targetRect()->x, x);
   EXPECT_EQ(layer().targetRect()->width, menu.get_allocated_width());
+  settle();
+  expectCardBesideTarget(16);
 
   click("tour-next");
   EXPECT_EQ(cardTitle(), "Open a new tab");
   EXPECT_FALSE(testing::find(*stack_, "tour-next").get_visible()) << "the newTab step is left by opening a tab";
-  addTarget("newTabButton");
-  ASSERT_TRUE(settleUntil([&] { return layer().targetRect().has_value(); }));
-  const std::size_t tabs = container_->read(workspaceTabsProvider).tabOrder.size();
-  // Any way of opening a tab moves the tour on.
-  container_->notifier(workspaceTabsProvider).newTabPending();
+  Gtk::Widget& newTab = testing::find(*workspace_, "newTabButton");
+  ASSERT_TRUE(settleUntil([&] {
+    int bx = 0;
+    int by = 0;
+    newTab.translate_coordinates(layer(), 0, 0, bx, by);
+    return layer().targetRect() && layer().targetRect()->x == bx;
+  }));
   settle();
+  expectCardBesideTarget(44);
+  const std::size_t tabs = container_->read(workspaceTabsProvider).tabOrder.size();
+  // A click on the spotlight opens a tab as the button under it would, and
+  // the tour moves on.
+  click("newTabButton");
   EXPECT_EQ(container_->read(workspaceTabsProvider).tabOrder.size(), tabs + 1);
   EXPECT_EQ(cardTitle(), "Three modes");
-  EXPECT_FALSE(layer().targetRect()) << "no picker is named: the card shows without a spotlight";
+  ASSERT_TRUE(settleUntil([&] { return layer().targetRect().has_value(); })) << "the new tab's kind picker";
 
   click("tour-next");
   EXPECT_EQ(cardTitle(), "Tab on startup");
