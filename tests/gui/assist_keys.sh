@@ -13,16 +13,17 @@ program="$1"
 make_app_bundle "$program"
 mkdir -p "$data_root/conf"
 echo '{"tour.workspaceIntroSeen": true}' >"$data_root/conf/settings.json"
-# No desktop handlers: the launcher falls back to xdg-open, a fake one here
+# With no desktop handler for web addresses (none in a new home on this
+# system) the launcher falls back to xdg-open, a fake one here
 # that notes the address it was given.
-mkdir -p "$work/bin" "$work/share"
+mkdir -p "$work/bin"
 cat >"$work/bin/xdg-open" <<SH
 #!/bin/sh
 printf '%s\n' "\$@" >>"$work/xdg-open.args"
 SH
 chmod +x "$work/bin/xdg-open"
 
-PATH="$work/bin:$PATH" XDG_DATA_DIRS="$work/share" XDG_DATA_HOME="$work/home-share" start_app
+PATH="$work/bin:$PATH" start_app
 win=$(app_window 20)
 expect_title "Search — Lumenar" 10
 

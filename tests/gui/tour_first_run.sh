@@ -19,8 +19,9 @@ chord ctrl+n
 expect_title_stays "Search — Lumenar" 1
 
 # "Close" on the first card: the card stands below the app menu button, its
-# buttons at its bottom right.
-click_at "$close_x" "$close_y"
+# buttons at its bottom right (where the default theme's fonts put them in
+# the 1280 x 720 window).
+click_at 257 166
 for ((i = 0; i < 100; i++)); do
   [ "$(settings tour.workspaceIntroSeen 2>/dev/null)" = "true" ] && break
   sleep 0.1
@@ -41,10 +42,13 @@ expect_title "New tab — Lumenar" 10
 chord ctrl+w
 expect_title "Search — Lumenar" 10
 
-# "Replay tour" in the app menu's Help group.
-click_at 20 20
+# "Replay tour" in the app menu's Help group: the menu button, "Help", then
+# its third entry.
+click_at 60 20
 sleep 1
-chord $replay_keys
+click_at 61 139
+sleep 1
+click_at 82 235
 sleep 1
 chord ctrl+n
 expect_title_stays "Search — Lumenar" 1

@@ -45,10 +45,17 @@ TEST_F(TourCoachMarksTest, AFreshStartShowsTheTourAndClosingItKeepsItAway) {
   ASSERT_TRUE(settleUntil([&] { return tourShown(); }));
   EXPECT_EQ(cardTitle(), "This is the main menu");
   EXPECT_FALSE(stack_->shortcutsBlocked()) << "Ctrl+K and F1 still work during the tour";
+  testing::Keyboard(*shown_).tap(GDK_KEY_n, GDK_CONTROL_MASK);
+  settle();
+  EXPECT_EQ(container_->read(workspaceTabsProvider).tabOrder.size(), 1u) << "the tour holds the tab keys";
   click("tour-close");
   EXPECT_FALSE(tourShown());
   EXPECT_NE(folder_.read("conf/settings.json").find("\"tour.workspaceIntroSeen\": true"), std::string::npos)
       << folder_.read("conf/settings.json");
+  testing::Keyboard(*shown_).tap(GDK_KEY_n, GDK_CONTROL_MASK);
+  settle();
+  EXPECT_EQ(container_->read(workspaceTabsProvider).tabOrder.size(), 2u) << "the tab keys work once it is closed";
+  container_->notifier(workspaceTabsProvider).closeActiveTab();
 
   showWorkspace("");  // the same data folder, started again
   settle();

@@ -1,6 +1,7 @@
 #include "features/app_shell/widgets/tour_coach_mark_layer.h"
 
 #include <gdkmm/frameclock.h>
+#include <glibmm/main.h>
 #include <gtkmm/settings.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@ constexpr double kCardRadius = 12;
 constexpr double kRingPeriodMs = 1400;
 constexpr double kArrowPeriodMs = 900;
 constexpr double kHaloPeriodMs = 1400;
+constexpr unsigned kCueFrameMs = 33;
 
 constexpr const char* kCss = R"css(
 .lumenar-tour-card { padding: 16px 16px 12px 16px; }
@@ -137,6 +139,18 @@ TourCoachMarkLayer::TourCoachMarkLayer(lumenar::Container& container)
   lifetime_.hold(container_.listen(effectiveUiLocaleProvider, [this](const AppLocale&) { update(); }));
   update();
   followFrames();
+  if (animate_) {
+    // The cues move by a timer at idle priority, not by asking for a frame
+    // from each frame: a window that draws without pause would keep the main
+    // loop from its idle work (the state container's notifications among
+    // it), and the tour would never hear that it was closed.
+    lifetime_.hold(Glib::signal_timeout().connect(
+        [this] {
+          if (state_.active && get_mapped()) queue_draw();
+          return true;
+        },
+        kCueFrameMs, Glib::PRIORITY_DEFAULT_IDLE));
+  }
 }
 
 void TourCoachMarkLayer::followFrames() {
@@ -186,8 +200,6 @@ void TourCoachMarkLayer::track() {
     queue_draw();
   }
   letCaptionButtonsThrough();
-  // The cues move on every frame; a still picture needs no redraw.
-  if (animate_) queue_draw();
 }
 
 void TourCoachMarkLayer::letCaptionButtonsThrough() {
