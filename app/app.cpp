@@ -244,6 +244,7 @@ void AppStartup::showApp(const PreparedRoot& prepared) {
   overrides.push_back(overrideWith(gtkDecorationLayoutClientProvider, &services_.decorationLayout()));
   overrides.push_back(overrideWith(urlLauncherClientProvider, &services_.urlLauncher()));
   overrides.push_back(overrideWith(windowIconClientProvider, &services_.windowIcon()));
+  overrides.push_back(overrideWith(appAssetsFolderProvider, services_.dataDir()));
   overrides.push_back(overrideWith(appLifecycleClientProvider, &services_.appLifecycle()));
   overrideDataFolderChooserForTests(overrides);
   addDownloadServerTestOverrides(loop_, overrides);

@@ -168,6 +168,17 @@ void setMethodHandler(HostMessenger& messenger, const std::string& channel, Host
     messenger.setHandler(channel, {});
     return;
   }
+  setDeferredMethodHandler(messenger, channel,
+                           [handler = std::move(handler)](const MethodCall& call, HostMessenger::Responder responder) {
+                             replyWithResponse(responder, handler(call));
+                           });
+}
+
+void setDeferredMethodHandler(HostMessenger& messenger, const std::string& channel, HostDeferredMethodHandler handler) {
+  if (!handler) {
+    messenger.setHandler(channel, {});
+    return;
+  }
   messenger.setHandler(channel, [handler = std::move(handler)](ByteBuffer message, HostMessenger::Responder responder) {
     std::optional<MethodCall> call;
     try {
@@ -176,8 +187,12 @@ void setMethodHandler(HostMessenger& messenger, const std::string& channel, Host
       responder.reply(encodeErrorEnvelope("malformed_call", std::string(e.what()), {}));
       return;
     }
-    responder.reply(encodeMethodResponse(handler(*call)));
+    handler(*call, std::move(responder));
   });
+}
+
+void replyWithResponse(HostMessenger::Responder& responder, const MethodResponse& response) {
+  responder.reply(encodeMethodResponse(response));
 }
 
 void invokeLibraryMethod(HostMessenger& messenger, const std::string& channel, const MethodCall& call,

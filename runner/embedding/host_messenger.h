@@ -98,6 +98,16 @@ using HostMethodHandler = std::function<MethodResponse(const MethodCall& call)>;
 // does not decode gets the error reply "malformed_call".
 void setMethodHandler(HostMessenger& messenger, const std::string& channel, HostMethodHandler handler);
 
+// Serves a method channel whose handler answers when its work is done, in
+// this turn of the loop or a later one, through the responder (see
+// replyWithResponse). The holder of a responder must not outlive the
+// messenger; a responder dropped unanswered sends the empty reply.
+using HostDeferredMethodHandler = std::function<void(const MethodCall& call, HostMessenger::Responder responder)>;
+void setDeferredMethodHandler(HostMessenger& messenger, const std::string& channel, HostDeferredMethodHandler handler);
+
+// Answers a method call with the encoded response.
+void replyWithResponse(HostMessenger::Responder& responder, const MethodResponse& response);
+
 // Calls a method of the library; the reply is none when the library does not
 // handle the channel or the reply does not decode.
 void invokeLibraryMethod(HostMessenger& messenger, const std::string& channel, const MethodCall& call,

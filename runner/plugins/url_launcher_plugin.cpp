@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 
 #include <array>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,16 +24,39 @@ const std::optional<std::string> kStartupLanguage = [] {
   return value ? std::optional<std::string>(value) : std::nullopt;
 }();
 
+// Launches still running hold their responder here, so that none outlives
+// the messenger: dropped with the plugin, they send the empty reply.
 class UrlLauncherRegistration final : public Plugin {
  public:
-  explicit UrlLauncherRegistration(HostMessenger& messenger) : messenger_(messenger) {
-    setMethodHandler(messenger_, kUrlLauncherChannel,
-                     [](const MethodCall& call) { return handleUrlLauncherCall(call, &launchUrlWithDesktop); });
+  explicit UrlLauncherRegistration(HostMessenger& messenger)
+      : messenger_(messenger), pending_(std::make_shared<Pending>()) {
+    setDeferredMethodHandler(messenger_, kUrlLauncherChannel,
+                             [pending = std::weak_ptr<Pending>(pending_)](const MethodCall& call,
+                                                                          HostMessenger::Responder responder) {
+                               std::shared_ptr<Pending> held = pending.lock();
+                               if (!held) return;
+                               const int id = held->nextId++;
+                               held->responders.emplace(id, std::move(responder));
+                               handleUrlLauncherCall(call, &launchUrlWithDesktop, [pending, id](MethodResponse response) {
+                                 std::shared_ptr<Pending> held = pending.lock();
+                                 if (!held) return;
+                                 auto found = held->responders.find(id);
+                                 if (found == held->responders.end()) return;
+                                 replyWithResponse(found->second, response);
+                                 held->responders.erase(found);
+                               });
+                             });
   }
   ~UrlLauncherRegistration() override { messenger_.setHandler(kUrlLauncherChannel, {}); }
 
  private:
+  struct Pending {
+    int nextId = 0;
+    std::map<int, HostMessenger::Responder> responders;
+  };
+
   HostMessenger& messenger_;
+  std::shared_ptr<Pending> pending_;
 };
 
 }  // namespace
@@ -69,12 +94,13 @@ std::optional<std::string> refuseUrl(std::string_view url) {
   return std::nullopt;
 }
 
-MethodResponse handleUrlLauncherCall(const MethodCall& call, const std::function<bool(const std::string&)>& launch) {
-  if (call.method != "launch") return MethodResponse::notImplemented();
+void handleUrlLauncherCall(const MethodCall& call, const UrlLaunch& launch,
+                           std::function<void(MethodResponse)> answer) {
+  if (call.method != "launch") return answer(MethodResponse::notImplemented());
   const std::string* url = call.argument.stringValue();
-  if (!url) return MethodResponse::error("bad_arguments", "launch takes the address as a string");
-  if (std::optional<std::string> why = refuseUrl(*url)) return MethodResponse::error("unsupported_url", *why);
-  return MethodResponse::success(launch(*url));
+  if (!url) return answer(MethodResponse::error("bad_arguments", "launch takes the address as a string"));
+  if (std::optional<std::string> why = refuseUrl(*url)) return answer(MethodResponse::error("unsupported_url", *why));
+  launch(*url, [answer = std::move(answer)](bool opened) { answer(MethodResponse::success(opened)); });
 }
 
 char** desktopLaunchEnvironment() {
@@ -83,7 +109,9 @@ char** desktopLaunchEnvironment() {
   return g_environ_unsetenv(environment, "LANGUAGE");
 }
 
-bool launchUrlWithDesktop(const std::string& url) {
+namespace {
+
+bool launchWithDefaultHandler(const std::string& url) {
   GError* error = nullptr;
   GdkDisplay* display = gdk_display_get_default();
   GAppLaunchContext* context =
@@ -93,22 +121,54 @@ bool launchUrlWithDesktop(const std::string& url) {
   } else {
     g_app_launch_context_unsetenv(context, "LANGUAGE");
   }
-  gboolean launched = g_app_info_launch_default_for_uri(url.c_str(), context, &error);
+  const gboolean launched = g_app_info_launch_default_for_uri(url.c_str(), context, &error);
   g_clear_object(&context);
   g_clear_error(&error);
-  if (launched) return true;
-  // The desktop's open command, found on PATH, with the address as its only
-  // argument.
+  return launched;
+}
+
+// The desktop's open command, found on PATH, with the address as its only
+// argument and nothing to read; done gets whether it exited with status 0.
+void launchWithOpenCommand(const std::string& url, std::function<void(bool)> done) {
   std::array<gchar*, 3> argv{const_cast<gchar*>("xdg-open"), const_cast<gchar*>(url.c_str()), nullptr};
   gchar** environment = desktopLaunchEnvironment();
-  launched =
-      g_spawn_async(nullptr, argv.data(), environment, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, &error);
+  GError* error = nullptr;
+  GPid pid = 0;
+  const gboolean started = g_spawn_async(nullptr, argv.data(), environment,
+                                         static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD),
+                                         nullptr, nullptr, &pid, &error);
   g_strfreev(environment);
-  if (!launched) {
+  if (!started) {
     g_printerr("lumenar: cannot open %s: %s\n", url.c_str(), error ? error->message : "unknown error");
     g_clear_error(&error);
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        [](gpointer data) -> gboolean {
+          (*static_cast<std::function<void(bool)>*>(data))(false);
+          return G_SOURCE_REMOVE;
+        },
+        new std::function<void(bool)>(std::move(done)),
+        [](gpointer data) { delete static_cast<std::function<void(bool)>*>(data); });
+    return;
   }
-  return launched;
+  g_child_watch_add_full(
+      G_PRIORITY_DEFAULT, pid,
+      [](GPid child, gint status, gpointer data) {
+        g_spawn_close_pid(child);
+        (*static_cast<std::function<void(bool)>*>(data))(g_spawn_check_wait_status(status, nullptr));
+      },
+      new std::function<void(bool)>(std::move(done)),
+      [](gpointer data) { delete static_cast<std::function<void(bool)>*>(data); });
+}
+
+}  // namespace
+
+void launchUrlWithDesktop(const std::string& url, std::function<void(bool)> done) {
+  if (launchWithDefaultHandler(url)) {
+    done(true);
+    return;
+  }
+  launchWithOpenCommand(url, std::move(done));
 }
 
 void url_launcher_plugin_register_with_registrar(const PluginRegistrar& registrar) {

@@ -1,22 +1,43 @@
 #!/usr/bin/env bash
-# The About box in the real program, reached through its opener; with
-# LUMENAR_SHOTS set, pictures of it and of its licences page.
+# The About box in the real program, reached through its opener: the logo
+# (the program's icon in the theme's variant), the licences page, and
+# "Check for updates" against a download server without a release manifest,
+# whose failure dialog opens above the box. With LUMENAR_SHOTS set, pictures
+# of the box, its licences page and the failure.
 set -u
 program="$1"
 . "$(dirname "$0")/gui_common.sh"
 . "$(dirname "$0")/startup_common.sh"
 . "$(dirname "$0")/update_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
 
 make_app_bundle "$program"
 preset_appearance
+start_download_server
 LUMENAR_TEST_OPEN_SCREEN=about start_app
 win=$(app_window 20)
-sleep 3
-kill -0 "$app" 2>/dev/null || fail "the program ended with the About box open"
+expect_node label "About Lumenar"
+logo=$(a11y dump | awk -F'|' '$1 == "icon" && $6 == 72')
+[ -n "$logo" ] || fail "no logo 72 pixels high in the About box; shown: $(shown_nodes)"
+sleep 0.5
 shot about
-# "Licenses", the last entry of the box centred in the 1280 x 720 window.
-xdotool mousemove --window "$win" 623 464 click 1
-sleep 1.5
+click_node "push button" "Licenses"
+expect_node label "Licenses"
+sleep 0.5
 kill -0 "$app" 2>/dev/null || fail "the program ended on the licences page"
 shot about-licenses
+click_node "push button" "Close"
+a11y gone label "Licenses" 5 || fail "the licences page did not close"
+
+# The server has no release manifest: the check fails and says so.
+click_node "push button" "Check for updates"
+wait_for_request /latest.json "no check was sent"
+for _ in $(seq 1 50); do
+  a11y names label 1 | grep -q '^Could not check for updates: ' && break
+  sleep 0.2
+done
+a11y names label 1 | grep -q '^Could not check for updates: ' || fail "no failure dialog; shown: $(shown_nodes)"
+expect_node label "About Lumenar" "the About box did not stay open below the failure"
+sleep 0.5
+shot about-check-failed
 echo "ok"

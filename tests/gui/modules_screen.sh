@@ -2,13 +2,16 @@
 # The modules page in the real program, reached through the settings
 # opener: it fetches the local catalog over HTTPS (verified against the
 # test's own authority) and lists its modules beside the installed ones.
-# With LUMENAR_SHOTS set, pictures of the table and, in a narrow window, of
-# the stacked rows.
+# An install whose file does not match the catalog's hash fails with the
+# failure dialog and leaves nothing in the data folder. With LUMENAR_SHOTS
+# set, pictures of the table, of the failure and, in a narrow window, of the
+# stacked rows.
 set -u
 program="$1"
 . "$(dirname "$0")/gui_common.sh"
 . "$(dirname "$0")/startup_common.sh"
 . "$(dirname "$0")/update_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
 
 make_app_bundle "$program"
 preset_appearance
@@ -17,13 +20,38 @@ publish_catalog
 
 LUMENAR_TEST_OPEN_SCREEN=modules start_app
 win=$(app_window 20)
-for i in $(seq 1 75); do
-  server_requests | grep -q '/modules/index.json' && break
-  sleep 0.2
-done
-server_requests | grep -q 'GET /modules/index.json' || fail "the catalog was not fetched; requests: $(server_requests)"
-sleep 2
+wait_for_request /modules/index.json "the catalog was not fetched"
+# A row per catalog module, each with its Install button.
+expect_node label "Bible de test"
+expect_node label "Noms de test"
+[ "$(a11y dump | awk -F'|' '$1 == "push button" && $7 == "Install"' | wc -l)" = 2 ] ||
+  fail "not two Install buttons; shown: $(shown_nodes)"
+sleep 1
 shot modules-table
+
+# The edition's file changes on the server after the catalog was read: its
+# hash no longer matches.
+cp "$work/served/modules/fr.test.ormax.gz" "$work/published.gz"
+echo "not the published file" | gzip >"$work/served/modules/fr.test.ormax.gz"
+click_node "push button" "Install"
+expect_node label "Module action failed" "the failed install showed no failure dialog"
+expect_node label "This action could not be completed. Check your connection and try again."
+sleep 0.5
+shot modules-install-failed
+[ -e "$data_root/bibles/fr.test.ormax" ] && fail "the edition that failed its check was installed"
+leftovers=$(find "$data_root" -name 'module-*')
+[ -z "$leftovers" ] || fail "the failed install left $leftovers"
+click_node "push button" "OK"
+a11y gone label "Module action failed" 5 || fail "OK did not close the failure dialog"
+
+# The published file back, the install goes through and the row offers the
+# removal instead.
+cp "$work/published.gz" "$work/served/modules/fr.test.ormax.gz"
+click_node "push button" "Install"
+expect_node "push button" "Remove" "the installed edition's row offers no removal"
+[ -f "$data_root/bibles/fr.test.ormax" ] || fail "the edition was not installed: $(ls "$data_root/bibles")"
+sleep 0.5
+shot modules-installed
 xdotool windowsize "$win" 520 700
 sleep 2
 shot modules-stacked

@@ -48,6 +48,17 @@ PY
 # Requests the server has seen, one line each.
 server_requests() { cat "$work/server/requests.log" 2>/dev/null; }
 
+# Waits up to 15 s for the server to have been sent "GET $1"; fails with
+# $2 when it was not.
+wait_for_request() {
+  local i
+  for i in $(seq 1 75); do
+    server_requests | grep -q "GET $1" && return 0
+    sleep 0.2
+  done
+  fail "$2; requests: $(server_requests)"
+}
+
 # With LUMENAR_SHOTS set to a folder, a picture of the screen as $1.png.
 shot() {
   [ -n "${LUMENAR_SHOTS:-}" ] || return 0

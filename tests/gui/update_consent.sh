@@ -3,11 +3,14 @@
 # first start with empty preferences sends nothing and records itself; a
 # start a week later asks, and sends nothing until the answer; "Yes" checks
 # at once, and the newer version of the manifest opens the update dialog.
+# Its "Visit download page" with a desktop open command that exits 1 (and
+# no default handler) shows the failure dialog above it.
 set -u
 program="$1"
 . "$(dirname "$0")/gui_common.sh"
 . "$(dirname "$0")/startup_common.sh"
 . "$(dirname "$0")/update_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
 
 make_app_bundle "$program"
 start_download_server
@@ -23,6 +26,13 @@ read -r consent stamp <<<"$(settings appUpdate.checkConsent appUpdate.lastCheckS
 kill "$app"
 wait "$app" 2>/dev/null
 
+# The desktop's open command, first on PATH: records its arguments, one a
+# line, and fails.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nfor a in "$@"; do echo "$a"; done >>"%s"\nexit 1\n' "$work/open-command.log" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
+
 # A week and a day later, the consent still unset.
 python3 - "$data_root/conf/settings.json" <<'PY'
 import json, sys, time
@@ -36,18 +46,26 @@ win=$(app_window 20)
 sleep 3
 shot update-consent
 [ -z "$(server_requests)" ] || fail "a request went out before the answer: $(server_requests)"
-# Escape does not dismiss the question; then "Yes", at the right end of the
-# dialog centred in the 1280 x 720 window.
+# Escape does not dismiss the question; then "Yes".
+expect_node "push button" "Yes"
 xdotool windowfocus --sync "$win" key Escape
 sleep 0.5
 [ "$(settings appUpdate.checkConsent)" = null ] || fail "Escape answered the consent question"
-xdotool mousemove --window "$win" 828 395 click 1
-for i in $(seq 1 50); do
-  server_requests | grep -q '/latest.json' && break
-  sleep 0.2
-done
-server_requests | grep -q 'GET /latest.json' || fail "no check after Yes; requests: $(server_requests)"
-sleep 2
+expect_node "push button" "Yes" "Escape closed the consent question"
+click_node "push button" "Yes"
+wait_for_request /latest.json "no check after Yes"
+expect_node "push button" "Visit download page" "the update dialog did not open"
 shot update-available
 [ "$(settings appUpdate.checkConsent)" = '"enabled"' ] || fail "the consent is $(settings appUpdate.checkConsent)"
+
+# The launcher waits for the open command and answers false; the fallback
+# runs it once more, and the failure is shown.
+click_node "push button" "Visit download page"
+expect_node label "Could not check for updates: Could not open the download link." "no failure dialog"
+expect_node "push button" "Visit download page" "the update dialog did not stay open below"
+sleep 0.5
+shot update-link-failed
+expected="$server/download"
+[ "$(cat "$work/open-command.log")" = "$expected"$'\n'"$expected" ] ||
+  fail "the open command got: $(cat "$work/open-command.log")"
 echo "ok"

@@ -1,7 +1,10 @@
 // The program's channel handlers, without a display.
 
+#include <glib.h>
+#include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,20 +104,68 @@ TEST(UrlLauncher, StartedHandlersKeepTheStartupLanguage) {
   }
 }
 
-TEST(UrlLauncher, RefusedAddressesNeverReachTheLauncher) {
+TEST(UrlLauncher, AnswersWithTheLaunchOutcomeAndNeverLaunchesARefusedAddress) {
   std::vector<std::string> launched;
-  auto launch = [&](const std::string& url) {
+  std::vector<std::function<void(bool)>> running;
+  auto launch = [&](const std::string& url, std::function<void(bool)> done) {
     launched.push_back(url);
-    return url != "https://fails.example/";
+    running.push_back(std::move(done));
   };
-  EXPECT_EQ(handleUrlLauncherCall({"launch", "https://ok.example/"}, launch), MethodResponse::success(true));
-  EXPECT_EQ(handleUrlLauncherCall({"launch", "https://fails.example/"}, launch), MethodResponse::success(false));
-  EXPECT_EQ(handleUrlLauncherCall({"launch", "javascript:x"}, launch),
-            MethodResponse::error("unsupported_url", "Only http, https, mailto and file addresses can be opened."));
-  EXPECT_EQ(handleUrlLauncherCall({"launch", std::int32_t{1}}, launch),
-            MethodResponse::error("bad_arguments", "launch takes the address as a string"));
-  EXPECT_EQ(handleUrlLauncherCall({"canLaunch", "https://ok.example/"}, launch), MethodResponse::notImplemented());
+  std::vector<MethodResponse> answers;
+  auto call = [&](const MethodCall& c) {
+    handleUrlLauncherCall(c, launch, [&](MethodResponse response) { answers.push_back(std::move(response)); });
+  };
+  call({"launch", "https://ok.example/"});
+  call({"launch", "https://fails.example/"});
+  // Nothing is answered before the launches end; then each gets its outcome.
+  EXPECT_TRUE(answers.empty());
+  ASSERT_EQ(running.size(), 2u);
+  running[1](false);
+  running[0](true);
+  EXPECT_EQ(answers, (std::vector<MethodResponse>{MethodResponse::success(false), MethodResponse::success(true)}));
+  answers.clear();
+  call({"launch", "javascript:x"});
+  call({"launch", std::int32_t{1}});
+  call({"canLaunch", "https://ok.example/"});
+  EXPECT_EQ(answers, (std::vector<MethodResponse>{
+                         MethodResponse::error("unsupported_url",
+                                               "Only http, https, mailto and file addresses can be opened."),
+                         MethodResponse::error("bad_arguments", "launch takes the address as a string"),
+                         MethodResponse::notImplemented()}));
   EXPECT_EQ(launched, (std::vector<std::string>{"https://ok.example/", "https://fails.example/"}));
+}
+
+// Without a default handler (no desktop knows this scheme) the open command
+// runs, and its exit status, taken by a child watch while the loop runs, is
+// the answer. The fake command on PATH records its arguments.
+TEST(UrlLauncher, TheOpenCommandsExitStatusIsTheAnswer) {
+  gchar* folder = g_dir_make_tmp("lumenar-open-XXXXXX", nullptr);
+  ASSERT_NE(folder, nullptr);
+  const std::string dir(folder);
+  g_free(folder);
+  const std::string script = dir + "/xdg-open";
+  const std::string body = "#!/bin/sh\nprintf '%s\\n' \"$@\" >\"" + dir + "/args\"\nexit $(cat \"" + dir + "/status\")\n";
+  ASSERT_TRUE(g_file_set_contents(script.c_str(), body.c_str(), -1, nullptr));
+  ASSERT_EQ(g_chmod(script.c_str(), 0755), 0);
+  const std::string path = g_getenv("PATH") ? g_getenv("PATH") : "/usr/bin:/bin";
+  g_setenv("PATH", (dir + ":" + path).c_str(), TRUE);
+  const std::string url = "lumenar-no-handler://example.org/a b;$(x)";
+  for (const auto& [status, expected] : std::vector<std::pair<std::string, bool>>{{"1", false}, {"0", true}}) {
+    ASSERT_TRUE(g_file_set_contents((dir + "/status").c_str(), status.c_str(), -1, nullptr));
+    std::optional<bool> answer;
+    launchUrlWithDesktop(url, [&](bool opened) { answer = opened; });
+    EXPECT_FALSE(answer.has_value()) << "answered before the command ended";
+    const gint64 until = g_get_monotonic_time() + 20 * G_TIME_SPAN_SECOND;
+    while (!answer && g_get_monotonic_time() < until) g_main_context_iteration(nullptr, TRUE);
+    EXPECT_EQ(answer, expected) << "exit status " << status;
+    gchar* args = nullptr;
+    ASSERT_TRUE(g_file_get_contents((dir + "/args").c_str(), &args, nullptr, nullptr));
+    EXPECT_EQ(std::string(args), url + "\n");
+    g_free(args);
+  }
+  g_setenv("PATH", path.c_str(), TRUE);
+  for (const char* name : {"/xdg-open", "/status", "/args"}) g_remove((dir + name).c_str());
+  g_rmdir(dir.c_str());
 }
 
 TEST(ScreenInfo, AnswersTheWorkAreaOrNull) {

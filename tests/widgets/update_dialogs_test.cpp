@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -25,6 +28,7 @@
 #include "features/app_shell/fake_window.h"
 #include "features/app_shell/providers/platform_clients_provider.h"
 #include "features/app_update/providers/app_update_providers.h"
+#include "features/app_update/screens/about_dialog.h"
 #include "features/app_update/widgets/app_update_startup_listener.h"
 #include "features/app_update/widgets/open_url_in_browser.h"
 #include "features/settings/providers/prefs_store_provider.h"
@@ -78,6 +82,7 @@ class UpdateDialogsTest : public ::testing::Test {
                   overrideWith(appUpdateClockProvider,
                                UpdateCheckNow([] { return UpdateCheckMoment(std::chrono::milliseconds(kNowMs)); })),
                   overrideWith(desktopOpenCommandProvider, folder.path("open-command")),
+                  overrideWith(appAssetsFolderProvider, std::string(LUMENAR_SOURCE_ASSETS_FOLDER)),
               });
     return *container;
   }
@@ -212,6 +217,43 @@ TEST_F(UpdateDialogsTest, OnlyAbsoluteWebAddressesReachTheOpenCommand) {
     EXPECT_FALSE(*answer) << c.text;
     EXPECT_EQ(!openCommandLog().empty(), c.handedOn) << c.text;
   }
+}
+
+// The About box shows the program's icon in the variant of the chosen theme,
+// as the window icon does: spring's green, ink's hue 240.
+TEST_F(UpdateDialogsTest, TheAboutBoxShowsTheIconOfTheChosenTheme) {
+  // The most frequent opaque colour of the shown logo, as 0xRRGGBB.
+  auto logoColour = [&] {
+    const Glib::RefPtr<Gdk::Pixbuf> image = find<Gtk::Image>(*shown, "about-logo").get_pixbuf();
+    EXPECT_TRUE(image) << "no logo";
+    if (!image) return 0u;
+    EXPECT_EQ(image->get_width(), 72);
+    EXPECT_EQ(image->get_height(), 72);
+    std::map<unsigned, int> counts;
+    const guint8* pixels = image->get_pixels();
+    for (int y = 0; y < image->get_height(); ++y) {
+      for (int x = 0; x < image->get_width(); ++x) {
+        const guint8* p = pixels + y * image->get_rowstride() + x * image->get_n_channels();
+        if (image->get_has_alpha() && p[3] != 255) continue;
+        ++counts[(unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2]];
+      }
+    }
+    return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  };
+  std::vector<unsigned> colours;
+  for (const std::string preset : {"spring", "ink"}) {
+    shown.reset();
+    open(R"({"appUpdate.checkConsent": "disabled", "theme.preset": ")" + preset + "\"}");
+    showListener();
+    AboutDialog::show(find(*shown, "workspace"), *container);
+    ASSERT_TRUE(settleUntil([&] { return shows("about-logo"); })) << preset;
+    colours.push_back(logoColour());
+  }
+  ASSERT_EQ(colours.size(), 2u);
+  // Green leads in spring's icon, blue in ink's.
+  auto channel = [](unsigned colour, int shift) { return int((colour >> shift) & 0xFF); };
+  EXPECT_GT(channel(colours[0], 8), channel(colours[0], 16)) << std::hex << colours[0];
+  EXPECT_GT(channel(colours[1], 0), channel(colours[1], 8)) << std::hex << colours[1];
 }
 
 }  // namespace

@@ -6,23 +6,27 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gdkmm/pixbuf.h>
 #include <glibmm/markup.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/separator.h>
 #include <gtkmm/switch.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "core/app_update/app_semver.h"
 #include "core/app_update/update_check.h"
+#include "core/theme/model/app_icon_hue.h"
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/widget_lifetime.h"
 #include "features/app_update/providers/app_update_providers.h"
 #include "features/app_update/widgets/open_url_in_browser.h"
 #include "features/app_update/widgets/update_dialogs.h"
 #include "features/app_update/widgets/weak_widget.h"
+#include "features/settings/providers/theme_preference_provider.h"
 #include "features/settings/providers/ui_locale_provider.h"
 #include "l10n/app_localizations.h"
 
@@ -35,6 +39,9 @@ std::string aboutWebSiteHost() {
 }
 
 namespace {
+
+// The logo's size in the box, in logical pixels.
+constexpr int kAboutLogoSize = 72;
 
 // An entry of the box: an icon and a label, the whole row a flat button.
 Gtk::Button& entryButton(const std::string& name, const std::string& icon, const std::string& label) {
@@ -89,6 +96,12 @@ class AboutBox : public Gtk::Box {
     body->set_margin_end(24);
     body->set_margin_bottom(20);
 
+    logo_.set_name("about-logo");
+    logo_.set_size_request(kAboutLogoSize, kAboutLogoSize);
+    body->pack_start(logo_, Gtk::PACK_SHRINK);
+    showLogo(container_.read(themePreferenceProvider));
+    lifetime_.hold(container_.listen(themePreferenceProvider, [this](const ThemeSpec& spec) { showLogo(spec); }));
+
     name_.set_markup("<span size=\"x-large\" weight=\"bold\">" + Glib::Markup::escape_text(l10n_.appTitle()) + "</span>");
     name_.set_name("about-name");
     body->pack_start(name_, Gtk::PACK_SHRINK);
@@ -133,6 +146,20 @@ class AboutBox : public Gtk::Box {
   }
 
  private:
+  // The program's icon in the variant of the chosen theme, as the window's
+  // icon shows it; an image that cannot be read leaves the place empty.
+  void showLogo(const ThemeSpec& spec) {
+    const std::string folder = container_.read(appAssetsFolderProvider);
+    if (folder.empty()) return;
+    const std::string file = folder + "/" + appIconPngAsset(hueIdFor(spec));
+    try {
+      logo_.set(Gdk::Pixbuf::create_from_file(file, kAboutLogoSize, kAboutLogoSize, true));
+    } catch (const Glib::Error& e) {
+      std::fprintf(stderr, "lumenar: the logo %s could not be read: %s\n", file.c_str(), e.what().c_str());
+      logo_.clear();
+    }
+  }
+
   void syncSwitch(const AppUpdateSettings& settings) {
     // Setting the switch from the state must not store it again.
     const bool on = settings.consent == UpdateCheckConsent::enabled;
@@ -163,6 +190,7 @@ class AboutBox : public Gtk::Box {
   lumenar::Container& container_;
   AppLocalizations l10n_;
   std::string host_;
+  Gtk::Image logo_;
   Gtk::Label name_;
   Gtk::Label version_;
   Gtk::Button site_;

@@ -1,5 +1,6 @@
 #include "features/tracker/widgets/tracker_paint.h"
 
+#include <atkmm/object.h>
 #include <glibmm/markup.h>
 #include <pangomm/layout.h>
 
@@ -108,6 +109,12 @@ void TrackerArcPainter::set(Color track, Color progress, double fraction) {
 void TrackerArcPainter::setCentreMarkup(const std::string& markup) {
   if (markup == centreMarkup_) return;
   centreMarkup_ = markup;
+  // Drawn, not a label: the plain text is also its name for screen readers.
+  char* text = nullptr;
+  if (pango_parse_markup(markup.c_str(), -1, 0, nullptr, &text, nullptr, nullptr) && text) {
+    get_accessible()->set_name(text);
+  }
+  g_free(text);
   queue_draw();
 }
 
@@ -160,6 +167,8 @@ TrackerTapCell::TrackerTapCell(int minWidth, int maxWidth, int height, std::func
     : minWidth_(minWidth), maxWidth_(maxWidth), height_(height), onTap_(std::move(onTap)) {
   add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
   set_size_request(minWidth_, height_);
+  // A screen reader meets it as the button it acts as.
+  get_accessible()->set_role(Atk::ROLE_PUSH_BUTTON);
 }
 
 void TrackerTapCell::set(const std::string& text, Color background, Color foreground, Color outline,
@@ -169,6 +178,8 @@ void TrackerTapCell::set(const std::string& text, Color background, Color foregr
     return;
   }
   const bool resized = text != text_ || type != type_;
+  // Drawn, not a label: the text is also its name for screen readers.
+  if (text != text_) get_accessible()->set_name(text);
   text_ = text;
   background_ = background;
   foreground_ = foreground;

@@ -1,0 +1,136 @@
+# What the program shows, read from its accessibility tree (AT-SPI) the way
+# a screen reader reads it: the role, the name and the place on the screen
+# of every widget that is shown. The GUI tests click at those places with
+# xdotool and check the texts, without any hook in the program.
+#
+#   a11y.py dump                          every shown node:
+#                                         role|name|x|y|w|h|description
+#   a11y.py find ROLE NAME [SECONDS]      "x y" of the centre of the first shown
+#                                         node with that role and name, waiting
+#                                         for it; exit 1 when none comes
+#   a11y.py box ROLE NAME [SECONDS]       "x y width height" of that node, also
+#                                         when it is scrolled out of view
+#   a11y.py names ROLE [SECONDS]          the names of the shown nodes of that
+#                                         role, one a line (waits for one)
+#   a11y.py gone ROLE NAME [SECONDS]      exit 0 once no such node is shown
+#   a11y.py nth ROLE INDEX WxH [SECONDS]  "x y" of the centre of the INDEX-th
+#                                         (from 0) shown node of that role and
+#                                         size ("*" for any width or height),
+#                                         for drawn controls without a name
+#                                         (a colour swatch)
+#
+# ROLE is the AT-SPI role name ("push button", "label", ...) or "*"; NAME
+# matches the accessible name or the description (a button's tooltip). Only the program's own tree is read: the test runs
+# it alone on its own session bus.
+
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+
+def shown_nodes(scrolled_away=False):
+    """The shown nodes; with scrolled_away, also those scrolled out of view
+    (and any other that is not shown)."""
+    nodes = []
+
+    def walk(node):
+        try:
+            states = node.get_state_set()
+            if not scrolled_away and not states.contains(Atspi.StateType.SHOWING):
+                return
+            role = node.get_role_name()
+            name = node.get_name() or ""
+            description = node.get_description() or ""
+            ext = node.get_extents(Atspi.CoordType.SCREEN)
+            nodes.append((role, name, ext.x, ext.y, ext.width, ext.height, description))
+            for i in range(node.get_child_count()):
+                walk(node.get_child_at_index(i))
+        except gi.repository.GLib.Error:
+            # A node that went away while it was read.
+            return
+
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is None:
+            continue
+        # Read the states live: the program does not announce that scrolling
+        # showed or hid a widget, so cached states go stale.
+        app.clear_cache()
+        for j in range(app.get_child_count()):
+            walk(app.get_child_at_index(j))
+    return nodes
+
+
+def matching(role, name, scrolled_away=False):
+    return [n for n in shown_nodes(scrolled_away)
+            if (role == "*" or n[0] == role) and name in (n[1], n[6]) and n[4] > 0 and n[5] > 0]
+
+
+def waited(seconds, probe):
+    deadline = time.monotonic() + seconds
+    while True:
+        found = probe()
+        if found or time.monotonic() >= deadline:
+            return found
+        time.sleep(0.2)
+
+
+def main(argv):
+    command = argv[1]
+    if command == "dump":
+        for node in shown_nodes():
+            print("|".join(str(v) for v in node))
+        return 0
+    if command == "find":
+        role, name = argv[2], argv[3]
+        seconds = float(argv[4]) if len(argv) > 4 else 10
+        found = waited(seconds, lambda: matching(role, name))
+        if not found:
+            return 1
+        _, _, x, y, w, h, _ = found[0]
+        print(x + w // 2, y + h // 2)
+        return 0
+    if command == "box":
+        role, name = argv[2], argv[3]
+        seconds = float(argv[4]) if len(argv) > 4 else 10
+        found = waited(seconds, lambda: matching(role, name, scrolled_away=True))
+        if not found:
+            return 1
+        print(*found[0][2:6])
+        return 0
+    if command == "names":
+        role = argv[2]
+        seconds = float(argv[3]) if len(argv) > 3 else 10
+        found = waited(seconds, lambda: [n for n in shown_nodes() if n[0] == role])
+        for node in found:
+            print(node[1])
+        return 0 if found else 1
+    if command == "gone":
+        role, name = argv[2], argv[3]
+        seconds = float(argv[4]) if len(argv) > 4 else 10
+        return 0 if waited(seconds, lambda: not matching(role, name)) else 1
+    if command == "nth":
+        role, index, size = argv[2], int(argv[3]), argv[4]
+        seconds = float(argv[5]) if len(argv) > 5 else 10
+        w, h = size.split("x")
+
+        def fits(node):
+            return node[0] == role and w in ("*", str(node[4])) and h in ("*", str(node[5]))
+
+        found = waited(seconds, lambda: [n for n in shown_nodes() if fits(n)][index:])
+        if not found:
+            return 1
+        _, _, x, y, w, h, _ = found[0]
+        print(x + w // 2, y + h // 2)
+        return 0
+    print(f"unknown command {command}", file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
