@@ -24,6 +24,9 @@
 
 namespace lumenar::testing {
 
+// Settings of a data folder whose first-run tour was already seen.
+inline constexpr const char* kTourSeen = R"({"tour.workspaceIntroSeen": true})";
+
 class ShellWidgetTest : public ::testing::Test {
  protected:
   void SetUp() override { LUMENAR_REQUIRE_GTK(); }

@@ -24,6 +24,8 @@ using testing::findAllByName;
 using testing::findByName;
 using testing::findLabels;
 
+// The first-run tour holds the tab keys while it runs: these tests start
+// with it seen.
 class ShellTabsTest : public testing::ShellWidgetTest {
  protected:
   // The workspace in a layer stack, as the program's window holds it. Search
@@ -87,7 +89,7 @@ class ShellTabsTest : public testing::ShellWidgetTest {
 };
 
 TEST_F(ShellTabsTest, AFreshStartShowsTheLogoAndOneTabOfTheDefaultKind) {
-  container();
+  container(testing::kTourSeen);
   open();
   EXPECT_TRUE(find(*shown_, "menuButton").is_visible());
   EXPECT_TRUE(find(*shown_, "app-logo").is_visible());
@@ -101,7 +103,7 @@ TEST_F(ShellTabsTest, AFreshStartShowsTheLogoAndOneTabOfTheDefaultKind) {
 }
 
 TEST_F(ShellTabsTest, TheStartupKindGivesTheFirstTab) {
-  container();
+  container(testing::kTourSeen);
   container_->setOverride(workspaceFirstTabKindProvider, WorkspaceTabKind::reader);
   open();
   EXPECT_EQ(chip(1).label().get_text(), "Reader");
@@ -111,7 +113,7 @@ TEST_F(ShellTabsTest, TheStartupKindGivesTheFirstTab) {
 }
 
 TEST_F(ShellTabsTest, KeysOpenSwitchAndCloseTabsAndThePickerTurnsAPendingTabInPlace) {
-  container();
+  container(testing::kTourSeen);
   open();
   keys(GDK_KEY_n);
   ASSERT_EQ(tabs().tabOrder, (std::vector<int>{1, 2}));
@@ -157,7 +159,7 @@ TEST_F(ShellTabsTest, KeysOpenSwitchAndCloseTabsAndThePickerTurnsAPendingTabInPl
 }
 
 TEST_F(ShellTabsTest, SwitchingTabsNeverRebuildsABody) {
-  container();
+  container(testing::kTourSeen);
   open();
   auto& first = find<Gtk::Entry>(*shown_, "search-body-1");
   click(first);
@@ -175,7 +177,7 @@ TEST_F(ShellTabsTest, SwitchingTabsNeverRebuildsABody) {
 }
 
 TEST_F(ShellTabsTest, ATabsContextMenuOpensAtThePointerAndActsOnThatTab) {
-  container();
+  container(testing::kTourSeen);
   open();
   click(chip(1), 3);
   ASSERT_TRUE(stack_->layerShown());
@@ -199,7 +201,7 @@ TEST_F(ShellTabsTest, ATabsContextMenuOpensAtThePointerAndActsOnThatTab) {
 }
 
 TEST_F(ShellTabsTest, APressSelectsATabAndADragReordersTheStrip) {
-  container();
+  container(testing::kTourSeen);
   open();
   keys(GDK_KEY_t);
   keys(GDK_KEY_t);
@@ -221,7 +223,7 @@ TEST_F(ShellTabsTest, APressSelectsATabAndADragReordersTheStrip) {
 }
 
 TEST_F(ShellTabsTest, FifteenTabsOverflowWithScrollButtonsAndKeepTheActiveTabInView) {
-  container();
+  container(testing::kTourSeen);
   open();
   for (int i = 0; i < 14; ++i) keys(GDK_KEY_t);
   ASSERT_EQ(tabs().tabOrder.size(), 15u);
@@ -248,7 +250,7 @@ TEST_F(ShellTabsTest, FifteenTabsOverflowWithScrollButtonsAndKeepTheActiveTabInV
 }
 
 TEST_F(ShellTabsTest, TheAppMenuQuitsAndOpensThePlaceholdersOfUnservedScreens) {
-  container();
+  container(testing::kTourSeen);
   open();
   click(find(*shown_, "menuButton"));
   ASSERT_TRUE(stack_->layerShown());
@@ -273,7 +275,7 @@ TEST_F(ShellTabsTest, TheAppMenuQuitsAndOpensThePlaceholdersOfUnservedScreens) {
 }
 
 TEST_F(ShellTabsTest, TheSessionBannerTellsOfTheFolderUsedForThisSessionOnly) {
-  container();
+  container(testing::kTourSeen);
   container_->setOverride(dataRootSessionInfoProvider,
                           std::optional<DataRootSessionInfo>(DataRootSessionInfo{"/home/ann/.lumenar", "/media/usb"}));
   open();

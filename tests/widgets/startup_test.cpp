@@ -93,6 +93,9 @@ TEST_F(StartupTest, AWorkingDataRootOpensTheThemedWorkspace) {
   EXPECT_EQ(std::vector<std::string>(window_.log.begin(), window_.log.begin() + 4),
             (std::vector<std::string>{"setTitleBarStyle(hidden)", "show", "focus", "setTitleBarStyle(hidden)"}))
       << "the window is prepared before the workspace";
+  // A fresh data folder shows the first-run tour over the workspace.
+  ASSERT_TRUE(testing::pumpUntil([&] { return findByName(root, "tour-close") != nullptr; }, turn()));
+  testing::Pointer(*shown_).click(find(root, "tour-close"));
   shown_->nextFrame(turn());
   const testing::Rgb bar = testing::pixelOf(workspace, 640, 20);
   const testing::Rgb surface = testing::pixelOf(workspace, 640, 400);

@@ -45,6 +45,9 @@ bool gtkAvailable() {
     g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
     if (!gtk_init_check(nullptr, nullptr)) return false;
     Gtk::Main::init_gtkmm_internals();
+    // Cues that loop for ever (the tour's) stand still, so that the main
+    // loop comes to rest between steps.
+    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
     return true;
   }();
   return available;

@@ -59,7 +59,9 @@ DesktopWorkspaceScreen::DesktopWorkspaceScreen(lumenar::Container& container, Wo
       resizeFrame_(Gtk::make_managed<DesktopWindowResizeFrame>(
           *container.read(windowManagerClientProvider),
           *pageOf(*chromeBar_, *sessionBanner_, *catalogBanner_, *tabArea_))),
-      quit_(endProcess) {
+      quit_(endProcess),
+      assistHost_(std::make_unique<WorkspaceAssistHost>(*this, container, screens_)),
+      tourHost_(std::make_unique<WorkspaceTourHost>(*this, container, screens_)) {
   set_name("workspace");
   tabArea_->set_name("workspace-tab-area");
   tabArea_->get_style_context()->add_class("lumenar-workspace-tab-area");
@@ -138,7 +140,12 @@ void DesktopWorkspaceScreen::attachToStack(LayerStack& stack) {
 
 void DesktopWorkspaceScreen::updateOnTop() {
   if (!stack_) return;
-  const bool onTop = !stack_->layerShown();
+  // The tour's coach marks and toasts stand over the workspace without
+  // covering it.
+  bool onTop = true;
+  for (Gtk::Widget* layer : stack_->layers()) {
+    if (!isPassiveLayer(*layer)) onTop = false;
+  }
   if (container_.read(workspaceOnTopProvider) != onTop) container_.set(workspaceOnTopProvider, onTop);
 }
 
@@ -162,16 +169,15 @@ bool DesktopWorkspaceScreen::onKey(const KeyStroke& stroke) {
 
 void DesktopWorkspaceScreen::runKeyCommand(WorkspaceKeyCommand command) {
   if (runWorkspaceTabCommand(command, container_.notifier(workspaceTabsProvider))) return;
-  if (!assist_) return;
   switch (command) {
     case WorkspaceKeyCommand::openUserGuide:
-      assist_->openUserGuide();
+      assist().openUserGuide();
       break;
     case WorkspaceKeyCommand::togglePalette:
-      assist_->togglePalette();
+      assist().togglePalette();
       break;
     case WorkspaceKeyCommand::toggleShortcuts:
-      assist_->toggleShortcuts();
+      assist().toggleShortcuts();
       break;
     default:
       break;
@@ -182,13 +188,13 @@ void DesktopWorkspaceScreen::runMenuAction(AppChromeMenuAction action) {
   const AppLocalizations l10n(container_.read(effectiveUiLocaleProvider));
   switch (action) {
     case AppChromeMenuAction::actions:
-      if (assist_) assist_->togglePalette();
+      assist().togglePalette();
       break;
     case AppChromeMenuAction::shortcuts:
-      if (assist_) assist_->toggleShortcuts();
+      assist().toggleShortcuts();
       break;
     case AppChromeMenuAction::userGuide:
-      if (assist_) assist_->openUserGuide();
+      assist().openUserGuide();
       break;
     case AppChromeMenuAction::settings:
       if (screens_.openSettings) {

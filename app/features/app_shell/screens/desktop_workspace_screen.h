@@ -14,15 +14,16 @@
 // What others attach:
 // - key handlers and overlays: the window's LayerStack (layerStack()), its
 //   keys() and layers, as everywhere in the window;
-// - the desktop assistant (setAssist): the palette, the shortcuts sheet and
-//   the user guide, from the keys and the app menu; without one those do
-//   nothing.
+// - nothing else: the screen holds the workspace's one desktop assistant
+//   (the palette, the shortcuts sheet and the user guide, from the keys, the
+//   app menu and the palette) and the first-run tour's host.
 
 #include <gtkmm/box.h>
 #include <gtkmm/stack.h>
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "core/state/container.h"
 #include "core/widgets/layer_stack.h"
@@ -33,9 +34,11 @@
 #include "features/app_shell/providers/desktop_assist.h"
 #include "features/app_shell/screens/workspace_screens.h"
 #include "features/app_shell/widgets/browser_chrome_bar.h"
+#include "features/app_shell/widgets/desktop_assist_host.h"
 #include "features/app_shell/widgets/desktop_window_resize_frame.h"
 #include "features/app_shell/widgets/desktop_window_title.h"
 #include "features/app_shell/widgets/workspace_banners.h"
+#include "features/app_shell/widgets/workspace_tour_host.h"
 
 namespace lumenar {
 
@@ -55,11 +58,9 @@ class DesktopWorkspaceScreen : public Gtk::Box {
 
   // The window's layer stack, once the screen stands in one.
   LayerStack* layerStack() const { return stack_; }
-  // The assistant that the palette, sheet and guide commands go to; null
-  // (the default) leaves them doing nothing. It must outlive the screen or
-  // be taken back first.
-  void setAssist(DesktopAssist* assist) { assist_ = assist; }
-  DesktopAssist* assist() const { return assist_; }
+  // The palette, the shortcuts sheet and the user guide.
+  DesktopAssist& assist() { return assistHost_->assist(); }
+  WorkspaceAssistHost& assistHost() { return *assistHost_; }
   // What "Quit" does: by default the process ends at once with status 0.
   void setQuit(std::function<void()> quit) { quit_ = std::move(quit); }
 
@@ -94,8 +95,9 @@ class DesktopWorkspaceScreen : public Gtk::Box {
   DesktopWindowResizeFrame* resizeFrame_;
   std::map<int, Body> bodies_;
   LayerStack* stack_ = nullptr;
-  DesktopAssist* assist_ = nullptr;
   std::function<void()> quit_;
+  std::unique_ptr<WorkspaceAssistHost> assistHost_;
+  std::unique_ptr<WorkspaceTourHost> tourHost_;
   WidgetLifetime lifetime_;
 };
 

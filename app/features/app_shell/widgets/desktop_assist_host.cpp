@@ -1,0 +1,128 @@
+#include "features/app_shell/widgets/desktop_assist_host.h"
+
+#include <gtkmm/window.h>
+
+#include "core/widgets/desktop_dialog.h"
+#include "core/widgets/layer_stack.h"
+#include "features/app_shell/providers/command_palette_entries.h"
+#include "features/app_shell/widgets/command_palette.h"
+#include "features/app_shell/widgets/desktop_assist_host_launch.h"
+#include "features/app_shell/widgets/shortcuts_sheet.h"
+#include "features/app_shell/widgets/user_guide_failure.h"
+#include "features/app_shell/widgets/workspace_placeholders.h"
+#include "features/settings/providers/ui_locale_provider.h"
+
+namespace lumenar {
+
+bool isPassiveLayer(const Gtk::Widget& layer) {
+  return const_cast<Gtk::Widget&>(layer).get_style_context()->has_class(kPassiveLayerClass);
+}
+
+WorkspaceAssistHost::WorkspaceAssistHost(Gtk::Widget& workspace, Container& container, const WorkspaceScreens& screens)
+    : workspace_(workspace), container_(container), screens_(screens), assist_(*this) {}
+
+WorkspaceAssistHost::~WorkspaceAssistHost() = default;
+
+bool WorkspaceAssistHost::mounted() const {
+  return LayerStack::find(workspace_) != nullptr;
+}
+
+LayerStack& WorkspaceAssistHost::stack() { return LayerStack::of(workspace_); }
+
+std::vector<PaletteEntry> WorkspaceAssistHost::paletteEntries() {
+  CommandPaletteHostActions actions;
+  actions.openSettings = [this](SettingsDestination destination) {
+    if (screens_.openSettings) {
+      screens_.openSettings(workspace_, container_, destination);
+    } else {
+      showWorkspacePlaceholderDialog(workspace_, container_, localizations().appMenuSettings());
+    }
+  };
+  actions.showBibleInfo = [this](const BibleMeta& edition) {
+    if (screens_.showBibleInfo) screens_.showBibleInfo(workspace_, container_, edition);
+  };
+  actions.openGuide = [this] { assist_.openUserGuide(); };
+  // No tab kind tells its edition yet, so no "About this Bible" entry.
+  return buildCommandPaletteEntries(container_, localizations(), actions, std::nullopt);
+}
+
+void WorkspaceAssistHost::present(DesktopAssistOverlay overlay, std::function<void(std::exception_ptr)> closed) {
+  try {
+    if (overlay == DesktopAssistOverlay::palette) {
+      presentPalette(std::move(closed));
+      return;
+    }
+    showKeyboardShortcutsSheet(workspace_, container_).then([closed](const std::optional<bool>&) { closed(nullptr); });
+  } catch (...) {
+    closed(std::current_exception());
+  }
+}
+
+void WorkspaceAssistHost::presentPalette(std::function<void(std::exception_ptr)> closed) {
+  CommandPaletteActions actions;
+  actions.showShortcuts = [this] { assist_.handoffToShortcuts(); };
+  actions.queueAfterClose = [this](std::function<void()> action) { assist_.queueAfterClose(std::move(action)); };
+  actions.close = [this] { closePalette(); };
+  palette_ = Gtk::make_managed<CommandPalette>(localizations(), [this] { return paletteEntries(); }, std::move(actions));
+  paletteClosed_ = std::move(closed);
+  stack().addLayer(*palette_, {.blocksShortcuts = true, .holdsFocus = true});
+}
+
+void WorkspaceAssistHost::closePalette() {
+  if (!palette_) return;
+  CommandPalette* palette = std::exchange(palette_, nullptr);
+  std::function<void(std::exception_ptr)> closed = std::exchange(paletteClosed_, nullptr);
+  // The palette's own key handler is on the stack: it goes at the next turn.
+  lifetime_.idle([this, palette] {
+    if (mounted()) stack().removeLayer(*palette);
+  }, Glib::PRIORITY_HIGH_IDLE);
+  palette->hide();
+  if (closed) closed(nullptr);
+}
+
+void WorkspaceAssistHost::closeTopLayer() {
+  if (!mounted()) return;
+  const std::vector<Gtk::Widget*> layers = stack().layers();
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    Gtk::Widget* layer = *it;
+    if (!layer->get_visible() || isPassiveLayer(*layer)) continue;
+    if (layer == palette_) {
+      closePalette();
+    } else if (auto* dialog = dynamic_cast<DesktopDialogRoute*>(layer); dialog && dialog->barrierDismissible()) {
+      dialog->close();
+    }
+    return;
+  }
+}
+
+void WorkspaceAssistHost::dismissLayersAboveWorkspace() {
+  if (!mounted()) return;
+  const std::vector<Gtk::Widget*> layers = stack().layers();
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    if (*it == palette_) {
+      closePalette();
+    } else if (auto* dialog = dynamic_cast<DesktopDialogRoute*>(*it)) {
+      dialog->close();
+    }
+  }
+}
+
+void WorkspaceAssistHost::afterNextFrame(std::function<void()> fn) {
+  lifetime_.afterFramePainted(workspace_, std::move(fn));
+}
+
+void WorkspaceAssistHost::openUrl(const std::string& url, std::function<void(bool)> done) {
+  launchUrl(container_, url, lifetime_.guarded([done = std::move(done)](bool opened) { done(opened); }));
+}
+
+void WorkspaceAssistHost::showUserGuideFailure(const UserGuideFailureTexts& texts) {
+  showUserGuideFailureDialog(workspace_, texts);
+}
+
+AppLocalizations WorkspaceAssistHost::localizations() const {
+  return AppLocalizations(container_.read(effectiveUiLocaleProvider));
+}
+
+std::string WorkspaceAssistHost::webSite() const { return container_.read(lumenarWebSiteProvider); }
+
+}  // namespace lumenar

@@ -1,0 +1,92 @@
+#pragma once
+
+// The tour's coach marks: one layer over the whole window while the tour
+// runs. It dims the window, cuts a soft-edged hole around the control the
+// step points at (found by its name, workspaceTourTargetsProvider), and shows
+// the step's card beside it with a tail pointing at it. In the newTab step a
+// ring pulses around the new-tab button, an arrow nudges from the card
+// towards it, and a click on the hole opens a pending tab as the button
+// would; every other click is swallowed. The layer follows its target on
+// every frame, so the hole and the card move with the control.
+//
+// A step whose control is not on screen shows its card centred, without a
+// hole. The layer reads the tour's state itself; the tour host only adds
+// and removes it.
+
+#include <gdkmm/frameclock.h>
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+
+#include <optional>
+#include <vector>
+
+#include "core/state/container.h"
+#include "core/widgets/widget_lifetime.h"
+#include "features/app_shell/providers/workspace_tour_provider.h"
+
+namespace lumenar {
+
+struct TourRect {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+
+  double right() const { return x + width; }
+  double bottom() const { return y + height; }
+  double centreX() const { return x + width / 2; }
+  double centreY() const { return y + height / 2; }
+  TourRect grown(double by) const { return {x - by, y - by, width + 2 * by, height + 2 * by}; }
+
+  bool operator==(const TourRect&) const = default;
+};
+
+// Where the card goes beside the spotlight in a window of width x height:
+// below it, or above when a card taken as 160 high would not fit below,
+// kept 16 pixels inside the window, 280 to 360 wide. The height is the
+// card's own (0 here).
+TourRect tourCardPlacement(double windowWidth, double windowHeight, const TourRect& spotlight, double gap);
+
+class TourCoachMarkLayer : public Gtk::Overlay {
+ public:
+  explicit TourCoachMarkLayer(lumenar::Container& container);
+
+  // The current step's control in the layer's coordinates; none when it is
+  // not on screen.
+  const std::optional<TourRect>& targetRect() const { return target_; }
+  Gtk::Widget& card() { return card_; }
+
+ private:
+  void update();
+  void followFrames();
+  void track();
+  std::optional<TourRect> rectOf(Gtk::Widget& widget);
+  std::optional<TourRect> spotlight() const;
+  void letCaptionButtonsThrough();
+  bool placeCard(Gtk::Widget* child, Gdk::Rectangle& allocation);
+  bool onClick(GdkEventButton* event);
+  void draw(const Cairo::RefPtr<Cairo::Context>& cr);
+  double progress(double periodMs) const;
+
+  lumenar::Container& container_;
+  WorkspaceTourState state_;
+  std::optional<TourRect> target_;
+  bool animate_ = true;
+  Glib::RefPtr<Gdk::FrameClock> followedClock_;
+  std::vector<TourRect> inputHoles_;
+  TourRect inputArea_;
+
+  Gtk::DrawingArea backdrop_;
+  Gtk::Box card_;
+  Gtk::Label title_;
+  Gtk::Label body_;
+  Gtk::Box buttons_;
+  Gtk::Button close_;
+  Gtk::Button next_;
+  WidgetLifetime lifetime_;
+};
+
+}  // namespace lumenar

@@ -1,0 +1,160 @@
+// The first-run tour over the workspace: it shows on a fresh start and not
+// after it was closed, its coach marks point at the named controls and move
+// the tour on, a failed write of its seen flag still ends it (with a toast),
+// and a dialog over the workspace at start delays it instead of losing it.
+
+#include <gtkmm/button.h>
+
+#include <filesystem>
+
+#include "features/app_shell/widgets/tour_coach_mark_layer.h"
+#include "widgets/assist_covering_dialog.h"
+#include "widgets/assist_fixture.h"
+
+namespace lumenar {
+namespace {
+
+using testing::AssistWidgetTest;
+
+class TourCoachMarksTest : public AssistWidgetTest {
+ protected:
+  bool tourShown() { return !testing::findAllByName(*stack_, "tour-coach-marks").empty(); }
+  std::string cardTitle() { return testing::find<Gtk::Label>(*stack_, "tour-title").get_text(); }
+  TourCoachMarkLayer& layer() { return testing::find<TourCoachMarkLayer>(*stack_, "tour-coach-marks"); }
+  void click(const std::string& name) {
+    testing::Pointer(*shown_).click(testing::find(*stack_, name));
+    settle();
+  }
+  // The card stands where the placement rule puts it beside the spotlight.
+  void expectCardBesideTarget(double gap) {
+    ASSERT_TRUE(layer().targetRect());
+    const TourRect spot = layer().targetRect()->grown(6);
+    const TourRect want = tourCardPlacement(layer().get_allocated_width(), layer().get_allocated_height(), spot, gap);
+    int x = 0;
+    int y = 0;
+    layer().card().translate_coordinates(layer(), 0, 0, x, y);
+    EXPECT_EQ(x, static_cast<int>(want.x));
+    EXPECT_EQ(y, static_cast<int>(want.y));
+    EXPECT_EQ(layer().card().get_allocated_width(), static_cast<int>(want.width));
+    EXPECT_LT(layer().card().get_allocated_height(), layer().get_allocated_height() / 2) << "the card is its own height";
+  }
+};
+
+TEST_F(TourCoachMarksTest, AFreshStartShowsTheTourAndClosingItKeepsItAway) {
+  showWorkspace("");
+  ASSERT_TRUE(settleUntil([&] { return tourShown(); }));
+  EXPECT_EQ(cardTitle(), "This is the main menu");
+  EXPECT_FALSE(stack_->shortcutsBlocked()) << "Ctrl+K and F1 still work during the tour";
+  testing::Keyboard(*shown_).tap(GDK_KEY_n, GDK_CONTROL_MASK);
+  settle();
+  EXPECT_EQ(container_->read(workspaceTabsProvider).tabOrder.size(), 1u) << "the tour holds the tab keys";
+  click("tour-close");
+  EXPECT_FALSE(tourShown());
+  EXPECT_NE(folder_.read("conf/settings.json").find("\"tour.workspaceIntroSeen\": true"), std::string::npos)
+      << folder_.read("conf/settings.json");
+  testing::Keyboard(*shown_).tap(GDK_KEY_n, GDK_CONTROL_MASK);
+  settle();
+  EXPECT_EQ(container_->read(workspaceTabsProvider).tabOrder.size(), 2u) << "the tab keys work once it is closed";
+  container_->notifier(workspaceTabsProvider).closeActiveTab();
+
+  showWorkspace("");  // the same data folder, started again
+  settle();
+  settle();
+  EXPECT_FALSE(tourShown());
+  container_->notifier(workspaceTourProvider).replay();
+  settle();
+  ASSERT_TRUE(tourShown());
+  EXPECT_EQ(cardTitle(), "This is the main menu");
+}
+
+TEST_F(TourCoachMarksTest, TheStepsFollowTheirControls) {
+  showWorkspace("");
+  ASSERT_TRUE(settleUntil([&] { return tourShown(); }));
+  Gtk::Widget& menu = testing::find(*workspace_, "menuButton");
+  ASSERT_TRUE(settleUntil([&] { return layer().targetRect().has_value(); }));
+  int x = 0;
+  int y = 0;
+  menu.translate_coordinates(layer(), 0, 0, x, y);
+  EXPECT_EQ(layer().targetRect()->x, x);
+  EXPECT_EQ(layer().targetRect()->width, menu.get_allocated_width());
+  settle();
+  expectCardBesideTarget(16);
+
+  click("tour-next");
+  EXPECT_EQ(cardTitle(), "Open a new tab");
+  EXPECT_FALSE(testing::find(*stack_, "tour-next").get_visible()) << "the newTab step is left by opening a tab";
+  Gtk::Widget& newTab = testing::find(*workspace_, "newTabButton");
+  ASSERT_TRUE(settleUntil([&] {
+    int bx = 0;
+    int by = 0;
+    newTab.translate_coordinates(layer(), 0, 0, bx, by);
+    return layer().targetRect() && layer().targetRect()->x == bx;
+  }));
+  settle();
+  expectCardBesideTarget(44);
+  const std::size_t tabs = container_->read(workspaceTabsProvider).tabOrder.size();
+  // A click on the spotlight opens a tab as the button under it would, and
+  // the tour moves on.
+  click("newTabButton");
+  EXPECT_EQ(container_->read(workspaceTabsProvider).tabOrder.size(), tabs + 1);
+  EXPECT_EQ(cardTitle(), "Three modes");
+  ASSERT_TRUE(settleUntil([&] { return layer().targetRect().has_value(); })) << "the new tab's kind picker";
+
+  click("tour-next");
+  EXPECT_EQ(cardTitle(), "Tab on startup");
+  EXPECT_EQ(settingsOpened_, std::vector<SettingsDestination>{SettingsDestination::general});
+  EXPECT_EQ(testing::find<Gtk::Button>(*stack_, "tour-next").get_label(), "Finish");
+  click("tour-next");
+  EXPECT_FALSE(tourShown());
+  EXPECT_EQ(container_->read(workspaceTabsProvider).tabOrder.size(), tabs) << "the tour's pending tab is closed";
+}
+
+TEST_F(TourCoachMarksTest, AFailedSeenWriteStillEndsTheTourWithAToast) {
+  showWorkspace("");
+  ASSERT_TRUE(settleUntil([&] { return tourShown(); }));
+  // The settings file can no longer be replaced.
+  std::filesystem::remove(folder_.path("conf/settings.json"));
+  std::filesystem::create_directories(folder_.path("conf/settings.json/keep"));
+  click("tour-close");
+  EXPECT_FALSE(tourShown());
+  EXPECT_FALSE(container_->read(workspaceTourProvider).active);
+  EXPECT_FALSE(stack_->shortcutsBlocked()) << "the workspace is not left blocked";
+  ASSERT_FALSE(testing::findAllByName(*stack_, "tour-toast").empty());
+  EXPECT_EQ(testing::find<Gtk::Label>(*stack_, "tour-toast").get_text(),
+            "The tour will show again at the next start: its setting could not be saved.");
+}
+
+TEST_F(TourCoachMarksTest, ADialogOverTheWorkspaceAtStartDelaysTheTour) {
+  // The dialog is up before the workspace's first frame, as a start-up
+  // dialog is.
+  showWorkspace("", [&] { testing::showCoveringDialog(*workspace_); });
+  for (int frame = 0; frame < 20; ++frame) settle();
+  EXPECT_FALSE(tourShown()) << "nothing over a dialog";
+  ASSERT_TRUE(testing::closeTopDialog(*stack_));
+  ASSERT_TRUE(settleUntil([&] { return tourShown(); })) << "the tour starts once the workspace is on top";
+  EXPECT_EQ(cardTitle(), "This is the main menu");
+}
+
+TEST(TourCardPlacementTest, BelowAboveAndInsideTheWindow) {
+  struct Case {
+    const char* name;
+    double width, height;
+    TourRect spot;
+    double gap;
+    TourRect card;
+  };
+  const Case cases[] = {
+      {"below, centred on the control", 1280, 720, {600, 40, 80, 40}, 16, {460, 96, 360, 0}},
+      {"above when a card would not fit below", 1280, 720, {600, 600, 80, 40}, 16, {460, 424, 360, 0}},
+      {"kept off the left edge", 1280, 720, {0, 0, 40, 40}, 16, {16, 56, 360, 0}},
+      {"kept off the right edge", 1280, 720, {1240, 0, 40, 40}, 44, {904, 84, 360, 0}},
+      {"narrow window", 300, 720, {100, 0, 40, 40}, 16, {16, 56, 280, 0}},
+      {"window too low for the card", 800, 150, {100, 0, 40, 40}, 16, {16, 16, 360, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tourCardPlacement(c.width, c.height, c.spot, c.gap), c.card) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace lumenar
