@@ -101,7 +101,8 @@ std::function<void(Gtk::Widget&)> modulesPageOpener(Container& container) {
 WorkspaceScreens appWorkspaceScreens() {
   WorkspaceScreens screens;
   screens.tabBodies[WorkspaceTabKind::search] = [](Container& container, int tabId) -> Gtk::Widget* {
-    auto* tab = Gtk::make_managed<SearchTabView>(container, tabId, makeSearchResultsViewPane);
+    auto* tab =
+        Gtk::make_managed<SearchTabView>(container, tabId, makeSearchResultsViewPane, modulesPageOpener(container));
     reportSearchTabWhenAsked(*tab, container);
     return tab;
   };
@@ -148,7 +149,8 @@ std::vector<AppRouter::Route> appRoutes(Container& container) {
          return Gtk::make_managed<AppUpdateStartupListener>(
              container, *Gtk::make_managed<DesktopWorkspaceScreen>(container, appWorkspaceScreens()));
        }},
-      {"/search", [&container] { return Gtk::make_managed<SearchScreen>(container); }},
+      {"/search",
+       [&container] { return Gtk::make_managed<SearchScreen>(container, modulesPageOpener(container)); }},
       {"/reader",
        [&container] {
          return Gtk::make_managed<ReaderScreen>(container, modulesPageOpener(container));

@@ -118,9 +118,16 @@ TEST_F(BrokenDataFolderStartup, OpensTheWorkspaceAndKeepsTheDamagedFilesAside) {
   const std::string keptSettings = onlyEntryStartingWith(data("conf"), "settings.json.broken-");
   ASSERT_NE(keptSettings, "") << "the settings were not kept aside";
   EXPECT_TRUE(home_.read(fs::relative(keptSettings, home_.path()).string()) == kSettings);
-  // The profiles wait for the screens that read them; nothing touched them.
-  EXPECT_EQ(home_.read(".local/share/lumenar/conf/db.copyprofile.ormax"), "");
-  EXPECT_EQ(home_.read(".local/share/lumenar/conf/db.typographicprofile.ormax"), kCutTypographic);
+  // The search tab reads the profiles at once: each damaged file goes aside
+  // whole and the seeds take its place.
+  for (const auto& [file, bytes] : {std::pair<std::string, std::string>{"db.copyprofile.ormax", ""},
+                                    std::pair<std::string, std::string>{"db.typographicprofile.ormax", kCutTypographic}}) {
+    SCOPED_TRACE(file);
+    const std::string aside = onlyEntryStartingWith(data("conf"), file + ".broken-");
+    ASSERT_NE(aside, "") << "the damaged file was not kept aside";
+    EXPECT_EQ(home_.read(fs::relative(aside, home_.path()).string()), bytes);
+  }
+  EXPECT_EQ(home_.read(".local/share/lumenar/conf/db.copyprofile.ormax"), lumenar::testing::kSeedCopyProfilesFile);
   EXPECT_TRUE(fs::is_directory(data("bibles/bible.en.kjv.ormax")));
 
   // Closing the window saves its frame in fresh settings, beside the kept file.
@@ -142,20 +149,17 @@ TEST_F(BrokenDataFolderStartup, TheCellsFallBackAndLoadTheSoundEdition) {
 
   EXPECT_EQ(cells.read(copyProfilesProvider).value(), std::vector<CopyProfile>{builtinDefaultCopyProfile()});
   EXPECT_EQ(cells.read(typographicProfilesProvider).value(), seedTypographicProfiles());
+  // Each damaged file is kept aside with its bytes, whichever container
+  // read it first.
   struct Kept {
-    const std::optional<ProfileFileIssue>& issue;
     std::string file;
     std::string bytes;
   };
-  for (const Kept& kept : {Kept{cells.notifier(copyProfilesProvider).loadIssue(), "db.copyprofile.ormax", ""},
-                           Kept{cells.notifier(typographicProfilesProvider).loadIssue(),
-                                "db.typographicprofile.ormax", kCutTypographic}}) {
+  for (const Kept& kept : {Kept{"db.copyprofile.ormax", ""}, Kept{"db.typographicprofile.ormax", kCutTypographic}}) {
     SCOPED_TRACE(kept.file);
-    ASSERT_TRUE(kept.issue);
-    EXPECT_EQ(kept.issue->path, data("conf/" + kept.file));
-    ASSERT_TRUE(kept.issue->keptAsidePath);
-    EXPECT_EQ(onlyEntryStartingWith(data("conf"), kept.file + ".broken-"), *kept.issue->keptAsidePath);
-    EXPECT_EQ(home_.read(fs::relative(*kept.issue->keptAsidePath, home_.path()).string()), kept.bytes);
+    const std::string aside = onlyEntryStartingWith(data("conf"), kept.file + ".broken-");
+    ASSERT_NE(aside, "");
+    EXPECT_EQ(home_.read(fs::relative(aside, home_.path()).string()), kept.bytes);
   }
   EXPECT_EQ(home_.read(".local/share/lumenar/conf/db.copyprofile.ormax"), lumenar::testing::kSeedCopyProfilesFile);
 

@@ -13,6 +13,7 @@ make_reader_bundle() {
   local appearance=""
   [ -n "${LUMENAR_SHOT_APPEARANCE:-}" ] && appearance=", \"theme.appearance\": \"$LUMENAR_SHOT_APPEARANCE\""
   echo "{\"workspace.defaultTabKind\": \"reader\"$appearance${extra:+, $extra}}" >"$data_root/conf/settings.json"
+  tour_seen
 }
 
 # A point of the window: $1 and $2 as fractions of its width and height.

@@ -21,7 +21,8 @@ preset_settings() {
 }
 
 start_search_app() {
-  LUMENAR_TEST_SEARCH_REPORT=1 LUMENAR_TEST_OPEN_SCREEN=search start_app "$@"
+  tour_seen
+  LUMENAR_TEST_SEARCH_REPORT=1 start_app "$@"
   win=$(app_window 30)
   eval "$(xdotool getwindowgeometry --shell "$win")"
 }

@@ -11,6 +11,8 @@
 start_settings() {
   local page="$1" IFS='|'
   shift
+  # A search tab would show option chips labelled as the page's rows.
+  tour_seen workspace.defaultTabKind '"tracker"'
   LUMENAR_TEST_OPEN_SETTINGS="$page" LUMENAR_TEST_REPORT_WIDGETS="$*" start_app
   win=$(app_window 30)
 }

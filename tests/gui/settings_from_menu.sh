@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# With an empty conf/, "Application settings" in the app menu opens the
+# With a conf/ that holds only the tour's seen flag, "Application settings" in the app menu opens the
 # settings dialog at its General page.
 set -u
 program="$1"
 . "$(dirname "$0")/settings_common.sh"
 
 make_app_bundle "$program"
+# A search tab would show option chips labelled as the page's rows.
+tour_seen workspace.defaultTabKind '"tracker"'
 LUMENAR_TEST_REPORT_WIDGETS="app-menu-product-name|Application settings|settings-rail-general|settings-general-pane|Settings" \
   start_app
 win=$(app_window 30)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The General page with an empty conf/: the rail lists the five destinations
+# The General page with a conf/ that holds only the tour's seen flag: the rail lists the five destinations
 # in order with General first; turning "Ignore accents" off writes all five
 # search defaults; choosing "Français" stores the language and relabels the
 # dialog at once. With LUMENAR_SHOTS set, pictures of the page before and

@@ -49,3 +49,15 @@ wait_for_relaunch() {
   started+=("$second")
   [ "$second" != "$first" ] || fail "the window still belongs to the first process"
 }
+
+# Marks the first-run tour as seen in settings.json (made if missing), for
+# tests about other screens: the tour holds the workspace's keys and covers
+# its controls while it runs. More pairs of key and JSON value may follow.
+tour_seen() {
+  mkdir -p "$data_root/conf"
+  python3 -c 'import json,os,sys
+p=sys.argv[1]; s=json.load(open(p)) if os.path.exists(p) else {}
+s["tour.workspaceIntroSeen"]=True
+for k,v in zip(sys.argv[2::2],sys.argv[3::2]): s[k]=json.loads(v)
+json.dump(s,open(p,"w"))' "$data_root/conf/settings.json" "$@"
+}

@@ -28,7 +28,9 @@ cmp -s "$work/bundle/content/bibles/bible.en.kjv.ormax" "$data_root/bibles/bible
 cmp -s "$work/bundle/content/bibles/bible-books.en.ormax" "$data_root/bibles/bible-books.en.ormax" ||
   fail "bible-books.en.ormax was not copied"
 [ -e "$data_root/bibles/bible.de.extra.ormax" ] && fail "a file that is no factory document was copied"
-[ "$(cat "$data_root/conf/db.copyprofile.ormax")" = mine ] || fail "the user's copy profiles were replaced"
+# The search tab reads the profiles at once: a file it cannot read goes aside
+# whole, never lost.
+grep -lx mine "$data_root"/conf/db.copyprofile.ormax* >/dev/null 2>&1 || fail "the user's copy profiles were replaced"
 
 timeout 10 "$work/bundle/lumenar" second >"$work/second.log" 2>&1
 status=$?

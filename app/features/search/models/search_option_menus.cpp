@@ -4,6 +4,32 @@
 
 namespace lumenar {
 
+const std::string& searchAffixLabel(const AppLocalizations& l10n, SearchAffix affix) {
+  switch (affix) {
+    case SearchAffix::full:
+      return l10n.searchAffixFull();
+    case SearchAffix::prefix:
+      return l10n.searchAffixPrefix();
+    case SearchAffix::infix:
+      return l10n.searchAffixInfix();
+    case SearchAffix::suffix:
+      break;
+  }
+  return l10n.searchAffixSuffix();
+}
+
+const std::string& searchCombineLabel(const AppLocalizations& l10n, SearchCombine combine) {
+  switch (combine) {
+    case SearchCombine::anyOrder:
+      return l10n.searchCombineAnyOrder();
+    case SearchCombine::inOrder:
+      return l10n.searchCombineInOrder();
+    case SearchCombine::phrase:
+      break;
+  }
+  return l10n.searchCombinePhrase();
+}
+
 std::vector<SearchOptionMenuEntry<SearchCombine>> searchCombineMenuEntries(const AppLocalizations& l10n,
                                                                           const TextSearchOptions& options) {
   std::vector<SearchOptionMenuEntry<SearchCombine>> entries;

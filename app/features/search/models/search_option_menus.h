@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "core/search/search_options.h"
-#include "features/settings/models/settings_labels.h"
 #include "l10n/app_localizations.h"
 
 namespace lumenar {
 
-// The labels of the combine modes and affixes are those of the settings'
-// search defaults (searchCombineLabel, searchAffixLabel), one function each.
+// The labels that the options row and the settings' search defaults share.
+const std::string& searchAffixLabel(const AppLocalizations& l10n, SearchAffix affix);
+const std::string& searchCombineLabel(const AppLocalizations& l10n, SearchCombine combine);
 
 // One entry of a menu: its value, label and whether it is the current value.
 template <class T>

@@ -7,10 +7,11 @@
 
 namespace lumenar {
 
-SearchScreen::SearchScreen(lumenar::Container& container)
+SearchScreen::SearchScreen(lumenar::Container& container, std::function<void(Gtk::Widget&)> manageEditions)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       container_(container),
-      tab_(Gtk::make_managed<SearchTabView>(container, kStandaloneSearchTabId, makeSearchResultsViewPane)) {
+      tab_(Gtk::make_managed<SearchTabView>(container, kStandaloneSearchTabId, makeSearchResultsViewPane,
+                                            std::move(manageEditions))) {
   set_name("search-screen");
   title_.set_name("search-screen-title");
   title_.set_xalign(0);

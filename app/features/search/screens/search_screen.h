@@ -7,6 +7,8 @@
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 
+#include <functional>
+
 #include "core/state/container.h"
 #include "core/widgets/widget_lifetime.h"
 #include "features/search/screens/search_tab_view.h"
@@ -15,7 +17,8 @@ namespace lumenar {
 
 class SearchScreen : public Gtk::Box {
  public:
-  explicit SearchScreen(lumenar::Container& container);
+  // `manageEditions` is what the edition selector's manage entry opens.
+  explicit SearchScreen(lumenar::Container& container, std::function<void(Gtk::Widget&)> manageEditions = {});
 
   SearchTabView& tab() { return *tab_; }
 

@@ -63,7 +63,8 @@ bool isEnter(guint keyval) {
 
 }  // namespace
 
-SearchTabView::SearchTabView(lumenar::Container& container, int tabId, SearchResultsPaneMaker results)
+SearchTabView::SearchTabView(lumenar::Container& container, int tabId, SearchResultsPaneMaker results,
+                             std::function<void(Gtk::Widget&)> manageEditions)
     : container_(container),
       tabId_(tabId),
       column_(Gtk::ORIENTATION_VERTICAL),
@@ -82,6 +83,7 @@ SearchTabView::SearchTabView(lumenar::Container& container, int tabId, SearchRes
       SearchOmniboxCallbacks{
           .run = [this](SearchRunFlags flags) { runSearch(flags); },
           .focusResults = [this] { pane_->focusResultsFromQuery(); },
+          .manageEditions = std::move(manageEditions),
       });
   omnibox_->set_margin_start(8);
   omnibox_->set_margin_end(8);

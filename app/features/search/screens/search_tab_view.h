@@ -30,8 +30,10 @@ namespace lumenar {
 
 class SearchTabView : public Gtk::Overlay {
  public:
-  // Without a maker the results show as the plain list of references.
-  SearchTabView(lumenar::Container& container, int tabId, SearchResultsPaneMaker results = {});
+  // Without a maker the results show as the plain list of references;
+  // `manageEditions` is what the edition selector's manage entry opens.
+  SearchTabView(lumenar::Container& container, int tabId, SearchResultsPaneMaker results = {},
+                std::function<void(Gtk::Widget&)> manageEditions = {});
   ~SearchTabView() override;
 
   int tabId() const { return tabId_; }

@@ -6,6 +6,7 @@
 #include "core/bible_catalog/bible_catalog_provider.h"
 #include "core/reader/readable_canon.h"
 #include "core/widgets/kit_style.h"
+#include "features/reader/models/reader_tab_model.h"
 #include "features/search/providers/search_providers.h"
 #include "features/settings/providers/ui_locale_provider.h"
 
@@ -66,6 +67,14 @@ SearchOmnibox::SearchOmnibox(lumenar::Container& container, SearchTabSession& se
       column_(Gtk::ORIENTATION_VERTICAL),
       field_(Gtk::ORIENTATION_HORIZONTAL),
       editionSlot_(Gtk::ORIENTATION_HORIZONTAL, 8),
+      // Picking an edition only changes the tab's edition for the next search.
+      selector_(
+          container, [this](const std::string& abbr) { session_.selectEdition(abbr); },
+          [this] {
+            if (callbacks_.manageEditions) callbacks_.manageEditions(selector_);
+          },
+          kSelectorWidth),
+      infoButton_(container),
       copySlot_(Gtk::ORIENTATION_HORIZONTAL),
       options_(
           container, [this](const TextSearchOptions& options) { session_.textOptionsChanged(options); },
@@ -107,6 +116,10 @@ SearchOmnibox::SearchOmnibox(lumenar::Container& container, SearchTabSession& se
   editionSlot_.set_name("search-edition-slot");
   editionSlot_.set_size_request(kSelectorWidth, -1);
   editionSlot_.set_no_show_all(true);
+  editionSlot_.pack_start(selector_, Gtk::PACK_EXPAND_WIDGET);
+  editionSlot_.pack_start(infoButton_, Gtk::PACK_SHRINK);
+  selector_.show();
+  infoButton_.show();
   copySlot_.set_name("search-copy-slot");
   toolbar_.set_column_spacing(8);
   toolbar_.set_row_spacing(4);
@@ -258,7 +271,10 @@ void SearchOmnibox::update() {
   } else {
     runIcon_.get_style_context()->remove_class("ready");
   }
-  editionSlot_.set_visible(model_.showEditionSelector && !editionSlot_.get_children().empty());
+  editionSlot_.set_visible(model_.showEditionSelector);
+  if (model_.showEditionSelector) selector_.setEditions(catalog.value(), catalog.value().editionIds(), edition);
+  const BibleMeta* meta = readerInfoButtonMeta(catalog, edition);
+  infoButton_.setMeta(meta ? std::optional<BibleMeta>(*meta) : std::nullopt);
   options_.update(state.textOptions, state.queryText, scopeBooks(), presentBooks());
 }
 

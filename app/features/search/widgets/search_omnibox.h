@@ -22,6 +22,8 @@
 #include "core/widgets/widget_lifetime.h"
 #include "features/search/models/search_tab_view_model.h"
 #include "features/search/providers/search_tab_session.h"
+#include "features/reader/widgets/edition_info_button.h"
+#include "features/reader/widgets/edition_selector.h"
 #include "features/search/widgets/search_options_editor.h"
 
 namespace lumenar {
@@ -31,6 +33,8 @@ struct SearchOmniboxCallbacks {
   std::function<void(SearchRunFlags)> run;
   // Arrow Down in the field.
   std::function<void()> focusResults;
+  // The edition selector's manage entry, with the selector as anchor.
+  std::function<void(Gtk::Widget&)> manageEditions;
 };
 
 class SearchOmnibox : public Gtk::Box {
@@ -82,6 +86,8 @@ class SearchOmnibox : public Gtk::Box {
   Gtk::Image runIcon_;
   Gtk::Spinner spinner_;
   Gtk::Box editionSlot_;
+  BibleEditionSelector selector_;
+  BibleEditionInfoButton infoButton_;
   Gtk::Box copySlot_;
   SearchOptionsEditor options_;
   Lifetime::Slot pendingPlacement_;
