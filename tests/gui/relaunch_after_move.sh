@@ -47,5 +47,5 @@ for p in $(pgrep -x lumenar); do
   [ "$(readlink "/proc/$p/exe" 2>/dev/null)" = "$work/bundle/lumenar" ] && running=$((running + 1))
 done
 [ "$running" -eq 1 ] || fail "$running programs of this bundle run"
-[ "$(xdotool search --onlyvisible --name '^Lumenar$' | wc -l)" -eq 1 ] || fail "not exactly one window"
+[ "$(xdotool search --onlyvisible --name "^$app_title_pattern\$" | wc -l)" -eq 1 ] || fail "not exactly one window"
 echo "ok"

@@ -18,10 +18,14 @@ start_app() {
   started+=("$app")
 }
 
-# The one visible window titled Lumenar, within $1 seconds.
+# The workspace's window title: the active tab's label, " — " and the product
+# name (the product name alone without a tab).
+app_title_pattern='(.+ — )?Lumenar'
+
+# The one visible window of the program, within $1 seconds.
 app_window() {
   local windows
-  windows=$(find_windows Lumenar "$1") || fail "no window titled Lumenar appeared"
+  windows=$(find_windows "$app_title_pattern" "$1") || fail "no window titled Lumenar appeared"
   [ "$(echo "$windows" | wc -l)" -eq 1 ] || fail "more than one window: $windows"
   echo "$windows"
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A first start of the bundle with a new home: the data root is made with
 # its folders and the factory documents, and one 1280 x 720 window titled
-# "Lumenar" opens. A second start only brings that window forward and ends
+# "Search — Lumenar" (its first tab) opens. A second start only brings that window forward and ends
 # with status 0. (What the window shows is tested in-process, in
 # tests/widgets.)
 set -u
@@ -18,7 +18,7 @@ start_app
 win=$(app_window 15)
 eval "$(xdotool getwindowgeometry --shell "$win")"
 [ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 720 ] || fail "window is ${WIDTH}x${HEIGHT}, not 1280x720"
-[ "$(xdotool getwindowname "$win")" = Lumenar ] || fail "window title is '$(xdotool getwindowname "$win")'"
+[ "$(xdotool getwindowname "$win")" = "Search — Lumenar" ] || fail "window title is '$(xdotool getwindowname "$win")'"
 
 for folder in bibles conf trackers cache/search-index; do
   [ -d "$data_root/$folder" ] || fail "the data root has no $folder folder"
@@ -34,6 +34,6 @@ timeout 10 "$work/bundle/lumenar" second >"$work/second.log" 2>&1
 status=$?
 [ "$status" -eq 0 ] || fail "second start ended with status $status"
 kill -0 "$app" 2>/dev/null || fail "the first instance ended"
-count=$(xdotool search --onlyvisible --name '^Lumenar$' | wc -l)
+count=$(xdotool search --onlyvisible --name "^$app_title_pattern\$" | wc -l)
 [ "$count" -eq 1 ] || fail "$count windows after the second start"
 echo "ok"

@@ -88,7 +88,7 @@ TEST_F(StartupTest, AWorkingDataRootOpensTheThemedWorkspace) {
   EXPECT_TRUE(std::filesystem::is_directory(dataRoot() + "/bibles"));
   EXPECT_TRUE(std::filesystem::is_directory(dataRoot() + "/conf"));
   ASSERT_TRUE(pumpUntil([this] {
-    return std::find(window_.log.begin(), window_.log.end(), "setTitle(Lumenar)") != window_.log.end();
+    return std::find(window_.log.begin(), window_.log.end(), "setTitle(Search — Lumenar)") != window_.log.end();
   }));
   EXPECT_EQ(std::vector<std::string>(window_.log.begin(), window_.log.begin() + 4),
             (std::vector<std::string>{"setTitleBarStyle(hidden)", "show", "focus", "setTitleBarStyle(hidden)"}))

@@ -32,7 +32,8 @@ TEST_F(TitleBarTest, DraggingTheRegionPastTheThresholdStartsTheWindowDragOnce) {
   testing::TestWindow& shown = workspace();
   Gtk::Widget& region = find(shown, "header-drag-region");
   Pointer pointer(shown);
-  pointer.moveTo(region, 300, 20);
+  // On the empty part of the band, past the one tab.
+  pointer.moveTo(region, region.get_allocated_width() / 2.0, 20);
   pointer.press();
   pointer.moveBy(3, 2);
   EXPECT_EQ(calls(), Strings{}) << "a press that has not moved far is still a click";
@@ -59,7 +60,8 @@ TEST_F(TitleBarTest, DoubleClickingTheRegionMaximizesAndRestores) {
 TEST_F(TitleBarTest, TheSecondaryButtonOpensTheWindowMenu) {
   testing::TestWindow& shown = workspace();
   Pointer pointer(shown);
-  pointer.moveTo(find(shown, "header-drag-region"), 200, 20);
+  Gtk::Widget& region = find(shown, "header-drag-region");
+  pointer.moveTo(region, region.get_allocated_width() / 2.0, 20);
   pointer.press(3);
   EXPECT_EQ(calls(), Strings{"popUpWindowMenu"});
   pointer.release(3);
@@ -203,7 +205,7 @@ TEST_F(TitleBarTest, PressingAnEdgeOfTheFrameStartsResizingFromThatEdge) {
 TEST_F(TitleBarTest, WithTheDesktopsTitleBarTheBandIsEmptyAndTheFrameIsOff) {
   testing::TestWindow& shown = workspace(R"({"desktop.useSystemTitleBar": true})");
   auto& bar = find<BrowserChromeBar>(shown, "chrome-bar");
-  EXPECT_FALSE(bar.dragRegion().get_visible());
+  EXPECT_FALSE(bar.dragRegion().enabled());
   EXPECT_FALSE(bar.leadingButtons().get_visible());
   EXPECT_FALSE(bar.trailingButtons().get_visible());
   EXPECT_EQ(bar.get_allocated_height(), 40);

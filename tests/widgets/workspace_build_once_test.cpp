@@ -25,10 +25,15 @@ class WorkspaceBuildOnceTest : public testing::ShellWidgetTest {
   void SetUp() override {
     testing::ShellWidgetTest::SetUp();
     if (IsSkipped()) return;
-    auto* workspace = Gtk::make_managed<DesktopWorkspaceScreen>(container(), WorkspaceScreens{});
-    entry_ = Gtk::make_managed<Gtk::Entry>();
-    entry_->set_name("tab-query");
-    workspace->tabArea().add(*entry_, "tab-1");
+    // The first tab's body is a search field.
+    WorkspaceScreens screens;
+    screens.tabBodies[WorkspaceTabKind::search] = [this](Container&, int) {
+      entry_ = Gtk::make_managed<Gtk::Entry>();
+      entry_->set_name("tab-query");
+      return entry_;
+    };
+    auto* workspace = Gtk::make_managed<DesktopWorkspaceScreen>(container(), std::move(screens));
+    ASSERT_NE(entry_, nullptr);
     screen_ = &show(*workspace);
     testing::Pointer(*screen_).click(*entry_);
     testing::Keyboard(*screen_).type("John 3");
@@ -70,12 +75,12 @@ class WorkspaceBuildOnceTest : public testing::ShellWidgetTest {
 
 TEST_F(WorkspaceBuildOnceTest, SwitchingTheTitleBarKeepsTheTabAndItsFocus) {
   useSystemTitleBar(true);
-  EXPECT_FALSE(find(*screen_, "header-drag-region").get_visible());
+  EXPECT_FALSE(find<HeaderDragRegion>(*screen_, "header-drag-region").enabled());
   EXPECT_FALSE(find<DesktopWindowResizeFrame>(*screen_, "resize-frame").edgesShown());
   expectTabUntouched();
 
   useSystemTitleBar(false);
-  EXPECT_TRUE(find(*screen_, "header-drag-region").get_visible());
+  EXPECT_TRUE(find<HeaderDragRegion>(*screen_, "header-drag-region").enabled());
   EXPECT_TRUE(find<DesktopWindowResizeFrame>(*screen_, "resize-frame").edgesShown());
   expectTabUntouched();
 }

@@ -19,6 +19,7 @@ void LayerStack::addLayer(Gtk::Widget& layer, LayerOptions options) {
   entries_.push_back(Entry{&layer, std::move(options)});
   add_overlay(layer);
   layer.show_all();
+  layersChanged_.emit();
 }
 
 void LayerStack::removeLayer(Gtk::Widget& layer) {
@@ -28,9 +29,10 @@ void LayerStack::removeLayer(Gtk::Widget& layer) {
 }
 
 void LayerStack::on_remove(Gtk::Widget* child) {
-  std::erase(layers_, child);
+  const bool wasLayer = std::erase(layers_, child) > 0;
   std::erase_if(entries_, [child](const Entry& e) { return e.layer == child; });
   Gtk::Overlay::on_remove(child);
+  if (wasLayer) layersChanged_.emit();
 }
 
 bool LayerStack::layerShown() const {

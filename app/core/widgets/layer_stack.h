@@ -54,6 +54,9 @@ class LayerStack : public Gtk::Overlay {
   bool shortcutsBlocked() const;
 
   KeyDispatcher& keys() { return keys_; }
+  // After a layer was added or has left (what waits for a clear workspace
+  // listens here).
+  sigc::signal<void()>& signalLayersChanged() { return layersChanged_; }
 
   // The stack that widget stands in; a LogicError outside any.
   static LayerStack& of(Gtk::Widget& widget);
@@ -75,6 +78,7 @@ class LayerStack : public Gtk::Overlay {
   Gtk::Widget& base_;
   std::vector<Gtk::Widget*> layers_;
   std::vector<Entry> entries_;
+  sigc::signal<void()> layersChanged_;
   KeyDispatcher keys_;
 };
 

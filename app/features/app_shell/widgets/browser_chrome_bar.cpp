@@ -1,5 +1,7 @@
 #include "features/app_shell/widgets/browser_chrome_bar.h"
 
+#include <gtkmm/separator.h>
+
 #include "features/app_shell/providers/desktop_title_bar_provider.h"
 #include "features/app_shell/providers/gtk_decoration_layout_provider.h"
 #include "features/app_shell/providers/platform_clients_provider.h"
@@ -26,14 +28,29 @@ BrowserChromeBar::BrowserChromeBar(lumenar::Container& container)
       leading_(ownedPart(Gtk::make_managed<DesktopWindowCaptionButtons>(*container.read(windowManagerClientProvider),
                                                                         std::vector<GtkWindowControl>{}),
                          "caption-buttons-leading")),
-      dragRegion_(ownedPart(Gtk::make_managed<HeaderDragRegion>(*container.read(windowManagerClientProvider)),
-                            "header-drag-region")),
+      dragRegion_(Gtk::make_managed<HeaderDragRegion>(*container.read(windowManagerClientProvider))),
+      menuButton_(Gtk::make_managed<AppChromeMenuButton>(container)),
+      tabStrip_(Gtk::make_managed<WorkspaceTabStrip>(container)),
       trailing_(ownedPart(Gtk::make_managed<DesktopWindowCaptionButtons>(*container.read(windowManagerClientProvider),
                                                                          std::vector<GtkWindowControl>{}),
                           "caption-buttons-trailing")) {
   set_name("chrome-bar");
+  dragRegion_->set_name("header-drag-region");
   get_style_context()->add_class("lumenar-chrome-bar");
   set_size_request(-1, kChromeBarHeight);
+  // The drag region holds the menu button and the tab strip: presses that
+  // no control takes come up to it.
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  row->set_name("chrome-bar-row");
+  auto* divider = Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL);
+  divider->get_style_context()->add_class("lumenar-chrome-divider");
+  divider->set_margin_top(8);
+  divider->set_margin_bottom(8);
+  row->pack_start(*menuButton_, Gtk::PACK_SHRINK);
+  row->pack_start(*divider, Gtk::PACK_SHRINK);
+  row->pack_start(*tabStrip_, Gtk::PACK_EXPAND_WIDGET);
+  dragRegion_->add(*row);
+  dragRegion_->show();
   pack_start(*leading_, Gtk::PACK_SHRINK);
   pack_start(*dragRegion_, Gtk::PACK_EXPAND_WIDGET);
   pack_end(*trailing_, Gtk::PACK_SHRINK);
@@ -50,7 +67,7 @@ void BrowserChromeBar::update() {
   leading_->setControls(integrated ? layout.leading : std::vector<GtkWindowControl>{});
   trailing_->setControls(integrated ? layout.trailing : std::vector<GtkWindowControl>{});
   leading_->set_visible(integrated && layout.hasLeading());
-  dragRegion_->set_visible(integrated);
+  dragRegion_->setEnabled(integrated);
   trailing_->set_visible(integrated && layout.hasTrailing());
 }
 

@@ -28,7 +28,13 @@ HeaderDragRegion::HeaderDragRegion(WindowManagerClient& windowManager) : windowM
   add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK);
 }
 
+void HeaderDragRegion::setEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (!enabled) pressed_ = false;
+}
+
 bool HeaderDragRegion::on_button_press_event(GdkEventButton* event) {
+  if (!enabled_) return false;
   if (event->type == GDK_2BUTTON_PRESS && event->button == kPrimaryButton) {
     pressed_ = false;
     toggleMaximized();
