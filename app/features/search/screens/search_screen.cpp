@@ -1,6 +1,7 @@
 #include "features/search/screens/search_screen.h"
 
 #include "core/theme/app_theme_css.h"
+#include "core/widgets/kit_style.h"
 #include "features/search/screens/search_tab_report.h"
 #include "features/search/widgets/search_results_view.h"
 #include "features/settings/providers/ui_locale_provider.h"
@@ -13,6 +14,8 @@ SearchScreen::SearchScreen(lumenar::Container& container, std::function<void(Gtk
       tab_(Gtk::make_managed<SearchTabView>(container, kStandaloneSearchTabId, makeSearchResultsViewPane,
                                             std::move(manageEditions))) {
   set_name("search-screen");
+  installKitStylesheet("search-screen", ".lumenar-search-screen { background-color: @lumenar_surface; }");
+  get_style_context()->add_class("lumenar-search-screen");
   title_.set_name("search-screen-title");
   title_.set_xalign(0);
   title_.set_margin_start(16);

@@ -32,32 +32,6 @@ const char* areaName(SearchResultsArea area) {
   return "";
 }
 
-const char* affixName(SearchAffix affix) {
-  switch (affix) {
-    case SearchAffix::full:
-      return "full";
-    case SearchAffix::prefix:
-      return "prefix";
-    case SearchAffix::infix:
-      return "infix";
-    case SearchAffix::suffix:
-      return "suffix";
-  }
-  return "";
-}
-
-const char* combineName(SearchCombine combine) {
-  switch (combine) {
-    case SearchCombine::anyOrder:
-      return "anyOrder";
-    case SearchCombine::inOrder:
-      return "inOrder";
-    case SearchCombine::phrase:
-      return "phrase";
-  }
-  return "";
-}
-
 std::string labelOf(Gtk::Button& button) {
   auto* label = dynamic_cast<Gtk::Label*>(button.get_child());
   return label ? std::string(label->get_text()) : std::string();
@@ -183,7 +157,8 @@ class SearchTabReporter {
         " back=" + (tab_.omnibox().backButton().get_sensitive() ? "1" : "0") +
         " forward=" + (tab_.omnibox().forwardButton().get_sensitive() ? "1" : "0") + " focus=" + focusName() +
         " menu=" + menuName() + " searching=" + (state.isSearching ? "1" : "0") + " edition=" + edition.value_or("") +
-        " options=" + affixName(options.affix) + "," + combineName(options.combine) + "," +
+        " options=" + std::string(searchAffixName(options.affix)) + "," +
+        std::string(searchCombineName(options.combine)) + "," +
         (options.ignoreCase ? "1" : "0") + (options.ignoreAccents ? "1" : "0") + (options.ignorePunctuation ? "1" : "0") +
         " | scope=" + labelOf(tab_.omnibox().optionsEditor().scopeButton()) + " | query=" +
         std::string(tab_.omnibox().queryField().get_text()) + " | title=" + titleOf() +

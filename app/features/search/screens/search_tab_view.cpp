@@ -2,9 +2,11 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <glibmm/main.h>
+#include <gtkmm/window.h>
 
 #include "core/bible_catalog/bible_catalog_provider.h"
 #include "core/widgets/kit_style.h"
+#include "core/widgets/layer_stack.h"
 #include "core/workspace/workspace_tabs_provider.h"
 #include "features/copy_profiles/providers/reference_profiles_provider.h"
 #include "features/search/providers/search_providers.h"
@@ -125,7 +127,8 @@ SearchTabView::SearchTabView(lumenar::Container& container, int tabId, SearchRes
   add_overlay(progress_);
   set_overlay_pass_through(progress_, true);
 
-  lifetime_.connect(signal_key_press_event(), [this](GdkEventKey* event) { return keyPressed(event); }, false);
+  listenToKeys();
+  lifetime_.connect(signal_hierarchy_changed(), [this](Gtk::Widget*) { listenToKeys(); });
   lifetime_.hold(container_.listen(bibleCatalogProvider, [this](const AsyncValue<BibleCatalog>&) { scheduleRefresh(); }));
   lifetime_.hold(container_.listen(searchBackendProvider, [this](const std::shared_ptr<SearchBackend>&) {
     scheduleRefresh();
@@ -185,17 +188,34 @@ bool SearchTabView::isActiveTab() const {
 
 void SearchTabView::runSearch(SearchRunFlags flags) { session_->runSearch(flags).detach(); }
 
-bool SearchTabView::keyPressed(GdkEventKey* event) {
-  const guint mods = event->state & gtk_accelerator_get_default_mod_mask();
-  if (mods == GDK_CONTROL_MASK && isEnter(event->keyval)) {
-    runSearch();
+// The tab's keys go through the window's dispatcher: the focused control
+// may be gone (a history move hides the results list that had it), and the
+// keys must still reach the tab.
+void SearchTabView::listenToKeys() {
+  LayerStack* stack = LayerStack::find(*this);
+  if (!stack || stack == keysOf_) return;
+  keysOf_ = stack;
+  lifetime_.put(keys_, stack->keys().add([this](const KeyStroke& key) { return keyPressed(key); }));
+}
+
+bool SearchTabView::ownsKeys() {
+  if (!get_mapped() || !isActiveTab() || !keysOf_ || keysOf_->shortcutsBlocked()) return false;
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  Gtk::Widget* focus = window ? window->get_focus() : nullptr;
+  return !focus || focus == this || focus->is_ancestor(*this);
+}
+
+bool SearchTabView::keyPressed(const KeyStroke& key) {
+  if (key.kind == KeyEventKind::up || !ownsKeys()) return false;
+  if (key.only(kKeyModifierControl) && isEnter(key.keyval)) {
+    if (key.kind == KeyEventKind::down) runSearch();
     return true;
   }
-  if (mods == GDK_MOD1_MASK && (event->keyval == GDK_KEY_Left || event->keyval == GDK_KEY_KP_Left)) {
+  if (key.only(kKeyModifierAlt) && (key.keyval == GDK_KEY_Left || key.keyval == GDK_KEY_KP_Left)) {
     session_->goHistoryBack();
     return true;
   }
-  if (mods == GDK_MOD1_MASK && (event->keyval == GDK_KEY_Right || event->keyval == GDK_KEY_KP_Right)) {
+  if (key.only(kKeyModifierAlt) && (key.keyval == GDK_KEY_Right || key.keyval == GDK_KEY_KP_Right)) {
     session_->goHistoryForward();
     return true;
   }

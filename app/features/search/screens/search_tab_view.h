@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "core/state/container.h"
+#include "core/widgets/model/key_dispatch.h"
 #include "core/widgets/widget_lifetime.h"
 #include "features/search/models/search_tab_view_model.h"
 #include "features/search/providers/search_tab_session.h"
@@ -27,6 +28,8 @@
 #include "features/search/widgets/search_summary_line.h"
 
 namespace lumenar {
+
+class LayerStack;
 
 class SearchTabView : public Gtk::Overlay {
  public:
@@ -55,7 +58,9 @@ class SearchTabView : public Gtk::Overlay {
   void scheduleRefresh();
   void listenToIndexReady();
   void refreshProgress();
-  bool keyPressed(GdkEventKey* event);
+  void listenToKeys();
+  bool ownsKeys();
+  bool keyPressed(const KeyStroke& key);
   void focusResultsAfterFrame(bool retryOnce);
   bool isActiveTab() const;
 
@@ -83,6 +88,8 @@ class SearchTabView : public Gtk::Overlay {
   Lifetime::Slot pendingRefresh_;
   Lifetime::Slot indexReady_;
   Lifetime::Slot pulse_;
+  Lifetime::Slot keys_;
+  LayerStack* keysOf_ = nullptr;
   WidgetLifetime lifetime_;
 };
 

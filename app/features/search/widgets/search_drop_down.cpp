@@ -168,10 +168,11 @@ void SearchDropDown::show() {
   if (hooks_.fill) hooks_.fill(*panel_);
   panel_->show_all();
   // A panel that would pass the window's right edge meets it instead.
+  // (The preferred width counts the margins.)
   int minimum = 0;
   int natural = 0;
   panel_->get_preferred_width(minimum, natural);
-  const int room = stack->get_allocated_width() - natural;
+  const int room = stack->get_allocated_width() - (natural - panel_->get_margin_start());
   if (panel_->get_margin_start() > room) panel_->set_margin_start(std::max(0, room));
   stack->addLayer(*panel_, {.blocksShortcuts = false});
   outsidePress_ = Gtk::GestureMultiPress::create(*stack);

@@ -94,15 +94,12 @@ SearchOptionsEditor::SearchOptionsEditor(lumenar::Container& container,
   set_column_spacing(8);
   set_row_spacing(4);
   set_homogeneous(false);
-  set_max_children_per_line(16);
+  set_max_children_per_line(4);
   set_valign(Gtk::ALIGN_START);
+  set_min_children_per_line(2);
   buildMenu(combine_, SearchOptionsMenuKind::combine, "search-combine-button");
   buildMenu(affix_, SearchOptionsMenuKind::affix, "search-affix-button");
-  chipGroup_.set_selection_mode(Gtk::SELECTION_NONE);
-  chipGroup_.set_column_spacing(4);
-  chipGroup_.set_row_spacing(2);
-  chipGroup_.set_homogeneous(false);
-  chipGroup_.set_max_children_per_line(3);
+  chipGroup_.set_spacing(4);
   for (std::size_t i = 0; i < kFlags.size(); ++i) {
     Gtk::ToggleButton& chip = chips_[i];
     chip.set_name(flagName(kFlags[i]));
@@ -112,9 +109,8 @@ SearchOptionsEditor::SearchOptionsEditor(lumenar::Container& container,
       if (syncing_) return;
       optionsChanged_(withSearchOptionFlag(options_, flag, chip.get_active()));
     });
-    chipGroup_.add(chip);
+    chipGroup_.pack_start(chip, Gtk::PACK_SHRINK);
   }
-  for (Gtk::Widget* child : chipGroup_.get_children()) child->set_can_focus(false);
   addItem(combine_.button);
   addItem(affix_.button);
   addItem(chipGroup_);
@@ -125,6 +121,7 @@ SearchOptionsEditor::SearchOptionsEditor(lumenar::Container& container,
 
 void SearchOptionsEditor::addItem(Gtk::Widget& child) {
   child.set_valign(Gtk::ALIGN_CENTER);
+  child.set_halign(Gtk::ALIGN_START);
   add(child);
   get_children().back()->set_can_focus(false);
 }

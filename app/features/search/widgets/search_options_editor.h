@@ -6,6 +6,7 @@
 // writes the preferences. At most one of the two menus and the scope picker
 // is open; with "search.optionsOpenOnHover" they open on hover.
 
+#include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
@@ -62,7 +63,7 @@ class SearchOptionsEditor : public Gtk::FlowBox {
   OptionMenu combine_;
   OptionMenu affix_;
   std::array<Gtk::ToggleButton, 3> chips_;
-  Gtk::FlowBox chipGroup_;
+  Gtk::Box chipGroup_;
   SearchScopeButton scope_;
   bool syncing_ = false;
   WidgetLifetime lifetime_;
