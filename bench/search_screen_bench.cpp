@@ -35,22 +35,11 @@
 #include "features/search/widgets/search_results_view.h"
 #include "features/settings/providers/prefs_store_provider.h"
 #include "features/settings/providers/ui_locale_provider.h"
+#include "faults/inline_worker.h"
 #include "features/settings/repositories/json_prefs_store.h"
 
 namespace lumenar {
 namespace {
-
-class ImmediateWorker final : public BackgroundWorker {
- public:
-  explicit ImmediateWorker(ManualEventLoop& loop) : loop_(loop) {}
-  void submit(std::function<void()> work, std::function<void()> done) override {
-    work();
-    loop_.post(std::move(done));
-  }
-
- private:
-  ManualEventLoop& loop_;
-};
 
 // One search tab's results in a window, over the factory editions, with the
 // index of the KJV built before the first measurement.
@@ -64,7 +53,7 @@ class Screen {
                           std::filesystem::copy_options::recursive);
     catalog_ = BibleCatalog::loadFromBiblesDirectoryNow(root_ / "bibles");
     auto service = std::make_shared<LumenarService>((root_ / "cache/search-index").string(),
-                                                    std::make_shared<ImmediateWorker>(loop_));
+                                                    std::make_shared<faults::InlineWorker>(loop_));
     std::shared_ptr<SearchBackend> backend =
         std::make_shared<InMemorySearchBackend>(catalog_, service, std::vector<ReferenceProfile>{});
     container_ = std::make_unique<Container>(

@@ -32,23 +32,11 @@
 #include "features/settings/providers/prefs_store_provider.h"
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/settings/repositories/json_prefs_store.h"
+#include "faults/inline_worker.h"
 #include "support/temp_folder.h"
 #include "widgets/harness/widget_harness.h"
 
 namespace lumenar::testing {
-
-// Runs each job at once and hands its completion to the loop.
-class ImmediateWorker final : public BackgroundWorker {
- public:
-  explicit ImmediateWorker(ManualEventLoop& loop) : loop_(loop) {}
-  void submit(std::function<void()> work, std::function<void()> done) override {
-    work();
-    loop_.post(std::move(done));
-  }
-
- private:
-  ManualEventLoop& loop_;
-};
 
 class SearchResultsWidgetTest : public ::testing::Test {
  protected:
@@ -135,7 +123,7 @@ class SearchResultsWidgetTest : public ::testing::Test {
 
   TempFolder folder_;
   ManualEventLoop loop_;
-  std::shared_ptr<ImmediateWorker> worker_ = std::make_shared<ImmediateWorker>(loop_);
+  std::shared_ptr<faults::InlineWorker> worker_ = std::make_shared<faults::InlineWorker>(loop_);
   BibleCatalog catalog_;
   std::unique_ptr<Container> container_;
   std::shared_ptr<SearchTabSession> session_;
