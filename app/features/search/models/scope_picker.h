@@ -174,4 +174,9 @@ struct ScopeOverlayGeometry {
 
 ScopeOverlayLayout layoutScopeOverlay(const ScopeOverlayGeometry& geometry);
 
+// A wrapping flow: the items of these widths laid left to right, `gap`
+// apart; an item that would end past `available` starts a new row (an item
+// wider than a row has one to itself). The number of items of each row.
+std::vector<std::size_t> wrapIntoRows(const std::vector<double>& widths, double available, double gap);
+
 }  // namespace lumenar

@@ -135,6 +135,7 @@ void SearchOptionsEditor::buildMenu(OptionMenu& menu, SearchOptionsMenuKind kind
       SearchDropDownHooks{
           .claim = [this](SearchOptionsMenuKind k) { claimMenu(k); },
           .release = [this](SearchOptionsMenuKind k) { releaseMenu(k); },
+          .place = {},
           .fill = [this, kind](Gtk::EventBox& panel) { fillMenu(panel, kind); },
           .opened = {},
           .closed = {},
