@@ -13,6 +13,7 @@
 #include <gtkmm/togglebutton.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -348,11 +349,12 @@ TEST_F(SearchTabTest, TheScopeButtonFollowsTheQueryAndThePickerRewritesIt) {
   EXPECT_FALSE(tab_->session().state().scopeOverlayExpanded);
 }
 
-// 360 wide, 4 below the button; the button ends the options row, so the
-// panel would pass the window's right edge from the button's left edge: their
-// right edges meet.
+// 360 wide, 4 below the button: on its left edge where that fits in the
+// window, else with their right edges meeting. At 1100 the options row
+// leaves room right of the button; at 900 and 640 it does not.
 TEST_F(SearchTabTest, TheScopePanelHangsBelowTheButtonInsideTheWindow) {
-  for (int windowWidth : {1100, 640}) {
+  std::set<bool> alignments;
+  for (int windowWidth : {1100, 900, 640}) {
     SCOPED_TRACE(windowWidth);
     open(std::nullopt, windowWidth);
     SearchScopeButton& scope = tab_->omnibox().optionsEditor().scopeButton();
@@ -362,11 +364,18 @@ TEST_F(SearchTabTest, TheScopePanelHangsBelowTheButtonInsideTheWindow) {
     const Gdk::Rectangle picker = boxOf(inWindow("search-scope-picker"));
     EXPECT_EQ(picker.get_width(), 360);
     EXPECT_EQ(picker.get_y(), button.get_y() + button.get_height() + 4);
-    EXPECT_GT(button.get_x() + 360, windowWidth - 8);
-    EXPECT_EQ(picker.get_x() + 360, button.get_x() + button.get_width());
+    const bool alignLeft = button.get_x() + 360 <= windowWidth - 8;
+    alignments.insert(alignLeft);
+    if (alignLeft) {
+      EXPECT_EQ(picker.get_x(), button.get_x());
+    } else {
+      EXPECT_EQ(picker.get_x() + 360, button.get_x() + button.get_width());
+    }
+    EXPECT_LE(picker.get_x() + 360, windowWidth - 8);
     click(query());
     TearDown();
   }
+  EXPECT_EQ(alignments.size(), 2u) << "both placements were seen";
 }
 
 TEST_F(SearchTabTest, AFailedCatalogShowsItsBannerAndNoOptionsWithoutBooks) {
