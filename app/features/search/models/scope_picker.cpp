@@ -10,7 +10,6 @@ namespace lumenar {
 
 namespace {
 
-constexpr double kDefaultButtonWidth = 148;
 constexpr std::size_t kMostBooksNamed = 3;
 
 std::string decimalDigits(std::size_t value) {
@@ -134,7 +133,7 @@ ScopePickerState ScopePickerEdits::open(const ScopePickerState& state, std::opti
   ScopePickerState next;
   next.open = true;
   next.draft = committedSelection();
-  next.openButtonWidth = buttonWidth.value_or(kDefaultButtonWidth);
+  next.openButtonWidth = buttonWidth.value_or(kScopeButtonMinWidth);
   return next;
 }
 
@@ -202,7 +201,7 @@ ScopeOverlayLayout layoutScopeOverlay(const ScopeOverlayGeometry& g) {
   // the window allows, never one that overflows it.
   const double widest = std::max(g.windowWidth - 16, 0.0);
   ScopeOverlayLayout layout;
-  layout.width = std::min(std::max(wanted, kDefaultButtonWidth), widest);
+  layout.width = std::min(std::max(wanted, kScopeButtonMinWidth), widest);
   if (g.buttonX + layout.width <= g.windowWidth - 8) {
     layout.alignLeft = true;
   } else if (g.buttonX + g.buttonWidth - layout.width >= 8) {

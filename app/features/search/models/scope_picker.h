@@ -25,6 +25,9 @@ namespace lumenar {
 
 using SelectableBookUids = std::optional<std::vector<std::int64_t>>;
 
+// The scope button is never narrower; nor is the panel.
+inline constexpr double kScopeButtonMinWidth = 148;
+
 // Whether the button shows at all: only with a book list.
 inline bool scopeButtonVisible(BookListView books) { return !books.empty(); }
 

@@ -44,6 +44,10 @@ constexpr const char* kCss = R"(
   background-color: alpha(@lumenar_primary_container, 0.7);
   color: @lumenar_on_primary_container;
 }
+button.lumenar-scope-button.open {
+  background-image: none;
+  background-color: alpha(@lumenar_primary_container, 0.35);
+}
 .lumenar-scope-column-title {
   color: @lumenar_on_surface_variant;
   font-weight: bold;
@@ -96,13 +100,16 @@ SearchScopeButton::SearchScopeButton(SearchScopeButtonCallbacks callbacks)
                           presets_.clear();
                           columnTitles_.clear();
                           booksArea_ = nullptr;
-                          set_size_request(-1, -1);
+                          set_size_request(static_cast<int>(kScopeButtonMinWidth), -1);
+                          get_style_context()->remove_class("open");
                           refreshLabel();
                           if (callbacks_.overlayExpandedChanged) callbacks_.overlayExpandedChanged(false);
                         },
                 }) {
   installKitStylesheet("search-scope-button", kCss);
   set_name("search-scope-button");
+  get_style_context()->add_class("lumenar-scope-button");
+  set_size_request(static_cast<int>(kScopeButtonMinWidth), -1);
   add(label_);
   label_.set_ellipsize(Pango::ELLIPSIZE_END);
   set_no_show_all(true);
@@ -165,6 +172,7 @@ void SearchScopeButton::fillPanel(Gtk::EventBox& panel) {
                                                           : std::nullopt);
   // The button keeps its width while the picker is open.
   if (state_.openButtonWidth) set_size_request(static_cast<int>(*state_.openButtonWidth), -1);
+  get_style_context()->add_class("open");
   const ScopePickerContent content =
       scopePickerContent(*l10n_, edits().activeSelection(state_), books_, selectable_);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, kPresetGap);
