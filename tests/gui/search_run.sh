@@ -19,6 +19,7 @@ preset_settings
 start_search_app
 wait_line "first-frame" 20
 wait_state "area=placeholder" 20
+wait_state "message=Type a search to see results |" 10
 wait_state "focus=query" 10
 shot search-empty
 
@@ -37,6 +38,7 @@ click_on query
 type_query "zzzqqq"
 keys Return
 wait_state "area=noMatches" 30
+wait_state "message=No verses matched. |" 10
 wait_state "focus=query" 10
 last_state | grep -qF "back=1 forward=0" || fail "history buttons after two searches: $(last_state)"
 shot search-history

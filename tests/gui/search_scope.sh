@@ -20,6 +20,9 @@ wait_state "scope=Scope: NT |" 10
 keys Return
 wait_state "area=results" 60
 wait_state "title=$(expected_title "love @NT") |" 10
+# The summary names the terms, not the scope directive.
+last_state | grep -qE 'summary=[0-9]+ verses found \([0-9]+ keyword occurrences\) in [0-9]+\.[0-9]{2} sec\.: love \|' ||
+  fail "the summary of \"love @NT\": $(last_state)"
 
 click_on scope
 wait_state "menu=scope" 10
