@@ -237,7 +237,14 @@ void SearchScopeButton::fillPanel(Gtk::EventBox& panel) {
   booksArea_ = Gtk::make_managed<Gtk::ScrolledWindow>();
   booksArea_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   booksArea_->set_propagate_natural_height(true);
-  booksArea_->set_max_content_height(static_cast<int>(std::max(layout_.booksMaxHeight, kLeastBooksHeight)));
+  // The card stays within its room below the button, whatever the presets'
+  // real height.
+  int presetsMinimum = 0;
+  int presetsHeight = 0;
+  presetRows.get_preferred_height(presetsMinimum, presetsHeight);
+  const double room = layout_.maxHeight - (kPanelPadding + presetsHeight + kPresetGap + kPanelPadding);
+  booksArea_->set_max_content_height(
+      static_cast<int>(std::max(std::min(layout_.booksMaxHeight, room), kLeastBooksHeight)));
   booksArea_->set_margin_start(kPanelPadding);
   booksArea_->set_margin_end(kPanelPadding);
   booksArea_->set_margin_bottom(kPanelPadding);
