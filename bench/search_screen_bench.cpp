@@ -129,13 +129,13 @@ class Screen {
   }
   std::size_t hits() const { return session_->state().visibleHits->size(); }
 
-  // Lets more than one refresh interval pass with the loop running: GTK's
-  // frame clock holds a frame asked for within 1/60 s of the previous one
-  // back to that pace, and a query is not run a frame after another one's
-  // rows were painted.
+  // Lets a few refresh intervals pass with the loop running: GTK's frame
+  // clock holds a frame asked for soon after the previous ones back to its
+  // 1/60 s pace (up to two intervals were seen here), and a person does not
+  // run a query a frame after another one's rows were painted.
   void idleForAFrame() {
     bool passed = false;
-    Glib::signal_timeout().connect_once([&passed] { passed = true; }, 20);
+    Glib::signal_timeout().connect_once([&passed] { passed = true; }, 50);
     pumpUntil([&passed] { return passed; });
   }
 
