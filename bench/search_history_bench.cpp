@@ -96,10 +96,13 @@ struct OutcomeParts {
 OutcomeParts partsOf(const SearchOutcome& outcome) {
   OutcomeParts parts;
   parts.hitRecords = outcome.hits.capacity() * sizeof(SearchHit);
+  const OrmaxBible& edition = *setup->catalog.byAbbr(setup->key);
   for (const SearchHit& hit : outcome.hits) {
-    // A shared text is the edition's own and costs the frame nothing.
+    // A text shared with the edition costs the frame nothing.
     const std::u16string& text = hit.text;
-    if (!hit.text.isShared() && text.capacity() > std::u16string().capacity()) {
+    const Verse* verse = edition.getVerseByInternalKey(hit.internalKey);
+    const bool shared = verse != nullptr && verse->text.data() == text.data();
+    if (!shared && text.capacity() > std::u16string().capacity()) {
       parts.texts += (text.capacity() + 1) * sizeof(char16_t);
     }
     parts.unifiedKeys += hit.unifiedKeys.capacity() * sizeof(std::int64_t);

@@ -11,7 +11,6 @@ SharedVerseText SharedVerseText::sharing(std::shared_ptr<const void> owner, cons
   SharedVerseText shared;
   // The aliasing constructor: one reference on the owner, none on the text.
   shared.text_ = std::shared_ptr<const std::u16string>(std::move(owner), &text);
-  shared.shared_ = true;
   return shared;
 }
 

@@ -33,8 +33,6 @@ class SharedVerseText {
   operator const std::u16string&() const { return str(); }
   operator std::u16string_view() const { return str(); }
   std::size_t size() const { return str().size(); }
-  // True when the text is the edition's own, not a copy.
-  bool isShared() const { return shared_; }
 
   // By content, however it is held.
   bool operator==(const SharedVerseText& other) const { return str() == other.str(); }
@@ -45,8 +43,8 @@ class SharedVerseText {
  private:
   static const std::u16string& empty();
 
+  // Sixteen bytes a hit: no flag beside it.
   std::shared_ptr<const std::u16string> text_;
-  bool shared_ = false;
 };
 
 }  // namespace lumenar

@@ -235,7 +235,6 @@ TEST(SearchBackendTextsTest, HitsShareTheirVerseTextsAndKeepThemAlive) {
       outcomes.push_back(outcome.value());
       ASSERT_EQ(keysOf(outcomes.back()), (std::vector<std::int64_t>{c.key}));
       const SearchHit& hit = outcomes.back().hits[0];
-      EXPECT_TRUE(hit.text.isShared());
       EXPECT_EQ(hit.text.str().data(), catalog.byAbbr("U")->getVerseByInternalKey(c.key)->text.data());
     }
   }
@@ -259,7 +258,7 @@ TEST(SearchBackendTextsTest, HitsCompareByTextWhereverItLives) {
   shared.text = SharedVerseText::sharing(owner, *owner);
   SearchHit own = shared;
   own.text = std::u16string(u"\U0001D50Aod so loved the world");
-  EXPECT_FALSE(own.text.isShared());
+  EXPECT_NE(own.text.str().data(), owner->data());
   EXPECT_EQ(shared, own);
   own.text = u"\U0001D50Aod so loved the World";
   EXPECT_NE(shared, own);
