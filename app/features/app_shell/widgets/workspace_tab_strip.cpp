@@ -40,6 +40,9 @@ void iconButton(Gtk::Button& button, const char* name, const char* icon, int ico
   auto* image = Gtk::make_managed<Gtk::Image>();
   image->set_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
   image->set_pixel_size(iconSize);
+  // The scroll buttons are shown by the strip alone, so show_all never
+  // reaches their icons.
+  image->show();
   button.add(*image);
 }
 
