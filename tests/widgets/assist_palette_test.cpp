@@ -66,6 +66,25 @@ TEST_F(AssistPaletteTest, TypingFiltersFoldedAndEnterRunsTheRowAfterClosing) {
   EXPECT_EQ(palette(), nullptr) << "the command ran after the palette had gone";
 }
 
+TEST_F(AssistPaletteTest, TheCardEndsWhereItsRowsEnd) {
+  openPalette();
+  auto& card = testing::find(*stack_, "palette-card");
+  auto& list = testing::find(*stack_, "palette-rows");
+  const int tallCard = card.get_allocated_height();
+  palette()->query().set_text("theme");
+  settle();
+  ASSERT_EQ(rowIds(), (Ids{"settings.theme"}));
+  // The list is its one row with 6 pixels above and below; the card ends
+  // under it.
+  auto& row = testing::find(*stack_, "palette-row-settings.theme");
+  EXPECT_EQ(list.get_allocated_height(), row.get_allocated_height() + 12);
+  int x = 0;
+  int rowBottom = 0;
+  row.translate_coordinates(card, 0, row.get_allocated_height(), x, rowBottom);
+  EXPECT_LE(card.get_allocated_height() - rowBottom, 8);
+  EXPECT_LT(card.get_allocated_height(), tallCard);
+}
+
 TEST_F(AssistPaletteTest, ArrowsBrowseGroupsAndEscapeCloses) {
   openPalette();
   tap(GDK_KEY_Down);
@@ -126,6 +145,15 @@ TEST_F(AssistPaletteTest, SheetListsTheTableAndTheNoteWithoutCopyChords) {
   }
   EXPECT_EQ(testing::find<Gtk::Label>(sheet, "shortcuts-note").get_text(),
             "No copy shortcut yet. Assign one in Settings, under Copy profiles.");
+  // As wide as a dialog may be in this window, so that rows keep to one line.
+  ASSERT_NE(sheet.get_parent(), nullptr);
+  ASSERT_TRUE(settleUntil([&] { return sheet.get_allocated_width() > 1; }));
+  EXPECT_EQ(sheet.get_parent()->get_allocated_width(), 480) << "the dialog frame";
+  const int oneLine = testing::findLabels(sheet, "Close tab").front()->get_allocated_height();
+  for (const char* action : {"Paste into the search field", "Type into the search field"}) {
+    ASSERT_EQ(testing::findLabels(sheet, action).size(), 1u) << action;
+    EXPECT_EQ(testing::findLabels(sheet, action).front()->get_allocated_height(), oneLine) << action << " wraps";
+  }
 }
 
 TEST_F(AssistPaletteTest, TheGuideOpensInTheBrowserAndAFailureSaysWhere) {

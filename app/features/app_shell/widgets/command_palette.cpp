@@ -219,6 +219,13 @@ CommandPalette::CommandPalette(const AppLocalizations& l10n, EntriesSource entri
   lifetime_.connect(signal_realize(), [this] {
     keys_ = LayerStack::of(*this).keys().add([this](const KeyStroke& stroke) { return onKey(stroke); });
   });
+  lifetime_.connect(card_.signal_size_allocate(), [this](Gtk::Allocation& allocation) {
+    if (allocation.get_height() == cardHeight_) return;
+    cardHeight_ = allocation.get_height();
+    // The layer is see-through: where a taller card stood, the workspace
+    // under it must be drawn again, not only the scrim over the old card.
+    if (Gtk::Widget* parent = get_parent()) parent->queue_draw();
+  });
   lifetime_.afterFramePainted(*this, [this] { query_.grab_focus(); });
   update();
 }

@@ -89,6 +89,7 @@ class CommandPalette : public Gtk::EventBox {
   std::vector<PaletteRow> rows_;
   bool closing_ = false;
   int windowHeight_ = 0;
+  int cardHeight_ = 0;
 
   Gtk::Box card_;
   Gtk::EventBox header_;
