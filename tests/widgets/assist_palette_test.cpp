@@ -156,6 +156,53 @@ TEST_F(AssistPaletteTest, SheetListsTheTableAndTheNoteWithoutCopyChords) {
   }
 }
 
+// "About this Bible" speaks of the active tab's edition, only when it has
+// something to show, and opens that edition's information.
+TEST_F(AssistPaletteTest, AboutThisBibleFollowsTheActiveTabsEdition) {
+  folder_.write("bibles/bible.en.cpr.ormax",
+                "---\normax:\n  type: bible\n  version: 1.0\nbible:\n  abbr: \"CPR\"\n  name: \"Noted\"\n"
+                "  language: \"en\"\n  copyright: \"Free to share.\"\n---\n1:1:1 In the beginning.\n");
+  folder_.write("bibles/bible.en.pln.ormax",
+                "---\normax:\n  type: bible\n  version: 1.0\nbible:\n  abbr: \"PLN\"\n  name: \"Plain\"\n"
+                "  language: \"en\"\n---\n1:1:1 In the beginning.\n");
+  catalog_ = AsyncValue<BibleCatalog>::withData(BibleCatalog::loadFromBiblesDirectoryNow(folder_.path("bibles")));
+  ASSERT_TRUE(catalog_->valueOrNull()->byAbbr("CPR"));
+  showWorkspace();
+  auto& tabs = container_->notifier(workspaceTabsProvider);
+  tabs.newTab(WorkspaceTabKind::reader);
+  tabs.newTab(WorkspaceTabKind::search);
+  tabs.newTabPending();
+  tabEditions_ = {{1, "CPR"}, {2, "CPR"}, {3, "PLN"}, {4, "CPR"}};
+  settle();
+
+  const struct {
+    int tab;
+    bool entry;
+  } cases[] = {{1, true}, {2, true}, {3, false}, {4, false}};
+  for (const auto& c : cases) {
+    tabs.selectTab(c.tab);
+    openPalette();
+    const Ids ids = rowIds();
+    if (c.entry) {
+      EXPECT_EQ(ids, (Ids{"new-tab", "settings", "shortcuts", "bible-info", "guide", "replay-tour"})) << c.tab;
+      EXPECT_EQ(testing::findLabels(*stack_, "About this Bible — CPR").size(), 1u) << c.tab;
+    } else {
+      EXPECT_EQ(ids, (Ids{"new-tab", "settings", "shortcuts", "guide", "replay-tour"}))
+          << "no entry for tab " << c.tab;
+    }
+    tap(GDK_KEY_Escape);
+  }
+
+  tabs.selectTab(2);
+  openPalette();
+  testing::Keyboard(*shown_).type("about");
+  settle();
+  tap(GDK_KEY_Return);
+  ASSERT_TRUE(settleUntil([&] { return !bibleInfoShown_.empty(); }));
+  EXPECT_EQ(bibleInfoShown_, (Ids{"CPR"}));
+  EXPECT_EQ(palette(), nullptr) << "the dialog opens once the palette has gone";
+}
+
 TEST_F(AssistPaletteTest, TheGuideOpensInTheBrowserAndAFailureSaysWhere) {
   assist().openUserGuide();
   EXPECT_EQ(answerLaunches(true), (Ids{"launch https://guide.example/en/docs"}));
