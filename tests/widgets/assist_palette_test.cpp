@@ -38,6 +38,13 @@ TEST_F(AssistPaletteTest, OpensOnTopLevelAndTogglesClosed) {
   openPalette();
   EXPECT_EQ(rowIds(), (Ids{"new-tab", "settings", "shortcuts", "guide", "replay-tour"}));
   EXPECT_FALSE(testing::find(*stack_, "palette-header").get_visible()) << "no header at the top level";
+  // The hint shows in the focused empty field, and goes with the first letter.
+  auto& hint = testing::find<Gtk::Label>(*stack_, "palette-query-hint");
+  EXPECT_EQ(hint.get_text(), "Go to…");
+  EXPECT_TRUE(testing::shownInTree(hint));
+  testing::Keyboard(*shown_).type("t");
+  settle();
+  EXPECT_FALSE(hint.get_visible());
   EXPECT_TRUE(stack_->shortcutsBlocked());
   assist().togglePalette();
   settle();
