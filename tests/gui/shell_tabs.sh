@@ -5,7 +5,10 @@
 # switch, Control+W closes; the kind picker turns a pending tab into the
 # chosen kind in its place; a drag reorders tabs; a tab's context menu acts
 # on that tab; 15 tabs overflow with scroll buttons and keep the active tab
-# in view; "Quit" in the app menu ends the program with status 0.
+# in view; "Quit" in the app menu ends the program with status 0. It starts
+# with a pointer file that names a folder that cannot be used: "Use
+# standard folder for this session" opens the workspace with the session
+# banner.
 set -u
 program="$1"
 # Also brings the report of where named widgets lie (widget_box).
@@ -22,9 +25,20 @@ echo '{"tour.workspaceIntroSeen": true}' >"$data_root/conf/settings.json"
 # more for each new tab.
 chips=""
 for id in $(seq 1 19); do chips+="workspace-tab-$id|"; done
+# A file where the pointer names a folder.
+echo "not a folder" >"$work/not-a-folder"
+echo "$work/not-a-folder" >"$data_root/datapath.txt"
+banner="Could not open $work/not-a-folder. This session is using the standard folder: $data_root"
 LUMENAR_TEST_REPORT_WIDGETS="${chips}new-tab-tile-search|new-tab-tile-tracker|workspace-tab-scroller|\
-workspace-tab-scroll-left-icon|workspace-tab-scroll-right-icon|Close all other tabs" start_app
+workspace-tab-scroll-left-icon|workspace-tab-scroll-right-icon|Close all other tabs|$banner" start_app
 win=$(app_window 20)
+# The choice screen's buttons stand at the foot of the window, "Use standard
+# folder for this session" first.
+eval "$(xdotool getwindowgeometry --shell "$win")"
+sleep 1
+xdotool mousemove --window "$win" 60 $((HEIGHT - 42)) click 1
+widget_box "$banner" >/dev/null
+[ "$(cat "$data_root/datapath.txt")" = "$work/not-a-folder" ] || fail "the pointer file was changed"
 
 expect_title "Search — Lumenar" 10
 chord ctrl+n
