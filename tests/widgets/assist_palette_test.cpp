@@ -152,12 +152,13 @@ TEST_F(AssistPaletteTest, SheetListsTheTableAndTheNoteWithoutCopyChords) {
   }
   EXPECT_EQ(testing::find<Gtk::Label>(sheet, "shortcuts-note").get_text(),
             "No copy shortcut yet. Assign one in Settings, under Copy profiles.");
-  // As wide as a dialog may be in this window, so that rows keep to one line.
+  // As wide as its rows ask, past the usual compact limit, so that rows keep to one line.
   ASSERT_NE(sheet.get_parent(), nullptr);
   ASSERT_TRUE(settleUntil([&] { return sheet.get_allocated_width() > 1; }));
-  EXPECT_EQ(sheet.get_parent()->get_allocated_width(), 480) << "the dialog frame";
+  EXPECT_GT(sheet.get_parent()->get_allocated_width(), 480) << "the dialog frame";
+  EXPECT_LE(sheet.get_parent()->get_allocated_width(), 640) << "the dialog frame";
   const int oneLine = testing::findLabels(sheet, "Close tab").front()->get_allocated_height();
-  for (const char* action : {"Paste into the search field", "Type into the search field"}) {
+  for (const char* action : {"Paste into the search field", "Type into the search field", "Move the selection"}) {
     ASSERT_EQ(testing::findLabels(sheet, action).size(), 1u) << action;
     EXPECT_EQ(testing::findLabels(sheet, action).front()->get_allocated_height(), oneLine) << action << " wraps";
   }

@@ -12,11 +12,13 @@ namespace lumenar {
 namespace {
 
 constexpr int kSheetMaxBodyHeight = 520;
+// Wider than other compact dialogs: each row holds an action and its keys.
+constexpr double kSheetMaxWidth = 640;
 // A wrapping label asks for little width of its own; these let a row ask for
 // its texts on one line (the dialog then gives what the window allows) and
 // keep a long keys text from crowding out its action.
 constexpr int kActionMaxChars = 48;
-constexpr int kKeysMaxChars = 22;
+constexpr int kKeysMaxChars = 40;
 
 constexpr const char* kCss = R"css(
 .lumenar-shortcuts-section-title { font-weight: 600; margin-top: 12px; margin-bottom: 4px; }
@@ -96,6 +98,7 @@ void KeyboardShortcutsSheet::update() {
 
 Completion<std::optional<bool>> showKeyboardShortcutsSheet(Gtk::Widget& anchor, Container& container) {
   return DesktopDialogShell::showCompact<bool>(anchor, [&container](DesktopDialogRoute& dialog) -> Gtk::Widget& {
+    dialog.setCompactMaxWidth(kSheetMaxWidth);
     return *Gtk::make_managed<KeyboardShortcutsSheet>(dialog, container);
   });
 }
