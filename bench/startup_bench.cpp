@@ -13,6 +13,7 @@
 // start-up of a GTK program under this display can beat.
 
 #include <benchmark/benchmark.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -101,22 +102,33 @@ RunTimes runOnce(const Launch& launch) {
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeFds[1]);
   if (spawned != 0) throw std::runtime_error("cannot start " + program);
-  FILE* report = ::fdopen(pipeFds[0], "r");
   RunTimes times;
   std::optional<double> frame;
   std::optional<double> ready;
   const auto finished = [&] { return frame && (ready || !launch.waitsForIndex); };
-  char line[4096];
-  while (!finished() && msSince(start) < std::chrono::duration<double, std::milli>(kRunTimeout).count() &&
-         std::fgets(line, sizeof line, report)) {
-    const std::string text(line);
-    if (!frame && text.find(" first-frame") != std::string::npos) frame = msSince(start);
-    if (!ready && text.find(" index-ready ") != std::string::npos) ready = msSince(start);
+  const double timeoutMs = std::chrono::duration<double, std::milli>(kRunTimeout).count();
+  // The report is read as it comes, with a deadline: a start that never
+  // writes what the run waits for must not hold the bench for ever.
+  std::string pending;
+  char chunk[4096];
+  while (!finished() && msSince(start) < timeoutMs) {
+    pollfd readable{pipeFds[0], POLLIN, 0};
+    const int waitMs = static_cast<int>(std::max(1.0, timeoutMs - msSince(start)));
+    if (::poll(&readable, 1, waitMs) <= 0) continue;
+    const ssize_t count = ::read(pipeFds[0], chunk, sizeof chunk);
+    if (count <= 0) break;
+    pending.append(chunk, static_cast<std::size_t>(count));
+    for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+      const std::string text = pending.substr(0, end);
+      pending.erase(0, end + 1);
+      if (!frame && text.find(" first-frame") != std::string::npos) frame = msSince(start);
+      if (!ready && text.find(" index-ready ") != std::string::npos) ready = msSince(start);
+    }
   }
   ::kill(pid, SIGTERM);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  std::fclose(report);
+  ::close(pipeFds[0]);
   if (!finished()) throw std::runtime_error(program + " never reported what the run waits for");
   times.firstFrameMs = *frame;
   times.indexReadyMs = ready.value_or(0);
