@@ -14,6 +14,7 @@
 
 #include "core/base/utf16.h"
 #include "core/search/profile_formatting_facade.h"
+#include "core/widgets/note_popover.h"
 #include "core/workspace/workspace_tabs_provider.h"
 #include "features/copy_profiles/providers/copy_profiles_provider.h"
 #include "features/reader/providers/reader_providers.h"
@@ -53,6 +54,26 @@ class SearchResults : public testing::SearchResultsWidgetTest {
     gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
     gtk_main_do_event(event);
     gdk_event_free(event);
+  }
+  // A press and release at a point of the rows area.
+  void clickAt(double x, double y) {
+    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+      GdkEvent* event = gdk_event_new(type);
+      event->button.window = GDK_WINDOW(g_object_ref(rows().get_window()->gobj()));
+      event->button.send_event = TRUE;
+      event->button.time = ++time_;
+      event->button.x = x;
+      event->button.y = y;
+      event->button.button = 1;
+      gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+      gtk_main_do_event(event);
+      gdk_event_free(event);
+    }
+    settle();
+  }
+  std::size_t rowOfKey(std::int64_t key) const {
+    const auto keys = state().visibleKeys();
+    return static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
   }
   void moveOverRow(std::size_t index, guint held) {
     GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
@@ -111,13 +132,13 @@ class SearchResults : public testing::SearchResultsWidgetTest {
     return text;
   }
   // What the copy assembly makes of these hits with the default profile.
-  std::string expectedCopy(std::vector<SearchHit> hits) {
+  std::string expectedCopy(std::vector<SearchHit> hits, const std::string& abbr = "KJV") {
     const CopyProfile profile = container_->read(resolvedDefaultCopyProfileProvider);
     const TypographicProfile typographic =
-        container_->read(resolvedTypographicProfileForEditionProvider(std::optional<std::string>(keyOf("KJV"))));
+        container_->read(resolvedTypographicProfileForEditionProvider(std::optional<std::string>(keyOf(abbr))));
     const ReferenceProfile reference =
         container_->read(copyReferenceProfileProvider(CopyReferenceProfileKey{profile, typographic}));
-    return utf16ToUtf8(ProfileFormattingFacade::versesToPlainText(hits, catalog_.effectiveBooksFor(keyOf("KJV")), profile,
+    return utf16ToUtf8(ProfileFormattingFacade::versesToPlainText(hits, catalog_.effectiveBooksFor(keyOf(abbr)), profile,
                                                                   std::nullopt, reference, typographic));
   }
 
@@ -350,6 +371,59 @@ TEST_F(SearchResults, ParallelEditionsShowAsColumnsWithOneSideScroll) {
   session_->toggleDisplayedEdition(keyOf("WEB"));
   settle();
   EXPECT_EQ(session_->actionEditionAbbr(), std::optional<std::string>(keyOf("KJV"))) << "a hidden pinned edition unpins";
+}
+
+// The factory WEB carries a glossary note on "Spirit" in Genesis 1:2.
+TEST_F(SearchResults, NoteMarkersInRowsOpenTheirNoteAndStayOutOfCopies) {
+  open();
+  session_->selectEdition(keyOf("WEB"));
+  search(u"Spirit");
+  const std::size_t row = rowOfKey(1001002);
+  ASSERT_LT(row, state().visibleHits->size());
+  const std::vector<ResultRowMarker> markers = panel().shownMarkers(row);
+  ASSERT_EQ(markers.size(), 1u);
+  EXPECT_EQ(markers[0].note.label, "a");
+  EXPECT_GT(markers[0].x, kResultRowInset + kResultReferenceColumnWidth) << "in the text, not over the reference";
+  const auto selectedBefore = selected();
+  clickAt(markers[0].x + markers[0].width / 2, markers[0].y + markers[0].height / 2);
+  ASSERT_NE(panel().notePopover(), nullptr) << "a click on the marker opens its note";
+  EXPECT_NE(labelTextOf("note-popover-body").find("breath, and wind"), std::string::npos);
+  EXPECT_EQ(selected(), selectedBefore) << "the marker took the click: the selection stays";
+  clickAt(20, markers[0].y + markers[0].height / 2);
+  EXPECT_TRUE(pumpUntil([this] { return panel().notePopover() == nullptr; }, turn())) << "a click beside it closes it";
+
+  clickAt(markers[0].x + 1, markers[0].y + 1);
+  ASSERT_NE(panel().notePopover(), nullptr);
+  panel().list().jumpTo(panel().list().scrollOffset() + 5);
+  settle();
+  EXPECT_EQ(panel().notePopover(), nullptr) << "the list scrolled: the popover went";
+
+  pressRow(row);
+  // The test's first clipboard owner stands at the display's own time.
+  Gtk::Clipboard::get_for_display(window_->window().get_display(), GDK_SELECTION_CLIPBOARD)->set_text("before");
+  const std::string expected = expectedCopy({(*state().visibleHits)[row]}, "WEB");
+  const std::string copied = copiedBy([this] { tap(GDK_KEY_c, GDK_CONTROL_MASK); }, expected);
+  EXPECT_EQ(copied, expected);
+  EXPECT_NE(copied.find("Spirit was hovering"), std::string::npos);
+  EXPECT_EQ(copied.find("\uFFFC"), std::string::npos) << "no marker in the copy";
+  EXPECT_EQ(copied.find("\uE000"), std::string::npos) << "no marker in the copy";
+}
+
+TEST_F(SearchResults, AnotherEditionsColumnShowsItsOwnNoteMarkers) {
+  open(1200, 700);
+  search(u"void");
+  const std::size_t row = rowOfKey(1001002);
+  ASSERT_LT(row, state().visibleHits->size());
+  EXPECT_TRUE(panel().shownMarkers(row).empty()) << "the KJV verse has no notes";
+  session_->toggleDisplayedEdition(keyOf("WEB"));
+  settle();
+  const std::vector<ResultRowMarker> markers = panel().shownMarkers(row);
+  ASSERT_EQ(markers.size(), 1u) << "the WEB column's verse carries its note";
+  EXPECT_GT(markers[0].x, kResultRowInset + kResultReferenceColumnWidth + panel().columnWidth())
+      << "in the second column";
+  clickAt(markers[0].x + markers[0].width / 2, markers[0].y + markers[0].height / 2);
+  ASSERT_NE(panel().notePopover(), nullptr);
+  EXPECT_NE(labelTextOf("note-popover-body").find("breath, and wind"), std::string::npos);
 }
 
 TEST_F(SearchResults, ANarrowListHasNoHeaderAndTallerRows) {
