@@ -71,6 +71,8 @@ class SearchResults : public testing::SearchResultsWidgetTest {
     }
     settle();
   }
+  bool hScrollShown() { return find(*window_, "virtual-list-hscrollbar").get_visible(); }
+  int hScrollHeight() { return find(*window_, "virtual-list-hscrollbar").get_allocated_height(); }
   std::size_t rowOfKey(std::int64_t key) const {
     const auto keys = state().visibleKeys();
     return static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
@@ -359,7 +361,8 @@ TEST_F(SearchResults, ParallelEditionsShowAsColumnsWithOneSideScroll) {
   search(u"loved");
   session_->toggleDisplayedEdition(keyOf("WEB"));
   settle();
-  EXPECT_EQ(panel().columnWidth(), (1000 - 168 - 24 - 40) / 2);
+  EXPECT_EQ(panel().columnWidth(), (rows().get_allocated_width() - 168 - 24 - 40) / 2)
+      << "the rows' width, less the vertical bar beside them";
   EXPECT_NE(findByName(window_->content(), "search-results-column-" + keyOf("KJV")), nullptr);
   EXPECT_NE(findByName(window_->content(), "search-results-column-" + keyOf("WEB")), nullptr);
   Gtk::Widget& action = find(*window_, "search-results-column-" + keyOf("KJV"));
@@ -431,6 +434,54 @@ TEST_F(SearchResults, ANarrowListHasNoHeaderAndTallerRows) {
   search(u"loved");
   EXPECT_FALSE(panel().wide());
   EXPECT_FALSE(findByName(window_->content(), "search-results-header")->get_visible());
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(rows().translate_coordinates(panel(), 0, 0, x, y));
+  EXPECT_EQ(y, 0) << "no band is left where the header was";
+  EXPECT_EQ(rows().get_allocated_height(), panel().get_allocated_height());
+
+  // From the wide layout down to the narrow one, the header's room goes too.
+  window_->window().resize(900, 700);
+  ASSERT_TRUE(pumpUntil([this] { return panel().wide(); }, turn()));
+  settle();
+  ASSERT_TRUE(rows().translate_coordinates(panel(), 0, 0, x, y));
+  EXPECT_EQ(y, kResultHeaderHeight);
+  window_->window().resize(480, 700);
+  ASSERT_TRUE(pumpUntil([this] { return !panel().wide(); }, turn()));
+  settle();
+  ASSERT_TRUE(rows().translate_coordinates(panel(), 0, 0, x, y));
+  EXPECT_EQ(y, 0) << "no band is left where the header was";
+}
+
+// The side scroll bar shows only while the header and rows are wider than
+// the list; the header and the rows scroll together.
+TEST_F(SearchResults, TheSideScrollBarShowsOnlyWhenTheColumnsOverflow) {
+  struct Case {
+    const char* name;
+    int width;
+    bool parallel;
+    bool overflows;
+  };
+  for (const Case& c : {Case{"one edition, wide", 1280, false, false}, Case{"one edition, narrow", 500, false, false},
+                        Case{"two editions that fit", 1000, true, false},
+                        Case{"two editions under 200 each", 600, true, true},
+                        Case{"two editions, narrow", 400, true, true}}) {
+    open(c.width, 600);
+    search(u"loved");
+    if (c.parallel) session_->toggleDisplayedEdition(keyOf("WEB"));
+    settle();
+    EXPECT_EQ(hScrollShown(), c.overflows) << c.name;
+    EXPECT_EQ(rows().get_allocated_height() + (c.overflows ? hScrollHeight() : 0) +
+                  (panel().wide() ? kResultHeaderHeight : 0),
+              panel().get_allocated_height())
+        << c.name << ": the rows take the rest of the height";
+    if (c.overflows) {
+      panel().list().setHorizontalOffset(20);
+      settle();
+      EXPECT_EQ(panel().list().horizontalOffset(), 20) << c.name;
+    }
+    TearDown();
+  }
 }
 
 }  // namespace

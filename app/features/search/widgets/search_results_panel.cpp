@@ -175,7 +175,9 @@ SearchResultsPanel::SearchResultsPanel(SearchResultsPanelCallbacks callbacks)
   lifetime_.connect(rows.signal_button_release_event(), [this](GdkEventButton* e) { return onRelease(e); }, false);
   lifetime_.connect(rows.signal_motion_notify_event(), [this](GdkEventMotion* e) { return onMotion(e); });
   lifetime_.connect(rows.signal_key_press_event(), [this](GdkEventKey* e) { return onKey(e); }, false);
-  lifetime_.connect(signal_size_allocate(), [this](Gtk::Allocation& a) { relayoutForWidth(a.get_width()); });
+  // The layout follows the rows' own width: the vertical bar beside them is
+  // not room for the columns.
+  lifetime_.connect(rows.signal_size_allocate(), [this](Gtk::Allocation& a) { relayoutForWidth(a.get_width()); });
   // The popover stands by its marker: once the rows move, it goes.
   lifetime_.connect(list_.signalScrolled(), [this] {
     if (notePopover_ != nullptr) notePopover_->dismiss();
@@ -237,8 +239,12 @@ void SearchResultsPanel::relayoutForWidth(int width) {
                                    (showColumnsButton() ? kResultColumnsButtonSize : 0)
                                 : 2 * kResultRowInset + static_cast<int>(shown) * column;
   list_.setContentWidth(content);
-  header_.set_visible(wide);
-  if (headerChanged) rebuildHeader();
+  // Called while the rows are given their size: a header shown, hidden or
+  // refilled now would keep its old room until something else resized the
+  // list, so it changes right after this layout pass.
+  if (headerChanged || header_.get_visible() != wide) {
+    lifetime_.idle(headerSync_, [this] { rebuildHeader(); }, Glib::PRIORITY_HIGH_IDLE);
+  }
   if (changed) list_.invalidateRows();
 }
 

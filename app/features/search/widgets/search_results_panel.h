@@ -137,6 +137,7 @@ class SearchResultsPanel : public Gtk::Box, private VirtualListDelegate {
   std::optional<std::pair<std::size_t, std::int64_t>> pressedMarker_;
   NotePopover* notePopover_ = nullptr;
 
+  Lifetime::Slot headerSync_;
   Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL};
   std::vector<std::string> headerShows_;
   VirtualList list_;
