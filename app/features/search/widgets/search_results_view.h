@@ -71,10 +71,9 @@ class SearchResultsView : public Gtk::Box {
   WidgetLifetime lifetime_;
 };
 
-// The view as a search tab's results pane. Once the tab body holds it, it
-// takes over the body's query field (found by its name, "search-query") for
-// the query focus layer, and puts the copy typography button into the query
-// bar's copy slot ("search-copy-slot").
+// The view as a search tab's results pane. The tab hands it its query field
+// (for the query focus layer) and the query bar's copy slot, where it puts
+// the copy typography button.
 std::unique_ptr<SearchResultsPane> makeSearchResultsViewPane(lumenar::Container& container, SearchTabSession& session);
 
 }  // namespace lumenar
