@@ -10,6 +10,7 @@
 #include "features/copy_profiles/providers/copy_profiles_provider.h"
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/search/widgets/search_results_actions.h"
+#include "features/search/widgets/search_results_report.h"
 #include "l10n/app_localizations.h"
 
 namespace lumenar {
@@ -58,6 +59,7 @@ SearchResultsView::SearchResultsView(lumenar::Container& container, SearchTabSes
   attachKeys();
   show_all();
   refresh();
+  reportSearchResultsWhenAsked(*this, container_, session_.tabId());
 }
 
 void SearchResultsView::attachKeys() {
