@@ -101,7 +101,6 @@ class SearchResultsReporter {
   }
 
   void poll() {
-    if (!view_.get_mapped()) return;
     SearchResultsPanel& panel = view_.panel();
     const SearchResultsPanelInput& input = panel.input();
     VirtualList& list = panel.list();
@@ -158,6 +157,8 @@ class SearchResultsReporter {
       write(line);
     }
 
+    // Another tab in front: nothing of this one can be clicked.
+    if (!view_.get_mapped()) return;
     std::string places = "places";
     Gtk::DrawingArea& rows = list.rowsArea();
     std::size_t reported = 0;
