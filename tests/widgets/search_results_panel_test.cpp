@@ -119,6 +119,10 @@ class SearchResults : public testing::SearchResultsWidgetTest {
   // same display may take the clipboard meanwhile: then act runs again, up
   // to three times, until the text is the one expected.
   std::string copiedBy(const std::function<void()>& act, const std::string& expected) {
+    // The harness's key events run a little ahead of the display's clock, and
+    // the display ignores a first claim of the clipboard from the future:
+    // this process claims it now, so that the copy only replaces the text.
+    Gtk::Clipboard::get_for_display(window_->window().get_display(), GDK_SELECTION_CLIPBOARD)->set_text("before");
     std::string text;
     for (int attempt = 0; attempt < 3 && text != expected; ++attempt) {
       act();
@@ -402,8 +406,6 @@ TEST_F(SearchResults, NoteMarkersInRowsOpenTheirNoteAndStayOutOfCopies) {
   EXPECT_EQ(panel().notePopover(), nullptr) << "the list scrolled: the popover went";
 
   pressRow(row);
-  // The test's first clipboard owner stands at the display's own time.
-  Gtk::Clipboard::get_for_display(window_->window().get_display(), GDK_SELECTION_CLIPBOARD)->set_text("before");
   const std::string expected = expectedCopy({(*state().visibleHits)[row]}, "WEB");
   const std::string copied = copiedBy([this] { tap(GDK_KEY_c, GDK_CONTROL_MASK); }, expected);
   EXPECT_EQ(copied, expected);
