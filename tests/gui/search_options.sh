@@ -2,8 +2,10 @@
 # The options row in the real program: the combine and affix menus open on
 # click, set their option and rerun the search; the three "Ignore …" chips
 # toggle their flag and rerun it; options changed between two searches come
-# back with each frame of the history; with "search.optionsOpenOnHover" the
-# menus open under the pointer and close when it leaves.
+# back with each frame of the history. Then, in French with
+# "search.optionsOpenOnHover": the menus open under the pointer, a choice in
+# them reruns the search, leaving closes them; the page's texts and the
+# summary's seconds with a decimal comma.
 set -u
 program="$1"
 . "$(dirname "$0")/gui_common.sh"
@@ -28,6 +30,8 @@ shot search-options-combine
 click_on combine2
 wait_state "menu=none" 10
 wait_state ",phrase," 10
+# The rerun is a search of its own: a second frame.
+wait_state "back=1" 30
 wait_state "searching=0" 30
 last_state | grep -qF "summary=" || fail "no summary after the rerun"
 
@@ -64,27 +68,46 @@ wait_state "query=light |" 10
 last_state | grep -qF "options=full,phrase,$after" || fail "the second frame's options: $(last_state)"
 keys alt+Left
 wait_state "query=loved |" 10
-frames_options="$(last_state | grep -oE 'options=[a-z]+,[a-zA-Z]+,[01]{3}')"
-[ "$frames_options" = "options=full,phrase,$after" ] ||
-  echo "note: the first frame recorded its options at its own run: $frames_options"
+last_state | grep -qF "options=full,phrase,$after" || fail "the last rerun's options: $(last_state)"
+# Back to the first search of "loved": the options it ran with.
+for ((i = 0; i < 10; i++)); do
+  last_state | grep -qF "back=0" && break
+  keys alt+Left
+  sleep 0.3
+done
+wait_state "back=0 forward=1" 10
+last_state | grep -qF "$initial_options " || fail "the first frame's options: $(last_state), ran with $initial_options"
 
-# On hover: the pointer opens the menu, the next button swaps it, leaving
-# closes it.
+# On hover, in French: the pointer opens the menu, the next button swaps it,
+# a choice reruns the search, leaving closes it.
 kill "$app"
 wait "$app" 2>/dev/null
 : >"$work/app.log"
-preset_settings '"search.optionsOpenOnHover": true'
+preset_settings '"search.optionsOpenOnHover": true, "ui.locale": "fr"'
 start_search_app
 wait_state "focus=query" 30
+wait_state "message=Saisissez une recherche pour voir les résultats |" 10
+type_text "light"
+keys Return
+wait_state "area=results" 60
+wait_state "searching=0" 30
+last_state | grep -qE 'summary=[0-9]+ versets trouvés \([0-9]+ occurrences de mot clé\) en [0-9]+,[0-9]{2} sec\. : light \|' ||
+  fail "French summary: $(last_state)"
 hover_on combine
 wait_state "menu=combine" 10
 hover_on affix
 wait_state "menu=affix" 10
-hover_on affix1
+hover_on affix0
 sleep 0.3
 last_state | grep -qF "menu=affix" || fail "moving into the menu closed it"
 xdotool click 1
-wait_state "options=prefix," 10
+wait_state "options=full," 10
+wait_state "back=1" 30
+wait_state "searching=0" 30
 move_to 600 600
 wait_state "menu=none" 10
+click_on query
+type_query "zzzqqq"
+keys Return
+wait_state "message=Aucun verset ne correspond. |" 30
 echo "ok"

@@ -2,7 +2,8 @@
 // backend whose searches the test answers: running from the field, the
 // summary line, the title, the focus, the history walk with its buttons and
 // keys, the options row's menus on click and on hover, the flag chips, the
-// scope button and its picker, and what a failed catalog shows.
+// scope button and its picker with the panel's place, what a failed catalog
+// shows, and the catalog's skipped files on the standalone pages.
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <gtkmm/togglebutton.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,9 @@
 #include "core/theme/model/app_theme.h"
 #include "core/widgets/layer_stack.h"
 #include "core/workspace/workspace_tabs_provider.h"
+#include "features/reader/screens/reader_screen.h"
 #include "features/search/providers/search_providers.h"
+#include "features/search/screens/search_screen.h"
 #include "features/search/screens/search_tab_view.h"
 #include "features/search/widgets/search_reference_list.h"
 #include "features/settings/providers/workspace_settings_provider.h"
@@ -114,6 +118,13 @@ class SearchTabTest : public ::testing::Test {
   static std::string childText(Gtk::Button& button) {
     auto* label = dynamic_cast<Gtk::Label*>(button.get_child());
     return label ? std::string(label->get_text()) : std::string();
+  }
+  // The widget's box in the window's coordinates.
+  Gdk::Rectangle boxOf(Gtk::Widget& widget) {
+    int x = 0;
+    int y = 0;
+    widget.translate_coordinates(*widget.get_toplevel(), 0, 0, x, y);
+    return Gdk::Rectangle(x, y, widget.get_allocated_width(), widget.get_allocated_height());
   }
   Gtk::Widget* panel() { return testing::findByName(*shown_->content().get_toplevel(), "search-drop-down-panel"); }
   Gtk::Widget& inWindow(const std::string& name) {
@@ -338,11 +349,72 @@ TEST_F(SearchTabTest, TheScopeButtonFollowsTheQueryAndThePickerRewritesIt) {
   EXPECT_FALSE(tab_->session().state().scopeOverlayExpanded);
 }
 
+// 360 wide, 4 below the button: on its left edge where that fits in the
+// window, else with their right edges meeting. At 1100 the options row
+// leaves room right of the button; at 900 and 640 it does not.
+TEST_F(SearchTabTest, TheScopePanelHangsBelowTheButtonInsideTheWindow) {
+  std::set<bool> alignments;
+  for (int windowWidth : {1100, 900, 640}) {
+    SCOPED_TRACE(windowWidth);
+    open(std::nullopt, windowWidth);
+    SearchScopeButton& scope = tab_->omnibox().optionsEditor().scopeButton();
+    click(scope);
+    ASSERT_NE(panel(), nullptr);
+    const Gdk::Rectangle button = boxOf(scope);
+    const Gdk::Rectangle picker = boxOf(inWindow("search-scope-picker"));
+    EXPECT_EQ(picker.get_width(), 360);
+    EXPECT_EQ(picker.get_y(), button.get_y() + button.get_height() + 4);
+    const bool alignLeft = button.get_x() + 360 <= windowWidth - 8;
+    alignments.insert(alignLeft);
+    if (alignLeft) {
+      EXPECT_EQ(picker.get_x(), button.get_x());
+    } else {
+      EXPECT_EQ(picker.get_x() + 360, button.get_x() + button.get_width());
+    }
+    EXPECT_LE(picker.get_x() + 360, windowWidth - 8);
+    click(query());
+    TearDown();
+  }
+  EXPECT_EQ(alignments.size(), 2u) << "both placements were seen";
+}
+
 TEST_F(SearchTabTest, AFailedCatalogShowsItsBannerAndNoOptionsWithoutBooks) {
   open(AsyncValue<BibleCatalog>::withError(std::make_exception_ptr(RuntimeError("disk gone")), "disk gone"));
   EXPECT_TRUE(find<Gtk::Widget>(shown_->content(), "search-catalog-banner").get_visible());
   EXPECT_EQ(tab_->bodyModel().catalogErrorBanner, "Could not load bundled Bibles: disk gone");
   EXPECT_FALSE(tab_->omnibox().optionsEditor().scopeButton().get_visible());
+}
+
+// The standalone search and reader pages show the files the catalog skipped
+// under their title, and nothing while it skipped none.
+TEST(StandalonePagesTest, ShowTheCatalogsSkippedFiles) {
+  LUMENAR_REQUIRE_GTK();
+  using PageMaker = std::function<Gtk::Widget*(Container&)>;
+  const std::vector<std::pair<const char*, PageMaker>> pages = {
+      {"search", [](Container& c) -> Gtk::Widget* { return Gtk::make_managed<SearchScreen>(c); }},
+      {"reader", [](Container& c) -> Gtk::Widget* { return Gtk::make_managed<ReaderScreen>(c, nullptr); }},
+  };
+  for (bool broken : {false, true}) {
+    for (const auto& [name, make] : pages) {
+      SCOPED_TRACE(std::string(name) + (broken ? " with a skipped file" : ""));
+      SearchWorld world;
+      world.addEdition("bible.kjv.ormax", editionDocument("KJV", "en", "1:1:1 In the beginning\n"));
+      if (broken) world.addEdition("bible.broken.ormax", "not a document");
+      ManualEventLoop loop;
+      Container container(loop, world.overrides());
+      auto* stack = Gtk::make_managed<LayerStack>(*make(container));
+      testing::TestWindow shown(*stack, 900, 600);
+      shown.show([&] { loop.drain(); });
+      testing::pumpPending([&] { loop.drain(); });
+      auto& banner = find<Gtk::Widget>(shown.content(), "catalog-load-issues-banner");
+      EXPECT_EQ(banner.get_visible(), broken);
+      if (broken) {
+        const std::string text = find<Gtk::Label>(shown.content(), "catalog-load-issues-banner-text").get_text();
+        EXPECT_EQ(text.rfind("Some files could not be loaded.", 0), 0u) << text;
+        EXPECT_NE(text.find("bible.broken.ormax"), std::string::npos) << text;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -201,5 +201,23 @@ TEST(ScopePicker, ThePanelFitsBelowTheButtonInsideTheWindow) {
   EXPECT_EQ(layout.booksMaxHeight, 606 - (32 * 2 + 8 + 4 + 6)) << "two rows of presets";
 }
 
+TEST(ScopePicker, ChipsWrapIntoRowsOfTheColumnsWidth) {
+  struct Case {
+    std::vector<double> widths;
+    double available;
+    std::vector<std::size_t> rows;
+  };
+  const std::vector<Case> cases = {
+      {{}, 100, {}},
+      {{30, 30, 30}, 100, {3}},          // 30 + 4 + 30 + 4 + 30 = 98
+      {{30, 30, 34}, 100, {2, 1}},       // the third would end at 102
+      {{120, 20, 20}, 100, {1, 2}},      // wider than the row: a row of its own
+      {{20, 120, 20}, 100, {1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(wrapIntoRows(c.widths, c.available, 4), c.rows);
+  }
+}
+
 }  // namespace
 }  // namespace lumenar

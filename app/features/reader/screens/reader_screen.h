@@ -1,7 +1,8 @@
 #pragma once
 
 // The page of the route "/reader": a reader tab body (tab 0, which renames
-// no workspace tab) under a bar titled "Reader", outside the workspace.
+// no workspace tab) under a bar titled "Reader" and the band of the
+// catalog's skipped files, outside the workspace.
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
@@ -9,6 +10,7 @@
 #include <functional>
 
 #include "core/state/container.h"
+#include "features/app_shell/widgets/workspace_banners.h"
 #include "features/reader/screens/reader_tab_view.h"
 
 namespace lumenar {
@@ -19,6 +21,7 @@ class ReaderScreen : public Gtk::Box {
 
  private:
   Gtk::Label title_;
+  BibleCatalogLoadIssuesBanner loadIssues_;
   ReaderTabView tab_;
 };
 

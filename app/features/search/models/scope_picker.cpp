@@ -10,7 +10,6 @@ namespace lumenar {
 
 namespace {
 
-constexpr double kDefaultButtonWidth = 148;
 constexpr std::size_t kMostBooksNamed = 3;
 
 std::string decimalDigits(std::size_t value) {
@@ -34,20 +33,11 @@ ScopeBookColumn columnOf(std::string title, BookListView books, std::int64_t fir
   return column;
 }
 
-// Rows of preset chips: left to right, 6 apart; a chip that would end past
-// the panel's inner width starts a new row.
+// Rows of preset chips: each is its text and 16 wide, 6 apart.
 int presetRows(const double (&textWidths)[3], double innerWidth) {
-  int rows = 1;
-  double x = 0;
-  for (double textWidth : textWidths) {
-    const double chip = textWidth + 16;
-    if (x > 0 && x + chip > innerWidth) {
-      ++rows;
-      x = 0;
-    }
-    x += chip + 6;
-  }
-  return rows;
+  std::vector<double> chips;
+  for (double textWidth : textWidths) chips.push_back(textWidth + 16);
+  return static_cast<int>(wrapIntoRows(chips, innerWidth, 6).size());
 }
 
 }  // namespace
@@ -143,7 +133,7 @@ ScopePickerState ScopePickerEdits::open(const ScopePickerState& state, std::opti
   ScopePickerState next;
   next.open = true;
   next.draft = committedSelection();
-  next.openButtonWidth = buttonWidth.value_or(kDefaultButtonWidth);
+  next.openButtonWidth = buttonWidth.value_or(kScopeButtonMinWidth);
   return next;
 }
 
@@ -211,7 +201,7 @@ ScopeOverlayLayout layoutScopeOverlay(const ScopeOverlayGeometry& g) {
   // the window allows, never one that overflows it.
   const double widest = std::max(g.windowWidth - 16, 0.0);
   ScopeOverlayLayout layout;
-  layout.width = std::min(std::max(wanted, kDefaultButtonWidth), widest);
+  layout.width = std::min(std::max(wanted, kScopeButtonMinWidth), widest);
   if (g.buttonX + layout.width <= g.windowWidth - 8) {
     layout.alignLeft = true;
   } else if (g.buttonX + g.buttonWidth - layout.width >= 8) {
@@ -226,6 +216,20 @@ ScopeOverlayLayout layoutScopeOverlay(const ScopeOverlayGeometry& g) {
   layout.booksMaxHeight = layout.maxHeight - (32.0 * rows + 8 + 4.0 * (rows - 1) + 6);
   layout.columnWidth = (layout.width - 16 - 8) / 2;
   return layout;
+}
+
+std::vector<std::size_t> wrapIntoRows(const std::vector<double>& widths, double available, double gap) {
+  std::vector<std::size_t> rows;
+  double x = 0;
+  for (double width : widths) {
+    if (rows.empty() || (x > 0 && x + width > available)) {
+      rows.push_back(0);
+      x = 0;
+    }
+    ++rows.back();
+    x += width + gap;
+  }
+  return rows;
 }
 
 }  // namespace lumenar

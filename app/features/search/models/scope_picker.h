@@ -25,6 +25,9 @@ namespace lumenar {
 
 using SelectableBookUids = std::optional<std::vector<std::int64_t>>;
 
+// The scope button is never narrower; nor is the panel.
+inline constexpr double kScopeButtonMinWidth = 148;
+
 // Whether the button shows at all: only with a book list.
 inline bool scopeButtonVisible(BookListView books) { return !books.empty(); }
 
@@ -173,5 +176,10 @@ struct ScopeOverlayGeometry {
 };
 
 ScopeOverlayLayout layoutScopeOverlay(const ScopeOverlayGeometry& geometry);
+
+// A wrapping flow: the items of these widths laid left to right, `gap`
+// apart; an item that would end past `available` starts a new row (an item
+// wider than a row has one to itself). The number of items of each row.
+std::vector<std::size_t> wrapIntoRows(const std::vector<double>& widths, double available, double gap);
 
 }  // namespace lumenar

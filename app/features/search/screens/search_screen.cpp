@@ -11,6 +11,7 @@ namespace lumenar {
 SearchScreen::SearchScreen(lumenar::Container& container, std::function<void(Gtk::Widget&)> manageEditions)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       container_(container),
+      loadIssues_(container),
       tab_(Gtk::make_managed<SearchTabView>(container, kStandaloneSearchTabId, makeSearchResultsViewPane,
                                             std::move(manageEditions))) {
   set_name("search-screen");
@@ -23,6 +24,7 @@ SearchScreen::SearchScreen(lumenar::Container& container, std::function<void(Gtk
   title_.set_margin_bottom(4);
   title_.get_style_context()->add_class(textStyleCssClass(TextStyleRole::titleLarge));
   pack_start(title_, Gtk::PACK_SHRINK);
+  pack_start(loadIssues_, Gtk::PACK_SHRINK);
   pack_start(*tab_, Gtk::PACK_EXPAND_WIDGET);
   const auto setTitle = [this] { title_.set_text(AppLocalizations(container_.read(effectiveUiLocaleProvider)).searchPageTitle()); };
   setTitle();

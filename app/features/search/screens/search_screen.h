@@ -1,8 +1,9 @@
 #pragma once
 
 // The standalone search page of the route "/search": a title bar reading
-// "Search" above one search tab with tab id 0, which always counts as the
-// active tab and never names a workspace tab.
+// "Search", the band of the catalog's skipped files, and one search tab with
+// tab id 0, which always counts as the active tab and never names a
+// workspace tab.
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
@@ -11,6 +12,7 @@
 
 #include "core/state/container.h"
 #include "core/widgets/widget_lifetime.h"
+#include "features/app_shell/widgets/workspace_banners.h"
 #include "features/search/screens/search_tab_view.h"
 
 namespace lumenar {
@@ -25,6 +27,7 @@ class SearchScreen : public Gtk::Box {
  private:
   lumenar::Container& container_;
   Gtk::Label title_;
+  BibleCatalogLoadIssuesBanner loadIssues_;
   SearchTabView* tab_;
   WidgetLifetime lifetime_;
 };

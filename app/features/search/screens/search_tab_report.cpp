@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 #include "core/base/utf16.h"
+#include "core/widgets/layer_stack.h"
 #include "core/workspace/workspace_tabs_provider.h"
 #include "features/search/providers/search_providers.h"
 #include "features/search/widgets/search_reference_list.h"
@@ -104,6 +106,36 @@ class SearchTabReporter {
     return nullptr;
   }
 
+  // Every widget of that name under root, in tree order.
+  static void allNamed(Gtk::Widget* root, const std::string& name, std::vector<Gtk::Widget*>& found) {
+    if (!root) return;
+    if (root->get_name() == name) found.push_back(root);
+    if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
+      for (Gtk::Widget* child : container->get_children()) allNamed(child, name, found);
+    }
+  }
+
+  // The rows of an open popup menu of the window (the edition selector's):
+  // "menurow<i>=x,y", "menulabel<i>=<its text, blanks as _>" and
+  // "menucheck<i>=1" on the checked one.
+  void addMenuRows(std::string& line) {
+    LayerStack* stack = LayerStack::find(tab_);
+    if (!stack) return;
+    std::vector<Gtk::Widget*> rows;
+    allNamed(stack, "desktop-menu-row", rows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const std::string index = std::to_string(i);
+      addCentre(line, "menurow" + index, rows[i]);
+      std::string text;
+      if (auto* label = dynamic_cast<Gtk::Label*>(named(rows[i], "desktop-menu-label"))) text = label->get_text();
+      for (char& c : text) {
+        if (c == ' ' || c == '=' || c == ',') c = '_';
+      }
+      line += " menulabel" + index + "=" + text;
+      if (named(rows[i], "desktop-menu-check")) line += " menucheck" + index + "=1";
+    }
+  }
+
   void pollLayout() {
     SearchOmnibox& bar = tab_.omnibox();
     SearchOptionsEditor& editor = bar.optionsEditor();
@@ -118,6 +150,7 @@ class SearchTabReporter {
     addCentre(line, "accents", &editor.flagChip(SearchOptionFlag::ignoreAccents));
     addCentre(line, "punctuation", &editor.flagChip(SearchOptionFlag::ignorePunctuation));
     addCentre(line, "scope", &editor.scopeButton());
+    addCentre(line, "edition", &bar.editionSelector());
     for (SearchDropDown* menu : {&editor.combineMenu(), &editor.affixMenu(), &editor.scopeButton().dropDown()}) {
       Gtk::Widget* panel = menu->panel();
       if (!panel) continue;
@@ -132,6 +165,7 @@ class SearchTabReporter {
         addCentre(line, "book" + std::to_string(uid), named(panel, "search-scope-book-" + std::to_string(uid)));
       }
     }
+    addMenuRows(line);
     if (line == lastLayout_) return;
     lastLayout_ = line;
     write(line);
@@ -163,7 +197,8 @@ class SearchTabReporter {
         " | scope=" + labelOf(tab_.omnibox().optionsEditor().scopeButton()) + " | query=" +
         std::string(tab_.omnibox().queryField().get_text()) + " | title=" + titleOf() +
         " | summary=" + (tab_.summaryLine().get_visible() ? tab_.summaryLine().plainText() : "") + " | first=" + first +
-        " |";
+        " | selector=" + (tab_.omnibox().editionSlot().get_visible() ? tab_.omnibox().editionSelector().effectiveAbbr() : "") +
+        " | message=" + tab_.resultsMessage() + " |";
     if (line == last_) return;
     last_ = line;
     write(line);

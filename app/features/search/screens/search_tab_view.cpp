@@ -187,6 +187,19 @@ bool SearchTabView::isActiveTab() const {
   return isActiveSearchTab(tabId_, container_.read(workspaceTabsProvider).activeTabId);
 }
 
+std::string SearchTabView::resultsMessage() const {
+  switch (body_.results) {
+    case SearchResultsArea::placeholder:
+      return placeholderText_.get_text();
+    case SearchResultsArea::noMatches:
+      return noMatches_.get_text();
+    case SearchResultsArea::nothing:
+    case SearchResultsArea::results:
+      break;
+  }
+  return {};
+}
+
 void SearchTabView::runSearch(SearchRunFlags flags) { session_->runSearch(flags).detach(); }
 
 // The tab's keys go through the window's dispatcher: the focused control

@@ -45,6 +45,9 @@ class SearchTabView : public Gtk::Overlay {
   SearchSummaryLine& summaryLine() { return summary_; }
   SearchResultsPane& resultsPane() { return *pane_; }
   const SearchTabBodyModel& bodyModel() const { return body_; }
+  // The text the results area shows instead of results ("Type a search to
+  // see results", "No verses matched."), or nothing.
+  std::string resultsMessage() const;
 
   // Searches as Primary+Enter does.
   void runSearch(SearchRunFlags flags = {});

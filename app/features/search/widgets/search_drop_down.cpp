@@ -19,7 +19,6 @@ constexpr const char* kCss = R"(
   border-radius: 8px;
   border: 1px solid @lumenar_outline_variant;
   box-shadow: 0 3px 8px alpha(@lumenar_shadow, 0.3);
-  margin: 0 8px 8px 8px;
 }
 )";
 
@@ -149,8 +148,12 @@ void SearchDropDown::show() {
   panel_->get_style_context()->add_class("lumenar-search-drop-down");
   panel_->set_halign(Gtk::ALIGN_START);
   panel_->set_valign(Gtk::ALIGN_START);
-  // The stylesheet's 8-pixel margin gives room to the shadow.
-  panel_->set_margin_start(std::max(0, x - 8));
+  const Gdk::Rectangle buttonBox(x, y, button_.get_allocated_width(), button_.get_allocated_height());
+  const std::optional<int> left =
+      hooks_.place ? std::optional<int>(hooks_.place(buttonBox, stack->get_allocated_width(),
+                                                     stack->get_allocated_height()))
+                   : std::nullopt;
+  panel_->set_margin_start(std::max(0, left.value_or(x)));
   panel_->set_margin_top(y + button_.get_allocated_height() + kPanelGap);
   panel_->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
   // The panel's and the gesture's handlers end with them, and both go
@@ -173,7 +176,7 @@ void SearchDropDown::show() {
   int natural = 0;
   panel_->get_preferred_width(minimum, natural);
   const int room = stack->get_allocated_width() - (natural - panel_->get_margin_start());
-  if (panel_->get_margin_start() > room) panel_->set_margin_start(std::max(0, room));
+  if (!left && panel_->get_margin_start() > room) panel_->set_margin_start(std::max(0, room));
   stack->addLayer(*panel_, {.blocksShortcuts = false});
   outsidePress_ = Gtk::GestureMultiPress::create(*stack);
   outsidePress_->set_propagation_phase(Gtk::PHASE_CAPTURE);

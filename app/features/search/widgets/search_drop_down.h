@@ -26,6 +26,11 @@ struct SearchDropDownHooks {
   // The row's claim and release of the open menu.
   std::function<void(SearchOptionsMenuKind)> claim;
   std::function<void(SearchOptionsMenuKind)> release;
+  // Where the panel's left edge goes in the window's layer stack, from the
+  // button's box there and the stack's size; asked each time it opens,
+  // before `fill`. Without it the panel hangs below the button's left edge,
+  // moved left where it would pass the window's right edge.
+  std::function<int(const Gdk::Rectangle& button, int stackWidth, int stackHeight)> place;
   // Fills the panel each time it opens; the panel is empty then.
   std::function<void(Gtk::EventBox& panel)> fill;
   // The panel opened, or closed (after it has gone).

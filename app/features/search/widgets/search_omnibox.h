@@ -55,6 +55,7 @@ class SearchOmnibox : public Gtk::Box {
   SearchOptionsEditor& optionsEditor() { return options_; }
   // Where the edition selector and its information button go.
   Gtk::Box& editionSlot() { return editionSlot_; }
+  BibleEditionSelector& editionSelector() { return selector_; }
   // Where the Copy button goes.
   Gtk::Box& copySlot() { return copySlot_; }
   const SearchOmniboxModel& model() const { return model_; }

@@ -11,6 +11,8 @@ namespace lumenar {
 namespace {
 
 constexpr int kMenuMinWidth = 160;
+constexpr double kItemGap = 8;
+constexpr double kLineGap = 4;
 
 constexpr const char* kCss = R"(
 .lumenar-search-option-button {
@@ -90,13 +92,7 @@ SearchOptionsEditor::SearchOptionsEditor(lumenar::Container& container,
       }()) {
   installKitStylesheet("search-options-editor", kCss);
   set_name("search-options-editor");
-  set_selection_mode(Gtk::SELECTION_NONE);
-  set_column_spacing(8);
-  set_row_spacing(4);
-  set_homogeneous(false);
-  set_max_children_per_line(4);
   set_valign(Gtk::ALIGN_START);
-  set_min_children_per_line(2);
   buildMenu(combine_, SearchOptionsMenuKind::combine, "search-combine-button");
   buildMenu(affix_, SearchOptionsMenuKind::affix, "search-affix-button");
   chipGroup_.set_spacing(4);
@@ -120,10 +116,68 @@ SearchOptionsEditor::SearchOptionsEditor(lumenar::Container& container,
 }
 
 void SearchOptionsEditor::addItem(Gtk::Widget& child) {
-  child.set_valign(Gtk::ALIGN_CENTER);
-  child.set_halign(Gtk::ALIGN_START);
-  add(child);
-  get_children().back()->set_can_focus(false);
+  items_.push_back(&child);
+  child.set_parent(*this);
+}
+
+std::vector<Gtk::Widget*> SearchOptionsEditor::layoutChildren() { return items_; }
+
+// The controls are members; GTK takes them out only while the row is
+// destroyed.
+void SearchOptionsEditor::on_remove(Gtk::Widget* child) {
+  std::erase(items_, child);
+  child->unparent();
+}
+
+std::vector<Gtk::Widget*> SearchOptionsEditor::shownItems() const {
+  std::vector<Gtk::Widget*> shown;
+  for (Gtk::Widget* item : items_) {
+    if (item->get_visible()) shown.push_back(item);
+  }
+  return shown;
+}
+
+std::vector<DesktopSize> SearchOptionsEditor::sizesOf(const std::vector<Gtk::Widget*>& items) const {
+  std::vector<DesktopSize> sizes;
+  for (Gtk::Widget* item : items) {
+    int minimum = 0;
+    int width = 0;
+    int height = 0;
+    item->get_preferred_width(minimum, width);
+    item->get_preferred_height_for_width(width, minimum, height);
+    sizes.push_back({static_cast<double>(width), static_cast<double>(height)});
+  }
+  return sizes;
+}
+
+void SearchOptionsEditor::preferredWidth(int& minimum, int& natural) const {
+  const std::vector<DesktopSize> sizes = sizesOf(shownItems());
+  double widest = 0;
+  for (const DesktopSize& size : sizes) widest = std::max(widest, size.width);
+  minimum = static_cast<int>(widest);
+  natural = static_cast<int>(desktopWrapLayout(sizes, 1e9, kItemGap, kLineGap).size.width);
+}
+
+void SearchOptionsEditor::preferredHeightFor(int width, int& minimum, int& natural) const {
+  minimum = natural = static_cast<int>(desktopWrapLayout(sizesOf(shownItems()), width, kItemGap, kLineGap).size.height);
+}
+
+// Each control centred on its line's height.
+void SearchOptionsEditor::place(const Gtk::Allocation& allocation) {
+  const std::vector<Gtk::Widget*> shown = shownItems();
+  const std::vector<DesktopSize> sizes = sizesOf(shown);
+  const DesktopWrapLayout layout = desktopWrapLayout(sizes, allocation.get_width(), kItemGap, kLineGap);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    double lineHeight = 0;
+    for (std::size_t j = 0; j < shown.size(); ++j) {
+      if (layout.origins[j].y == layout.origins[i].y) lineHeight = std::max(lineHeight, sizes[j].height);
+    }
+    const double width = std::min(sizes[i].width, static_cast<double>(allocation.get_width()));
+    Gtk::Allocation box(allocation.get_x() + static_cast<int>(layout.origins[i].x),
+                        allocation.get_y() + static_cast<int>(layout.origins[i].y + (lineHeight - sizes[i].height) / 2),
+                        static_cast<int>(width), static_cast<int>(sizes[i].height));
+    shown[i]->size_allocate(box);
+  }
 }
 
 void SearchOptionsEditor::buildMenu(OptionMenu& menu, SearchOptionsMenuKind kind, const char* name) {
@@ -135,6 +189,7 @@ void SearchOptionsEditor::buildMenu(OptionMenu& menu, SearchOptionsMenuKind kind
       SearchDropDownHooks{
           .claim = [this](SearchOptionsMenuKind k) { claimMenu(k); },
           .release = [this](SearchOptionsMenuKind k) { releaseMenu(k); },
+          .place = {},
           .fill = [this, kind](Gtk::EventBox& panel) { fillMenu(panel, kind); },
           .opened = {},
           .closed = {},

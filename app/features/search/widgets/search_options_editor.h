@@ -4,11 +4,12 @@
 // menus, the three "Ignore …" chips and the scope button. Each change calls
 // back with the tab's options with that one field replaced; nothing here
 // writes the preferences. At most one of the two menus and the scope picker
-// is open; with "search.optionsOpenOnHover" they open on hover.
+// is open; with "search.optionsOpenOnHover" they open on hover. The four
+// controls sit left to right, 8 apart, and wrap onto a further line 4 below
+// when the width is short.
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/togglebutton.h>
 
@@ -18,13 +19,15 @@
 
 #include "core/search/search_options.h"
 #include "core/state/container.h"
+#include "core/widgets/kit_container.h"
+#include "core/widgets/model/desktop_crud_toolbar_layout.h"
 #include "core/widgets/widget_lifetime.h"
 #include "features/search/widgets/search_drop_down.h"
 #include "features/search/widgets/search_scope_button.h"
 
 namespace lumenar {
 
-class SearchOptionsEditor : public Gtk::FlowBox {
+class SearchOptionsEditor : public HeightForWidthContainer {
  public:
   SearchOptionsEditor(lumenar::Container& container, std::function<void(const TextSearchOptions&)> optionsChanged,
                       SearchScopeButtonCallbacks scope);
@@ -41,6 +44,13 @@ class SearchOptionsEditor : public Gtk::FlowBox {
   Gtk::ToggleButton& flagChip(SearchOptionFlag flag);
   const SearchOptionsMenuClaim& menuClaim() const { return claim_; }
 
+ protected:
+  std::vector<Gtk::Widget*> layoutChildren() override;
+  void preferredWidth(int& minimum, int& natural) const override;
+  void preferredHeightFor(int width, int& minimum, int& natural) const override;
+  void place(const Gtk::Allocation& allocation) override;
+  void on_remove(Gtk::Widget* child) override;
+
  private:
   struct OptionMenu {
     Gtk::Button button;
@@ -55,6 +65,9 @@ class SearchOptionsEditor : public Gtk::FlowBox {
   void applyOpenOnHover();
   void chose(const TextSearchOptions& options, SearchDropDown& menu);
   void addItem(Gtk::Widget& child);
+  // The shown controls and their natural sizes, in order.
+  std::vector<Gtk::Widget*> shownItems() const;
+  std::vector<DesktopSize> sizesOf(const std::vector<Gtk::Widget*>& items) const;
 
   lumenar::Container& container_;
   std::function<void(const TextSearchOptions&)> optionsChanged_;
@@ -65,6 +78,7 @@ class SearchOptionsEditor : public Gtk::FlowBox {
   std::array<Gtk::ToggleButton, 3> chips_;
   Gtk::Box chipGroup_;
   SearchScopeButton scope_;
+  std::vector<Gtk::Widget*> items_;
   bool syncing_ = false;
   WidgetLifetime lifetime_;
 };

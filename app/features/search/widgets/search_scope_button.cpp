@@ -1,6 +1,9 @@
 #include "features/search/widgets/search_scope_button.h"
 
-#include <gtkmm/grid.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/viewport.h>
+
+#include <algorithm>
 
 #include "core/base/utf16.h"
 #include "core/widgets/kit_style.h"
@@ -9,8 +12,17 @@ namespace lumenar {
 
 namespace {
 
-constexpr int kChipsPerRow = 3;
-constexpr int kPanelWidth = 360;
+constexpr int kPresetGap = 6;
+constexpr int kChipGap = 4;
+constexpr int kPanelPadding = 8;
+constexpr int kColumnGap = 8;
+// The least height of the books' scrolling area, however little room the
+// window leaves below the button.
+constexpr double kLeastBooksHeight = 48;
+// What a chip adds to its text: the presets' button padding, and the book
+// chips' padding and border of the stylesheet below.
+constexpr double kPresetChipExtra = 16;
+constexpr double kBookChipExtra = 14;
 
 constexpr const char* kCss = R"(
 .lumenar-scope-chip {
@@ -32,11 +44,28 @@ constexpr const char* kCss = R"(
   background-color: alpha(@lumenar_primary_container, 0.7);
   color: @lumenar_on_primary_container;
 }
+button.lumenar-scope-button.open {
+  background-image: none;
+  background-color: alpha(@lumenar_primary_container, 0.35);
+}
 .lumenar-scope-column-title {
   color: @lumenar_on_surface_variant;
   font-weight: bold;
 }
 )";
+
+// The widgets in rows as a wrapping flow lays them out, from their widths:
+// each row a horizontal box, `gap` apart both ways.
+Gtk::Box& flowOf(const std::vector<Gtk::Widget*>& items, const std::vector<double>& widths, double available, int gap) {
+  auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, gap);
+  std::size_t next = 0;
+  for (std::size_t count : wrapIntoRows(widths, available, gap)) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, gap);
+    for (std::size_t i = 0; i < count; ++i) row->pack_start(*items[next++], Gtk::PACK_SHRINK);
+    rows->pack_start(*row, Gtk::PACK_SHRINK);
+  }
+  return *rows;
+}
 
 void setClass(Gtk::Widget& widget, const char* name, bool on) {
   if (on) {
@@ -54,6 +83,9 @@ SearchScopeButton::SearchScopeButton(SearchScopeButtonCallbacks callbacks)
                 SearchDropDownHooks{
                     .claim = callbacks_.claim,
                     .release = callbacks_.release,
+                    .place = [this](const Gdk::Rectangle& button, int width, int height) {
+                      return placePanel(button, width, height);
+                    },
                     .fill = [this](Gtk::EventBox& panel) { fillPanel(panel); },
                     .opened =
                         [this] {
@@ -67,13 +99,17 @@ SearchScopeButton::SearchScopeButton(SearchScopeButtonCallbacks callbacks)
                           chips_.clear();
                           presets_.clear();
                           columnTitles_.clear();
-                          set_size_request(-1, -1);
+                          booksArea_ = nullptr;
+                          set_size_request(static_cast<int>(kScopeButtonMinWidth), -1);
+                          get_style_context()->remove_class("open");
                           refreshLabel();
                           if (callbacks_.overlayExpandedChanged) callbacks_.overlayExpandedChanged(false);
                         },
                 }) {
   installKitStylesheet("search-scope-button", kCss);
   set_name("search-scope-button");
+  get_style_context()->add_class("lumenar-scope-button");
+  set_size_request(static_cast<int>(kScopeButtonMinWidth), -1);
   add(label_);
   label_.set_ellipsize(Pango::ELLIPSIZE_END);
   set_no_show_all(true);
@@ -101,18 +137,49 @@ void SearchScopeButton::refreshLabel() {
   label_.set_text(searchScopeButtonLabel(*l10n_, edits().activeSelection(state_), books_));
 }
 
+// The panel's width and placement below the button, from the preset
+// labels as the body text sets them on one line.
+double SearchScopeButton::textWidth(const std::string& text) {
+  int width = 0;
+  int height = 0;
+  create_pango_layout(text)->get_pixel_size(width, height);
+  return width;
+}
+
+int SearchScopeButton::placePanel(const Gdk::Rectangle& button, int windowWidth, int windowHeight) {
+  ScopeOverlayGeometry geometry{
+      .buttonX = static_cast<double>(button.get_x()),
+      .buttonY = static_cast<double>(button.get_y()),
+      .buttonWidth = static_cast<double>(button.get_width()),
+      .buttonHeight = static_cast<double>(button.get_height()),
+      .windowWidth = static_cast<double>(windowWidth),
+      .windowHeight = static_cast<double>(windowHeight),
+  };
+  if (l10n_) {
+    const ScopePickerContent content = scopePickerContent(*l10n_, edits().activeSelection(state_), books_, selectable_);
+    for (std::size_t i = 0; i < content.presets.size() && i < 3; ++i) {
+      geometry.presetTextWidths[i] = textWidth(content.presets[i].label);
+    }
+  }
+  layout_ = layoutScopeOverlay(geometry);
+  const double left = layout_.alignLeft ? button.get_x() + layout_.offsetX
+                                        : button.get_x() + button.get_width() - layout_.width;
+  return static_cast<int>(left);
+}
+
 void SearchScopeButton::fillPanel(Gtk::EventBox& panel) {
   state_ = edits().open(state_, get_allocated_width() > 1 ? std::optional<double>(get_allocated_width())
                                                           : std::nullopt);
   // The button keeps its width while the picker is open.
   if (state_.openButtonWidth) set_size_request(static_cast<int>(*state_.openButtonWidth), -1);
+  get_style_context()->add_class("open");
   const ScopePickerContent content =
       scopePickerContent(*l10n_, edits().activeSelection(state_), books_, selectable_);
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, kPresetGap);
   column->set_name("search-scope-picker");
-  column->set_border_width(8);
-  column->set_size_request(kPanelWidth, -1);
-  auto* presetRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  column->set_size_request(static_cast<int>(layout_.width), -1);
+  std::vector<Gtk::Widget*> presetChips;
+  std::vector<double> presetWidths;
   for (const ScopePresetChip& preset : content.presets) {
     auto* button = Gtk::make_managed<Gtk::Button>(preset.label);
     button->get_style_context()->add_class("lumenar-scope-preset");
@@ -121,42 +188,70 @@ void SearchScopeButton::fillPanel(Gtk::EventBox& panel) {
                                                                                                  : "nt"));
     const SearchScopeKind kind = preset.kind;
     button->signal_clicked().connect([this, kind] { apply(edits().preset(state_, kind)); });
-    presetRow->pack_start(*button, Gtk::PACK_SHRINK);
+    presetChips.push_back(button);
+    presetWidths.push_back(textWidth(preset.label) + kPresetChipExtra);
     presets_.push_back({kind, button});
   }
-  column->pack_start(*presetRow, Gtk::PACK_SHRINK);
-  auto* testaments = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  Gtk::Box& presetRows = flowOf(presetChips, presetWidths, layout_.width - 2 * kPanelPadding, kPresetGap);
+  presetRows.set_margin_start(kPanelPadding);
+  presetRows.set_margin_end(kPanelPadding);
+  presetRows.set_margin_top(kPanelPadding);
+  column->pack_start(presetRows, Gtk::PACK_SHRINK);
+
+  auto* testaments = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, kColumnGap);
   testaments->set_homogeneous(true);
+  const int columnWidth = std::max(1, static_cast<int>(layout_.columnWidth));
   for (const ScopeBookColumn* books : {&content.oldTestament, &content.newTestament}) {
-    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, kChipGap);
     auto* title = Gtk::make_managed<Gtk::Label>(books->title);
     title->set_xalign(0);
     title->get_style_context()->add_class("lumenar-scope-column-title");
     columnTitles_.push_back(title);
     box->pack_start(*title, Gtk::PACK_SHRINK);
-    auto* grid = Gtk::make_managed<Gtk::Grid>();
-    grid->set_row_spacing(4);
-    grid->set_column_spacing(4);
-    grid->set_column_homogeneous(true);
-    int index = 0;
+    std::vector<Gtk::Widget*> bookChips;
+    std::vector<double> bookWidths;
     for (const ScopeBookChip& chip : books->books) {
-      auto* label = Gtk::make_managed<Gtk::Label>(utf16ToUtf8(chip.label));
+      const std::string text = utf16ToUtf8(chip.label);
+      auto* label = Gtk::make_managed<Gtk::Label>(text);
+      label->set_ellipsize(Pango::ELLIPSIZE_END);
+      // A label longer than the column is cut with an ellipsis there.
+      const double width = std::min<double>(textWidth(text) + kBookChipExtra, columnWidth);
+      if (width >= columnWidth) label->set_size_request(columnWidth, -1);
       label->set_name("search-scope-book-" + std::to_string(chip.uid));
       label->get_style_context()->add_class("lumenar-scope-chip");
-      label->set_ellipsize(Pango::ELLIPSIZE_END);
-      grid->attach(*label, index % kChipsPerRow, index / kChipsPerRow);
+      bookChips.push_back(label);
+      bookWidths.push_back(width);
       chips_.push_back({chip.uid, label});
-      ++index;
     }
-    box->pack_start(*grid, Gtk::PACK_SHRINK);
+    box->pack_start(flowOf(bookChips, bookWidths, columnWidth, kChipGap), Gtk::PACK_SHRINK);
     testaments->pack_start(*box);
   }
-  column->pack_start(*testaments, Gtk::PACK_SHRINK);
+  // The chips are labels without windows of their own: presses, motions and
+  // releases over the books reach the viewport's window and go up to the
+  // panel, which finds the chip under the pointer itself (the pressed window
+  // keeps the pointer).
+  auto* viewport = Gtk::make_managed<Gtk::Viewport>(Gtk::Adjustment::create(0, 0, 0), Gtk::Adjustment::create(0, 0, 0));
+  viewport->set_shadow_type(Gtk::SHADOW_NONE);
+  viewport->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
+  viewport->add(*testaments);
+  booksArea_ = Gtk::make_managed<Gtk::ScrolledWindow>();
+  booksArea_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  booksArea_->set_propagate_natural_height(true);
+  // The card stays within its room below the button, whatever the presets'
+  // real height.
+  int presetsMinimum = 0;
+  int presetsHeight = 0;
+  presetRows.get_preferred_height(presetsMinimum, presetsHeight);
+  const double room = layout_.maxHeight - (kPanelPadding + presetsHeight + kPresetGap + kPanelPadding);
+  booksArea_->set_max_content_height(
+      static_cast<int>(std::max(std::min(layout_.booksMaxHeight, room), kLeastBooksHeight)));
+  booksArea_->set_margin_start(kPanelPadding);
+  booksArea_->set_margin_end(kPanelPadding);
+  booksArea_->set_margin_bottom(kPanelPadding);
+  booksArea_->add(*viewport);
+  column->pack_start(*booksArea_, Gtk::PACK_SHRINK);
   panel.add(*column);
   panel.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
-  // The chips are labels without windows of their own, so every press,
-  // motion and release over the books reaches the panel, which finds the
-  // chip under the pointer itself (the pressed widget keeps the pointer).
   panel.signal_button_press_event().connect([this](GdkEventButton* e) { return panelPressed(e); }, false);
   panel.signal_motion_notify_event().connect([this](GdkEventMotion* e) { return panelMoved(e); }, false);
   panel.signal_button_release_event().connect([this](GdkEventButton* e) { return panelReleased(e); }, false);
@@ -202,25 +297,33 @@ void SearchScopeButton::apply(const ScopePickerStep& step) {
 }
 
 // The chip under the pointer, from its position on the screen: while the
-// button is held the events come from the panel's window whatever lies
-// under the pointer, and presses on the presets from their own windows.
+// button is held the events come from the window that was pressed whatever
+// lies under the pointer, and presses on the presets from their own
+// windows. Only the books' visible area counts.
 std::optional<std::int64_t> SearchScopeButton::bookAt(double rootX, double rootY) {
   Gtk::EventBox* panel = dropDown_.panel();
-  if (!panel || !panel->get_window()) return std::nullopt;
+  if (!panel || !panel->get_window() || !booksArea_ || !contains(*booksArea_, rootX, rootY)) return std::nullopt;
   for (const Chip& chip : chips_) {
-    Glib::RefPtr<Gdk::Window> window = chip.label->get_window();
-    if (!window) continue;
-    int originX = 0;
-    int originY = 0;
-    window->get_origin(originX, originY);
-    // A label draws on its parent's window: its allocation is in that
-    // window's coordinates.
-    const Gtk::Allocation box = chip.label->get_allocation();
-    const double x = rootX - originX - box.get_x();
-    const double y = rootY - originY - box.get_y();
-    if (x >= 0 && y >= 0 && x < box.get_width() && y < box.get_height()) return chip.uid;
+    if (contains(*chip.label, rootX, rootY)) return chip.uid;
   }
   return std::nullopt;
+}
+
+// Whether the point of the screen lies on the widget, through the toplevel
+// window's place on the screen (a widget's own window may be its parent's,
+// or a scrolled one).
+bool SearchScopeButton::contains(Gtk::Widget& widget, double rootX, double rootY) {
+  Gtk::Widget* top = widget.get_toplevel();
+  if (!top || !top->get_window()) return false;
+  int originX = 0;
+  int originY = 0;
+  top->get_window()->get_origin(originX, originY);
+  int x = 0;
+  int y = 0;
+  if (!widget.translate_coordinates(*top, 0, 0, x, y)) return false;
+  const double dx = rootX - originX - x;
+  const double dy = rootY - originY - y;
+  return dx >= 0 && dy >= 0 && dx < widget.get_allocated_width() && dy < widget.get_allocated_height();
 }
 
 bool SearchScopeButton::panelPressed(GdkEventButton* event) {

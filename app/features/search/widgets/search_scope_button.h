@@ -9,6 +9,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <functional>
 #include <memory>
@@ -47,11 +48,15 @@ class SearchScopeButton : public Gtk::Button {
 
  private:
   ScopePickerEdits edits() const { return ScopePickerEdits(query_, books_, selectable_); }
+  // The text's width on one line in the button's font.
+  double textWidth(const std::string& text);
+  int placePanel(const Gdk::Rectangle& button, int windowWidth, int windowHeight);
   void fillPanel(Gtk::EventBox& panel);
   void apply(const ScopePickerStep& step);
   void refreshLabel();
   void refreshPanel();
   std::optional<std::int64_t> bookAt(double rootX, double rootY);
+  static bool contains(Gtk::Widget& widget, double rootX, double rootY);
   bool panelPressed(GdkEventButton* event);
   bool panelMoved(GdkEventMotion* event);
   bool panelReleased(GdkEventButton* event);
@@ -75,6 +80,9 @@ class SearchScopeButton : public Gtk::Button {
   std::vector<Chip> chips_;
   std::vector<Preset> presets_;
   std::vector<Gtk::Label*> columnTitles_;
+  // The open panel's size and place, and its scrolling area of books.
+  ScopeOverlayLayout layout_;
+  Gtk::ScrolledWindow* booksArea_ = nullptr;
   SearchDropDown dropDown_;
 };
 
