@@ -8,7 +8,9 @@
 //   LUMENAR_BENCH_EDITION=path/to/bible.ormax bench_search_history
 //
 // The frame shares its outcome with the tab's visible hits and with copies of
-// the history, so this is the cost per search recorded, not per copy.
+// the history, so this is the cost per search recorded, not per copy; the
+// hits share their verse texts with the loaded edition. The time is that of
+// the search and the recording together.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -94,8 +96,15 @@ struct OutcomeParts {
 OutcomeParts partsOf(const SearchOutcome& outcome) {
   OutcomeParts parts;
   parts.hitRecords = outcome.hits.capacity() * sizeof(SearchHit);
+  const OrmaxBible& edition = *setup->catalog.byAbbr(setup->key);
   for (const SearchHit& hit : outcome.hits) {
-    if (hit.text.capacity() > std::u16string().capacity()) parts.texts += (hit.text.capacity() + 1) * sizeof(char16_t);
+    // A text shared with the edition costs the frame nothing.
+    const std::u16string& text = hit.text;
+    const Verse* verse = edition.getVerseByInternalKey(hit.internalKey);
+    const bool shared = verse != nullptr && verse->text.data() == text.data();
+    if (!shared && text.capacity() > std::u16string().capacity()) {
+      parts.texts += (text.capacity() + 1) * sizeof(char16_t);
+    }
     parts.unifiedKeys += hit.unifiedKeys.capacity() * sizeof(std::int64_t);
     parts.highlights += hit.highlights.capacity() * sizeof(SearchHighlightRange);
   }
@@ -107,15 +116,16 @@ void recordFrame(benchmark::State& state, const TextSearchOptions& options) {
   std::size_t heap = 0;
   std::size_t hits = 0;
   OutcomeParts parts;
+  // The engine's lazily filled tables are in place before the first count.
+  searchThe(options);
   for (auto _ : state) {
-    state.PauseTiming();
+    const std::size_t before = heapInUse();
     SearchOutcome outcome = searchThe(options);
     hits = outcome.hits.size();
     parts = partsOf(outcome);
-    const std::size_t before = heapInUse();
-    state.ResumeTiming();
-    // What the tab does with an outcome: one shared copy in a new frame.
-    SearchHistoryFrame frame{u"the", setup->key, options, std::make_shared<const SearchOutcome>(outcome),
+    // What the tab does with an outcome: it moves into a new frame, shared
+    // from there by the visible hits.
+    SearchHistoryFrame frame{u"the", setup->key, options, std::make_shared<const SearchOutcome>(std::move(outcome)),
                              std::chrono::system_clock::now(), SearchHitSortMode::resultsOrder, VerseKeySet{}};
     history = SearchHistoryStack::empty().push(std::move(frame));
     benchmark::DoNotOptimize(history);

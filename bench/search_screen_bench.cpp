@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/box.h>
+#include <glibmm/main.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
@@ -128,6 +129,16 @@ class Screen {
   }
   std::size_t hits() const { return session_->state().visibleHits->size(); }
 
+  // Lets a few refresh intervals pass with the loop running: GTK's frame
+  // clock holds a frame asked for soon after the previous ones back to its
+  // 1/60 s pace (up to two intervals were seen here), and a person does not
+  // run a query a frame after another one's rows were painted.
+  void idleForAFrame() {
+    bool passed = false;
+    Glib::signal_timeout().connect_once([&passed] { passed = true; }, 50);
+    pumpUntil([&passed] { return passed; });
+  }
+
   // End in the list, until the frame that shows the last row.
   void jumpToEnd() {
     bool painted = false;
@@ -171,6 +182,7 @@ void searchToFirstFrame(benchmark::State& state, const std::u16string& query) {
   for (auto _ : state) {
     state.PauseTiming();
     s.search(u"zzzz");
+    s.idleForAFrame();
     state.ResumeTiming();
     const Screen::Timing t = s.search(query);
     sum.engineMs += t.engineMs;
@@ -197,6 +209,7 @@ void BM_EndOnTheLastOf24091Rows(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     s.jumpHome();
+    s.idleForAFrame();
     state.ResumeTiming();
     s.jumpToEnd();
   }

@@ -12,8 +12,8 @@
 namespace lumenar {
 namespace {
 
-SearchHit hitFromVerse(const Verse& verse, std::vector<std::int64_t> unifiedKeys,
-                       std::vector<SearchHighlightRange> highlights) {
+SearchHit hitFromVerse(const std::shared_ptr<const BibleCatalog>& textOwner, const Verse& verse,
+                       std::vector<std::int64_t> unifiedKeys, std::vector<SearchHighlightRange> highlights) {
   SearchHit hit;
   hit.internalKey = verse.key();
   hit.unifiedKeys = std::move(unifiedKeys);
@@ -24,7 +24,7 @@ SearchHit hitFromVerse(const Verse& verse, std::vector<std::int64_t> unifiedKeys
   hit.chapter = verse.chapter;
   hit.verseStart = verse.verse;
   hit.verseEnd = verse.verse;
-  hit.text = verse.text;
+  hit.text = SharedVerseText::sharing(textOwner, verse.text);
   hit.highlights = std::move(highlights);
   return hit;
 }
@@ -51,7 +51,10 @@ SearchOutcome finish(std::chrono::steady_clock::time_point started, std::vector<
 
 InMemorySearchBackend::InMemorySearchBackend(BibleCatalog catalog, std::shared_ptr<LumenarService> service,
                                              std::vector<ReferenceProfile> referenceProfiles)
-    : catalog_(std::move(catalog)), service_(std::move(service)), referenceProfiles_(std::move(referenceProfiles)) {}
+    : catalog_(std::move(catalog)),
+      textOwner_(std::make_shared<const BibleCatalog>(catalog_)),
+      service_(std::move(service)),
+      referenceProfiles_(std::move(referenceProfiles)) {}
 
 Task<SearchOutcome> InMemorySearchBackend::search(SearchRequest request) {
   const auto started = std::chrono::steady_clock::now();
@@ -73,7 +76,7 @@ Task<SearchOutcome> InMemorySearchBackend::search(SearchRequest request) {
   if (path == SearchExecutionPath::reference) {
     for (const std::int64_t key : keys) {
       if (const Verse* verse = edition->getVerseByInternalKey(key)) {
-        hits.push_back(hitFromVerse(*verse, edition->unifiedKeysForVerse(*verse), {}));
+        hits.push_back(hitFromVerse(textOwner_, *verse, edition->unifiedKeysForVerse(*verse), {}));
       }
     }
   } else {
@@ -110,7 +113,7 @@ Task<std::vector<SearchHit>> InMemorySearchBackend::textSearch(const OrmaxBible&
     const auto id = static_cast<std::size_t>(found.verseId);
     std::vector<std::int64_t> unifiedKeys(cached.unifiedKeys.begin() + cached.unifiedStarts[id],
                                           cached.unifiedKeys.begin() + cached.unifiedStarts[id + 1]);
-    hits.push_back(hitFromVerse(verses[id], std::move(unifiedKeys), std::move(found.highlights)));
+    hits.push_back(hitFromVerse(textOwner_, verses[id], std::move(unifiedKeys), std::move(found.highlights)));
   }
   co_return hits;
 }

@@ -21,6 +21,7 @@
 #include "core/search/highlight_range.h"
 #include "core/search/lumenar_service.h"
 #include "core/search/search_options.h"
+#include "core/search/shared_verse_text.h"
 #include "core/state/task.h"
 
 namespace lumenar {
@@ -34,8 +35,9 @@ struct SearchRequest {
 
 };
 
-// One result verse. It holds no reference to its edition: the screen finds
-// the edition again by the request's key.
+// One result verse. It holds no reference to its edition (the screen finds
+// the edition again by the request's key) but shares the verse text with the
+// catalog that loaded it, which it keeps alive.
 struct SearchHit {
   // book × 1000000 + chapter × 1000 + verse in the searched edition.
   std::int64_t internalKey = 0;
@@ -48,7 +50,7 @@ struct SearchHit {
   std::int64_t verseStart = 0;
   // Every hit covers one verse: equal to verseStart.
   std::int64_t verseEnd = 0;
-  std::u16string text{};
+  SharedVerseText text{};
   // Empty on the reference path.
   std::vector<SearchHighlightRange> highlights{};
 
@@ -94,7 +96,7 @@ class SearchBackend {
 class InMemorySearchBackend final : public SearchBackend {
  public:
   // Keeps its own copy of the profiles. The catalog's editions must outlive
-  // the service.
+  // the service. Hits share their verse texts with the catalog.
   InMemorySearchBackend(BibleCatalog catalog, std::shared_ptr<LumenarService> service,
                         std::vector<ReferenceProfile> referenceProfiles);
 
@@ -122,6 +124,9 @@ class InMemorySearchBackend final : public SearchBackend {
   Task<std::vector<SearchHit>> textSearch(const OrmaxBible& edition, std::u16string text, TextSearchOptions options);
 
   BibleCatalog catalog_;
+  // A copy of the catalog that the hits' texts hold on to: the verse texts
+  // live as long as any copy of the catalog does.
+  std::shared_ptr<const BibleCatalog> textOwner_;
   std::shared_ptr<LumenarService> service_;
   const std::vector<ReferenceProfile> referenceProfiles_;
   std::unordered_map<std::string, EditionVerses> verseCache_;

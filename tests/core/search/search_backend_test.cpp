@@ -195,5 +195,75 @@ TEST_F(SearchBackendTest, ReportsAStaleCacheRebuildOnce) {
   EXPECT_FALSE(backend_->takeRebuiltFromStaleCache("K"));
 }
 
+// Hits read the verse texts of the edition itself, not copies, and keep them
+// alive: the texts and their highlight offsets stay right once the backend
+// and every catalog of the test are gone, for accented letters and for
+// characters outside the Basic Multilingual Plane (two UTF-16 units each).
+TEST(SearchBackendTextsTest, HitsShareTheirVerseTextsAndKeepThemAlive) {
+  TempFolder folder;
+  folder.write("bibles/bible.u.ormax",
+               bibleDocument("U", "",
+                             "1:1:1 Au commencement, l'\u00c9ternel cr\u00e9a le ciel.\n"
+                             "1:1:2 \U0001F64F B\u00e9nis l'\u00c9ternel, \u00f4 mon \u00e2me.\n"
+                             "1:1:3 \U0001D50A\U0001D52C\U0001D521 dit : que la lumi\u00e8re soit.\n"));
+  struct Case {
+    std::u16string query;
+    std::int64_t key;
+    std::u16string text;
+    // The highlighted stretches, in order.
+    std::vector<std::u16string> highlighted;
+  };
+  const std::vector<Case> cases = {
+      {u"\u00e9ternel cr\u00e9a", 1001001, u"Au commencement, l'\u00c9ternel cr\u00e9a le ciel.",
+       {u"\u00c9ternel", u"cr\u00e9a"}},
+      {u"\u00e2me", 1001002, u"\U0001F64F B\u00e9nis l'\u00c9ternel, \u00f4 mon \u00e2me.", {u"\u00e2me"}},
+      {u"lumi\u00e8re", 1001003, u"\U0001D50A\U0001D52C\U0001D521 dit : que la lumi\u00e8re soit.",
+       {u"lumi\u00e8re"}},
+      {u"Gen 1:2", 1001002, u"\U0001F64F B\u00e9nis l'\u00c9ternel, \u00f4 mon \u00e2me.", {}},
+  };
+  std::vector<SearchOutcome> outcomes;
+  {
+    ManualEventLoop loop;
+    auto worker = std::make_shared<OnDemandWorker>(loop);
+    auto service = std::make_shared<LumenarService>(folder.path("cache/search-index"), worker);
+    const BibleCatalog catalog = BibleCatalog::loadFromBiblesDirectoryNow(folder.path("bibles"));
+    InMemorySearchBackend backend(catalog, service, std::vector<ReferenceProfile>{});
+    for (const Case& c : cases) {
+      Outcome<SearchOutcome> outcome(backend.search({c.query, "U", kOptions}));
+      worker->settle();
+      ASSERT_TRUE(outcome.settled());
+      outcomes.push_back(outcome.value());
+      ASSERT_EQ(keysOf(outcomes.back()), (std::vector<std::int64_t>{c.key}));
+      const SearchHit& hit = outcomes.back().hits[0];
+      EXPECT_EQ(hit.text.str().data(), catalog.byAbbr("U")->getVerseByInternalKey(c.key)->text.data());
+    }
+  }
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    const SearchHit& hit = outcomes[i].hits[0];
+    EXPECT_EQ(hit.text, cases[i].text);
+    std::vector<std::u16string> highlighted;
+    for (const SearchHighlightRange& range : hit.highlights) {
+      highlighted.push_back(hit.text.str().substr(range.start, range.end - range.start));
+    }
+    EXPECT_EQ(highlighted, cases[i].highlighted);
+  }
+}
+
+// The same hit compares equal whether its text is shared or its own.
+TEST(SearchBackendTextsTest, HitsCompareByTextWhereverItLives) {
+  const auto owner = std::make_shared<const std::u16string>(u"\U0001D50Aod so loved the world");
+  SearchHit shared;
+  shared.internalKey = 43003016;
+  shared.text = SharedVerseText::sharing(owner, *owner);
+  SearchHit own = shared;
+  own.text = std::u16string(u"\U0001D50Aod so loved the world");
+  EXPECT_NE(own.text.str().data(), owner->data());
+  EXPECT_EQ(shared, own);
+  own.text = u"\U0001D50Aod so loved the World";
+  EXPECT_NE(shared, own);
+  EXPECT_EQ(SearchHit{}.text, u"");
+}
+
 }  // namespace
 }  // namespace lumenar

@@ -162,7 +162,7 @@ Task<void> SearchTabSession::runSearchIn(std::weak_ptr<SearchTabSession> weak, S
     self->snackBar(*failure);
     co_return;
   }
-  self->showOutcome(*outcome, edition, flags);
+  self->showOutcome(std::move(*outcome), edition, flags);
 }
 
 void SearchTabSession::finishSearch(std::int64_t generation) {
@@ -171,8 +171,9 @@ void SearchTabSession::finishSearch(std::int64_t generation) {
   changed();
 }
 
-void SearchTabSession::showOutcome(const SearchOutcome& outcome, const std::string& edition, SearchRunFlags flags) {
+void SearchTabSession::showOutcome(SearchOutcome outcome, const std::string& edition, SearchRunFlags flags) {
   std::optional<std::int64_t> firstHitKey;
+  const bool resultsEmpty = outcome.hits.empty();
   if ((flags.fromFieldSubmit || flags.fromSearchButton) && !outcome.hits.empty()) {
     firstHitKey = outcome.hits.front().internalKey;
   }
@@ -180,7 +181,7 @@ void SearchTabSession::showOutcome(const SearchOutcome& outcome, const std::stri
   SearchHistoryFrame frame{query,
                            edition,
                            state_.textOptions,
-                           std::make_shared<const SearchOutcome>(outcome),
+                           std::make_shared<const SearchOutcome>(std::move(outcome)),
                            std::chrono::system_clock::now(),
                            SearchHitSortMode::resultsOrder,
                            firstHitKey ? VerseKeySet{*firstHitKey} : VerseKeySet{}};
@@ -194,7 +195,7 @@ void SearchTabSession::showOutcome(const SearchOutcome& outcome, const std::stri
   state_.isSearching = false;
   changed();
   updateWorkspaceTabTitle(query);
-  applyQueryFocusAfterSearch(outcome.hits.empty(), flags);
+  applyQueryFocusAfterSearch(resultsEmpty, flags);
 }
 
 void SearchTabSession::goHistoryBack() { showHistoryPosition(state_.history.moveBack()); }

@@ -154,7 +154,9 @@ class SearchTabSession : public std::enable_shared_from_this<SearchTabSession> {
   // The reason a search cannot start, as a message; none when it can.
   std::optional<std::string> refusalText();
   void finishSearch(std::int64_t generation);
-  void showOutcome(const SearchOutcome& outcome, const std::string& edition, SearchRunFlags flags);
+  // The outcome moves into the new history frame, which the visible hits
+  // share: 24,000 hits are never copied.
+  void showOutcome(SearchOutcome outcome, const std::string& edition, SearchRunFlags flags);
 
   // A walk through the history; nothing at either end.
   void showHistoryPosition(std::optional<SearchHistoryStack> moved);
