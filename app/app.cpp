@@ -23,6 +23,7 @@
 #include "features/app_shell/widgets/app_shell_stylesheet.h"
 #include "features/app_shell/widgets/desktop_window_persistence.h"
 #include "features/copy_profiles/screens/copy_profiles_page.h"
+#include "features/search/providers/search_providers.h"
 #include "features/search/screens/search_screen.h"
 #include "features/search/screens/search_tab_report.h"
 #include "features/search/screens/search_tab_view.h"
@@ -35,6 +36,7 @@
 #include "features/app_update/widgets/app_update_startup_listener.h"
 #include "features/modules/providers/modules_provider.h"
 #include "features/modules/screens/modules_screen.h"
+#include "features/reader/providers/reader_providers.h"
 #include "features/reader/screens/reader_screen.h"
 #include "features/reader/screens/reader_tab_view.h"
 #include "features/reader/widgets/edition_info_dialog.h"
@@ -118,6 +120,11 @@ WorkspaceScreens appWorkspaceScreens() {
   screens.openAbout = [](Gtk::Widget& anchor, Container& container) { AboutDialog::show(anchor, container); };
   screens.showBibleInfo = [](Gtk::Widget& anchor, Container& container, const BibleMeta& edition) {
     BibleEditionInfoDialog::show(anchor, container, edition);
+  };
+  screens.tabEdition = [](Container& container, WorkspaceTabKind kind, int tabId) -> std::optional<std::string> {
+    if (kind == WorkspaceTabKind::search) return container.read(searchEffectiveEditionAbbrProvider(tabId));
+    if (kind == WorkspaceTabKind::reader) return container.read(readerEffectiveEditionAbbrProvider(tabId));
+    return std::nullopt;
   };
   return screens;
 }

@@ -2,17 +2,24 @@
 # The assistant's keys on the real program, in a new home: F1 hands the user
 # guide of the interface language to the URL launcher; Control+K opens the
 # command palette, typing filters it and Enter runs the row (a new tab of the
-# kind it names); Escape closes it, so the tab keys work again; Control+Shift+K
-# opens the shortcuts sheet, which holds the tab keys until Escape closes it.
+# kind it names), folded ("THÈME" finds "Theme"); Backspace in the empty
+# field goes back from a group; Escape closes it, so the tab keys work again;
+# Control+Shift+K opens the shortcuts sheet with the copy profiles' chords,
+# which holds the tab keys until Escape closes it; only one of palette and
+# sheet is open at a time.
 set -u
 program="$1"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
+# Also brings the report of where named widgets lie (widget_box).
+. "$(dirname "$0")/settings_common.sh"
 . "$(dirname "$0")/shell_drive.sh"
 
 make_app_bundle "$program"
 mkdir -p "$data_root/conf"
 echo '{"tour.workspaceIntroSeen": true}' >"$data_root/conf/settings.json"
+# The factory copy profiles: one has the chord Ctrl+C.
+cp "$(dirname "$0")/../../assets/content/conf/db.copyprofile.ormax" "$data_root/conf/"
+export LUMENAR_TEST_REPORT_WIDGETS='palette-card|palette-header|palette-row-new-tab|palette-row-settings.theme|'\
+'shortcuts-sheet|"…" (1:1)|Ctrl+C'
 # With no desktop handler for web addresses (none in a new home on this
 # system) the launcher falls back to xdg-open, a fake one here
 # that notes the address it was given.
@@ -47,6 +54,22 @@ type_text "new search"
 chord Return
 expect_title "Search — Lumenar" 10
 
+# Folded matching; Backspace in the empty field leaves a group.
+chord ctrl+k
+widget_box palette-row-new-tab >/dev/null
+type_text "THÈME"
+widget_box palette-row-settings.theme >/dev/null
+widget_gone palette-row-new-tab 5
+chord BackSpace BackSpace BackSpace BackSpace BackSpace
+widget_box palette-row-new-tab >/dev/null
+chord Down Right
+widget_box palette-header >/dev/null
+chord BackSpace
+widget_gone palette-header 5
+widget_box palette-row-new-tab >/dev/null
+chord Escape
+widget_gone palette-card 5
+
 # While the palette is open the tab keys wait; Escape closes it.
 chord ctrl+k
 sleep 1
@@ -57,9 +80,23 @@ sleep 0.5
 chord ctrl+n
 expect_title "New tab — Lumenar" 10
 
-# The sheet holds the tab keys too, until Escape.
+# The sheet lists the copy profile's chord; it takes the palette's place
+# and gives it back.
+chord ctrl+k
+widget_box palette-card >/dev/null
 chord ctrl+shift+k
-sleep 1
+widget_box shortcuts-sheet >/dev/null
+widget_gone palette-card 5
+widget_box '"…" (1:1)' >/dev/null
+widget_box Ctrl+C >/dev/null
+chord ctrl+k
+widget_box palette-card >/dev/null
+widget_gone shortcuts-sheet 5
+chord ctrl+shift+k
+widget_box shortcuts-sheet >/dev/null
+widget_gone palette-card 5
+
+# The sheet holds the tab keys too, until Escape.
 chord ctrl+w
 expect_title_stays "New tab — Lumenar" 1
 chord Escape

@@ -5,11 +5,13 @@
 // the settings dialog recorded instead of shown.
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/bible_catalog/bible_catalog_provider.h"
 #include "core/widgets/layer_stack.h"
 #include "core/workspace/workspace_tabs_provider.h"
 #include "features/app_shell/screens/desktop_workspace_screen.h"
@@ -37,15 +39,24 @@ class AssistWidgetTest : public ShellWidgetTest {
     container_.reset();
     if (!settingsJson.empty()) folder_.write("conf/settings.json", settingsJson);
     std::shared_ptr<PrefsStore> store = JsonPrefsStore::open(folder_.path("conf/settings.json"));
-    container_ = std::make_unique<Container>(
-        loop_, std::vector<Override>{overrideWith(prefsStoreProvider, store),
-                                     overrideWith(windowManagerClientProvider, &window_.windowManager),
-                                     overrideWith(gtkDecorationLayoutClientProvider, &window_.decorationLayout),
-                                     overrideWith(urlLauncherClientProvider, &launcher_),
-                                     overrideWith(lumenarWebSiteProvider, std::string("https://guide.example/"))});
+    std::vector<Override> overrides{overrideWith(prefsStoreProvider, store),
+                                    overrideWith(windowManagerClientProvider, &window_.windowManager),
+                                    overrideWith(gtkDecorationLayoutClientProvider, &window_.decorationLayout),
+                                    overrideWith(urlLauncherClientProvider, &launcher_),
+                                    overrideWith(lumenarWebSiteProvider, std::string("https://guide.example/"))};
+    if (catalog_) overrides.push_back(overrideWith(bibleCatalogProvider, *catalog_));
+    container_ = std::make_unique<Container>(loop_, std::move(overrides));
     WorkspaceScreens screens;
     screens.openSettings = [this](Gtk::Widget&, Container&, SettingsDestination destination) {
       settingsOpened_.push_back(destination);
+    };
+    screens.showBibleInfo = [this](Gtk::Widget&, Container&, const BibleMeta& edition) {
+      bibleInfoShown_.push_back(edition.abbr);
+    };
+    screens.tabEdition = [this](Container&, WorkspaceTabKind, int tabId) -> std::optional<std::string> {
+      auto it = tabEditions_.find(tabId);
+      if (it == tabEditions_.end()) return std::nullopt;
+      return it->second;
     };
     workspace_ = Gtk::make_managed<DesktopWorkspaceScreen>(*container_, screens);
     stack_ = Gtk::make_managed<LayerStack>(*workspace_);
@@ -87,6 +98,12 @@ class AssistWidgetTest : public ShellWidgetTest {
   FakeMessenger launcherMessenger_;
   UrlLauncherClient launcher_{launcherMessenger_};
   std::vector<SettingsDestination> settingsOpened_;
+  // The catalog the workspace sees (none: the container's own, never loaded
+  // here), the edition each tab shows, and the editions whose information
+  // was asked for.
+  std::optional<AsyncValue<BibleCatalog>> catalog_;
+  std::map<int, std::string> tabEditions_;
+  std::vector<std::string> bibleInfoShown_;
   DesktopWorkspaceScreen* workspace_ = nullptr;
   LayerStack* stack_ = nullptr;
 };

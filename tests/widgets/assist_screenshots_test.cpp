@@ -43,7 +43,8 @@ TEST_F(AssistScreenshotsTest, PaletteSheetAndTourInLightAndDark) {
   for (Brightness brightness : {Brightness::light, Brightness::dark}) {
     const std::string suffix = brightness == Brightness::light ? "-light" : "-dark";
     stylesheet.apply(AppTheme::themeData(ThemeSpec{}, brightness));
-    showWorkspace("");
+    // A data folder whose tour was never seen, for each theme.
+    showWorkspace("{}");
     ASSERT_TRUE(settleUntil([&] { return !testing::findAllByName(*stack_, "tour-coach-marks").empty(); }));
     target("menuButton", Gtk::ALIGN_START);
     shoot("tour-1-menu" + suffix);

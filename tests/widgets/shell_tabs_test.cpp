@@ -228,8 +228,12 @@ TEST_F(ShellTabsTest, FifteenTabsOverflowWithScrollButtonsAndKeepTheActiveTabInV
   for (int i = 0; i < 14; ++i) keys(GDK_KEY_t);
   ASSERT_EQ(tabs().tabOrder.size(), 15u);
   ASSERT_TRUE(settleUntil([&] { return strip().layout().overflow; }));
-  EXPECT_TRUE(strip().scrollLeftButton().is_visible());
-  EXPECT_TRUE(strip().scrollRightButton().is_visible());
+  for (Gtk::Button* button : {&strip().scrollLeftButton(), &strip().scrollRightButton()}) {
+    EXPECT_TRUE(button->is_visible());
+    ASSERT_NE(button->get_child(), nullptr);
+    EXPECT_TRUE(testing::shownInTree(*button->get_child())) << "the chevron of " << button->get_name() << " shows";
+    EXPECT_GE(button->get_allocated_width(), 32);
+  }
   EXPECT_EQ(chip(15).get_allocated_width(), 120) << "overflowing tabs are the narrowest";
   ASSERT_TRUE(settleUntilInView(15)) << "the new active tab is scrolled into view; at "
                                      << strip().scroller().get_hadjustment()->get_value() << " of "

@@ -95,9 +95,9 @@ bool DesktopDialogRoute::placeFrame(Gtk::Widget* child, Gdk::Rectangle& allocati
   int natural = 0;
   if (kind_ == DesktopDialogKind::compact) {
     frame_.get_preferred_width(minimum, natural);
-    const LayoutRect wide = compactDialogRect(width, height, natural, 0);
+    const LayoutRect wide = compactDialogRect(width, height, natural, 0, compactMaxWidth_);
     frame_.get_preferred_height_for_width(static_cast<int>(std::lround(wide.width)), minimum, natural);
-    allocation = pixels(compactDialogRect(width, height, wide.width, natural));
+    allocation = pixels(compactDialogRect(width, height, wide.width, natural, compactMaxWidth_));
   } else {
     frame_.get_preferred_width(minimum, natural);
     const BoxConstraints body = lumenar::managementConstraints(width, height);

@@ -84,6 +84,10 @@ class DesktopDialogRoute : public Gtk::Overlay {
   // Told when the window's size is known, before the frame is measured: a
   // management dialog's body limits follow it.
   void setWindowSizeListener(std::function<void(int width, int height)> listener);
+  // A compact dialog whose content reads better wider than the usual 480
+  // (a sheet of two-column rows) raises its own limit; the 24-pixel margins
+  // still hold.
+  void setCompactMaxWidth(double maxWidth) { compactMaxWidth_ = maxWidth; }
 
   // The dialog that widget stands in; a LogicError outside any.
   static DesktopDialogRoute& of(Gtk::Widget& widget);
@@ -105,6 +109,7 @@ class DesktopDialogRoute : public Gtk::Overlay {
   DimmingBarrier barrier_;
   RoundedFrame frame_;
   std::function<void(int, int)> windowSizeListener_;
+  double compactMaxWidth_ = kCompactDialogMaxWidth;
   // The control that had the focus before the dialog opened: a weak
   // pointer, none once that control has gone.
   GtkWidget* previousFocus_ = nullptr;

@@ -24,8 +24,9 @@ BoxConstraints managementConstraints(double windowWidth, double windowHeight) {
   return body;
 }
 
-LayoutRect compactDialogRect(double windowWidth, double windowHeight, double naturalWidth, double naturalHeight) {
-  const double width = std::clamp(std::min(naturalWidth, kCompactDialogMaxWidth), 0.0,
+LayoutRect compactDialogRect(double windowWidth, double windowHeight, double naturalWidth, double naturalHeight,
+                             double maxWidth) {
+  const double width = std::clamp(std::min(naturalWidth, maxWidth), 0.0,
                                   std::max(windowWidth - kEdges, 0.0));
   const double height = std::clamp(naturalHeight, 0.0, std::max(windowHeight - kEdges, 0.0));
   return LayoutRect{centred(windowWidth, width), centred(windowHeight, height), width, height};

@@ -36,9 +36,11 @@ DesktopDialogShape desktopDialogShape(const ColorScheme& scheme);
 // width − 48 (0 to 900) wide and height − 48 (not below 0) high.
 BoxConstraints managementConstraints(double windowWidth, double windowHeight);
 
-// Where a compact dialog stands: its content's natural size, at most 480 wide
-// and never nearer than 24 pixels to an edge, centred in the window.
-LayoutRect compactDialogRect(double windowWidth, double windowHeight, double naturalWidth, double naturalHeight);
+// Where a compact dialog stands: its content's natural size, at most maxWidth
+// (480 unless the dialog asks for more) wide and never nearer than 24 pixels
+// to an edge, centred in the window.
+LayoutRect compactDialogRect(double windowWidth, double windowHeight, double naturalWidth, double naturalHeight,
+                             double maxWidth = kCompactDialogMaxWidth);
 
 // Where a management dialog stands: exactly as wide as its body may be,
 // centred, its top 24 pixels below the window's, as high as its page up to

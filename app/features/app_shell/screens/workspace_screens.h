@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
 
 #include <gtkmm/widget.h>
 
@@ -29,6 +31,9 @@ struct WorkspaceScreens {
   std::function<void(Gtk::Widget& anchor, Container& container, SettingsDestination destination)> openSettings;
   std::function<void(Gtk::Widget& anchor, Container& container)> openAbout;
   std::function<void(Gtk::Widget& anchor, Container& container, const BibleMeta& edition)> showBibleInfo;
+  // The edition key that a tab of that kind shows, or none: the command
+  // palette asks it of the active tab for its "About this Bible" entry.
+  std::function<std::optional<std::string>(Container& container, WorkspaceTabKind kind, int tabId)> tabEdition;
 };
 
 }  // namespace lumenar

@@ -25,7 +25,7 @@ entry.lumenar-palette-query, entry.lumenar-palette-query:focus {
   border: none; background: none; box-shadow: none; outline: none;
   padding: 14px 16px; font-size: 16px; color: @lumenar_on_surface;
 }
-entry.lumenar-palette-query placeholder { color: @lumenar_on_surface_variant; }
+.lumenar-palette-query-hint { font-size: 16px; color: @lumenar_on_surface_variant; }
 .lumenar-palette-divider { background-color: alpha(@lumenar_outline_variant, 0.6); min-height: 1px; }
 .lumenar-palette-list { padding: 6px 0; }
 .lumenar-palette-tile { background-color: transparent; color: @lumenar_on_surface; }
@@ -174,9 +174,19 @@ CommandPalette::CommandPalette(const AppLocalizations& l10n, EntriesSource entri
   header_.add_events(Gdk::BUTTON_PRESS_MASK);
 
   query_.set_name("palette-query");
-  query_.set_placeholder_text(l10n.paletteQueryHint());
   query_.set_has_frame(false);
   query_.get_style_context()->add_class("lumenar-palette-query");
+  queryHint_.set_name("palette-query-hint");
+  queryHint_.set_text(l10n.paletteQueryHint());
+  queryHint_.set_xalign(0);
+  queryHint_.set_halign(Gtk::ALIGN_START);
+  queryHint_.set_valign(Gtk::ALIGN_CENTER);
+  // Where the field's text starts.
+  queryHint_.set_margin_start(16);
+  queryHint_.get_style_context()->add_class("lumenar-palette-query-hint");
+  queryBox_.add(query_);
+  queryBox_.add_overlay(queryHint_);
+  queryBox_.set_overlay_pass_through(queryHint_, true);
   divider_.get_style_context()->add_class("lumenar-palette-divider");
 
   list_.set_name("palette-rows");
@@ -198,14 +208,16 @@ CommandPalette::CommandPalette(const AppLocalizations& l10n, EntriesSource entri
   card_.set_margin_end(kCardSideSpace);
   card_.set_size_request(kCardMaxWidth, -1);
   card_.pack_start(header_, Gtk::PACK_SHRINK);
-  card_.pack_start(query_, Gtk::PACK_SHRINK);
+  card_.pack_start(queryBox_, Gtk::PACK_SHRINK);
   card_.pack_start(divider_, Gtk::PACK_SHRINK);
   card_.pack_start(scroller_, Gtk::PACK_SHRINK);
   card_.pack_start(noMatches_, Gtk::PACK_SHRINK);
   add(card_);
   show_all();
   // Shown and hidden by update(), whatever shows the layer.
-  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&header_, &scroller_, &noMatches_}) part->set_no_show_all(true);
+  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&header_, &scroller_, &noMatches_, &queryHint_}) {
+    part->set_no_show_all(true);
+  }
 
   lifetime_.connect(query_.signal_changed(), [this] {
     model_.queryChanged();
@@ -218,6 +230,13 @@ CommandPalette::CommandPalette(const AppLocalizations& l10n, EntriesSource entri
   lifetime_.connect(signal_button_press_event(), [](GdkEventButton*) { return true; });
   lifetime_.connect(signal_realize(), [this] {
     keys_ = LayerStack::of(*this).keys().add([this](const KeyStroke& stroke) { return onKey(stroke); });
+  });
+  lifetime_.connect(card_.signal_size_allocate(), [this](Gtk::Allocation& allocation) {
+    if (allocation.get_height() == cardHeight_) return;
+    cardHeight_ = allocation.get_height();
+    // The layer is see-through: where a taller card stood, the workspace
+    // under it must be drawn again, not only the scrim over the old card.
+    if (Gtk::Widget* parent = get_parent()) parent->queue_draw();
   });
   lifetime_.afterFramePainted(*this, [this] { query_.grab_focus(); });
   update();
@@ -250,6 +269,7 @@ void CommandPalette::update() {
   if (closing_) return;
   tree_ = entries_();
   const std::string query = query_.get_text();
+  queryHint_.set_visible(query.empty());
   rows_ = visiblePaletteRows(model_.path(), query, tree_);
   const bool browsing = foldPaletteQuery(query).find_first_not_of(" \t\n") == std::string::npos;
   const std::string title = browsing ? paletteDrillTitle(tree_, model_.path()) : std::string();

@@ -19,6 +19,7 @@
 #include <gtkmm/eventbox.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <functional>
@@ -89,13 +90,18 @@ class CommandPalette : public Gtk::EventBox {
   std::vector<PaletteRow> rows_;
   bool closing_ = false;
   int windowHeight_ = 0;
+  int cardHeight_ = 0;
 
   Gtk::Box card_;
   Gtk::EventBox header_;
   Gtk::Box headerBox_;
   Gtk::Image backIcon_;
   Gtk::Label headerTitle_;
+  // The field and its hint: GTK hides an entry's own placeholder while the
+  // entry has the focus, and the query field always has it.
+  Gtk::Overlay queryBox_;
   Gtk::Entry query_;
+  Gtk::Label queryHint_;
   Gtk::Box divider_;
   Gtk::ScrolledWindow scroller_;
   Gtk::Box list_;

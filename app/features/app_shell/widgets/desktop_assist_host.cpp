@@ -2,8 +2,10 @@
 
 #include <gtkmm/window.h>
 
+#include "core/bible_catalog/bible_catalog_provider.h"
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/layer_stack.h"
+#include "core/workspace/workspace_tabs_provider.h"
 #include "features/app_shell/providers/command_palette_entries.h"
 #include "features/app_shell/widgets/command_palette.h"
 #include "features/app_shell/widgets/desktop_assist_host_launch.h"
@@ -42,8 +44,13 @@ std::vector<PaletteEntry> WorkspaceAssistHost::paletteEntries() {
     if (screens_.showBibleInfo) screens_.showBibleInfo(workspace_, container_, edition);
   };
   actions.openGuide = [this] { assist_.openUserGuide(); };
-  // No tab kind tells its edition yet, so no "About this Bible" entry.
-  return buildCommandPaletteEntries(container_, localizations(), actions, std::nullopt);
+  PaletteTabEditionLookup editionOf;
+  if (screens_.tabEdition) {
+    editionOf = [this](WorkspaceTabKind kind, int tabId) { return screens_.tabEdition(container_, kind, tabId); };
+  }
+  const std::optional<BibleMeta> activeBible = paletteActiveBibleMeta(
+      container_.read(workspaceTabsProvider), editionOf, container_.read(bibleCatalogProvider));
+  return buildCommandPaletteEntries(container_, localizations(), actions, activeBible);
 }
 
 void WorkspaceAssistHost::present(DesktopAssistOverlay overlay, std::function<void(std::exception_ptr)> closed) {

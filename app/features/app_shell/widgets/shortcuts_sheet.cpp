@@ -12,6 +12,13 @@ namespace lumenar {
 namespace {
 
 constexpr int kSheetMaxBodyHeight = 520;
+// Wider than other compact dialogs: each row holds an action and its keys.
+constexpr double kSheetMaxWidth = 640;
+// A wrapping label asks for little width of its own; these let a row ask for
+// its texts on one line (the dialog then gives what the window allows) and
+// keep a long keys text from crowding out its action.
+constexpr int kActionMaxChars = 48;
+constexpr int kKeysMaxChars = 40;
 
 constexpr const char* kCss = R"css(
 .lumenar-shortcuts-section-title { font-weight: 600; margin-top: 12px; margin-bottom: 4px; }
@@ -19,9 +26,11 @@ constexpr const char* kCss = R"css(
 .lumenar-shortcuts-note { color: @lumenar_on_surface_variant; margin-top: 8px; }
 )css";
 
-Gtk::Label& wrappingLabel(const std::string& text, float xalign, const char* styleClass = nullptr) {
+Gtk::Label& wrappingLabel(const std::string& text, float xalign, const char* styleClass = nullptr,
+                          int maxChars = kActionMaxChars) {
   auto* label = Gtk::make_managed<Gtk::Label>(text);
   label->set_xalign(xalign);
+  label->set_max_width_chars(maxChars);
   label->set_line_wrap(true);
   label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   if (styleClass) label->get_style_context()->add_class(styleClass);
@@ -34,7 +43,7 @@ Gtk::Widget& sectionOf(const KeyboardShortcutsSection& section) {
   for (const KeyboardShortcutsRow& row : section.rows) {
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
     Gtk::Label& action = wrappingLabel(row.action, 0);
-    Gtk::Label& keys = wrappingLabel(row.keys, 1, "lumenar-shortcuts-keys");
+    Gtk::Label& keys = wrappingLabel(row.keys, 1, "lumenar-shortcuts-keys", kKeysMaxChars);
     keys.set_justify(Gtk::JUSTIFY_RIGHT);
     line->pack_start(action, Gtk::PACK_EXPAND_WIDGET);
     line->pack_start(keys, Gtk::PACK_SHRINK);
@@ -55,6 +64,7 @@ KeyboardShortcutsSheet::KeyboardShortcutsSheet(DesktopDialogRoute& dialog, lumen
              Gtk::PACK_SHRINK);
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->set_propagate_natural_width(true);
   scroller->set_propagate_natural_height(true);
   scroller->set_max_content_height(kSheetMaxBodyHeight);
   sections_->set_margin_start(24);
@@ -88,6 +98,7 @@ void KeyboardShortcutsSheet::update() {
 
 Completion<std::optional<bool>> showKeyboardShortcutsSheet(Gtk::Widget& anchor, Container& container) {
   return DesktopDialogShell::showCompact<bool>(anchor, [&container](DesktopDialogRoute& dialog) -> Gtk::Widget& {
+    dialog.setCompactMaxWidth(kSheetMaxWidth);
     return *Gtk::make_managed<KeyboardShortcutsSheet>(dialog, container);
   });
 }

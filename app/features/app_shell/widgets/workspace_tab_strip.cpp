@@ -38,8 +38,12 @@ void iconButton(Gtk::Button& button, const char* name, const char* icon, int ico
   button.set_valign(Gtk::ALIGN_CENTER);
   button.get_style_context()->add_class("lumenar-chrome-icon-button");
   auto* image = Gtk::make_managed<Gtk::Image>();
+  image->set_name(std::string(name) + "-icon");
   image->set_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
   image->set_pixel_size(iconSize);
+  // The scroll buttons are shown by the strip alone, so show_all never
+  // reaches their icons.
+  image->show();
   button.add(*image);
 }
 

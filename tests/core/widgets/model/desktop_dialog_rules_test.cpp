@@ -33,6 +33,7 @@ TEST(DesktopDialogRulesTest, CompactDialogsAreCentredAsWideAsTheirContentUpTo480
     const char* what;
     double windowWidth, windowHeight, naturalWidth, naturalHeight;
     LayoutRect rect;
+    double maxWidth = kCompactDialogMaxWidth;
   };
   const Case cases[] = {
       {"narrow content", 1100, 760, 300, 200, {400, 280, 300, 200}},
@@ -40,10 +41,12 @@ TEST(DesktopDialogRulesTest, CompactDialogsAreCentredAsWideAsTheirContentUpTo480
       {"narrow window", 400, 760, 900, 200, {24, 280, 352, 200}},
       {"tall content", 1100, 300, 300, 900, {400, 24, 300, 252}},
       {"tiny window", 40, 40, 300, 200, {20, 20, 0, 0}},
+      {"a wider limit", 1100, 760, 900, 200, {230, 280, 640, 200}, 640},
+      {"a wider limit in a narrow window", 600, 760, 900, 200, {24, 280, 552, 200}, 640},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(compactDialogRect(c.windowWidth, c.windowHeight, c.naturalWidth, c.naturalHeight), c.rect);
+    EXPECT_EQ(compactDialogRect(c.windowWidth, c.windowHeight, c.naturalWidth, c.naturalHeight, c.maxWidth), c.rect);
   }
 }
 
