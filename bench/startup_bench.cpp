@@ -8,7 +8,9 @@
 //   LUMENAR_BENCH_PROGRAM=path/to/bundle/lumenar bench/startup_bench
 //
 // A first, unmeasured run fills the cache in a new home; every measured run
-// reads it.
+// reads it. The floor is a bare GTK window (bench/startup_floor_window.cpp)
+// started and timed the same way, to its first painted frame: what no
+// start-up of a GTK program under this display can beat.
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -16,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -57,9 +60,24 @@ double msSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Starts the program with its report on a pipe, reads it until the index
-// is ready, and ends the program.
-RunTimes runOnce() {
+// One start to time: the program, what its environment adds, and whether
+// the run ends at the first frame or waits for the index as well.
+struct Launch {
+  std::string program;
+  std::vector<std::string> environment;
+  bool waitsForIndex = true;
+};
+
+Launch programLaunch() {
+  // The search page with its one tab, shown at once.
+  return Launch{programPath(), {"LUMENAR_TEST_SEARCH_REPORT=1", "LUMENAR_TEST_OPEN_SCREEN=search"}, true};
+}
+
+Launch floorLaunch() { return Launch{LUMENAR_FLOOR_PROGRAM, {}, false}; }
+
+// Starts the program with its report on a pipe, reads it until the frame
+// (and the index) are reported, and ends the program.
+RunTimes runOnce(const Launch& launch) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
@@ -71,13 +89,11 @@ RunTimes runOnce() {
     if (std::string(*e).rfind("HOME=", 0) != 0) env.emplace_back(*e);
   }
   env.push_back("HOME=" + benchHome().string());
-  env.push_back("LUMENAR_TEST_SEARCH_REPORT=1");
-  // The search page with its one tab, shown at once.
-  env.push_back("LUMENAR_TEST_OPEN_SCREEN=search");
+  env.insert(env.end(), launch.environment.begin(), launch.environment.end());
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string program = programPath();
+  std::string program = launch.program;
   char* argv[] = {program.data(), nullptr};
   const Clock::time_point start = Clock::now();
   pid_t pid = 0;
@@ -89,8 +105,9 @@ RunTimes runOnce() {
   RunTimes times;
   std::optional<double> frame;
   std::optional<double> ready;
+  const auto finished = [&] { return frame && (ready || !launch.waitsForIndex); };
   char line[4096];
-  while ((!frame || !ready) && msSince(start) < std::chrono::duration<double, std::milli>(kRunTimeout).count() &&
+  while (!finished() && msSince(start) < std::chrono::duration<double, std::milli>(kRunTimeout).count() &&
          std::fgets(line, sizeof line, report)) {
     const std::string text(line);
     if (!frame && text.find(" first-frame") != std::string::npos) frame = msSince(start);
@@ -100,36 +117,60 @@ RunTimes runOnce() {
   int status = 0;
   ::waitpid(pid, &status, 0);
   std::fclose(report);
-  if (!frame || !ready) throw std::runtime_error("the program never reported its first frame and index");
+  if (!finished()) throw std::runtime_error(program + " never reported what the run waits for");
   times.firstFrameMs = *frame;
-  times.indexReadyMs = *ready;
+  times.indexReadyMs = ready.value_or(0);
   return times;
 }
 
+// The average and the worst of one time over the runs.
+struct Spread {
+  double total = 0;
+  double worst = 0;
+  int runs = 0;
+
+  void add(double ms) {
+    total += ms;
+    worst = std::max(worst, ms);
+    ++runs;
+  }
+  double average() const { return runs == 0 ? 0 : total / runs; }
+};
+
 void BM_StartupToSearchIndexReady(benchmark::State& state) {
-  static const RunTimes warmUp = runOnce();
+  static const RunTimes warmUp = runOnce(programLaunch());
   const fs::path cache = benchHome() / ".local/share/lumenar/cache/search-index";
   if (!fs::exists(cache) || fs::is_empty(cache)) {
     state.SkipWithError("the first run left no search-index cache");
     return;
   }
-  double frameTotal = 0;
-  double readyTotal = 0;
-  double readyWorst = 0;
+  Spread frame;
+  Spread ready;
   for (auto _ : state) {
-    const RunTimes times = runOnce();
+    const RunTimes times = runOnce(programLaunch());
     state.SetIterationTime(times.indexReadyMs / 1000.0);
-    frameTotal += times.firstFrameMs;
-    readyTotal += times.indexReadyMs;
-    readyWorst = std::max(readyWorst, times.indexReadyMs);
+    frame.add(times.firstFrameMs);
+    ready.add(times.indexReadyMs);
   }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["first_frame_ms"] = frameTotal / runs;
-  state.counters["index_ready_ms"] = readyTotal / runs;
-  state.counters["index_ready_worst_ms"] = readyWorst;
+  state.counters["first_frame_ms"] = frame.average();
+  state.counters["first_frame_worst_ms"] = frame.worst;
+  state.counters["index_ready_ms"] = ready.average();
+  state.counters["index_ready_worst_ms"] = ready.worst;
   state.counters["cold_index_ready_ms"] = warmUp.indexReadyMs;
 }
 BENCHMARK(BM_StartupToSearchIndexReady)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_BareGtkWindowFloor(benchmark::State& state) {
+  Spread frame;
+  for (auto _ : state) {
+    const RunTimes times = runOnce(floorLaunch());
+    state.SetIterationTime(times.firstFrameMs / 1000.0);
+    frame.add(times.firstFrameMs);
+  }
+  state.counters["first_frame_ms"] = frame.average();
+  state.counters["first_frame_worst_ms"] = frame.worst;
+}
+BENCHMARK(BM_BareGtkWindowFloor)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

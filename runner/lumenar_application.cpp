@@ -10,6 +10,7 @@
 
 #include "app_lifecycle.h"
 #include "embedding/embedding_view.h"
+#include "gl_probe.h"
 #include "gtk_decoration_layout.h"
 #include "plugin_registrant.h"
 #include "window_icon.h"
@@ -22,6 +23,8 @@ struct LumenarApplication {
   // name; none until the command line is handled.
   gchar** entryArguments;
   gboolean startFailed;
+  // Whether GDK_GL was set for GTK's start and is to be removed after it.
+  gboolean glProbeSkipped;
 };
 
 struct LumenarApplicationClass {
@@ -107,6 +110,9 @@ static void lumenar_application_startup(GApplication* application) {
     if (g_file_test(icon.c_str(), G_FILE_TEST_EXISTS)) gtk_window_set_default_icon_from_file(icon.c_str(), nullptr);
   }
   G_APPLICATION_CLASS(lumenar_application_parent_class)->startup(application);
+  // GTK has opened the display and read its variables.
+  gl_probe_skip_end(self(application)->glProbeSkipped);
+  self(application)->glProbeSkipped = FALSE;
 }
 
 static void lumenar_application_activate(GApplication* application) {
@@ -171,8 +177,12 @@ static void lumenar_application_init(LumenarApplication*) {}
 
 LumenarApplication* lumenar_application_new() {
   g_set_prgname(kApplicationId);
-  return reinterpret_cast<LumenarApplication*>(
+  // Before any thread of GLib's runs, which may read the environment.
+  const bool glProbeSkipped = gl_probe_skip_begin();
+  auto* application = reinterpret_cast<LumenarApplication*>(
       g_object_new(lumenar_application_get_type(), "application-id", kApplicationId, nullptr));
+  application->glProbeSkipped = glProbeSkipped;
+  return application;
 }
 
 bool lumenar_application_start_failed(LumenarApplication* application) { return application->startFailed; }

@@ -46,3 +46,26 @@ wait_for_chapter() {
   echo "chapter text: ${text:0:120}"
   return 1
 }
+
+# Clicks the middle of match $2 (from 0) of widget-report entry $1 once it
+# stands still on the screen (a menu or a layer may still be placing it);
+# with $3 "box", the square of a check box row (8 pixels from its left end).
+click_steady() {
+  local i box last="" x y w h
+  for ((i = 0; i < 100; i++)); do
+    box=$(widget_box_now "$1" "${2:-0}")
+    if [ -n "$box" ] && [ "$box" = "$last" ] && [[ "$box" != -* && "$box" != *" -"* ]]; then
+      read -r x y w h <<<"$box"
+      if [ "${3:-}" = box ]; then
+        xdotool mousemove --sync $((x + 8)) $((y + (h > 20 ? 10 : h / 2))) click 1
+      else
+        xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
+      fi
+      sleep 0.3
+      return 0
+    fi
+    last=$box
+    sleep 0.2
+  done
+  fail "no steady '$1' (${2:-0}) on the screen: '$box'"
+}

@@ -6,9 +6,7 @@
 # book names. With LUMENAR_SHOTS set, pictures of the notice and the chapter.
 set -u
 program="$1"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
-. "$(dirname "$0")/update_common.sh"
+. "$(dirname "$0")/settings_common.sh"
 . "$(dirname "$0")/reader_common.sh"
 
 make_reader_bundle "$program" '"search.defaultEditionAbbr": "fr.notice"'
@@ -16,17 +14,17 @@ make_reader_bundle "$program" '"search.defaultEditionAbbr": "fr.notice"'
 # in beside the test edition.
 cp "$work/bundle/content/bibles/"* "$data_root/bibles/"
 cp "$(dirname "$0")/data/reader/bible.fr.notice.ormax" "$data_root/bibles/"
-start_app
+LUMENAR_TEST_REPORT_WIDGETS="edition-info-dont-show|edition-info-got-it" start_app
 win=$(app_window 20)
 xdotool windowsize "$win" 1280 720
-sleep 4
+widget_box edition-info-got-it 0 20 >/dev/null
+sleep 1
 shot reader-usage-notice
 [ "$(settings bibles.usageDismissed)" = null ] || fail "a dismissal was stored before Got it"
-click_at 0.3375 0.851   # "Don't show the usage conditions again for this Bible"
-sleep 0.3
+click_steady edition-info-dont-show 0 box
 [ "$(settings bibles.usageDismissed)" = null ] || fail "ticking the box stored the dismissal"
-click_at 0.641 0.903    # "Got it"
-sleep 1
+click_steady edition-info-got-it
+widget_gone edition-info-got-it 5
 [ "$(settings bibles.usageDismissed)" = '"[\"fr.notice\"]"' ] ||
   fail "the dismissal was not stored: $(settings bibles.usageDismissed)"
 kill "$app"

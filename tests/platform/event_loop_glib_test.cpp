@@ -56,5 +56,24 @@ TEST(GlibEventLoopTest, PostFromAnotherThreadWakesTheLoop) {
   ASSERT_TRUE(iterateUntil([&] { return ran; }));
 }
 
+TEST(GlibEventLoopTest, OffLoopWorkRunsOnAnotherThreadAndCompletesOnTheLoop) {
+  GlibEventLoop loop;
+  const std::thread::id loopThread = std::this_thread::get_id();
+  std::thread::id workThread;
+  std::thread::id doneThread;
+  bool workFinishedFirst = false;
+  bool done = false;
+  loop.runOffLoop([&] { workThread = std::this_thread::get_id(); },
+                  [&] {
+                    doneThread = std::this_thread::get_id();
+                    workFinishedFirst = workThread != std::thread::id();
+                    done = true;
+                  });
+  ASSERT_TRUE(iterateUntil([&] { return done; }));
+  EXPECT_NE(workThread, loopThread);
+  EXPECT_EQ(doneThread, loopThread);
+  EXPECT_TRUE(workFinishedFirst);
+}
+
 }  // namespace
 }  // namespace lumenar

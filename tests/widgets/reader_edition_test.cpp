@@ -67,12 +67,15 @@ class ReaderEditionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     LUMENAR_REQUIRE_GTK();
-    stylesheet_.apply(AppTheme::themeData(ThemeSpec{}, Brightness::light));
+    // Made once GTK is up: a CSS provider made before has no wrapper.
+    stylesheet_.emplace();
+    stylesheet_->apply(AppTheme::themeData(ThemeSpec{}, Brightness::light));
   }
   void TearDown() override {
     BibleEditionInfoDialog::dismissUnless("");
     window_.reset();
     fixture_.reset();
+    stylesheet_.reset();
   }
 
   void load(const std::string& settings = "") {
@@ -130,7 +133,7 @@ class ReaderEditionTest : public ::testing::Test {
   Gtk::Widget* dialog() { return testing::findByName(*stack_, "edition-info-dialog"); }
   int dialogCount() { return static_cast<int>(findAllByName(*stack_, "edition-info-dialog").size()); }
 
-  AppThemeStylesheet stylesheet_;
+  std::optional<AppThemeStylesheet> stylesheet_;
   std::unique_ptr<ReaderFixture> fixture_;
   BibleCatalog catalog_;
   Gtk::Stack* pages_ = nullptr;
@@ -294,6 +297,33 @@ TEST_F(ReaderEditionTest, LinksSelectPagesOrDoNothingAndBackToTopReturns) {
   ASSERT_TRUE(testing::pumpUntil([&] { return adjustment->get_value() == 0; }, turn()));
   settle();
   EXPECT_FALSE(top.get_visible());
+}
+
+TEST_F(ReaderEditionTest, TheDialogIsAsTallAsItsContentUpToTheBodysCap) {
+  load();
+  auto* button = Gtk::make_managed<BibleEditionInfoButton>(container());
+  button->setMeta(catalog_.byAbbr("C")->meta());
+  show(*button);
+  click(button->button());
+  ASSERT_NE(dialog(), nullptr);
+  auto& body = find<Gtk::ScrolledWindow>(*dialog(), "edition-info-body");
+  // What the body holds, as tall as it wants to be at the body's width.
+  auto contentHeight = [&] {
+    Gtk::Widget* content = dynamic_cast<Gtk::Bin&>(*body.get_child()).get_child();
+    int minimum = 0;
+    int natural = 0;
+    content->get_preferred_height_for_width(body.get_allocated_width(), minimum, natural);
+    return natural;
+  };
+  ASSERT_TRUE(testing::shownInTree(find(*dialog(), "edition-info-got-it"))) << "the notice, with its footer";
+  EXPECT_NEAR(body.get_allocated_height(), contentHeight(), 2) << "short conditions: no empty space, no scrolling";
+  EXPECT_LT(dialog()->get_allocated_height(), 350);
+
+  click(find(*dialog(), "edition-info-page-2"));  // the long notes
+  settle();
+  EXPECT_GT(contentHeight(), 520);
+  EXPECT_EQ(body.get_allocated_height(), 520);
+  EXPECT_LT(dialog()->get_allocated_height(), 700 - 48);
 }
 
 TEST_F(ReaderEditionTest, TheButtonFollowsWhatTheEditionHasToShow) {

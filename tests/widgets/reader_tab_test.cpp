@@ -63,11 +63,16 @@ const std::string kFrenchEdition =
 
 class ReaderTabTest : public ::testing::Test {
  protected:
-  void SetUp() override { LUMENAR_REQUIRE_GTK(); }
+  void SetUp() override {
+    LUMENAR_REQUIRE_GTK();
+    // Made once GTK is up: a CSS provider made before has no wrapper.
+    stylesheet_.emplace();
+  }
   void TearDown() override {
     BibleEditionInfoDialog::dismissUnless("");
     window_.reset();
     fixture_.reset();
+    stylesheet_.reset();
   }
 
   // Tabs over the factory editions (and the French one), `count` of them
@@ -75,7 +80,7 @@ class ReaderTabTest : public ::testing::Test {
   ReaderTabView& open(int width = 1100, int count = 1, AppLocale locale = AppLocale::en) {
     const char* appearance = std::getenv("LUMENAR_SHOT_APPEARANCE");
     const bool dark = appearance != nullptr && std::string(appearance) == "dark";
-    stylesheet_.apply(AppTheme::themeData(ThemeSpec{}, dark ? Brightness::dark : Brightness::light));
+    stylesheet_->apply(AppTheme::themeData(ThemeSpec{}, dark ? Brightness::dark : Brightness::light));
     fixture_ = std::make_unique<ReaderFixture>(locale, "",
                                                std::vector<Override>{overrideWith(workspaceFirstTabKindProvider,
                                                                                   WorkspaceTabKind::reader)});
@@ -154,7 +159,7 @@ class ReaderTabTest : public ::testing::Test {
     surface->write_to_png(std::string(folder) + "/" + name + (appearance ? std::string("-") + appearance : "") + ".png");
   }
 
-  AppThemeStylesheet stylesheet_;
+  std::optional<AppThemeStylesheet> stylesheet_;
   std::unique_ptr<ReaderFixture> fixture_;
   int tabId_ = 0;
   std::vector<ReaderTabView*> tabs_;

@@ -65,6 +65,18 @@ class EventLoop {
   // that is safe from any thread (the search-index worker uses it).
   virtual void post(std::function<void()> fn) = 0;
 
+  // Runs `work` where it does not hold up the loop, then `done` on the loop
+  // thread. The program's loop gives `work` a thread of its own; this default,
+  // which hand-driven loops keep, runs both on a later turn of the loop, so
+  // that draining the loop finishes the work. `work` must not throw and must
+  // touch nothing that the loop thread may change meanwhile. Loop thread only.
+  virtual void runOffLoop(std::function<void()> work, std::function<void()> done) {
+    post([work = std::move(work), done = std::move(done)] {
+      work();
+      done();
+    });
+  }
+
   // Runs fn once on the loop thread after at least `delay`. Loop thread only.
   virtual TimerHandle postDelayed(std::chrono::milliseconds delay, std::function<void()> fn) = 0;
 

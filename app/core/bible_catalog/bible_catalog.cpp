@@ -1,9 +1,11 @@
 #include "core/bible_catalog/bible_catalog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "core/base/utf16.h"
 #include "core/bible_catalog/bible_books_document.h"
@@ -108,6 +110,47 @@ ScriptureNote scriptureNoteShowingLegacyText(std::u16string_view text) {
     note.segments.push_back(NoteSegment{added ? "fq" : "ft", {}, std::move(run.text)});
   }
   return note;
+}
+
+// Editions are most of a load and each file parses on its own, so a few
+// are read at once; more threads would only share the same disk.
+constexpr std::size_t kMaxReadingThreads = 4;
+
+// What reading one file gave: its document, or the error it threw.
+template <class T>
+struct FileRead {
+  std::optional<T> document;
+  std::exception_ptr error;
+};
+
+// Reads every path with `read`, on up to kMaxReadingThreads threads (this
+// one among them); the results keep the order of the paths. When no thread
+// can be started the files are read here, one after another.
+template <class T, class Read>
+std::vector<FileRead<T>> readFiles(const std::vector<std::string>& paths, const Read& read) {
+  std::vector<FileRead<T>> results(paths.size());
+  std::atomic<std::size_t> next{0};
+  const auto readRemaining = [&] {
+    for (std::size_t i = next++; i < paths.size(); i = next++) {
+      try {
+        results[i].document.emplace(read(paths[i]));
+      } catch (...) {
+        results[i].error = std::current_exception();
+      }
+    }
+  };
+  std::vector<std::thread> helpers;
+  const std::size_t helperCount = std::min(paths.size(), kMaxReadingThreads) - (paths.empty() ? 0 : 1);
+  for (std::size_t i = 0; i < helperCount; ++i) {
+    try {
+      helpers.emplace_back(readRemaining);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  readRemaining();
+  for (std::thread& helper : helpers) helper.join();
+  return results;
 }
 
 void sortPaths(std::vector<std::string>& paths) { std::stable_sort(paths.begin(), paths.end(), codeUnitLess); }
@@ -224,26 +267,32 @@ class BibleCatalog::Loader {
   }
 
   void loadEditions() {
-    for (const auto& path : bibles_) {
-      try {
-        OrmaxBible bible = OrmaxBible::fromReader(OrmaxReader::fromFile(path));
-        std::string key = bible.meta().editionKey();
-        // The first file in path order wins its key; later ones are dropped
-        // without an issue.
-        if (catalog_.indexByKey.contains(key)) continue;
-        catalog_.indexByKey.emplace(key, catalog_.editions.size());
-        catalog_.editions.push_back(std::make_unique<Edition>(std::move(bible)));
-        catalog_.editionIds.push_back(std::move(key));
-      } catch (...) {
-        issue(kBibleFailed, path);
+    std::vector<FileRead<OrmaxBible>> read = readFiles<OrmaxBible>(
+        bibles_, [](const std::string& path) { return OrmaxBible::fromReader(OrmaxReader::fromFile(path)); });
+    for (std::size_t i = 0; i < bibles_.size(); ++i) {
+      if (!read[i].document) {
+        issue(kBibleFailed, bibles_[i]);
+        continue;
       }
+      OrmaxBible& bible = *read[i].document;
+      std::string key = bible.meta().editionKey();
+      // The first file in path order wins its key; later ones are dropped
+      // without an issue.
+      if (catalog_.indexByKey.contains(key)) continue;
+      catalog_.indexByKey.emplace(key, catalog_.editions.size());
+      catalog_.editions.push_back(std::make_unique<Edition>(std::move(bible)));
+      catalog_.editionIds.push_back(std::move(key));
     }
   }
 
   void loadNoteSets() {
-    for (const auto& path : notes_) {
+    const std::vector<FileRead<OrmaxBibleNotes>> read =
+        readFiles<OrmaxBibleNotes>(notes_, [](const std::string& path) { return OrmaxBibleNotes::fromFile(path); });
+    for (std::size_t i = 0; i < notes_.size(); ++i) {
+      const std::string& path = notes_[i];
       try {
-        const OrmaxBibleNotes set = OrmaxBibleNotes::fromFile(path);
+        if (read[i].error) std::rethrow_exception(read[i].error);
+        const OrmaxBibleNotes& set = *read[i].document;
         if (set.bibleAbbr().empty()) continue;
         const auto it = catalog_.indexByKey.find(set.bibleAbbr());
         if (it == catalog_.indexByKey.end()) continue;
@@ -287,7 +336,7 @@ BibleCatalog BibleCatalog::loadFromBiblesDirectoryNow(const fs::path& folder) {
 
 Task<BibleCatalog> BibleCatalog::loadFromBiblesDirectory(EventLoop& loop, std::string folder) {
   auto load = [folder = std::move(folder)] { return loadFromBiblesDirectoryNow(folder); };
-  return runOnLoop(loop, std::move(load));
+  return runOffLoop(loop, std::move(load));
 }
 
 const BibleCatalog::Edition* BibleCatalog::find(std::string_view editionKey) const {

@@ -43,9 +43,10 @@ class BibleCatalog {
   // The empty catalog.
   BibleCatalog();
 
-  // Loads the folder on a later turn of the loop, reading its files
-  // synchronously there, and completes with the catalog. A missing folder
-  // gives the empty catalog; it is never created here.
+  // Loads the folder away from the loop thread where the loop can
+  // (EventLoop::runOffLoop; a hand-driven loop reads it on a later turn) and
+  // completes on the loop with the catalog. A missing folder gives the empty
+  // catalog; it is never created here.
   static Task<BibleCatalog> loadFromBiblesDirectory(EventLoop& loop, std::string folder);
   // The same load, at once.
   static BibleCatalog loadFromBiblesDirectoryNow(const std::filesystem::path& folder);

@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace lumenar {
@@ -48,6 +49,15 @@ void deleteTimer(gpointer data) { delete static_cast<std::shared_ptr<GlibTimer>*
 
 void GlibEventLoop::post(std::function<void()> fn) {
   g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, &runPosted, new std::function<void()>(std::move(fn)), &deletePosted);
+}
+
+void GlibEventLoop::runOffLoop(std::function<void()> work, std::function<void()> done) {
+  // The thread keeps nothing of this loop: post() only hands GLib the call,
+  // and the callers' completions check their own owner's liveness.
+  std::thread([work = std::move(work), done = std::move(done)]() mutable {
+    work();
+    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, &runPosted, new std::function<void()>(std::move(done)), &deletePosted);
+  }).detach();
 }
 
 TimerHandle GlibEventLoop::postDelayed(std::chrono::milliseconds delay, std::function<void()> fn) {

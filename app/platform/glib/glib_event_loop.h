@@ -16,6 +16,8 @@ class GlibEventLoop final : public EventLoop {
 
   // Safe from any thread: GLib wakes the main context.
   void post(std::function<void()> fn) override;
+  // `work` runs on a detached thread; `done` comes back through post().
+  void runOffLoop(std::function<void()> work, std::function<void()> done) override;
   TimerHandle postDelayed(std::chrono::milliseconds delay, std::function<void()> fn) override;
   std::chrono::milliseconds now() const override;
 };

@@ -182,6 +182,35 @@ TEST(BibleCatalogTest, FirstEditionOfAKeyWinsAndBlankIdFallsBackToAbbr) {
   EXPECT_TRUE(catalog.loadIssues().empty());
 }
 
+TEST(BibleCatalogTest, ManyFilesReadTogetherKeepPathOrderForEditionsAndIssues) {
+  // More editions than files read at once, broken ones between good ones, a
+  // key taken twice, and note sets of which one is broken: the outcome is
+  // that of reading the files one after another in path order.
+  TempFolder dir;
+  for (const std::string stem : {"b01", "b02", "b03", "b04", "b05", "b06", "b07", "b08", "b09"}) {
+    if (stem == "b03" || stem == "b07") {
+      writeBytes(dir / (stem + ".ormax"), "---\normax:\n  type: bible\n  version: 3\n---\n");
+      continue;
+    }
+    const std::string abbr = stem == "b08" ? "b02" : stem;
+    writeBytes(dir / (stem + ".ormax"), bible1("  abbr: " + abbr + "\n", "1:1:1 In the beginning " + stem + ".\n"));
+  }
+  writeBytes(dir / "n1.ormax", notesDoc("b05", "1:1:1 {&beginning Note of b05.}\n"));
+  writeBytes(dir / "n2.ormax", "---\normax:\n  type: bible-notes\n  version: 2\n---\n");
+  writeBytes(dir / "n3.ormax", notesDoc("b09", "1:1:1 {&beginning Note of b09.}\n"));
+  const BibleCatalog catalog = BibleCatalog::loadFromBiblesDirectoryNow(dir.path());
+  EXPECT_EQ(catalog.editionIds(), (std::vector<std::string>{"b01", "b02", "b04", "b05", "b06", "b09"}));
+  EXPECT_EQ(catalog.byAbbr("b02")->allVerses()[0].text, u"In the beginning b02.");
+  EXPECT_EQ(messages(catalog), (std::vector<std::string>{quoted("Failed to load Bible at ", dir / "b03.ormax"),
+                                                         quoted("Failed to load Bible at ", dir / "b07.ormax"),
+                                                         quoted("Failed to load bible-notes at ", dir / "n2.ormax")}));
+  for (const std::string key : {"b05", "b09"}) {
+    const VerseNotes& notes = catalog.byAbbr(key)->getVerseByReference(1, 1, 1)->notes;
+    ASSERT_EQ(notes.size(), 1u) << key;
+    EXPECT_EQ(*notes.find(u"beginning"), utf8ToUtf16("Note of " + key + ".")) << key;
+  }
+}
+
 TEST(BibleCatalogTest, NoteSetsMergeInPathOrder) {
   TempFolder dir;
   writeBytes(dir / "bible.kjv.ormax", bible1("  abbr: kjv\n", "1:1:1 In the beginning God created.\n"));

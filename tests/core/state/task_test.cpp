@@ -159,6 +159,21 @@ TEST(TaskTest, RunOnLoopSettlesOnlyWhenTheLoopRuns) {
   EXPECT_FALSE(outcomeOf(std::move(done)).hasError());
 }
 
+TEST(TaskTest, RunOffLoopSettlesWithTheResultOrTheErrorOnTheLoop) {
+  // A hand-driven loop runs the work on a later turn: draining finishes it.
+  ManualEventLoop loop;
+  auto task = runOffLoop(loop, [] { return std::string("catalog"); });
+  auto failed = runOffLoop(loop, []() -> int { throw std::runtime_error("no folder"); });
+  EXPECT_FALSE(task.settled());
+  EXPECT_FALSE(failed.settled());
+
+  loop.drain();
+  EXPECT_EQ(outcomeOf(std::move(task)).get(), "catalog");
+  TaskResult<int> failure = outcomeOf(std::move(failed));
+  ASSERT_TRUE(failure.hasError());
+  EXPECT_THROW(std::rethrow_exception(failure.error()), std::runtime_error);
+}
+
 TEST(TaskTest, DestroyingTheLoopWithQueuedWorkAbandonsIt) {
   bool destroyed = false;
   bool resumed = false;

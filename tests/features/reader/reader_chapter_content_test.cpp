@@ -47,13 +47,13 @@ std::vector<std::string> describe(const ReaderChapterContent& content) {
 class ChapterContentTest : public ::testing::Test {
  protected:
   ReaderChapterContent build(const std::string& document, ReaderLocation at, bool numbers = true,
-                             std::optional<std::int64_t> flash = std::nullopt) {
+                             std::optional<std::int64_t> flash = std::nullopt,
+                             const TypographicProfile& profile = builtinNeutralTypographicProfile()) {
     folder_.write("bibles/bible.t.ormax", document);
     catalog_ = BibleCatalog::loadFromBiblesDirectoryNow(folder_.path("bibles"));
     EXPECT_TRUE(catalog_.loadIssues().empty()) << catalog_.loadIssues().front().message;
     const OrmaxBible* edition = catalog_.byAbbr("t");
-    return buildReaderChapterContent(*edition, catalog_.readableCanonFor("t"), builtinNeutralTypographicProfile(),
-                                     {at, numbers, flash});
+    return buildReaderChapterContent(*edition, catalog_.readableCanonFor("t"), profile, {at, numbers, flash});
   }
 
   TempFolder folder_;
@@ -135,6 +135,21 @@ TEST_F(ChapterContentTest, AChapterOpeningWithASectionBreakLeavesNoSpaceUnderIt)
                                    "prose 12/8/0: [1]|After.",
                                    "poetry2 4/8/48: [2]|Sung.",
                                }));
+}
+
+// The English profile puts a space after a sentence's end; a style that
+// closes there, or a note marked there, must not double the space that
+// follows (the blank between verses, or the text's own), and a space of the
+// text's own before a note stays.
+TEST_F(ChapterContentTest, ASentenceEndBeforeAStyleOrANoteKeepsOneSpace) {
+  const TypographicProfile english = resolveTypographicProfile(true, "en", seedTypographicProfiles(), std::nullopt);
+  const std::string flow =
+      "43:3:5 {p}Jesus answered, {wj}the Kingdom.{/wj}\n"
+      "43:3:6 {wj}Born of the Spirit.{/wj} He went on, {wj}born anew, {/wj}{f}+ {ft}Or, from above{/f}{wj}he said.{/wj}\n"
+      "43:3:7 Last.{f}+ {ft}A note{/f} More.\n";
+  EXPECT_EQ(describe(build(bibleDocument("t", "en", flow, "2.0"), {43, 3, std::nullopt}, true, std::nullopt, english)),
+            (std::vector<std::string>{"prose 0/8/0: [5]|Jesus answered, |wj(the Kingdom.)| |[6]|wj(Born of the "
+                                      "Spirit.)| He went on, |wj(born anew, )|^a|wj(he said.)| |[7]|Last.|^b| More."}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <span>
 #include <utility>
 
@@ -120,6 +121,47 @@ std::u16string withNoteSentinels(std::u16string_view text, const std::vector<Pla
   return insertNoteSentinels(text, std::vector<PlacedNote>(placed.rbegin(), placed.rend()));
 }
 
+bool isSentinel(char16_t c) {
+  return c >= kNoteSentinelBase && c < kStyleSentinelBase + 2 * std::size(kSentinelStyleNames);
+}
+
+// For each run of sentinels in `text`, in order: whether a space stands
+// just before it.
+std::vector<bool> spacesBeforeSentinelRuns(std::u16string_view text) {
+  std::vector<bool> spaces;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!isSentinel(text[i]) || (i > 0 && isSentinel(text[i - 1]))) continue;
+    spaces.push_back(i > 0 && text[i - 1] == u' ');
+  }
+  return spaces;
+}
+
+// The text dressed by the profile, the sentinels in place. The rules see a
+// sentinel as a letter: after a sentence's end that a style's closing or a
+// note marker follows, they add a space before the sentinels although the
+// text's own space (or the blank between two verses) comes after them. Such
+// an added space, one the source did not have before that run of sentinels
+// and that the end of the text or another space follows, is dropped.
+std::u16string dressed(const TypographicProfile& profile, std::u16string_view withSentinels) {
+  const std::u16string text = applyTypographicRules(profile, withSentinels);
+  const std::vector<bool> source = spacesBeforeSentinelRuns(withSentinels);
+  if (spacesBeforeSentinelRuns(text).size() != source.size()) return text;
+  std::u16string out;
+  out.reserve(text.size());
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u' ' && i + 1 < text.size() && isSentinel(text[i + 1])) {
+      std::size_t after = i + 1;
+      while (after < text.size() && isSentinel(text[after])) ++after;
+      const bool added = !source[run];
+      if (added && (after == text.size() || text[after] == u' ')) continue;
+    }
+    if (isSentinel(text[i]) && (i == 0 || !isSentinel(text[i - 1]))) ++run;
+    out += text[i];
+  }
+  return out;
+}
+
 class ChapterBuilder {
  public:
   ChapterBuilder(const TypographicProfile& profile, const ReaderChapterRequest& request)
@@ -230,7 +272,7 @@ class ChapterBuilder {
     std::vector<PlacedNote> placed;
     if (!verse.notes.empty()) placed = placeVerseNotes(verse.notes, verse.text, verse.scriptureNotes, labelCount_);
     labelCount_ += static_cast<std::int64_t>(placed.size());
-    const std::u16string text = applyTypographicRules(profile_, withNoteSentinels(verse.text, placed));
+    const std::u16string text = dressed(profile_, withNoteSentinels(verse.text, placed));
     std::size_t from = 0;
     while (true) {
       const std::size_t newline = text.find(u'\n', from);
@@ -266,7 +308,7 @@ class ChapterBuilder {
     for (PlacedNote& note : placed) {
       note.position += std::count_if(bounds.begin(), bounds.end(), [&](std::int64_t b) { return b <= note.position; });
     }
-    const std::u16string text = applyTypographicRules(profile_, withNoteSentinels(styled, placed));
+    const std::u16string text = dressed(profile_, withNoteSentinels(styled, placed));
     appendSentinelRuns(runs, runsFromSentinels(text, placed, true), verse.verse, flash);
   }
 

@@ -41,6 +41,8 @@ namespace {
 
 constexpr int kBodyWidth = 432;
 constexpr int kFadeHeight = 72;
+// The tallest the scrolling body grows with its content.
+constexpr int kMaxBodyHeight = 520;
 constexpr std::chrono::milliseconds kBackToTopDuration{200};
 
 Gtk::Label& sectionLabel(const std::string& text, TextStyleRole role) {
@@ -83,6 +85,37 @@ class BodyFade : public Gtk::DrawingArea {
   }
 };
 
+// The dialog's scrolling body, as tall as its content at the width it is
+// given, up to kMaxBodyHeight. GTK's own scrolled window would ask its
+// content for a height without a width: wrapped text then counts one word
+// a line and the dialog fills the window.
+class BodyScroller : public Gtk::ScrolledWindow {
+ public:
+  explicit BodyScroller(Gtk::Widget& content) : content_(content) {
+    set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    add(content);
+  }
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    int width = 0;
+    int naturalWidth = 0;
+    get_preferred_width(width, naturalWidth);
+    get_preferred_height_for_width_vfunc(naturalWidth, minimum, natural);
+  }
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
+    Gtk::ScrolledWindow::get_preferred_height_vfunc(minimum, natural);
+    int contentMinimum = 0;
+    int contentNatural = 0;
+    content_.get_preferred_height_for_width(width, contentMinimum, contentNatural);
+    natural = std::clamp(contentNatural, minimum, std::max(minimum, kMaxBodyHeight));
+  }
+
+ private:
+  Gtk::Widget& content_;
+};
+
 class EditionInfoBox : public Gtk::Box {
  public:
   EditionInfoBox(DesktopDialogRoute& dialog, lumenar::Container& container, BibleMeta meta)
@@ -94,6 +127,7 @@ class EditionInfoBox : public Gtk::Box {
         l10n_(container.read(effectiveUiLocaleProvider)),
         dontShowAgain_(container.read(bibleUsageNoticeProvider).contains(key_)),
         selection_(initialEditionDialogSelection(meta_, container.read(bibleUsageNoticeProvider))),
+        scroller_(body_),
         markdown_([this](const EditionLink& link) { onLink(link); }),
         copyright_([this](const EditionLink& link) { onLink(link); }),
         dontShow_(l10n_.editionInfoDontShowAgain(), dontShowAgain_, [this](bool value) { dontShowAgain_ = value; },
@@ -133,10 +167,6 @@ class EditionInfoBox : public Gtk::Box {
     body_.pack_start(markdown_, Gtk::PACK_SHRINK);
 
     scroller_.set_name("edition-info-body");
-    scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    scroller_.set_propagate_natural_height(true);
-    scroller_.set_max_content_height(520);
-    scroller_.add(body_);
     overlay_.add(scroller_);
     overlay_.add_overlay(fade_);
     overlay_.set_overlay_pass_through(fade_, true);
@@ -326,8 +356,8 @@ class EditionInfoBox : public Gtk::Box {
   EditionDialogSelection selection_;
   std::optional<std::string> publicationNotice_;
   Gtk::Overlay overlay_;
-  Gtk::ScrolledWindow scroller_;
   Gtk::Box body_;
+  BodyScroller scroller_;
   Gtk::Box identity_;
   Gtk::Box copyRow_;
   Gtk::Box pages_;

@@ -163,6 +163,7 @@ void ReaderChapterText::showContent(const ReaderChapterContent& content) {
   flashStart_ = text.flashStart;
   flashEnd_ = text.flashEnd;
   setRuns(std::move(text.runs));
+  for (RaisedNoteMarkerSpan* marker : markers()) marker->set_name("reader-note-marker");
   // setRuns made a new buffer, with a new tag table.
   paragraphTags_.clear();
   auto buffer = get_buffer();

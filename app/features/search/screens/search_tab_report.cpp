@@ -171,15 +171,23 @@ class SearchTabReporter {
     write(line);
   }
 
+  void reportReady(const std::string& edition, const AsyncValue<bool>& ready) {
+    if (readyReported_.contains(edition) || !ready.hasValue() || ready.isLoading() || !ready.value()) return;
+    readyReported_.insert(edition);
+    write("index-ready " + edition);
+  }
+
   void poll() {
     pollLayout();
     const std::optional<std::string> edition = container_.read(searchEffectiveEditionAbbrProvider(tab_.tabId()));
-    if (edition && !readyReported_.contains(*edition)) {
-      const AsyncValue<bool> ready = container_.read(searchIndexReadyProvider(*edition));
-      if (ready.hasValue() && !ready.isLoading() && ready.value()) {
-        readyReported_.insert(*edition);
-        write("index-ready " + *edition);
-      }
+    if (edition && !readyReported_.contains(*edition) && listenedEdition_ != edition) {
+      // Reported as the index becomes ready, not at the next poll: the
+      // start-up benchmark times this line.
+      listenedEdition_ = edition;
+      readyListener_ = container_.listen(
+          searchIndexReadyProvider(*edition),
+          [this, key = *edition](const AsyncValue<bool>& ready) { reportReady(key, ready); },
+          ListenOptions::immediately());
     }
     const SearchTabState& state = tab_.session().state();
     const TextSearchOptions& options = state.textOptions;
@@ -207,6 +215,8 @@ class SearchTabReporter {
   SearchTabView& tab_;
   lumenar::Container& container_;
   std::set<std::string> readyReported_;
+  std::optional<std::string> listenedEdition_;
+  Subscription readyListener_;
   std::string last_;
   std::string lastLayout_;
   WidgetLifetime lifetime_;
