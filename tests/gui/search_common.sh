@@ -93,3 +93,39 @@ shot() {
   mkdir -p "$LUMENAR_SHOTS"
   import -window root "$LUMENAR_SHOTS/$1${LUMENAR_SHOT_APPEARANCE:+-$LUMENAR_SHOT_APPEARANCE}.png"
 }
+
+# The results area's report ("search-results <id> state …" and "… places …").
+last_results() { grep '^search-results [0-9]* state ' "$work/app.log" | tail -n 1; }
+wait_results() {
+  local text="$1" seconds="$2" i
+  for ((i = 0; i < seconds * 10; i++)); do
+    last_results | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  fail "the results never showed '$text'; last: $(last_results)"
+}
+# The centre of a place of the results ("row3", "col-en.web", "item:Copy verse",
+# …) from the newest places line, as "x y" in window coordinates.
+results_pos() {
+  grep '^search-results [0-9]* places' "$work/app.log" | tail -n 1 | sed 's/ \([^ =]*\)=/\n\1=/g' |
+    awk -v n="$1" 'index($0, n "=") == 1 { split(substr($0, length(n) + 2), p, ","); print p[1], p[2] }'
+}
+wait_results_pos() {
+  local i
+  for ((i = 0; i < $2 * 10; i++)); do
+    [ -n "$(results_pos "$1")" ] && return 0
+    sleep 0.1
+  done
+  fail "the results never showed $1; last: $(grep '^search-results [0-9]* places' "$work/app.log" | tail -n 1)"
+}
+# Clicks a place of the results with the modifiers given ("shift", "ctrl").
+click_results() {
+  local place="$1" mods="${2:-}" x y
+  wait_results_pos "$place" 10
+  read -r x y <<<"$(results_pos "$place")"
+  xdotool mousemove --sync $((X + x)) $((Y + y))
+  [ -n "$mods" ] && xdotool keydown "$mods"
+  xdotool click "${3:-1}"
+  [ -n "$mods" ] && xdotool keyup "$mods"
+  return 0
+}

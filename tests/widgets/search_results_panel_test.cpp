@@ -14,6 +14,7 @@
 
 #include "core/base/utf16.h"
 #include "core/search/profile_formatting_facade.h"
+#include "core/widgets/note_popover.h"
 #include "core/workspace/workspace_tabs_provider.h"
 #include "features/copy_profiles/providers/copy_profiles_provider.h"
 #include "features/reader/providers/reader_providers.h"
@@ -53,6 +54,28 @@ class SearchResults : public testing::SearchResultsWidgetTest {
     gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
     gtk_main_do_event(event);
     gdk_event_free(event);
+  }
+  // A press and release at a point of the rows area.
+  void clickAt(double x, double y) {
+    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+      GdkEvent* event = gdk_event_new(type);
+      event->button.window = GDK_WINDOW(g_object_ref(rows().get_window()->gobj()));
+      event->button.send_event = TRUE;
+      event->button.time = ++time_;
+      event->button.x = x;
+      event->button.y = y;
+      event->button.button = 1;
+      gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+      gtk_main_do_event(event);
+      gdk_event_free(event);
+    }
+    settle();
+  }
+  bool hScrollShown() { return find(*window_, "virtual-list-hscrollbar").get_visible(); }
+  int hScrollHeight() { return find(*window_, "virtual-list-hscrollbar").get_allocated_height(); }
+  std::size_t rowOfKey(std::int64_t key) const {
+    const auto keys = state().visibleKeys();
+    return static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
   }
   void moveOverRow(std::size_t index, guint held) {
     GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
@@ -96,6 +119,10 @@ class SearchResults : public testing::SearchResultsWidgetTest {
   // same display may take the clipboard meanwhile: then act runs again, up
   // to three times, until the text is the one expected.
   std::string copiedBy(const std::function<void()>& act, const std::string& expected) {
+    // The harness's key events run a little ahead of the display's clock, and
+    // the display ignores a first claim of the clipboard from the future:
+    // this process claims it now, so that the copy only replaces the text.
+    Gtk::Clipboard::get_for_display(window_->window().get_display(), GDK_SELECTION_CLIPBOARD)->set_text("before");
     std::string text;
     for (int attempt = 0; attempt < 3 && text != expected; ++attempt) {
       act();
@@ -111,13 +138,13 @@ class SearchResults : public testing::SearchResultsWidgetTest {
     return text;
   }
   // What the copy assembly makes of these hits with the default profile.
-  std::string expectedCopy(std::vector<SearchHit> hits) {
+  std::string expectedCopy(std::vector<SearchHit> hits, const std::string& abbr = "KJV") {
     const CopyProfile profile = container_->read(resolvedDefaultCopyProfileProvider);
     const TypographicProfile typographic =
-        container_->read(resolvedTypographicProfileForEditionProvider(std::optional<std::string>(keyOf("KJV"))));
+        container_->read(resolvedTypographicProfileForEditionProvider(std::optional<std::string>(keyOf(abbr))));
     const ReferenceProfile reference =
         container_->read(copyReferenceProfileProvider(CopyReferenceProfileKey{profile, typographic}));
-    return utf16ToUtf8(ProfileFormattingFacade::versesToPlainText(hits, catalog_.effectiveBooksFor(keyOf("KJV")), profile,
+    return utf16ToUtf8(ProfileFormattingFacade::versesToPlainText(hits, catalog_.effectiveBooksFor(keyOf(abbr)), profile,
                                                                   std::nullopt, reference, typographic));
   }
 
@@ -338,7 +365,8 @@ TEST_F(SearchResults, ParallelEditionsShowAsColumnsWithOneSideScroll) {
   search(u"loved");
   session_->toggleDisplayedEdition(keyOf("WEB"));
   settle();
-  EXPECT_EQ(panel().columnWidth(), (1000 - 168 - 24 - 40) / 2);
+  EXPECT_EQ(panel().columnWidth(), (rows().get_allocated_width() - 168 - 24 - 40) / 2)
+      << "the rows' width, less the vertical bar beside them";
   EXPECT_NE(findByName(window_->content(), "search-results-column-" + keyOf("KJV")), nullptr);
   EXPECT_NE(findByName(window_->content(), "search-results-column-" + keyOf("WEB")), nullptr);
   Gtk::Widget& action = find(*window_, "search-results-column-" + keyOf("KJV"));
@@ -352,11 +380,110 @@ TEST_F(SearchResults, ParallelEditionsShowAsColumnsWithOneSideScroll) {
   EXPECT_EQ(session_->actionEditionAbbr(), std::optional<std::string>(keyOf("KJV"))) << "a hidden pinned edition unpins";
 }
 
+// The factory WEB carries a glossary note on "Spirit" in Genesis 1:2.
+TEST_F(SearchResults, NoteMarkersInRowsOpenTheirNoteAndStayOutOfCopies) {
+  open();
+  session_->selectEdition(keyOf("WEB"));
+  search(u"Spirit");
+  const std::size_t row = rowOfKey(1001002);
+  ASSERT_LT(row, state().visibleHits->size());
+  const std::vector<ResultRowMarker> markers = panel().shownMarkers(row);
+  ASSERT_EQ(markers.size(), 1u);
+  EXPECT_EQ(markers[0].note.label, "a");
+  EXPECT_GT(markers[0].x, kResultRowInset + kResultReferenceColumnWidth) << "in the text, not over the reference";
+  const auto selectedBefore = selected();
+  clickAt(markers[0].x + markers[0].width / 2, markers[0].y + markers[0].height / 2);
+  ASSERT_NE(panel().notePopover(), nullptr) << "a click on the marker opens its note";
+  EXPECT_NE(labelTextOf("note-popover-body").find("breath, and wind"), std::string::npos);
+  EXPECT_EQ(selected(), selectedBefore) << "the marker took the click: the selection stays";
+  clickAt(20, markers[0].y + markers[0].height / 2);
+  EXPECT_TRUE(pumpUntil([this] { return panel().notePopover() == nullptr; }, turn())) << "a click beside it closes it";
+
+  clickAt(markers[0].x + 1, markers[0].y + 1);
+  ASSERT_NE(panel().notePopover(), nullptr);
+  panel().list().jumpTo(panel().list().scrollOffset() + 5);
+  settle();
+  EXPECT_EQ(panel().notePopover(), nullptr) << "the list scrolled: the popover went";
+
+  pressRow(row);
+  const std::string expected = expectedCopy({(*state().visibleHits)[row]}, "WEB");
+  const std::string copied = copiedBy([this] { tap(GDK_KEY_c, GDK_CONTROL_MASK); }, expected);
+  EXPECT_EQ(copied, expected);
+  EXPECT_NE(copied.find("Spirit was hovering"), std::string::npos);
+  EXPECT_EQ(copied.find("\uFFFC"), std::string::npos) << "no marker in the copy";
+  EXPECT_EQ(copied.find("\uE000"), std::string::npos) << "no marker in the copy";
+}
+
+TEST_F(SearchResults, AnotherEditionsColumnShowsItsOwnNoteMarkers) {
+  open(1200, 700);
+  search(u"void");
+  const std::size_t row = rowOfKey(1001002);
+  ASSERT_LT(row, state().visibleHits->size());
+  EXPECT_TRUE(panel().shownMarkers(row).empty()) << "the KJV verse has no notes";
+  session_->toggleDisplayedEdition(keyOf("WEB"));
+  settle();
+  const std::vector<ResultRowMarker> markers = panel().shownMarkers(row);
+  ASSERT_EQ(markers.size(), 1u) << "the WEB column's verse carries its note";
+  EXPECT_GT(markers[0].x, kResultRowInset + kResultReferenceColumnWidth + panel().columnWidth())
+      << "in the second column";
+  clickAt(markers[0].x + markers[0].width / 2, markers[0].y + markers[0].height / 2);
+  ASSERT_NE(panel().notePopover(), nullptr);
+  EXPECT_NE(labelTextOf("note-popover-body").find("breath, and wind"), std::string::npos);
+}
+
 TEST_F(SearchResults, ANarrowListHasNoHeaderAndTallerRows) {
   open(519, 700);
   search(u"loved");
   EXPECT_FALSE(panel().wide());
   EXPECT_FALSE(findByName(window_->content(), "search-results-header")->get_visible());
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(rows().translate_coordinates(panel(), 0, 0, x, y));
+  EXPECT_EQ(y, 0) << "no band is left where the header was";
+  EXPECT_EQ(rows().get_allocated_height(), panel().get_allocated_height());
+
+  // From the wide layout down to the narrow one, the header's room goes too.
+  window_->window().resize(900, 700);
+  ASSERT_TRUE(pumpUntil([this] { return panel().wide(); }, turn()));
+  settle();
+  ASSERT_TRUE(rows().translate_coordinates(panel(), 0, 0, x, y));
+  EXPECT_EQ(y, kResultHeaderHeight);
+  window_->window().resize(480, 700);
+  ASSERT_TRUE(pumpUntil([this] { return !panel().wide(); }, turn()));
+  settle();
+  ASSERT_TRUE(rows().translate_coordinates(panel(), 0, 0, x, y));
+  EXPECT_EQ(y, 0) << "no band is left where the header was";
+}
+
+// The side scroll bar shows only while the header and rows are wider than
+// the list; the header and the rows scroll together.
+TEST_F(SearchResults, TheSideScrollBarShowsOnlyWhenTheColumnsOverflow) {
+  struct Case {
+    const char* name;
+    int width;
+    bool parallel;
+    bool overflows;
+  };
+  for (const Case& c : {Case{"one edition, wide", 1280, false, false}, Case{"one edition, narrow", 500, false, false},
+                        Case{"two editions that fit", 1000, true, false},
+                        Case{"two editions under 200 each", 600, true, true},
+                        Case{"two editions, narrow", 400, true, true}}) {
+    open(c.width, 600);
+    search(u"loved");
+    if (c.parallel) session_->toggleDisplayedEdition(keyOf("WEB"));
+    settle();
+    EXPECT_EQ(hScrollShown(), c.overflows) << c.name;
+    EXPECT_EQ(rows().get_allocated_height() + (c.overflows ? hScrollHeight() : 0) +
+                  (panel().wide() ? kResultHeaderHeight : 0),
+              panel().get_allocated_height())
+        << c.name << ": the rows take the rest of the height";
+    if (c.overflows) {
+      panel().list().setHorizontalOffset(20);
+      settle();
+      EXPECT_EQ(panel().list().horizontalOffset(), 20) << c.name;
+    }
+    TearDown();
+  }
 }
 
 }  // namespace

@@ -18,10 +18,14 @@ namespace {
 
 const ColorScheme kScheme = colorSchemeFromSeed(Color{0xFF3F51B5}, Brightness::light);
 
-// Each run as "text" or "[text:background]".
+// Each run as "text", "[text:background]" or "^label" for a note marker.
 std::string describe(const std::vector<RichTextRun>& runs) {
   std::string out;
   for (const RichTextRun& run : runs) {
+    if (run.isMarker()) {
+      out += "^" + run.note->label;
+      continue;
+    }
     if (!run.style.background) {
       out += utf16ToUtf8(run.text);
       continue;
@@ -96,6 +100,54 @@ TEST(HitSnippet, AHitWithoutRangesShowsItsPlainText) {
   EXPECT_EQ(describe(hitSnippetRuns(hit, kScheme, {})), "Jesus wept.");
   hit.highlights = {{3, 3, 0}};
   EXPECT_EQ(describe(hitSnippetRuns(hit, kScheme, {})), "Jesus wept.") << "only invalid ranges";
+}
+
+TEST(HitSnippet, NotesBecomeMarkersThatSplitTheHighlightsAroundThem) {
+  SearchHit hit;
+  hit.text = u"For God so loved the world";
+  // "God" ends at 7, "loved" at 16.
+  const VerseNotes notes{{u"God", u"The note on God."}, {u"loved", u"The note on love."}};
+  struct Case {
+    const char* name;
+    std::vector<SearchHighlightRange> ranges;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"no ranges: markers only", {}, "For God^a so loved^b the world"},
+      {"a highlight across a note", {{4, 10, 0}}, "For [God:FF99FF99]^a[ so:FF99FF99] loved^b the world"},
+      {"a highlight ending at a note", {{11, 16, 1}}, "For God^a so [loved:FFFFFF99]^b the world"},
+      {"bad ranges are dropped, markers stay", {{5, 5, 0}, {-2, 3, 0}, {20, 99, 0}}, "For God^a so loved^b the world"},
+      {"an overlap is skipped whole", {{0, 7, 0}, {4, 10, 1}}, "[For God:FF99FF99]^a so loved^b the world"},
+  };
+  for (const Case& c : cases) {
+    hit.highlights = c.ranges;
+    const std::vector<RichTextRun> runs = hitSnippetRuns(hit, kScheme, {}, HitSnippetNotes{notes, {}, std::nullopt});
+    EXPECT_EQ(describe(runs), c.shown) << c.name;
+    EXPECT_EQ(utf16ToUtf8(plainTextOf(runs)), "For God so loved the world") << c.name << ": copies leave markers out";
+  }
+  hit.highlights = {};
+  const std::vector<RichTextRun> runs = hitSnippetRuns(hit, kScheme, {}, HitSnippetNotes{notes, {}, std::nullopt});
+  ASSERT_TRUE(runs[1].isMarker());
+  EXPECT_EQ(utf16ToUtf8(runs[1].note->text), "The note on God.");
+  EXPECT_EQ(runs[1].markerBaseFontSize, 14.0) << "a base style without a size lifts markers as 14 pixels";
+  RichTextStyle sized;
+  sized.fontSize = 15;
+  EXPECT_EQ(hitSnippetRuns(hit, kScheme, sized, HitSnippetNotes{notes, {}, std::nullopt})[1].markerBaseFontSize, 15.0);
+}
+
+TEST(HitSnippet, NotesGivenPlacedWinOverTheVersesOwn) {
+  SearchHit hit;
+  hit.text = u"Jesus wept.";
+  PlacedNote placed;
+  placed.label = "c";
+  placed.index = 2;
+  placed.position = 5;
+  placed.text = u"Given.";
+  const VerseNotes own{{u"wept", u"Own."}};
+  EXPECT_EQ(describe(hitSnippetRuns(hit, kScheme, {}, HitSnippetNotes{own, {}, std::vector<PlacedNote>{placed}})),
+            "Jesus^c wept.");
+  EXPECT_EQ(describe(hitSnippetRuns(hit, kScheme, {}, HitSnippetNotes{{}, {}, std::vector<PlacedNote>{}})),
+            "Jesus wept.") << "an empty placed list shows no marker";
 }
 
 }  // namespace

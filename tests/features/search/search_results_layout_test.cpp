@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "core/base/utf16.h"
 #include "core/bible_catalog/bible_catalog.h"
 #include "search_fixture.h"
@@ -118,6 +120,43 @@ TEST(SearchResultsLayout, AParallelCellShowsAChipOnlyWhenItsVersesAreNumberedOth
   world.addEdition("bible.p.ormax", testing::editionDocument("P", "en", "43:3:16 For God so loved.\n"));
   const BibleCatalog both = world.catalog();
   EXPECT_EQ(parallelHitCell(*both.byAbbr("P"), own), std::nullopt) << "the same numbering: no chip";
+}
+
+TEST(SearchResultsLayout, JoinedVersesCarryTheirNotesRelabelledAcrossTheText) {
+  Verse first;
+  first.text = u"In the beginning God";
+  first.notes = VerseNotes{{u"beginning", u"First note."}, {u"God", u"Second note."}};
+  Verse repeated = first;
+  Verse second;
+  second.text = u"and the earth";
+  second.notes = VerseNotes{{u"earth", u"Third note."}};
+  const std::vector<const Verse*> verses{&first, &repeated, &second};
+  const JoinedVerseText joined = joinedVerseTextWithNotes(verses);
+  EXPECT_EQ(utf16ToUtf8(joined.text), "In the beginning God and the earth") << "the repeated verse is taken once";
+  ASSERT_EQ(joined.notes.size(), 3u);
+  const std::vector<std::tuple<std::string, std::int64_t, std::int64_t, std::string>> expected = {
+      {"a", 0, 16, "First note."}, {"b", 1, 20, "Second note."}, {"c", 2, 34, "Third note."}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const auto& [label, index, position, text] = expected[i];
+    EXPECT_EQ(joined.notes[i].label, label);
+    EXPECT_EQ(joined.notes[i].index, index);
+    EXPECT_EQ(joined.notes[i].position, position) << "the second verse's note counts the text and space before it";
+    EXPECT_EQ(utf16ToUtf8(joined.notes[i].text), text);
+  }
+
+  // Notes stop at the 26th, whatever the verses hold.
+  std::vector<Verse> many(10);
+  std::vector<const Verse*> manyVerses;
+  for (std::size_t v = 0; v < many.size(); ++v) {
+    many[v].text = u"one two three " + std::u16string(1, static_cast<char16_t>(u'a' + v));
+    many[v].notes = VerseNotes{{u"one", u"1"}, {u"two", u"2"}, {u"three", u"3"}};
+    manyVerses.push_back(&many[v]);
+  }
+  const JoinedVerseText capped = joinedVerseTextWithNotes(manyVerses);
+  ASSERT_EQ(capped.notes.size(), 26u);
+  EXPECT_EQ(capped.notes.back().label, "z");
+  EXPECT_EQ(capped.notes.back().index, 25);
+  EXPECT_TRUE(joinedVerseTextWithNotes(std::vector<const Verse*>{}).notes.empty());
 }
 
 }  // namespace

@@ -96,6 +96,49 @@ std::u16string joinedPlainTextFromVerses(std::span<const Verse* const> verses) {
   return text;
 }
 
+JoinedVerseText joinedVerseTextWithNotes(std::span<const Verse* const> verses) {
+  JoinedVerseText joined;
+  const std::u16string* previous = nullptr;
+  std::int64_t next = 0;
+  for (const Verse* verse : verses) {
+    if (previous != nullptr && *previous == verse->text) continue;
+    if (!joined.text.empty()) joined.text += u' ';
+    const auto offset = static_cast<std::int64_t>(joined.text.size());
+    joined.text += verse->text;
+    previous = &verse->text;
+    if (verse->notes.empty()) continue;
+    for (PlacedNote note : placeVerseNotes(verse->notes, verse->text, verse->scriptureNotes)) {
+      if (next >= static_cast<std::int64_t>(kMaxPlacedNotes)) break;
+      note.label = std::string(1, static_cast<char>('a' + next));
+      note.index = next++;
+      note.position += offset;
+      joined.notes.push_back(std::move(note));
+    }
+  }
+  return joined;
+}
+
+namespace {
+
+const Verse* hitVerseIn(const BibleCatalog* catalog, std::string_view editionKey, const SearchHit& hit) {
+  if (catalog == nullptr || editionKey.empty()) return nullptr;
+  const OrmaxBible* edition = catalog->byAbbr(editionKey);
+  return edition != nullptr ? edition->getVerseByInternalKey(hit.internalKey) : nullptr;
+}
+
+}  // namespace
+
+VerseNotes verseNotesForHit(const BibleCatalog* catalog, std::string_view editionKey, const SearchHit& hit) {
+  const Verse* verse = hitVerseIn(catalog, editionKey, hit);
+  return verse != nullptr ? verse->notes : VerseNotes{};
+}
+
+std::vector<ScriptureNote> verseScriptureNotesForHit(const BibleCatalog* catalog, std::string_view editionKey,
+                                                     const SearchHit& hit) {
+  const Verse* verse = hitVerseIn(catalog, editionKey, hit);
+  return verse != nullptr ? verse->scriptureNotes : std::vector<ScriptureNote>{};
+}
+
 std::optional<std::u16string> parallelHitCell(const OrmaxBible& edition, const SearchHit& hit) {
   const std::vector<const Verse*> verses = alignedVersesForHit(edition, hit);
   if (verses.empty() || joinedPlainTextFromVerses(verses).empty()) return std::nullopt;

@@ -12,10 +12,13 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/bible_catalog/bible_book.h"
+#include "core/bible_catalog/bible_catalog.h"
 #include "core/bible_catalog/ormax_bible.h"
+#include "core/reader/note_placement.h"
 #include "core/search/search_backend.h"
 
 namespace lumenar {
@@ -51,6 +54,21 @@ std::vector<const Verse*> alignedVersesForHit(const OrmaxBible& edition, const S
 // The aligned verses' texts joined by spaces, a text repeated by the
 // versification shown once.
 std::u16string joinedPlainTextFromVerses(std::span<const Verse* const> verses);
+// The aligned verses' joined text with their notes placed in it and labelled
+// across it ("a", "b", …, their sentinel index running on likewise), at most
+// 26 notes; no notes and "" when no verse is taken.
+struct JoinedVerseText {
+  std::vector<PlacedNote> notes{};
+  std::u16string text{};
+};
+JoinedVerseText joinedVerseTextWithNotes(std::span<const Verse* const> verses);
+
+// The notes of the hit's verse in that edition, and its footnotes and cross
+// references: empty without a catalog, the edition or the verse.
+VerseNotes verseNotesForHit(const BibleCatalog* catalog, std::string_view editionKey, const SearchHit& hit);
+std::vector<ScriptureNote> verseScriptureNotesForHit(const BibleCatalog* catalog, std::string_view editionKey,
+                                                     const SearchHit& hit);
+
 // The chip before another edition's text: its verses' references when they
 // differ from the hit's; none when they agree or there is no text.
 std::optional<std::u16string> parallelHitCell(const OrmaxBible& edition, const SearchHit& hit);

@@ -115,6 +115,7 @@ SearchTabView::SearchTabView(lumenar::Container& container, int tabId, SearchRes
   results_.add(noMatches_, "noMatches");
   results_.add(nothing_, "nothing");
   pane_ = results ? results(container_, *session_) : makeSearchReferenceListPane(container_, *session_);
+  pane_->adoptTabControls(omnibox_->queryField(), omnibox_->copySlot());
   results_.add(pane_->widget(), "results");
   column_.pack_start(results_, Gtk::PACK_EXPAND_WIDGET);
   add(column_);

@@ -12,12 +12,14 @@
 #include "core/theme/model/color.h"
 #include "core/widgets/desktop_popup_menu.h"
 #include "core/widgets/kit_style.h"
+#include "core/widgets/layer_stack.h"
 #include "core/widgets/managed_widget.h"
 #include "core/widgets/model/desktop_table_colors.h"
 #include "core/widgets/rich_text_view.h"
 #include "core/widgets/theme_color_scheme.h"
 #include "features/search/models/displayed_bibles.h"
 #include "features/search/widgets/hit_snippet.h"
+#include "features/search/widgets/result_row_text.h"
 
 namespace lumenar {
 
@@ -41,16 +43,8 @@ Glib::RefPtr<Pango::Layout> textLayout(Gtk::Widget& list, const std::string& fam
   return layout;
 }
 
-Glib::RefPtr<Pango::Layout> snippetLayout(Gtk::Widget& list, const std::vector<RichTextRun>& runs,
-                                          const ColorScheme& scheme, double width, int lines) {
-  auto layout = textLayout(list, kScriptureFontFamilies, kScriptureSize, 400);
-  layout->set_width(static_cast<int>(std::max(1.0, width) * PANGO_SCALE));
-  layout->set_height(-lines);
-  layout->set_ellipsize(Pango::ELLIPSIZE_END);
-  layout->set_text(utf16ToUtf8(plainTextOf(runs)));
-  Pango::AttrList attributes = richTextAttributes(runs, scheme);
-  layout->set_attributes(attributes);
-  return layout;
+ResultRowTextOptions snippetOptions(double width, int lines) {
+  return ResultRowTextOptions{std::max(1.0, width), lines, kScriptureFontFamilies, kScriptureSize, 400};
 }
 
 double heightOf(const Glib::RefPtr<Pango::Layout>& layout) {
@@ -78,10 +72,33 @@ class SearchResultsPanel::RowLayout : public VirtualListRowLayout {
   struct Cell {
     double x = 0;
     Glib::RefPtr<Pango::Layout> chip;
-    Glib::RefPtr<Pango::Layout> text;
+    std::unique_ptr<ResultRowText> text;
+    // Where the text starts: after the chip when there is one.
+    double textX = 0;
   };
 
-  RowLayout(SearchResultsPanel& panel, ColorScheme scheme) : panel_(panel), scheme_(std::move(scheme)) {}
+  RowLayout(SearchResultsPanel& panel, std::size_t index, ColorScheme scheme)
+      : panel_(panel), index_(index), scheme_(std::move(scheme)) {
+    panel_.rowLayouts_[index_] = this;
+  }
+  ~RowLayout() override {
+    auto it = panel_.rowLayouts_.find(index_);
+    if (it != panel_.rowLayouts_.end() && it->second == this) panel_.rowLayouts_.erase(it);
+  }
+
+  // The marker under a point of the row, with its box in the row's
+  // coordinates.
+  std::optional<ResultRowMarker> markerAt(double x, double y) const {
+    for (const Cell& cell : cells_) {
+      if (const ResultRowMarker* marker = cell.text->markerAt(x - cell.textX, y - textTop_)) {
+        ResultRowMarker placed = *marker;
+        placed.x += cell.textX;
+        placed.y += textTop_;
+        return placed;
+      }
+    }
+    return std::nullopt;
+  }
 
   double height() const override { return height_; }
 
@@ -115,26 +132,23 @@ class SearchResultsPanel::RowLayout : public VirtualListRowLayout {
     cr->move_to(referenceX_, kRowPadding);
     reference_->show_in_cairo_context(cr);
     for (const Cell& cell : cells_) {
-      double x = cell.x;
       if (cell.chip) {
         int w = 0;
         int h = 0;
         cell.chip->get_pixel_size(w, h);
         setCairoSource(cr, scheme_.secondaryContainer);
-        roundedRectanglePath(cr, x, textTop_, w + 8, h + 2, 6);
+        roundedRectanglePath(cr, cell.x, textTop_, w + 8, h + 2, 6);
         cr->fill();
         setCairoSource(cr, scheme_.onSecondaryContainer);
-        cr->move_to(x + 4, textTop_ + 1);
+        cr->move_to(cell.x + 4, textTop_ + 1);
         cell.chip->show_in_cairo_context(cr);
-        x += w + 8 + kChipGap;
       }
-      setCairoSource(cr, scheme_.onSurface);
-      cr->move_to(x, textTop_);
-      cell.text->show_in_cairo_context(cr);
+      cell.text->draw(cr, cell.textX, textTop_, scheme_);
     }
   }
 
   SearchResultsPanel& panel_;
+  std::size_t index_;
   ColorScheme scheme_;
   Glib::RefPtr<Pango::Layout> reference_;
   double referenceX_ = kResultRowInset;
@@ -161,11 +175,19 @@ SearchResultsPanel::SearchResultsPanel(SearchResultsPanelCallbacks callbacks)
   lifetime_.connect(rows.signal_button_release_event(), [this](GdkEventButton* e) { return onRelease(e); }, false);
   lifetime_.connect(rows.signal_motion_notify_event(), [this](GdkEventMotion* e) { return onMotion(e); });
   lifetime_.connect(rows.signal_key_press_event(), [this](GdkEventKey* e) { return onKey(e); }, false);
-  lifetime_.connect(signal_size_allocate(), [this](Gtk::Allocation& a) { relayoutForWidth(a.get_width()); });
+  // The layout follows the rows' own width: the vertical bar beside them is
+  // not room for the columns.
+  lifetime_.connect(rows.signal_size_allocate(), [this](Gtk::Allocation& a) { relayoutForWidth(a.get_width()); });
+  // The popover stands by its marker: once the rows move, it goes.
+  lifetime_.connect(list_.signalScrolled(), [this] {
+    if (notePopover_ != nullptr) notePopover_->dismiss();
+  });
   show_all();
 }
 
-SearchResultsPanel::~SearchResultsPanel() = default;
+SearchResultsPanel::~SearchResultsPanel() {
+  if (notePopover_ != nullptr) notePopover_->dismiss();
+}
 
 void SearchResultsPanel::update(SearchResultsPanelInput input) {
   const bool sameKeys = input.hits == input_.hits ||
@@ -217,8 +239,12 @@ void SearchResultsPanel::relayoutForWidth(int width) {
                                    (showColumnsButton() ? kResultColumnsButtonSize : 0)
                                 : 2 * kResultRowInset + static_cast<int>(shown) * column;
   list_.setContentWidth(content);
-  header_.set_visible(wide);
-  if (headerChanged) rebuildHeader();
+  // Called while the rows are given their size: a header shown, hidden or
+  // refilled now would keep its old room until something else resized the
+  // list, so it changes right after this layout pass.
+  if (headerChanged || header_.get_visible() != wide) {
+    lifetime_.idle(headerSync_, [this] { rebuildHeader(); }, Glib::PRIORITY_HIGH_IDLE);
+  }
   if (changed) list_.invalidateRows();
 }
 
@@ -330,7 +356,7 @@ const SearchHit* SearchResultsPanel::hitAt(std::size_t index) const {
 
 std::unique_ptr<VirtualListRowLayout> SearchResultsPanel::layOutRow(std::size_t index, int width, Gtk::Widget& list) {
   const ColorScheme scheme = themeColorSchemeOf(list);
-  auto row = std::make_unique<RowLayout>(*this, scheme);
+  auto row = std::make_unique<RowLayout>(*this, index, scheme);
   const SearchHit* hit = hitAt(index);
   if (hit == nullptr) return row;
   const AppLocalizations l10n(input_.locale);
@@ -350,42 +376,61 @@ std::unique_ptr<VirtualListRowLayout> SearchResultsPanel::layOutRow(std::size_t 
     row->reference_->set_width(static_cast<int>(inner * PANGO_SCALE));
     row->textTop_ = kRowPadding + heightOf(row->reference_) + 2;
   }
-  const RichTextStyle base{};
-  auto plain = [](std::u16string text) { return std::vector<RichTextRun>{RichTextRun{std::move(text), {}, std::nullopt, 0.0}}; };
+  RichTextStyle base{};
+  base.fontSize = kScriptureSize;
+  const BibleCatalog* catalog = input_.catalog ? &*input_.catalog : nullptr;
+  // The searched edition's text: the hit's highlights and its verse's notes.
+  auto searchedText = [&](const std::string& abbr, double cellWidth) {
+    const HitSnippetNotes notes{verseNotesForHit(catalog, abbr, *hit), verseScriptureNotesForHit(catalog, abbr, *hit),
+                                std::nullopt};
+    return std::make_unique<ResultRowText>(list, hitSnippetRuns(*hit, scheme, base, notes), scheme,
+                                           snippetOptions(cellWidth, lines));
+  };
+  auto plainText = [&](std::u16string text, double cellWidth) {
+    return std::make_unique<ResultRowText>(list, std::vector<RichTextRun>{RichTextRun{std::move(text), base, std::nullopt, 0.0}},
+                                           scheme, snippetOptions(cellWidth, lines));
+  };
   if (input_.displayedAbbrs.empty()) {
-    row->cells_.push_back({textX, {}, snippetLayout(list, hitSnippetRuns(*hit, scheme, base), scheme, textWidth, lines)});
+    row->cells_.push_back({textX, {}, searchedText(input_.frameEditionAbbr, textWidth), textX});
   } else {
     double x = textX;
     for (const std::string& abbr : input_.displayedAbbrs) {
-      RowLayout::Cell cell{x, {}, {}};
+      RowLayout::Cell cell{x, {}, {}, x};
       const double cellWidth = columnWidth_ - kCellGap;
-      const OrmaxBible* edition = input_.catalog ? input_.catalog->byAbbr(abbr) : nullptr;
+      const OrmaxBible* edition = catalog != nullptr ? catalog->byAbbr(abbr) : nullptr;
       if (abbr == input_.frameEditionAbbr) {
-        cell.text = snippetLayout(list, hitSnippetRuns(*hit, scheme, base), scheme, cellWidth, lines);
+        cell.text = searchedText(abbr, cellWidth);
       } else if (edition == nullptr) {
-        cell.text = snippetLayout(list, plain(utf8ToUtf16(l10n.searchResultsMissingText())), scheme, cellWidth, lines);
+        cell.text = plainText(utf8ToUtf16(l10n.searchResultsMissingText()), cellWidth);
       } else {
         const std::vector<const Verse*> verses = alignedVersesForHit(*edition, *hit);
-        std::u16string text = joinedPlainTextFromVerses(verses);
-        double textOffset = 0;
-        if (text.empty()) {
-          text = utf8ToUtf16(l10n.searchResultsMissingText());
-        } else if (auto chip = parallelHitCell(*edition, *hit)) {
-          cell.chip = textLayout(list, "", 11, 500);
-          cell.chip->set_text(utf16ToUtf8(*chip));
-          int w = 0;
-          int h = 0;
-          cell.chip->get_pixel_size(w, h);
-          textOffset = w + 8 + kChipGap;
+        JoinedVerseText joined = joinedVerseTextWithNotes(verses);
+        if (joined.text.empty()) {
+          cell.text = plainText(utf8ToUtf16(l10n.searchResultsMissingText()), cellWidth);
+        } else {
+          if (auto chip = parallelHitCell(*edition, *hit)) {
+            cell.chip = textLayout(list, "", 11, 500);
+            cell.chip->set_text(utf16ToUtf8(*chip));
+            int w = 0;
+            int h = 0;
+            cell.chip->get_pixel_size(w, h);
+            cell.textX += w + 8 + kChipGap;
+          }
+          // Another edition's text carries no highlights, only its own notes.
+          SearchHit other = *hit;
+          other.text = std::move(joined.text);
+          other.highlights.clear();
+          const HitSnippetNotes notes{{}, {}, std::move(joined.notes)};
+          cell.text = std::make_unique<ResultRowText>(list, hitSnippetRuns(other, scheme, base, notes), scheme,
+                                                      snippetOptions(cellWidth - (cell.textX - cell.x), lines));
         }
-        cell.text = snippetLayout(list, plain(std::move(text)), scheme, cellWidth - textOffset, lines);
       }
       row->cells_.push_back(std::move(cell));
       x += columnWidth_;
     }
   }
   double tallest = wide_ ? heightOf(row->reference_) : 0;
-  for (const RowLayout::Cell& cell : row->cells_) tallest = std::max(tallest, heightOf(cell.text));
+  for (const RowLayout::Cell& cell : row->cells_) tallest = std::max(tallest, cell.text->height());
   row->height_ = row->textTop_ + tallest + kRowPadding;
   return row;
 }
@@ -407,7 +452,69 @@ void SearchResultsPanel::selectAll() {
   applySelection(input_.selection.selectAll(visibleKeys_));
 }
 
+std::optional<std::pair<std::size_t, ResultRowMarker>> SearchResultsPanel::markerAtPoint(double x, double y) const {
+  const std::optional<std::size_t> index = list_.indexAtY(y);
+  if (!index) return std::nullopt;
+  const auto layout = rowLayouts_.find(*index);
+  const auto row = std::find_if(list_.laidOutRows().begin(), list_.laidOutRows().end(),
+                                [&](const VirtualListRow& r) { return r.index == *index; });
+  if (layout == rowLayouts_.end() || row == list_.laidOutRows().end()) return std::nullopt;
+  const double top = row->offset - list_.scrollOffset();
+  std::optional<ResultRowMarker> marker = layout->second->markerAt(x + list_.horizontalOffset(), y - top);
+  if (!marker) return std::nullopt;
+  marker->x -= list_.horizontalOffset();
+  marker->y += top;
+  return std::pair(*index, std::move(*marker));
+}
+
+std::vector<ResultRowMarker> SearchResultsPanel::shownMarkers(std::size_t index) const {
+  std::vector<ResultRowMarker> shown;
+  const auto layout = rowLayouts_.find(index);
+  const auto row = std::find_if(list_.laidOutRows().begin(), list_.laidOutRows().end(),
+                                [&](const VirtualListRow& r) { return r.index == index; });
+  if (layout == rowLayouts_.end() || row == list_.laidOutRows().end()) return shown;
+  const double top = row->offset - list_.scrollOffset();
+  for (const RowLayout::Cell& cell : layout->second->cells_) {
+    for (ResultRowMarker marker : cell.text->markers()) {
+      marker.x += cell.textX - list_.horizontalOffset();
+      marker.y += layout->second->textTop_ + top;
+      shown.push_back(std::move(marker));
+    }
+  }
+  return shown;
+}
+
+void SearchResultsPanel::openNotePopover(const ResultRowMarker& marker) {
+  if (notePopover_ != nullptr) notePopover_->dismiss();
+  Gtk::DrawingArea& rows = list_.rowsArea();
+  LayerStack* stack = LayerStack::find(rows);
+  int x = 0;
+  int y = 0;
+  if (stack == nullptr || !rows.get_mapped() ||
+      !rows.translate_coordinates(*stack, static_cast<int>(std::lround(marker.x)), static_cast<int>(std::lround(marker.y)),
+                                  x, y)) {
+    return;
+  }
+  const NotePopoverAnchor anchor{static_cast<double>(x), static_cast<double>(y), marker.width, marker.height};
+  auto* popover = Gtk::make_managed<NotePopover>(*stack, rows, anchor, marker.note.runs, marker.note.label,
+                                                 AppLocalizations(input_.locale));
+  stack->addLayer(*popover);
+  stack->set_overlay_pass_through(*popover, true);
+  popover->frame().get_parent()->grab_focus();
+  notePopover_ = popover;
+  lifetime_.connect(popover->signalDismissed(), [this, popover] {
+    if (notePopover_ == popover) notePopover_ = nullptr;
+  });
+}
+
 bool SearchResultsPanel::onPress(GdkEventButton* event) {
+  if (event->button == 1) {
+    if (auto marker = markerAtPoint(event->x, event->y)) {
+      // The marker takes the press: no selection, no drag.
+      if (event->type == GDK_BUTTON_PRESS) pressedMarker_ = std::pair(marker->first, marker->second.note.index);
+      return true;
+    }
+  }
   const std::optional<std::size_t> index = list_.indexAtY(event->y);
   if (!index || hitAt(*index) == nullptr) return false;
   const SearchHit& hit = *hitAt(*index);
@@ -456,6 +563,15 @@ bool SearchResultsPanel::onMotion(GdkEventMotion* event) {
 
 bool SearchResultsPanel::onRelease(GdkEventButton* event) {
   if (dragging_ && event->button == 1) endDrag();
+  if (pressedMarker_ && event->button == 1) {
+    const auto pressed = *pressedMarker_;
+    pressedMarker_.reset();
+    auto marker = markerAtPoint(event->x, event->y);
+    if (marker && marker->first == pressed.first && marker->second.note.index == pressed.second) {
+      openNotePopover(marker->second);
+    }
+    return true;
+  }
   return false;
 }
 

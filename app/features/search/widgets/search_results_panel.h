@@ -10,7 +10,9 @@
 //   SearchResultsPanel panel(callbacks);
 //   panel.update(input);   // after every change of the tab's state
 //
-// Rows are named by verse key; the list goes back to the top only when the
+// A verse's notes show as raised markers in its text; a click on one opens
+// the note in a popover, which closes when the list scrolls. Rows are named
+// by verse key; the list goes back to the top only when the
 // hits' keys or their order change.
 
 #include <gtkmm/box.h>
@@ -19,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,10 +29,12 @@
 
 #include "core/bible_catalog/bible_catalog.h"
 #include "core/search/search_backend.h"
+#include "core/widgets/note_popover.h"
 #include "core/widgets/virtual_list.h"
 #include "core/widgets/widget_lifetime.h"
 #include "features/search/models/result_list_selection.h"
 #include "features/search/models/search_results_layout.h"
+#include "features/search/widgets/result_row_text.h"
 #include "l10n/app_localizations.h"
 
 namespace lumenar {
@@ -76,6 +81,12 @@ class SearchResultsPanel : public Gtk::Box, private VirtualListDelegate {
   int keyboardPageSize() const;
   void revealFocusedRow(std::optional<std::int64_t> key, bool downward);
 
+  // The note markers a laid-out row shows, their boxes in the coordinates
+  // of the rows area; none for a row not laid out.
+  std::vector<ResultRowMarker> shownMarkers(std::size_t index) const;
+  // The popover of the marker clicked last, while it is open.
+  NotePopover* notePopover() const { return notePopover_; }
+
   const SearchResultsPanelInput& input() const { return input_; }
   bool wide() const { return wide_; }
   int columnWidth() const { return columnWidth_; }
@@ -101,6 +112,9 @@ class SearchResultsPanel : public Gtk::Box, private VirtualListDelegate {
   bool onKey(GdkEventKey* event);
   void endDrag();
   const SearchHit* hitAt(std::size_t index) const;
+  // The marker under a point of the rows area, with its row.
+  std::optional<std::pair<std::size_t, ResultRowMarker>> markerAtPoint(double x, double y) const;
+  void openNotePopover(const ResultRowMarker& marker);
 
   SearchResultsPanelCallbacks callbacks_;
   SearchResultsPanelInput input_;
@@ -117,6 +131,13 @@ class SearchResultsPanel : public Gtk::Box, private VirtualListDelegate {
   bool dragAdditive_ = false;
   std::optional<VerseKeySet> dragBaseKeys_;
 
+  // The rows the list holds laid out, each registered by its own layout.
+  std::map<std::size_t, const RowLayout*> rowLayouts_;
+  // A press on a marker opens its note when it is released on it too.
+  std::optional<std::pair<std::size_t, std::int64_t>> pressedMarker_;
+  NotePopover* notePopover_ = nullptr;
+
+  Lifetime::Slot headerSync_;
   Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL};
   std::vector<std::string> headerShows_;
   VirtualList list_;

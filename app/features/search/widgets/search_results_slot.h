@@ -15,6 +15,8 @@
 // Without a maker the tab shows the plain list of the hits' references
 // (makeSearchReferenceListPane).
 
+#include <gtkmm/box.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/widget.h>
 
 #include <functional>
@@ -42,6 +44,10 @@ class SearchResultsPane {
   virtual bool focusResults() = 0;
   // Arrow Down in the query field.
   virtual void focusResultsFromQuery() { focusResults(); }
+  // Once, right after the pane is made: the tab's query field (typing in
+  // the list goes there) and the query bar's slot for the pane's copy
+  // control.
+  virtual void adoptTabControls(Gtk::Entry& /*query*/, Gtk::Box& /*copySlot*/) {}
   // The row's reference and text, for the test report; "" past the rows.
   virtual std::string rowText(std::size_t) const { return {}; }
 };

@@ -10,6 +10,7 @@
 #include "features/copy_profiles/providers/copy_profiles_provider.h"
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/search/widgets/search_results_actions.h"
+#include "features/search/widgets/search_results_report.h"
 #include "l10n/app_localizations.h"
 
 namespace lumenar {
@@ -58,6 +59,7 @@ SearchResultsView::SearchResultsView(lumenar::Container& container, SearchTabSes
   attachKeys();
   show_all();
   refresh();
+  reportSearchResultsWhenAsked(*this, container_, session_.tabId());
 }
 
 void SearchResultsView::attachKeys() {
@@ -151,22 +153,10 @@ void SearchResultsView::leaveToQuery() {
 
 namespace {
 
-Gtk::Widget* descendantNamed(Gtk::Widget& root, const std::string& name) {
-  if (root.get_name() == name) return &root;
-  auto* container = dynamic_cast<Gtk::Container*>(&root);
-  if (container == nullptr) return nullptr;
-  for (Gtk::Widget* child : container->get_children()) {
-    if (Gtk::Widget* found = descendantNamed(*child, name)) return found;
-  }
-  return nullptr;
-}
-
 class SearchResultsViewPane final : public SearchResultsPane {
  public:
   SearchResultsViewPane(lumenar::Container& container, SearchTabSession& session)
-      : container_(container), view_(container, session) {
-    view_.signal_hierarchy_changed().connect([this](Gtk::Widget*) { adoptTabBody(); });
-  }
+      : container_(container), view_(container, session) {}
 
   Gtk::Widget& widget() override { return view_; }
   void stateChanged() override { view_.refresh(); }
@@ -176,6 +166,14 @@ class SearchResultsViewPane final : public SearchResultsPane {
     return true;
   }
   void focusResultsFromQuery() override { view_.focusResultsFromQuery(); }
+  void adoptTabControls(Gtk::Entry& query, Gtk::Box& copySlot) override {
+    if (adopted_) return;
+    adopted_ = true;
+    view_.attachQueryField(query);
+    auto* button = Gtk::make_managed<SearchCopyTypographyButton>(container_, [this] { view_.copyDefault(); });
+    copySlot.pack_start(*button, Gtk::PACK_SHRINK);
+    copySlot.show_all();
+  }
   std::string rowText(std::size_t index) const override {
     const auto& input = view_.panel().input();
     if (index >= input.hits->size()) return {};
@@ -184,20 +182,6 @@ class SearchResultsViewPane final : public SearchResultsPane {
   }
 
  private:
-  void adoptTabBody() {
-    if (adopted_) return;
-    Gtk::Widget* body = view_.get_parent();
-    while (body != nullptr && body->get_name() != "search-tab") body = body->get_parent();
-    if (body == nullptr) return;
-    adopted_ = true;
-    if (auto* query = dynamic_cast<Gtk::Entry*>(descendantNamed(*body, "search-query"))) view_.attachQueryField(*query);
-    if (auto* slot = dynamic_cast<Gtk::Box*>(descendantNamed(*body, "search-copy-slot"))) {
-      auto* button = Gtk::make_managed<SearchCopyTypographyButton>(container_, [this] { view_.copyDefault(); });
-      slot->pack_start(*button, Gtk::PACK_SHRINK);
-      slot->show_all();
-    }
-  }
-
   lumenar::Container& container_;
   SearchResultsView view_;
   bool adopted_ = false;

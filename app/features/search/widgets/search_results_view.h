@@ -50,6 +50,8 @@ class SearchResultsView : public Gtk::Box {
   SearchResultsPanel& panel() { return panel_; }
   const SearchResultsPanel& panel() const { return panel_; }
   CopyChordToastOverlay& toasts() { return toasts_; }
+  // Keeps the test report's writer for as long as the view.
+  void keepReporter(std::shared_ptr<void> reporter) { reporter_ = std::move(reporter); }
 
  private:
   SearchResultsPanelInput inputFromSession();
@@ -68,13 +70,13 @@ class SearchResultsView : public Gtk::Box {
   std::unique_ptr<CopyChordShortcutLayer> chords_;
   std::unique_ptr<SearchQueryFocusLayer> queryLayer_;
   bool keysAttached_ = false;
+  std::shared_ptr<void> reporter_;
   WidgetLifetime lifetime_;
 };
 
-// The view as a search tab's results pane. Once the tab body holds it, it
-// takes over the body's query field (found by its name, "search-query") for
-// the query focus layer, and puts the copy typography button into the query
-// bar's copy slot ("search-copy-slot").
+// The view as a search tab's results pane. The tab hands it its query field
+// (for the query focus layer) and the query bar's copy slot, where it puts
+// the copy typography button.
 std::unique_ptr<SearchResultsPane> makeSearchResultsViewPane(lumenar::Container& container, SearchTabSession& session);
 
 }  // namespace lumenar
