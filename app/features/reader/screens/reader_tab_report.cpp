@@ -1,8 +1,6 @@
 #include "features/reader/screens/reader_tab_report.h"
 
-#include <glibmm/main.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -10,6 +8,7 @@
 #include "core/base/utf16.h"
 #include "core/widgets/layer_stack.h"
 #include "core/widgets/rich_text_view.h"
+#include "core/widgets/test_report.h"
 #include "features/reader/providers/reader_providers.h"
 
 namespace lumenar {
@@ -70,12 +69,7 @@ class ReaderTabReporter {
  public:
   ReaderTabReporter(ReaderTabView& tab, lumenar::Container& container, int tabId)
       : tab_(tab), container_(container), tabId_(tabId) {
-    lifetime_.hold(Glib::signal_timeout().connect(
-        [this] {
-          poll();
-          return true;
-        },
-        kPollMs));
+    pollForTestReport(lifetime_, kPollMs, [this] { poll(); });
   }
 
  private:
@@ -102,8 +96,7 @@ class ReaderTabReporter {
   void write(std::string& last, const std::string& line) {
     if (line == last) return;
     last = line;
-    std::fprintf(stderr, "reader-tab %d %s\n", tabId_, line.c_str());
-    std::fflush(stderr);
+    writeTestReportLine("reader-tab", tabId_, line);
   }
 
   ReaderTabView& tab_;

@@ -1,15 +1,14 @@
 #include "features/search/screens/search_tab_report.h"
 
-#include <glibmm/main.h>
 #include <gtkmm/window.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <vector>
 
 #include "core/base/utf16.h"
 #include "core/widgets/layer_stack.h"
+#include "core/widgets/test_report.h"
 #include "core/workspace/workspace_tabs_provider.h"
 #include "features/search/providers/search_providers.h"
 #include "features/search/widgets/search_reference_list.h"
@@ -43,18 +42,12 @@ class SearchTabReporter {
  public:
   SearchTabReporter(SearchTabView& tab, lumenar::Container& container) : tab_(tab), container_(container) {
     lifetime_.afterFramePainted(tab_, [this] { write("first-frame"); });
-    lifetime_.hold(Glib::signal_timeout().connect(
-        [this] {
-          poll();
-          return true;
-        },
-        kPollMs));
+    pollForTestReport(lifetime_, kPollMs, [this] { poll(); });
   }
 
  private:
   void write(const std::string& line) {
-    std::fprintf(stderr, "search-tab %d %s\n", tab_.tabId(), line.c_str());
-    std::fflush(stderr);
+    writeTestReportLine("search-tab", tab_.tabId(), line);
   }
 
   std::string focusName() {

@@ -1,16 +1,15 @@
 #include "features/search/widgets/search_results_report.h"
 
-#include <glibmm/main.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrollbar.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "core/widgets/layer_stack.h"
+#include "core/widgets/test_report.h"
 #include "core/workspace/workspace_tabs_provider.h"
 #include "features/search/widgets/search_results_view.h"
 
@@ -57,18 +56,12 @@ class SearchResultsReporter {
  public:
   SearchResultsReporter(SearchResultsView& view, lumenar::Container& container, int tabId)
       : view_(view), container_(container), tabId_(tabId) {
-    lifetime_.hold(Glib::signal_timeout().connect(
-        [this] {
-          poll();
-          return true;
-        },
-        kPollMs));
+    pollForTestReport(lifetime_, kPollMs, [this] { poll(); });
   }
 
  private:
   void write(const std::string& line) {
-    std::fprintf(stderr, "search-results %d %s\n", tabId_, line.c_str());
-    std::fflush(stderr);
+    writeTestReportLine("search-results", tabId_, line);
   }
 
   static void addPoint(std::string& line, const std::string& name, Gtk::Widget& from, double x, double y) {
