@@ -127,19 +127,52 @@ void RichTextView::setRuns(std::vector<RichTextRun> runs) {
   for (RaisedNoteMarkerSpan* marker : markers_) destroyManagedWidget(*marker);
   markers_.clear();
   tags_.clear();
+  // The buffer is filled before the view shows it, and in as few steps as
+  // it can be: each change to a shown buffer has the view revalidate its
+  // layout, and a long chapter has a thousand runs. The text between two
+  // markers goes in at once under the base style's tag (made first, so the
+  // lowest in priority); runs of their own style get their tag over it.
   auto buffer = Gtk::TextBuffer::create();
-  set_buffer(buffer);
+  const Glib::RefPtr<Gtk::TextTag> baseTag = tagFor(buffer, base_);
+  struct StyledRange {
+    int start;
+    int end;
+    const RichTextStyle* style;
+  };
+  std::vector<StyledRange> styled;
+  std::vector<std::pair<Glib::RefPtr<Gtk::TextChildAnchor>, const RichTextRun*>> anchors;
+  std::u16string pending;
+  int chars = 0;
+  const auto insertPending = [&] {
+    if (pending.empty()) return;
+    buffer->insert(buffer->end(), TextOffsets(pending).utf8());
+    pending.clear();
+  };
   for (const RichTextRun& run : runs_) {
     if (run.isMarker()) {
-      auto anchor = buffer->create_child_anchor(buffer->end());
-      auto* marker = Gtk::make_managed<RaisedNoteMarkerSpan>(run.note->label, run.markerBaseFontSize);
-      add_child_at_anchor(*marker, anchor);
-      marker->show();
-      markers_.push_back(marker);
-      lifetime_.connect(marker->signalTapped(), [this, marker, note = *run.note] { markerClicked_.emit(note, *marker); });
+      insertPending();
+      anchors.emplace_back(buffer->create_child_anchor(buffer->end()), &run);
+      ++chars;
     } else if (!run.text.empty()) {
-      buffer->insert_with_tag(buffer->end(), TextOffsets(run.text).utf8(), tagFor(base_.merged(run.style)));
+      const int length = codePoints(run.text);
+      if (!run.style.empty()) styled.push_back(StyledRange{chars, chars + length, &run.style});
+      pending += run.text;
+      chars += length;
     }
+  }
+  insertPending();
+  buffer->apply_tag(baseTag, buffer->begin(), buffer->end());
+  for (const StyledRange& range : styled) {
+    buffer->apply_tag(tagFor(buffer, base_.merged(*range.style)), buffer->get_iter_at_offset(range.start),
+                      buffer->get_iter_at_offset(range.end));
+  }
+  set_buffer(buffer);
+  for (const auto& [anchor, run] : anchors) {
+    auto* marker = Gtk::make_managed<RaisedNoteMarkerSpan>(run->note->label, run->markerBaseFontSize);
+    add_child_at_anchor(*marker, anchor);
+    marker->show();
+    markers_.push_back(marker);
+    lifetime_.connect(marker->signalTapped(), [this, marker, note = *run->note] { markerClicked_.emit(note, *marker); });
   }
   applyLineHeight();
 }
@@ -166,11 +199,11 @@ Gtk::TextIter RichTextView::iterAtTextOffset(std::size_t offset) {
   return get_buffer()->get_iter_at_offset(chars);
 }
 
-Glib::RefPtr<Gtk::TextTag> RichTextView::tagFor(const RichTextStyle& style) {
+Glib::RefPtr<Gtk::TextTag> RichTextView::tagFor(const Glib::RefPtr<Gtk::TextBuffer>& buffer, const RichTextStyle& style) {
   for (auto& [known, tag] : tags_) {
     if (known == style) return tag;
   }
-  auto tag = get_buffer()->create_tag();
+  auto tag = buffer->create_tag();
   applyTagLook(tag, style);
   tags_.emplace_back(style, tag);
   return tag;

@@ -69,7 +69,7 @@ class RichTextView : public Gtk::TextView {
   void on_style_updated() override;
 
  private:
-  Glib::RefPtr<Gtk::TextTag> tagFor(const RichTextStyle& style);
+  Glib::RefPtr<Gtk::TextTag> tagFor(const Glib::RefPtr<Gtk::TextBuffer>& buffer, const RichTextStyle& style);
   void applyTagLook(const Glib::RefPtr<Gtk::TextTag>& tag, const RichTextStyle& style);
   void applyLineHeight();
 
