@@ -35,15 +35,31 @@ expected_title() {
 # The newest state line of the tab.
 last_state() { grep '^search-tab [0-9]* state ' "$work/app.log" | tail -n 1; }
 
-# Waits up to $2 seconds for the newest state line to hold the fixed text $1.
-wait_state() {
-  local text="$1" seconds="$2" i
+# Waits up to $3 seconds for what command $1 prints to hold the fixed text
+# $2; $4 names what is waited for in the failure.
+wait_printed() {
+  local reader="$1" text="$2" seconds="$3" i
   for ((i = 0; i < seconds * 10; i++)); do
-    last_state | grep -qF -- "$text" && return 0
+    "$reader" | grep -qF -- "$text" && return 0
     sleep 0.1
   done
-  fail "the search tab never showed '$text'; last: $(last_state)"
+  fail "$4 never showed '$text'; last: $("$reader")"
 }
+
+# Waits up to $3 seconds for command $1 to print something for the name $2;
+# $4 is the failure's message, followed by what command $5 (if any) prints
+# at that moment.
+wait_found() {
+  local finder="$1" name="$2" seconds="$3" i
+  for ((i = 0; i < seconds * 10; i++)); do
+    [ -n "$("$finder" "$name")" ] && return 0
+    sleep 0.1
+  done
+  fail "$4${5:+$("$5")}"
+}
+
+# Waits up to $2 seconds for the newest state line to hold the fixed text $1.
+wait_state() { wait_printed last_state "$1" "$2" "the search tab"; }
 
 wait_line() {
   local text="$1" seconds="$2" i
@@ -67,14 +83,7 @@ pos() {
   grep '^search-tab [0-9]* layout' "$work/app.log" | tail -n 1 | tr ' ' '\n' | awk -F'[=,]' -v n="$1" '$1 == n { print $2, $3 }'
 }
 # Waits up to $2 seconds for the control to be shown.
-wait_pos() {
-  local i
-  for ((i = 0; i < $2 * 10; i++)); do
-    [ -n "$(pos "$1")" ] && return 0
-    sleep 0.1
-  done
-  fail "the control $1 never showed"
-}
+wait_pos() { wait_found pos "$1" "$2" "the control $1 never showed"; }
 click_on() {
   wait_pos "$1" 10
   # shellcheck disable=SC2046
@@ -96,28 +105,15 @@ shot() {
 
 # The results area's report ("search-results <id> state …" and "… places …").
 last_results() { grep '^search-results [0-9]* state ' "$work/app.log" | tail -n 1; }
-wait_results() {
-  local text="$1" seconds="$2" i
-  for ((i = 0; i < seconds * 10; i++)); do
-    last_results | grep -qF -- "$text" && return 0
-    sleep 0.1
-  done
-  fail "the results never showed '$text'; last: $(last_results)"
-}
+wait_results() { wait_printed last_results "$1" "$2" "the results"; }
 # The centre of a place of the results ("row3", "col-en.web", "item:Copy verse",
 # …) from the newest places line, as "x y" in window coordinates.
 results_pos() {
   grep '^search-results [0-9]* places' "$work/app.log" | tail -n 1 | sed 's/ \([^ =]*\)=/\n\1=/g' |
     awk -v n="$1" 'index($0, n "=") == 1 { split(substr($0, length(n) + 2), p, ","); print p[1], p[2] }'
 }
-wait_results_pos() {
-  local i
-  for ((i = 0; i < $2 * 10; i++)); do
-    [ -n "$(results_pos "$1")" ] && return 0
-    sleep 0.1
-  done
-  fail "the results never showed $1; last: $(grep '^search-results [0-9]* places' "$work/app.log" | tail -n 1)"
-}
+last_places() { grep '^search-results [0-9]* places' "$work/app.log" | tail -n 1; }
+wait_results_pos() { wait_found results_pos "$1" "$2" "the results never showed $1; last: " last_places; }
 # Clicks a place of the results with the modifiers given ("shift", "ctrl").
 click_results() {
   local place="$1" mods="${2:-}" x y

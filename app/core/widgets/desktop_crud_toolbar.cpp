@@ -103,11 +103,9 @@ std::vector<DesktopSize> DesktopCrudToolbar::buttonSizes() const {
 }
 
 void DesktopCrudToolbar::preferredWidth(int& minimum, int& natural) const {
-  const std::vector<DesktopSize> sizes = buttonSizes();
-  double widest = 0;
-  for (const DesktopSize& size : sizes) widest = std::max(widest, size.width);
-  minimum = static_cast<int>(widest);
-  natural = static_cast<int>(desktopWrapLayout(sizes, 1e9, kButtonGap, kLineGap).size.width);
+  const DesktopWrapWidths widths = desktopWrapWidths(buttonSizes(), kButtonGap, kLineGap);
+  minimum = static_cast<int>(widths.minimum);
+  natural = static_cast<int>(widths.natural);
 }
 
 void DesktopCrudToolbar::preferredHeightFor(int width, int& minimum, int& natural) const {

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace lumenar::testing {
@@ -12,6 +13,33 @@ namespace {
 // Clicks that are not meant as a double click lie this far apart.
 constexpr guint32 kSeparateClicks = 2000;
 constexpr guint32 kStep = 10;
+
+// Where and when (real time, in microseconds) the last click pressed.
+struct LastClick {
+  double x = 0;
+  double y = 0;
+  gint64 at = 0;
+};
+LastClick lastClick;
+
+// GTK counts presses into a double click by its own timer, in real time,
+// whatever the events' times say: a click at the place of one that has just
+// been made waits until that timer has run out, so that it is a click of
+// its own.
+void waitOutDoubleClick(double x, double y) {
+  gint time = 400;
+  gint distance = 5;
+  g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &time, "gtk-double-click-distance", &distance,
+               nullptr);
+  const bool near = std::abs(x - lastClick.x) <= distance && std::abs(y - lastClick.y) <= distance;
+  // A little past the timer's end, so that its source has run.
+  const gint64 until = lastClick.at + (static_cast<gint64>(time) + 20) * 1000;
+  while (lastClick.at != 0 && near && g_get_monotonic_time() < until) {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    g_usleep(2000);
+  }
+}
 
 guint32 eventTime(guint32 gap = kStep) {
   static guint32 now = static_cast<guint32>(g_get_monotonic_time() / 1000);
@@ -124,6 +152,8 @@ void Pointer::release(guint button) { sendButton(GDK_BUTTON_RELEASE, button); }
 void Pointer::click(Gtk::Widget& widget, guint button) {
   eventTime(kSeparateClicks);
   moveToCentre(widget);
+  waitOutDoubleClick(x_, y_);
+  lastClick = LastClick{x_, y_, g_get_monotonic_time()};
   press(button);
   release(button);
 }
@@ -131,6 +161,8 @@ void Pointer::click(Gtk::Widget& widget, guint button) {
 void Pointer::doubleClick(Gtk::Widget& widget) {
   eventTime(kSeparateClicks);
   moveToCentre(widget);
+  waitOutDoubleClick(x_, y_);
+  lastClick = LastClick{x_, y_, g_get_monotonic_time()};
   press(1);
   release(1);
   press(1);

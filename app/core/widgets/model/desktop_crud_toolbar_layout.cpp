@@ -29,4 +29,11 @@ DesktopWrapLayout desktopWrapLayout(const std::vector<DesktopSize>& children, do
   return layout;
 }
 
+DesktopWrapWidths desktopWrapWidths(const std::vector<DesktopSize>& children, double gap, double lineGap) {
+  DesktopWrapWidths widths;
+  for (const DesktopSize& child : children) widths.minimum = std::max(widths.minimum, child.width);
+  widths.natural = desktopWrapLayout(children, 1e9, gap, lineGap).size.width;
+  return widths;
+}
+
 }  // namespace lumenar

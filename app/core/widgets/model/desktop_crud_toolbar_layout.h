@@ -23,4 +23,12 @@ struct DesktopWrapLayout {
 DesktopWrapLayout desktopWrapLayout(const std::vector<DesktopSize>& children, double available, double gap,
                                     double lineGap);
 
+// The widths such a row asks for: at least its widest child, at best every
+// child on one line.
+struct DesktopWrapWidths {
+  double minimum = 0;
+  double natural = 0;
+};
+DesktopWrapWidths desktopWrapWidths(const std::vector<DesktopSize>& children, double gap, double lineGap);
+
 }  // namespace lumenar

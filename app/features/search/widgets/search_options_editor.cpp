@@ -151,11 +151,9 @@ std::vector<DesktopSize> SearchOptionsEditor::sizesOf(const std::vector<Gtk::Wid
 }
 
 void SearchOptionsEditor::preferredWidth(int& minimum, int& natural) const {
-  const std::vector<DesktopSize> sizes = sizesOf(shownItems());
-  double widest = 0;
-  for (const DesktopSize& size : sizes) widest = std::max(widest, size.width);
-  minimum = static_cast<int>(widest);
-  natural = static_cast<int>(desktopWrapLayout(sizes, 1e9, kItemGap, kLineGap).size.width);
+  const DesktopWrapWidths widths = desktopWrapWidths(sizesOf(shownItems()), kItemGap, kLineGap);
+  minimum = static_cast<int>(widths.minimum);
+  natural = static_cast<int>(widths.natural);
 }
 
 void SearchOptionsEditor::preferredHeightFor(int width, int& minimum, int& natural) const {
