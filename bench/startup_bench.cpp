@@ -7,8 +7,10 @@
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1400x900x24" bench/startup_bench
 //   LUMENAR_BENCH_PROGRAM=path/to/bundle/lumenar bench/startup_bench
 //
-// A first, unmeasured run fills the cache in a new home; every measured run
-// reads it. The floor is a bare GTK window (bench/startup_floor_window.cpp)
+// Two starts are timed: the plain one, the workspace with its one search tab
+// as every later start of the program shows it (the home's settings say the
+// first-run tour was seen), and the standalone search page. A first,
+// unmeasured run fills the cache in a new home; every measured run reads it. The floor is a bare GTK window (bench/startup_floor_window.cpp)
 // started and timed the same way, to its first painted frame: what no
 // start-up of a GTK program under this display can beat.
 
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -48,10 +51,14 @@ std::string programPath() {
   return LUMENAR_BUNDLE_PROGRAM;
 }
 
+// A returning user's home: the tour was seen, as after any first start.
 fs::path benchHome() {
   static const fs::path home = [] {
     std::string pattern = (fs::temp_directory_path() / "lumenar-startup-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    const fs::path conf = fs::path(pattern) / ".local/share/lumenar/conf";
+    fs::create_directories(conf);
+    std::ofstream(conf / "settings.json") << "{\"tour.workspaceIntroSeen\": true}\n";
     return fs::path(pattern);
   }();
   return home;
@@ -69,9 +76,11 @@ struct Launch {
   bool waitsForIndex = true;
 };
 
-Launch programLaunch() {
-  // The search page with its one tab, shown at once.
-  return Launch{programPath(), {"LUMENAR_TEST_SEARCH_REPORT=1", "LUMENAR_TEST_OPEN_SCREEN=search"}, true};
+// The workspace, or the search page with its own tab shown at once.
+Launch programLaunch(bool searchPage) {
+  std::vector<std::string> environment{"LUMENAR_TEST_SEARCH_REPORT=1"};
+  if (searchPage) environment.emplace_back("LUMENAR_TEST_OPEN_SCREEN=search");
+  return Launch{programPath(), std::move(environment), true};
 }
 
 Launch floorLaunch() { return Launch{LUMENAR_FLOOR_PROGRAM, {}, false}; }
@@ -150,7 +159,8 @@ struct Spread {
 };
 
 void BM_StartupToSearchIndexReady(benchmark::State& state) {
-  static const RunTimes warmUp = runOnce(programLaunch());
+  const bool searchPage = state.range(0) == 1;
+  static const RunTimes warmUp = runOnce(programLaunch(false));
   const fs::path cache = benchHome() / ".local/share/lumenar/cache/search-index";
   if (!fs::exists(cache) || fs::is_empty(cache)) {
     state.SkipWithError("the first run left no search-index cache");
@@ -159,7 +169,7 @@ void BM_StartupToSearchIndexReady(benchmark::State& state) {
   Spread frame;
   Spread ready;
   for (auto _ : state) {
-    const RunTimes times = runOnce(programLaunch());
+    const RunTimes times = runOnce(programLaunch(searchPage));
     state.SetIterationTime(times.indexReadyMs / 1000.0);
     frame.add(times.firstFrameMs);
     ready.add(times.indexReadyMs);
@@ -170,7 +180,14 @@ void BM_StartupToSearchIndexReady(benchmark::State& state) {
   state.counters["index_ready_worst_ms"] = ready.worst;
   state.counters["cold_index_ready_ms"] = warmUp.indexReadyMs;
 }
-BENCHMARK(BM_StartupToSearchIndexReady)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+// 0: the workspace, 1: the standalone search page.
+BENCHMARK(BM_StartupToSearchIndexReady)
+    ->ArgName("search_page")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BareGtkWindowFloor(benchmark::State& state) {
   Spread frame;

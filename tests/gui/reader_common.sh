@@ -31,8 +31,15 @@ chapter_text() {
   sleep 0.3
   xdotool key --clearmodifiers ctrl+a
   xdotool key --clearmodifiers ctrl+c
-  sleep 0.5
-  timeout 5 xclip -o -selection clipboard
+  # A loaded machine may take the clipboard late: wait for the copy to
+  # replace the marker rather than reading once.
+  local i text=""
+  for ((i = 0; i < 25; i++)); do
+    sleep 0.2
+    text="$(timeout 5 xclip -o -selection clipboard 2>/dev/null)"
+    [ -n "$text" ] && [ "$text" != none ] && break
+  done
+  printf '%s\n' "$text"
 }
 
 # Waits up to $2 seconds for the chapter's text to start with $1.

@@ -10,6 +10,7 @@
 #include "core/bible_catalog/verse_key.h"
 #include "core/ormax/ormax_errors.h"
 #include "core/ormax/ormax_text.h"
+#include "core/base/prefault.h"
 #include "core/base/utf16.h"
 
 namespace lumenar {
@@ -434,6 +435,7 @@ OrmaxBibleV2ParseResult parseOrmaxBibleV2Content(std::string_view body) {
     if (p < end && isAsciiDigit(*p)) ++digitLines;
   }
   verses.reserve(digitLines);
+  prefaultForWriting(verses.data(), verses.capacity() * sizeof(Verse));
 
   std::optional<VerseHeading> pending;
   // The chapter maximum last raised: verses come chapter by chapter.

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -209,6 +210,32 @@ class BibleCatalog::Loader {
     for (const auto& edition : catalog_.editions) catalog_.metas.push_back(&edition->bible.meta());
   }
 
+  std::vector<BibleEditionIdentity> identities(const fs::path& folder) {
+    std::vector<BibleEditionIdentity> out;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec) || !classifyFolder(folder)) return out;
+    sortPaths(bibles_);
+    std::set<std::string, std::less<>> seen;
+    for (const std::string& path : bibles_) {
+      try {
+        const std::string prefix = readOrmaxFrontMatterPrefix(path);
+        requireValidUtf8(prefix);
+        OrmaxReader reader = OrmaxReader::parse(prefix);
+        // A body version the load refuses gives no edition.
+        const PlainValue* version = reader.header().find("version");
+        normalizeOrmaxBodyVersion(version ? *version : PlainValue());
+        const BibleMeta meta = OrmaxBible::metaFromFrontMatter(reader);
+        std::string key = meta.editionKey();
+        // As in the load, the first file in path order wins its key.
+        if (!seen.insert(key).second) continue;
+        out.push_back({std::move(key), meta.language});
+      } catch (...) {
+        continue;
+      }
+    }
+    return out;
+  }
+
  private:
   void issue(std::string_view prefix, std::string_view path) { catalog_.loadIssues.push_back(issueAt(prefix, path)); }
 
@@ -326,6 +353,11 @@ class BibleCatalog::Loader {
 BibleCatalog::BibleCatalog() {
   static const auto kEmpty = std::make_shared<const Content>();
   content_ = kEmpty;
+}
+
+std::vector<BibleEditionIdentity> BibleCatalog::readEditionIdentities(const fs::path& folder) {
+  Content scratch;
+  return Loader(scratch).identities(folder);
 }
 
 BibleCatalog BibleCatalog::loadFromBiblesDirectoryNow(const fs::path& folder) {

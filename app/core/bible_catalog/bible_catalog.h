@@ -38,6 +38,14 @@ struct BibleCatalogLoadIssue {
   bool operator==(const BibleCatalogLoadIssue&) const = default;
 };
 
+// What the edition rule needs of an edition: its key and language.
+struct BibleEditionIdentity {
+  std::string key;
+  std::string language;
+
+  bool operator==(const BibleEditionIdentity&) const = default;
+};
+
 class BibleCatalog {
  public:
   // The empty catalog.
@@ -50,6 +58,13 @@ class BibleCatalog {
   static Task<BibleCatalog> loadFromBiblesDirectory(EventLoop& loop, std::string folder);
   // The same load, at once.
   static BibleCatalog loadFromBiblesDirectoryNow(const std::filesystem::path& folder);
+
+  // The editions the folder's catalog would hold, in its order, from the
+  // edition files' front matter alone: a few milliseconds, where the whole
+  // load takes a tenth of a second. A file whose front matter does not read
+  // is left out (the load would report it); so is one whose body turns out
+  // broken only in the full load.
+  static std::vector<BibleEditionIdentity> readEditionIdentities(const std::filesystem::path& folder);
 
   // The edition of that key (exact, case-sensitive), or nullptr.
   const OrmaxBible* byAbbr(std::string_view editionKey) const;

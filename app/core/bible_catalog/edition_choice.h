@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/bible_catalog/bible_catalog.h"
 
@@ -18,6 +19,13 @@ namespace lumenar {
 // language (bibleLanguagesMatch); the first edition. A choice that names no
 // loaded edition is skipped, never reset.
 std::optional<std::string> resolveEditionAbbr(const BibleCatalog& catalog, const std::optional<std::string>& tabChoice,
+                                              std::string_view interfaceLanguageCode,
+                                              const std::optional<std::string>& savedDefaultAbbr);
+
+// The same rule over the editions' identities in catalog order, as
+// BibleCatalog::readEditionIdentities gives them before the catalog is read.
+std::optional<std::string> resolveEditionAbbr(const std::vector<BibleEditionIdentity>& editions,
+                                              const std::optional<std::string>& tabChoice,
                                               std::string_view interfaceLanguageCode,
                                               const std::optional<std::string>& savedDefaultAbbr);
 

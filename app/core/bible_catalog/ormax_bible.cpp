@@ -8,6 +8,7 @@
 #include "core/bible_catalog/verse_key.h"
 #include "core/ormax/ormax_errors.h"
 #include "core/ormax/ormax_text.h"
+#include "core/base/prefault.h"
 #include "core/base/utf16.h"
 
 namespace lumenar {
@@ -149,6 +150,7 @@ std::vector<Verse> parseOrmaxBibleV1Content(std::string_view body) {
     }
   }
   verses.reserve(digitLines);
+  prefaultForWriting(verses.data(), verses.capacity() * sizeof(Verse));
 
   // Lines are scanned as UTF-8; only each verse's collected text is turned
   // into UTF-16, so a whole edition is never held twice.
@@ -193,14 +195,18 @@ std::vector<Verse> parseOrmaxBibleV1Content(std::string_view body) {
   return orderedUniqueVerses(std::move(verses));
 }
 
+BibleMeta OrmaxBible::metaFromFrontMatter(const OrmaxReader& reader) {
+  const PlainMap* bibleMap = optionalMap(reader.fields(), "bible", "bible");
+  const PlainMap* booksMap = optionalMap(reader.fields(), "books", "books");
+  return BibleMeta::fromMap(bibleMap ? *bibleMap : PlainMap{}, booksMap ? *booksMap : PlainMap{});
+}
+
 OrmaxBible OrmaxBible::fromReader(OrmaxReader reader) {
   requireOrmaxType(reader, "bible");
   const PlainValue* version = reader.header().find("version");
   std::string bodyVersion = normalizeOrmaxBodyVersion(version ? *version : PlainValue());
 
-  const PlainMap* bibleMap = optionalMap(reader.fields(), "bible", "bible");
-  const PlainMap* booksMap = optionalMap(reader.fields(), "books", "books");
-  BibleMeta meta = BibleMeta::fromMap(bibleMap ? *bibleMap : PlainMap{}, booksMap ? *booksMap : PlainMap{});
+  BibleMeta meta = metaFromFrontMatter(reader);
 
   if (bodyVersion == "2.0" && (!meta.id || trimOrmaxText(*meta.id).empty())) {
     throw FormatException("bible.id is required for ormax 2.0");

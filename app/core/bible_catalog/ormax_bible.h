@@ -25,6 +25,10 @@ class OrmaxBible : public Ormax {
   // OrmaxParseException, FormatException or OrmaxValueTypeError; nothing of a
   // failed edition survives.
   static OrmaxBible fromReader(OrmaxReader reader);
+  // The metadata fromReader gives, from the front matter alone (a reader of
+  // the prefix readOrmaxFrontMatterPrefix read will do). Throws as
+  // fromReader does for a "bible" or "books" value that is not a map.
+  static BibleMeta metaFromFrontMatter(const OrmaxReader& reader);
 
   const BibleMeta& meta() const { return meta_; }
   // "1.0" or "2.0".

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "core/base/prefault.h"
+
 namespace lumenar {
 
 namespace {
@@ -55,7 +57,10 @@ std::string readFileBytes(const fs::path& path) {
   if (fd.get() < 0) throwErrno("Cannot open file", path, errno);
   std::string out;
   struct stat st {};
-  if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) {
+    out.reserve(static_cast<std::size_t>(st.st_size));
+    prefaultForWriting(out.data(), out.capacity());
+  }
   char buf[65536];
   for (;;) {
     const ssize_t n = ::read(fd.get(), buf, sizeof buf);

@@ -140,9 +140,18 @@ Task<EditionIndex> LumenarService::loadOrBuild(const OrmaxBible& edition) {
   const std::string version = edition.meta().version;
   const auto verseCount = static_cast<std::int64_t>(edition.allVerses().size());
   std::string path = searchIndexCachePath(cacheRoot_, key);
+  // Read ahead for this load or for none: it is given up here either way.
+  std::shared_ptr<IndexCachePrefetch> prefetch = std::exchange(prefetch_, nullptr);
   std::error_code error;
-  if (std::filesystem::exists(path, error)) {
-    std::function<std::optional<LoadedIndexCache>()> read = [key, version, path, verseCount] {
+  const bool cached = std::filesystem::exists(path, error);
+  if (!cached && prefetch) prefetch->discard();
+  if (cached) {
+    std::function<std::optional<LoadedIndexCache>()> read = [prefetch, key, version, path, verseCount] {
+      if (prefetch) {
+        if (std::optional<ParsedIndexCache> parsed = prefetch->take(path)) {
+          return acceptIndexCache(std::move(*parsed), key, version, verseCount);
+        }
+      }
       return tryReadIndexCache(key, version, path, verseCount);
     };
     Task<std::optional<LoadedIndexCache>> loading = chainedJob<std::optional<LoadedIndexCache>>(std::move(read));

@@ -25,6 +25,7 @@
 
 #include "core/bible_catalog/ormax_bible.h"
 #include "core/search/background_worker.h"
+#include "core/search/cache/index_cache_prefetch.h"
 #include "core/search/engine/index.h"
 #include "core/state/task.h"
 
@@ -45,6 +46,10 @@ class LumenarService {
   LumenarService& operator=(const LumenarService&) = delete;
 
   const std::string& cacheRoot() const { return cacheRoot_; }
+
+  // The first load of the file the prefetch read takes that read instead of
+  // reading the file again; every load gives the prefetch up (it serves one).
+  void usePrefetch(std::shared_ptr<IndexCachePrefetch> prefetch) { prefetch_ = std::move(prefetch); }
 
   // The edition's index, ready for searching. Callers asking while a
   // preparation is pending share it; an edition whose build failed fails at
@@ -87,6 +92,7 @@ class LumenarService {
   std::string cacheRoot_;
   std::shared_ptr<BackgroundWorker> worker_;
   IndexBuilder buildIndex_;
+  std::shared_ptr<IndexCachePrefetch> prefetch_;
 
   std::unordered_map<std::string, EditionIndex> ready_;
   std::unordered_map<std::string, std::shared_ptr<Pending>> inFlight_;

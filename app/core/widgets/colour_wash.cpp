@@ -1,6 +1,11 @@
 #include "core/widgets/colour_wash.h"
 
 #include <cairomm/pattern.h>
+#include <glib.h>
+
+#include <memory>
+#include <system_error>
+#include <thread>
 
 #include "core/widgets/theme_color_scheme.h"
 
@@ -106,22 +111,57 @@ void CategoricalWashBackground::Frames::afterFrame(std::function<void()> fn) {
   owner_.lifetime_.afterNextFrame(owner_, std::move(fn));
 }
 
+namespace {
+
+// A picture of the wash at one image pixel per logical pixel, or none when
+// cairo could not make the surface.
+std::optional<WashPicture> paintWashPicture(const WashLook& look, const WashSize& size) {
+  auto image = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, static_cast<int>(size.width),
+                                           static_cast<int>(size.height));
+  if (image->get_width() <= 0 || image->get_height() <= 0) return std::nullopt;
+  drawCategoricalWash(Cairo::Context::create(image), look, size);
+  image->flush();
+  return WashPicture{std::make_shared<const Cairo::RefPtr<Cairo::ImageSurface>>(image), size};
+}
+
+// One picture painted off the UI thread and handed back on it.
+struct PictureJob {
+  WashLook look;
+  WashSize size;
+  std::function<void(std::optional<WashPicture>)> done;
+  std::optional<WashPicture> picture;
+};
+
+gboolean deliverPicture(gpointer data) {
+  std::unique_ptr<PictureJob> job(static_cast<PictureJob*>(data));
+  job->done(std::move(job->picture));
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
 void CategoricalWashBackground::Pictures::capture(std::function<void(std::optional<WashPicture>)> done) {
   const WashSize size = owner_.area();
   if (!washSizeUsable(size)) {
     done(std::nullopt);
     return;
   }
-  // One image pixel per logical pixel.
-  auto image = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, static_cast<int>(size.width),
-                                           static_cast<int>(size.height));
-  if (image->get_width() <= 0 || image->get_height() <= 0) {
-    done(std::nullopt);
-    return;
+  // Three glows over a whole window take cairo tens of milliseconds in
+  // software, which the window would otherwise spend frozen right after its
+  // first frame. The thread paints from copies into a surface of its own,
+  // and only the UI thread touches the picture after it is handed back.
+  auto job = std::make_unique<PictureJob>(PictureJob{owner_.look(), size, std::move(done), std::nullopt});
+  PictureJob* pending = job.get();
+  try {
+    std::thread([pending] {
+      pending->picture = paintWashPicture(pending->look, pending->size);
+      g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, &deliverPicture, pending, nullptr);
+    }).detach();
+    job.release();
+  } catch (const std::system_error&) {
+    job->picture = paintWashPicture(job->look, job->size);
+    job->done(std::move(job->picture));
   }
-  drawCategoricalWash(Cairo::Context::create(image), owner_.look(), size);
-  image->flush();
-  done(WashPicture{std::make_shared<const Cairo::RefPtr<Cairo::ImageSurface>>(image), size});
 }
 
 void CategoricalWashBackground::on_hierarchy_changed(Gtk::Widget* previousToplevel) {

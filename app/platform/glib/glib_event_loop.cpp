@@ -56,7 +56,10 @@ void GlibEventLoop::runOffLoop(std::function<void()> work, std::function<void()>
   // and the callers' completions check their own owner's liveness.
   std::thread([work = std::move(work), done = std::move(done)]() mutable {
     work();
-    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, &runPosted, new std::function<void()>(std::move(done)), &deletePosted);
+    // Delivered as GIO delivers the end of an operation, at the default
+    // priority: before idle work of the loop, which could hold it for
+    // frames.
+    g_idle_add_full(G_PRIORITY_DEFAULT, &runPosted, new std::function<void()>(std::move(done)), &deletePosted);
   }).detach();
 }
 

@@ -104,6 +104,9 @@ TEST(BibleCatalogTest, MixedFolderLoadsGoodFilesAndReportsBadOnes) {
   const BibleCatalog catalog = BibleCatalog::loadFromBiblesDirectoryNow(dir.path());
 
   EXPECT_EQ(catalog.editionIds(), (std::vector<std::string>{"kjv", "sample"}));
+  // From the front matter alone, a broken body still names its edition.
+  EXPECT_EQ(BibleCatalog::readEditionIdentities(dir.path()),
+            (std::vector<BibleEditionIdentity>{{"BAD", ""}, {"kjv", "en"}, {"sample", "en"}}));
   ASSERT_NE(catalog.byAbbr("kjv"), nullptr);
   EXPECT_EQ(catalog.byAbbr("kjv")->bodyVersion(), "1.0");
   EXPECT_EQ(catalog.byAbbr("sample")->bodyVersion(), "2.0");
@@ -178,6 +181,8 @@ TEST(BibleCatalogTest, FirstEditionOfAKeyWinsAndBlankIdFallsBackToAbbr) {
   writeBytes(dir / "c.ormax", bible1("  id: \"  \"\n  abbr: CCC\n", "1:1:1 From c.\n"));
   const BibleCatalog catalog = BibleCatalog::loadFromBiblesDirectoryNow(dir.path());
   EXPECT_EQ(catalog.editionIds(), (std::vector<std::string>{"same", "CCC"}));
+  EXPECT_EQ(BibleCatalog::readEditionIdentities(dir.path()),
+            (std::vector<BibleEditionIdentity>{{"same", ""}, {"CCC", ""}}));
   EXPECT_EQ(catalog.byAbbr("same")->allVerses()[0].text, u"From a.");
   EXPECT_TRUE(catalog.loadIssues().empty());
 }

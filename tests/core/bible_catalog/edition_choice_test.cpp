@@ -42,13 +42,19 @@ TEST(EditionChoice, TheRuleInItsOrder) {
       {"no edition in the language: the first", std::nullopt, "de", std::nullopt, "a.en"},
       {"a language name is no tag", std::nullopt, "english", std::nullopt, "a.en"},
   };
-  for (const Case& c : cases) EXPECT_EQ(resolveEditionAbbr(catalog, c.tab, c.language, c.saved), c.expected) << c.name;
+  // The editions' front matter, read before the catalog, gives the same.
+  const std::vector<BibleEditionIdentity> identities = BibleCatalog::readEditionIdentities(folder.path("bibles"));
+  for (const Case& c : cases) {
+    EXPECT_EQ(resolveEditionAbbr(catalog, c.tab, c.language, c.saved), c.expected) << c.name;
+    EXPECT_EQ(resolveEditionAbbr(identities, c.tab, c.language, c.saved), c.expected) << c.name;
+  }
   EXPECT_EQ(resolveAutomaticSearchEditionAbbr(catalog, "fr"), "b.fr");
 }
 
 TEST(EditionChoice, AnEmptyCatalogGivesNoneWhateverIsAsked) {
   const BibleCatalog empty;
   EXPECT_EQ(resolveEditionAbbr(empty, "a.en", "en", "a.en"), std::nullopt);
+  EXPECT_EQ(resolveEditionAbbr(std::vector<BibleEditionIdentity>{}, "a.en", "en", "a.en"), std::nullopt);
   EXPECT_EQ(resolveAutomaticSearchEditionAbbr(empty, "en"), std::nullopt);
 }
 

@@ -101,6 +101,52 @@ TEST_F(LumenarServiceTest, ANewServiceLoadsTheCacheFile) {
   EXPECT_EQ(folder_.read("cache/search-index/K.v8.json"), bytes);
 }
 
+TEST_F(LumenarServiceTest, TheFirstLoadTakesTheCacheReadAheadAndStillChecksIt) {
+  const OrmaxBible bible = smallBible("K", "1", kBody);
+  const OrmaxBible newer = smallBible("K", "2", kBody);
+  const std::string garbage = "not an index";
+  struct Case {
+    const char* name;
+    const OrmaxBible* edition;
+    bool rebuilt;
+  };
+  for (const Case& c : {Case{"the edition the file was written for", &bible, false},
+                        Case{"an edition of another version", &newer, true}}) {
+    SCOPED_TRACE(c.name);
+    writeCache(bible);
+    auto prefetch = std::make_shared<IndexCachePrefetch>();
+    prefetch->start([file = cacheFile("K")] { return std::optional<std::string>(file); });
+    // What the service finds is the read ahead: the file on disk no longer
+    // parses, and only a rebuild writes it again.
+    prefetch->waitUntilRead();
+    folder_.write("cache/search-index/K.v8.json", garbage);
+    auto service = newService();
+    service->usePrefetch(prefetch);
+    Outcome<EditionIndex> index(service->ensureIndex(*c.edition));
+    worker_->settle();
+    ASSERT_TRUE(index.settled() && !index.failed()) << index.error();
+    EXPECT_EQ(index.value().search(u"loved", kOptions).size(), 1u);
+    EXPECT_EQ(service->takeRebuiltFromStaleCache("K"), c.rebuilt);
+    EXPECT_EQ(folder_.read("cache/search-index/K.v8.json") != garbage, c.rebuilt);
+  }
+}
+
+TEST_F(LumenarServiceTest, AReadAheadOfAnotherFileIsGivenUpAndTheFileReadAsUsual) {
+  const OrmaxBible kept = smallBible("K", "1", kBody);
+  const OrmaxBible other = smallBible("L", "1", kBody);
+  writeCache(kept);
+  writeCache(other);
+  auto prefetch = std::make_shared<IndexCachePrefetch>();
+  prefetch->start([file = cacheFile("L")] { return std::optional<std::string>(file); });
+  auto service = newService();
+  service->usePrefetch(prefetch);
+  Outcome<EditionIndex> index(service->ensureIndex(kept));
+  worker_->settle();
+  ASSERT_TRUE(index.settled() && !index.failed()) << index.error();
+  EXPECT_FALSE(service->takeRebuiltFromStaleCache("K"));
+  EXPECT_FALSE(prefetch->take(cacheFile("L"))) << "the service gave the read ahead up";
+}
+
 TEST_F(LumenarServiceTest, StaleCacheFilesAreRebuiltAndReportedOnce) {
   const OrmaxBible bible = smallBible("K", "1", kBody);
   struct Case {

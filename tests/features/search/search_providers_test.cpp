@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "core/workspace/workspace_tabs_provider.h"
 #include "features/settings/providers/workspace_settings_provider.h"
 #include "faults/inline_worker.h"
 #include "search_fixture.h"
@@ -120,6 +121,27 @@ TEST(SearchBackendCell, ANewBackendWarmsTheIndexAgainFromTheDiskCache) {
   loop.drain();
   EXPECT_TRUE(container.read(searchIndexReadyProvider("KJV")).value());
   EXPECT_TRUE(replaced->isIndexReady("KJV"));
+}
+
+TEST(SearchIndexPrefetchCell, ReadsTheCacheOfTheFirstSearchTabAheadOnlyWhenTheRunStartsWithOne) {
+  SearchWorld world;
+  ManualEventLoop loop;
+  std::vector<Override> overrides = realBackendOverrides(world, loop);
+  {
+    Container container(loop, overrides);
+    Subscription listening = container.listen(searchIndexReadyProvider("KJV"), [](const AsyncValue<bool>&) {},
+                                              ListenOptions::immediately());
+    loop.drain();
+  }
+  const std::string cache = world.folder.path("cache/search-index/KJV.v8.json");
+  ASSERT_TRUE(std::filesystem::exists(cache));
+  for (const WorkspaceTabKind kind : {WorkspaceTabKind::search, WorkspaceTabKind::reader}) {
+    std::vector<Override> started = overrides;
+    started.push_back(overrideWith(workspaceFirstTabKindProvider, kind));
+    Container container(loop, std::move(started));
+    const std::optional<ParsedIndexCache> read = container.read(searchIndexPrefetchProvider)->take(cache);
+    EXPECT_EQ(read.has_value(), kind == WorkspaceTabKind::search) << static_cast<int>(kind);
+  }
 }
 
 TEST(SearchIndexReadyCell, FalseWithoutABackendAndTheWarmUpErrorOtherwise) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 
+#include "core/base/prefault.h"
 #include "core/bible_catalog/verse_key.h"
 #include "core/ormax/file_bytes.h"
 #include "core/search/cache/index_cache_reader.h"
@@ -88,6 +89,7 @@ std::optional<FileBuffer> readWholeFile(const std::filesystem::path& path) {
   // One byte more than the file's size, so that reaching the end needs no second pass.
   std::size_t capacity = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096;
   out.bytes = std::make_unique_for_overwrite<char[]>(capacity);
+  prefaultForWriting(out.bytes.get(), capacity);
   while (true) {
     if (out.size == capacity) {
       // The file grew while it was read.
@@ -219,8 +221,7 @@ void writeIndexCache(const std::filesystem::path& file, const EditionIndex& inde
   writeFileBytesAtomically(file, writeIndexCacheJson(index, textFingerprint));
 }
 
-std::optional<LoadedIndexCache> tryReadIndexCache(std::string_view editionKey, std::string_view version,
-                                                  const std::filesystem::path& file, std::int64_t verseCount) {
+std::optional<ParsedIndexCache> readIndexCacheFile(const std::filesystem::path& file) {
   try {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
@@ -228,18 +229,29 @@ std::optional<LoadedIndexCache> tryReadIndexCache(std::string_view editionKey, s
     if (!bytes) return std::nullopt;
     // The reader checks every token and the word order.
     IndexCacheContent content = readIndexCache(bytes->view());
-    IndexCacheHeader& header = content.header;
-    // The fingerprint is compared later; any other one here would do.
-    if (!isCacheValid(editionKey, version, header, verseCount, header.textFingerprint.value_or(""))) {
-      return std::nullopt;
-    }
-    EditionIndex index = EditionIndex::fromStored(std::move(content.index));
-    if (static_cast<std::int64_t>(index.verseCount()) != verseCount) return std::nullopt;
-    return LoadedIndexCache{std::move(index), std::move(header.textFingerprint)};
+    return ParsedIndexCache{std::move(content.header), EditionIndex::fromStored(std::move(content.index))};
   } catch (...) {
     // Whatever is wrong with the file, the index is built again.
     return std::nullopt;
   }
+}
+
+std::optional<LoadedIndexCache> acceptIndexCache(ParsedIndexCache parsed, std::string_view editionKey,
+                                                 std::string_view version, std::int64_t verseCount) {
+  IndexCacheHeader& header = parsed.header;
+  // The fingerprint is compared later; any other one here would do.
+  if (!isCacheValid(editionKey, version, header, verseCount, header.textFingerprint.value_or(""))) {
+    return std::nullopt;
+  }
+  if (static_cast<std::int64_t>(parsed.index.verseCount()) != verseCount) return std::nullopt;
+  return LoadedIndexCache{std::move(parsed.index), std::move(header.textFingerprint)};
+}
+
+std::optional<LoadedIndexCache> tryReadIndexCache(std::string_view editionKey, std::string_view version,
+                                                  const std::filesystem::path& file, std::int64_t verseCount) {
+  std::optional<ParsedIndexCache> parsed = readIndexCacheFile(file);
+  if (!parsed) return std::nullopt;
+  return acceptIndexCache(std::move(*parsed), editionKey, version, verseCount);
 }
 
 std::optional<EditionIndex> tryLoadIndexCache(std::string_view editionKey, std::string_view version,

@@ -64,8 +64,24 @@ struct LoadedIndexCache {
 
 // tryLoadIndexCache, leaving the fingerprint to be compared by
 // hydrateLoadedIndex: the loop computes it while the worker reads the file.
+// It is readIndexCacheFile followed by acceptIndexCache.
 std::optional<LoadedIndexCache> tryReadIndexCache(std::string_view editionKey, std::string_view version,
                                                   const std::filesystem::path& file, std::int64_t verseCount);
+
+// A cache file read and checked in itself, before any edition is known: its
+// header as written and its index. None for a missing, unreadable or
+// malformed file. Never fails.
+struct ParsedIndexCache {
+  IndexCacheHeader header;
+  EditionIndex index;
+};
+std::optional<ParsedIndexCache> readIndexCacheFile(const std::filesystem::path& file);
+
+// The parsed file as the cache of this edition: none unless its header names
+// the edition's key, version text and verse count and its index holds that
+// many verses.
+std::optional<LoadedIndexCache> acceptIndexCache(ParsedIndexCache parsed, std::string_view editionKey,
+                                                 std::string_view version, std::int64_t verseCount);
 
 // The cheap check of the background pass: reads at most the first 4096 bytes.
 // False for a missing or unreadable file or an unusable header. Never fails.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/base/error.h"
+#include "core/base/prefault.h"
 #include "core/search/engine/matcher.h"
 #include "core/search/engine/normalize.h"
 #include "core/search/engine/query.h"
@@ -476,6 +477,10 @@ void VerseTextBlock::reserve(std::size_t verses, std::size_t textUnits, std::siz
   texts_.reserve(textUnits);
   textEnds_.reserve(verses);
   plain_.reserve(verses);
+  prefaultForWriting(refs_.data(), refs_.capacity());
+  prefaultForWriting(texts_.data(), texts_.capacity() * sizeof(char16_t));
+  prefaultForWriting(refEnds_.data(), refEnds_.capacity() * sizeof(std::size_t));
+  prefaultForWriting(textEnds_.data(), textEnds_.capacity() * sizeof(std::size_t));
 }
 
 void VerseTextBlock::append(std::string_view ref, std::u16string_view text) {

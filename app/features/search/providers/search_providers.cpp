@@ -3,7 +3,10 @@
 #include "core/bible_catalog/bible_catalog_provider.h"
 #include "core/bible_catalog/edition_choice.h"
 #include "core/paths/lumenar_data_path_provider.h"
+#include "core/paths/lumenar_data_paths.h"
+#include "core/search/cache/index_cache_file.h"
 #include "core/search/lumenar_service.h"
+#include "core/workspace/workspace_tabs_provider.h"
 #include "features/copy_profiles/providers/reference_profiles_provider.h"
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/settings/providers/workspace_settings_provider.h"
@@ -20,19 +23,42 @@ bool loadedWithValue(const AsyncValue<T>& value) {
 
 std::shared_ptr<SearchBackend> buildSearchBackend(const BibleCatalog& catalog,
                                                   const std::vector<ReferenceProfile>& profiles,
-                                                  std::string cacheFolder,
-                                                  std::shared_ptr<BackgroundWorker> worker) {
+                                                  std::string cacheFolder, std::shared_ptr<BackgroundWorker> worker,
+                                                  std::shared_ptr<IndexCachePrefetch> prefetch) {
   auto service = std::make_shared<LumenarService>(std::move(cacheFolder), std::move(worker));
+  service->usePrefetch(std::move(prefetch));
   return std::make_shared<InMemorySearchBackend>(catalog, std::move(service), profiles);
+}
+
+std::shared_ptr<IndexCachePrefetch> computeIndexPrefetch(Ref& ref) {
+  const LumenarDataPath dataPath = ref.watch(lumenarDataPathProvider);
+  const std::string savedDefault = ref.read(searchDefaultEditionAbbrProvider);
+  const std::string language(AppLocalizations(ref.read(effectiveUiLocaleProvider)).languageCode());
+  auto prefetch = std::make_shared<IndexCachePrefetch>();
+  // Without a search tab at the start, a read ahead would hold an index that
+  // no load may come to take.
+  if (ref.read(workspaceFirstTabKindProvider) != WorkspaceTabKind::search) return prefetch;
+  // A new tab has no choice of its own yet.
+  prefetch->start([bibles = LumenarDataPaths::join(dataPath.root, "bibles"), cacheFolder = dataPath.searchIndexDir(),
+                   savedDefault, language]() -> std::optional<std::string> {
+    const std::optional<std::string> key =
+        resolveEditionAbbr(BibleCatalog::readEditionIdentities(bibles), std::nullopt, language, savedDefault);
+    if (!key) return std::nullopt;
+    return searchIndexCachePath(cacheFolder, *key);
+  });
+  return prefetch;
 }
 
 std::shared_ptr<SearchBackend> computeSearchBackend(Ref& ref) {
   const AsyncValue<BibleCatalog> catalog = ref.watch(bibleCatalogProvider);
   const AsyncValue<std::vector<ReferenceProfile>> profiles = ref.watch(persistedReferenceProfilesProvider);
   const LumenarDataPath dataPath = ref.watch(lumenarDataPathProvider);
+  const std::shared_ptr<IndexCachePrefetch> prefetch = ref.watch(searchIndexPrefetchProvider);
+  // No load will come to take what was read ahead.
+  if (catalog.hasError() || profiles.hasError()) prefetch->discard();
   if (!loadedWithValue(catalog) || !loadedWithValue(profiles)) return nullptr;
   return buildSearchBackend(catalog.value(), profiles.value(), dataPath.searchIndexDir(),
-                            ref.watch(searchIndexWorkerProvider));
+                            ref.watch(searchIndexWorkerProvider), prefetch);
 }
 
 std::optional<std::string> computeEffectiveEdition(Ref& ref, const int& tabId) {
@@ -74,6 +100,9 @@ constinit const ComputedProvider<std::shared_ptr<BackgroundWorker>> searchIndexW
     makeProvider<std::shared_ptr<BackgroundWorker>>("searchIndexWorkerProvider", [](Ref& ref) {
       return std::shared_ptr<BackgroundWorker>(std::make_shared<ThreadBackgroundWorker>(ref.loop()));
     });
+
+constinit const ComputedProvider<std::shared_ptr<IndexCachePrefetch>> searchIndexPrefetchProvider =
+    makeProvider<std::shared_ptr<IndexCachePrefetch>>("searchIndexPrefetchProvider", &computeIndexPrefetch);
 
 constinit const ComputedProvider<std::shared_ptr<SearchBackend>> searchBackendProvider =
     makeProvider<std::shared_ptr<SearchBackend>>("searchBackendProvider", &computeSearchBackend);

@@ -14,6 +14,7 @@
 
 #include "core/bible_catalog/bible_catalog.h"
 #include "core/search/background_worker.h"
+#include "core/search/cache/index_cache_prefetch.h"
 #include "core/search/search_backend.h"
 #include "core/state/container.h"
 
@@ -22,6 +23,14 @@ namespace lumenar {
 // The worker in which every index build and cache load of the run happens,
 // one job at a time. Tests override it with a worker they drive.
 extern const ComputedProvider<std::shared_ptr<BackgroundWorker>> searchIndexWorkerProvider;
+
+// The index cache of the edition a new search tab will show, read ahead on
+// a thread of its own from the first moment of the run, while the catalog
+// loads; the backend's index service takes the read for its first load.
+// Computed once per data root: the saved default, the interface language and
+// the first tab's kind are read as they stand at the start; nothing is read
+// ahead when the first tab is not a search tab.
+extern const ComputedProvider<std::shared_ptr<IndexCachePrefetch>> searchIndexPrefetchProvider;
 
 // A new backend, with a new index service on "<data root>/cache/search-index",
 // once both the catalog and the stored reference profiles have loaded; none
