@@ -6,9 +6,7 @@
 # (more keys beside "workspace.defaultTabKind").
 make_reader_bundle() {
   local program="$1" extra="${2:-}"
-  make_bundle "$program" "$(dirname "$program")/lib/libapp.so"
-  [ -d "$(dirname "$program")/data" ] && cp -r "$(dirname "$program")/data" "$work/bundle/data"
-  cp -r "$(dirname "$program")/content" "$work/bundle/content"
+  make_app_bundle "$program" "$(dirname "$program")/content"
   mkdir -p "$data_root/conf" "$data_root/bibles"
   local appearance=""
   [ -n "${LUMENAR_SHOT_APPEARANCE:-}" ] && appearance=", \"theme.appearance\": \"$LUMENAR_SHOT_APPEARANCE\""

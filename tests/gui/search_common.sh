@@ -7,9 +7,7 @@
 # The bundle with the real library, its assets and the factory content.
 make_search_bundle() {
   local program="$1"
-  make_bundle "$program" "$(dirname "$program")/lib/libapp.so"
-  [ -d "$(dirname "$program")/data" ] && cp -r "$(dirname "$program")/data" "$work/bundle/data"
-  cp -r "$(dirname "$program")/content" "$work/bundle/content"
+  make_app_bundle "$program" "$(dirname "$program")/content"
 }
 
 # Settings before the first start, as JSON members ("ui.locale": "fr", ...).

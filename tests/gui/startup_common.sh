@@ -6,10 +6,10 @@ data_root="$HOME/.local/share/lumenar"
 # The bundle with lib/libapp.so, the library's assets in data/ and the test
 # documents as its content/.
 make_app_bundle() {
-  local program="$1"
+  local program="$1" content="${2:-$(dirname "$0")/data/content}"
   make_bundle "$program" "$(dirname "$program")/lib/libapp.so"
   [ -d "$(dirname "$program")/data" ] && cp -r "$(dirname "$program")/data" "$work/bundle/data"
-  cp -r "$(dirname "$0")/data/content" "$work/bundle/content"
+  cp -r "$content" "$work/bundle/content"
 }
 
 start_app() {

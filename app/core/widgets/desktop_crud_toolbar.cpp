@@ -89,17 +89,11 @@ void DesktopCrudToolbar::refresh() {
 namespace lumenar {
 
 std::vector<DesktopSize> DesktopCrudToolbar::buttonSizes() const {
-  std::vector<DesktopSize> sizes;
+  std::vector<const Gtk::Widget*> shown;
   for (const Gtk::Button& button : buttons_) {
-    if (!button.get_visible()) continue;
-    int minimum = 0;
-    int width = 0;
-    int height = 0;
-    button.get_preferred_width(minimum, width);
-    button.get_preferred_height_for_width(width, minimum, height);
-    sizes.push_back({static_cast<double>(width), static_cast<double>(height)});
+    if (button.get_visible()) shown.push_back(&button);
   }
-  return sizes;
+  return naturalSizesOf(shown);
 }
 
 void DesktopCrudToolbar::preferredWidth(int& minimum, int& natural) const {

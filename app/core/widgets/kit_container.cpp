@@ -2,6 +2,20 @@
 
 namespace lumenar {
 
+std::vector<DesktopSize> naturalSizesOf(const std::vector<const Gtk::Widget*>& widgets) {
+  std::vector<DesktopSize> sizes;
+  sizes.reserve(widgets.size());
+  for (const Gtk::Widget* widget : widgets) {
+    int minimum = 0;
+    int width = 0;
+    int height = 0;
+    widget->get_preferred_width(minimum, width);
+    widget->get_preferred_height_for_width(width, minimum, height);
+    sizes.push_back({static_cast<double>(width), static_cast<double>(height)});
+  }
+  return sizes;
+}
+
 HeightForWidthContainer::HeightForWidthContainer() {
   set_has_window(false);
   set_redraw_on_allocate(false);

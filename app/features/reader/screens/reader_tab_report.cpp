@@ -55,16 +55,6 @@ void collectRichTexts(Gtk::Widget& widget, std::string& texts) {
   }
 }
 
-Gtk::Widget* namedIn(Gtk::Widget& widget, const std::string& name) {
-  if (widget.get_name() == name) return &widget;
-  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Widget* found = namedIn(*child, name)) return found;
-    }
-  }
-  return nullptr;
-}
-
 class ReaderTabReporter {
  public:
   ReaderTabReporter(ReaderTabView& tab, lumenar::Container& container, int tabId)
@@ -84,7 +74,7 @@ class ReaderTabReporter {
     }
     std::string note = "note none";
     if (LayerStack* stack = LayerStack::find(tab_)) {
-      if (Gtk::Widget* popover = namedIn(*stack, "note-popover"); popover && popover->get_mapped()) {
+      if (Gtk::Widget* popover = namedWidgetIn(*stack, "note-popover"); popover && popover->get_mapped()) {
         std::string texts;
         collectRichTexts(*popover, texts);
         note = "note " + texts;

@@ -88,44 +88,23 @@ class SearchTabReporter {
     line += " " + name + "=" + std::to_string(x) + "," + std::to_string(y);
   }
 
-  static Gtk::Widget* named(Gtk::Widget* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->get_name() == name) return root;
-    if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
-      for (Gtk::Widget* child : container->get_children()) {
-        if (Gtk::Widget* found = named(child, name)) return found;
-      }
-    }
-    return nullptr;
-  }
-
-  // Every widget of that name under root, in tree order.
-  static void allNamed(Gtk::Widget* root, const std::string& name, std::vector<Gtk::Widget*>& found) {
-    if (!root) return;
-    if (root->get_name() == name) found.push_back(root);
-    if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
-      for (Gtk::Widget* child : container->get_children()) allNamed(child, name, found);
-    }
-  }
-
   // The rows of an open popup menu of the window (the edition selector's):
   // "menurow<i>=x,y", "menulabel<i>=<its text, blanks as _>" and
   // "menucheck<i>=1" on the checked one.
   void addMenuRows(std::string& line) {
     LayerStack* stack = LayerStack::find(tab_);
     if (!stack) return;
-    std::vector<Gtk::Widget*> rows;
-    allNamed(stack, "desktop-menu-row", rows);
+    const std::vector<Gtk::Widget*> rows = allNamedWidgetsIn(*stack, "desktop-menu-row");
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const std::string index = std::to_string(i);
       addCentre(line, "menurow" + index, rows[i]);
       std::string text;
-      if (auto* label = dynamic_cast<Gtk::Label*>(named(rows[i], "desktop-menu-label"))) text = label->get_text();
+      if (auto* label = dynamic_cast<Gtk::Label*>(namedWidgetIn(*rows[i], "desktop-menu-label"))) text = label->get_text();
       for (char& c : text) {
         if (c == ' ' || c == '=' || c == ',') c = '_';
       }
       line += " menulabel" + index + "=" + text;
-      if (named(rows[i], "desktop-menu-check")) line += " menucheck" + index + "=1";
+      if (namedWidgetIn(*rows[i], "desktop-menu-check")) line += " menucheck" + index + "=1";
     }
   }
 
@@ -148,14 +127,14 @@ class SearchTabReporter {
       Gtk::Widget* panel = menu->panel();
       if (!panel) continue;
       for (int i = 0; i < 4; ++i) {
-        addCentre(line, "combine" + std::to_string(i), named(panel, "search-combine-item-" + std::to_string(i)));
-        addCentre(line, "affix" + std::to_string(i), named(panel, "search-affix-item-" + std::to_string(i)));
+        addCentre(line, "combine" + std::to_string(i), namedWidgetIn(*panel, "search-combine-item-" + std::to_string(i)));
+        addCentre(line, "affix" + std::to_string(i), namedWidgetIn(*panel, "search-affix-item-" + std::to_string(i)));
       }
       for (const char* preset : {"all", "ot", "nt"}) {
-        addCentre(line, std::string("preset-") + preset, named(panel, std::string("search-scope-preset-") + preset));
+        addCentre(line, std::string("preset-") + preset, namedWidgetIn(*panel, std::string("search-scope-preset-") + preset));
       }
       for (int uid : {1, 2, 3, 4, 5, 40, 43, 66}) {
-        addCentre(line, "book" + std::to_string(uid), named(panel, "search-scope-book-" + std::to_string(uid)));
+        addCentre(line, "book" + std::to_string(uid), namedWidgetIn(*panel, "search-scope-book-" + std::to_string(uid)));
       }
     }
     addMenuRows(line);

@@ -138,16 +138,7 @@ std::vector<Gtk::Widget*> SearchOptionsEditor::shownItems() const {
 }
 
 std::vector<DesktopSize> SearchOptionsEditor::sizesOf(const std::vector<Gtk::Widget*>& items) const {
-  std::vector<DesktopSize> sizes;
-  for (Gtk::Widget* item : items) {
-    int minimum = 0;
-    int width = 0;
-    int height = 0;
-    item->get_preferred_width(minimum, width);
-    item->get_preferred_height_for_width(width, minimum, height);
-    sizes.push_back({static_cast<double>(width), static_cast<double>(height)});
-  }
-  return sizes;
+  return naturalSizesOf({items.begin(), items.end()});
 }
 
 void SearchOptionsEditor::preferredWidth(int& minimum, int& natural) const {

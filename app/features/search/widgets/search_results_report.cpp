@@ -34,16 +34,6 @@ std::string positionRuns(const std::vector<std::size_t>& positions) {
   return out;
 }
 
-Gtk::Widget* namedIn(Gtk::Widget& root, const std::string& name) {
-  if (root.get_name() == name) return &root;
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Widget* found = namedIn(*child, name)) return found;
-    }
-  }
-  return nullptr;
-}
-
 void labelsIn(Gtk::Widget& root, std::vector<Gtk::Label*>& out) {
   if (!root.get_mapped()) return;
   if (auto* label = dynamic_cast<Gtk::Label*>(&root)) out.push_back(label);
@@ -113,8 +103,8 @@ class SearchResultsReporter {
     }
     std::string columns;
     for (const std::string& abbr : input.displayedAbbrs) columns += (columns.empty() ? "" : ",") + abbr;
-    Gtk::Widget* hscroll = namedIn(panel, "virtual-list-hscrollbar");
-    Gtk::Widget* header = namedIn(panel, "search-results-header");
+    Gtk::Widget* hscroll = namedWidgetIn(panel, "virtual-list-hscrollbar");
+    Gtk::Widget* header = namedWidgetIn(panel, "search-results-header");
     LayerStack* stack = LayerStack::find(view_);
     std::string toasts;
     std::string items;
@@ -122,8 +112,8 @@ class SearchResultsReporter {
       for (Gtk::Widget* layer : stack->layers()) {
         std::vector<Gtk::Label*> labels;
         labelsIn(*layer, labels);
-        const bool toast = namedIn(*layer, "copy-chord-pending-toast") != nullptr ||
-                           namedIn(*layer, "copy-chord-success-toast") != nullptr;
+        const bool toast = namedWidgetIn(*layer, "copy-chord-pending-toast") != nullptr ||
+                           namedWidgetIn(*layer, "copy-chord-success-toast") != nullptr;
         for (Gtk::Label* label : labels) {
           const std::string text = label->get_text();
           if (text.empty()) continue;
@@ -168,11 +158,11 @@ class SearchResultsReporter {
       }
     }
     for (const std::string& abbr : input.displayedAbbrs) {
-      addCentre(places, "col-" + abbr, namedIn(panel, "search-results-column-" + abbr));
+      addCentre(places, "col-" + abbr, namedWidgetIn(panel, "search-results-column-" + abbr));
     }
-    addCentre(places, "columns", namedIn(panel, "search-results-columns"));
+    addCentre(places, "columns", namedWidgetIn(panel, "search-results-columns"));
     if (Gtk::Widget* top = view_.get_toplevel()) {
-      addCentre(places, "copy-menu", namedIn(*top, "search-copy-typography-menu"));
+      addCentre(places, "copy-menu", namedWidgetIn(*top, "search-copy-typography-menu"));
     }
     places += items;
     if (places != lastPlaces_) {
