@@ -1,28 +1,33 @@
 #include "core/modules/https/https_client.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
-#include <mutex>
 #include <system_error>
+
+#include "core/modules/https/curl_library.h"
 
 namespace lumenar {
 
 namespace {
 
-void initialiseCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// A libcurl that cannot be opened fails the request like a network fault, so
+// that callers show its reason where they show any failed transfer.
+const CurlLibrary& curlForRequest() {
+  try {
+    return curlLibrary();
+  } catch (const RuntimeError& e) {
+    throw HttpException(HttpException::Kind::network, e.what());
+  }
 }
 
 struct CurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+  void operator()(CURL* curl) const { curlLibrary().easyCleanup(curl); }
 };
 struct HeaderListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { curlLibrary().slistFreeAll(list); }
 };
 
 // Where the body goes while the transfer runs.
@@ -103,7 +108,7 @@ HttpException::Kind kindOfFailure(CURLcode code, const HttpRequest& request, CUR
       if (!request.stall) return HttpException::Kind::timeout;
       if (!request.timeout) return HttpException::Kind::stalled;
       curl_off_t elapsedUs = 0;
-      curl_easy_getinfo(curl, CURLINFO_TOTAL_TIME_T, &elapsedUs);
+      curlLibrary().easyGetinfo(curl, CURLINFO_TOTAL_TIME_T, &elapsedUs);
       return elapsedUs / 1000 >= request.timeout->count() ? HttpException::Kind::timeout
                                                           : HttpException::Kind::stalled;
     }
@@ -128,47 +133,47 @@ std::string failureMessage(HttpException::Kind kind, CURLcode code, const char* 
     case HttpException::Kind::network:
       break;
   }
-  const std::string reason = detail[0] != '\0' ? detail : curl_easy_strerror(code);
+  const std::string reason = detail[0] != '\0' ? detail : curlLibrary().easyStrerror(code);
   return "HTTPS request failed: " + reason;
 }
 
 void setRequestOptions(CURL* curl, const HttpRequest& request, const HttpsClientOptions& options, BodySink& sink,
                        curl_slist* headers, char* errorBuffer) {
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (options.caFile) curl_easy_setopt(curl, CURLOPT_CAINFO, options.caFile->c_str());
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  if (request.timeout) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout->count()));
+  const auto setopt = curlLibrary().easySetopt;
+  setopt(curl, CURLOPT_URL, request.url.c_str());
+  setopt(curl, CURLOPT_HTTPGET, 1L);
+  setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+  setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (options.caFile) setopt(curl, CURLOPT_CAINFO, options.caFile->c_str());
+  setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+  if (headers) setopt(curl, CURLOPT_HTTPHEADER, headers);
+  if (request.timeout) setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout->count()));
   if (request.stall) {
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(request.stall->bytesPerSecond));
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stall->window.count()));
+    setopt(curl, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(request.stall->bytesPerSecond));
+    setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stall->window.count()));
   }
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &checkStop);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
+  setopt(curl, CURLOPT_WRITEFUNCTION, &writeBody);
+  setopt(curl, CURLOPT_WRITEDATA, &sink);
+  setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  setopt(curl, CURLOPT_XFERINFOFUNCTION, &checkStop);
+  setopt(curl, CURLOPT_XFERINFODATA, &sink);
 }
 
 }  // namespace
 
 HttpResponse performHttpsGet(const HttpRequest& request, const HttpsClientOptions& options,
                              const std::atomic<bool>& stop) {
-  initialiseCurlOnce();
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  std::unique_ptr<CURL, CurlDeleter> curl(curlForRequest().easyInit());
   if (!curl) throw HttpException(HttpException::Kind::network, "HTTPS request failed: libcurl did not start");
   std::unique_ptr<curl_slist, HeaderListDeleter> headers;
   for (const HttpHeader& header : request.headers) {
     const std::string line = header.name + ": " + header.value;
-    curl_slist* extended = curl_slist_append(headers.get(), line.c_str());
+    curl_slist* extended = curlLibrary().slistAppend(headers.get(), line.c_str());
     if (extended == nullptr) throw std::bad_alloc();
     headers.release();
     headers.reset(extended);
@@ -181,7 +186,7 @@ HttpResponse performHttpsGet(const HttpRequest& request, const HttpsClientOption
   char errorBuffer[CURL_ERROR_SIZE] = {};
   setRequestOptions(curl.get(), request, options, sink, headers.get(), errorBuffer);
 
-  const CURLcode code = curl_easy_perform(curl.get());
+  const CURLcode code = curlLibrary().easyPerform(curl.get());
   const int closeError = sink.fd >= 0 ? closeBodyFile(sink.fd) : 0;
   if (sink.writeErrno != 0) throwFileError("cannot write the download file", *request.bodyFile, sink.writeErrno);
   if (code != CURLE_OK) {
@@ -191,9 +196,9 @@ HttpResponse performHttpsGet(const HttpRequest& request, const HttpsClientOption
   if (closeError != 0) throwFileError("cannot write the download file", *request.bodyFile, closeError);
 
   HttpResponse response;
-  curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &response.status);
+  curlLibrary().easyGetinfo(curl.get(), CURLINFO_RESPONSE_CODE, &response.status);
   const char* contentType = nullptr;
-  curl_easy_getinfo(curl.get(), CURLINFO_CONTENT_TYPE, &contentType);
+  curlLibrary().easyGetinfo(curl.get(), CURLINFO_CONTENT_TYPE, &contentType);
   if (contentType != nullptr) response.contentType = contentType;
   response.body = std::move(sink.memory);
   response.bodyBytes = sink.written;

@@ -1,28 +1,27 @@
 #include "core/modules/https/url_text.h"
 
-#include <curl/curl.h>
-
 #include <memory>
 #include <vector>
 
 #include "core/base/error.h"
+#include "core/modules/https/curl_library.h"
 
 namespace lumenar {
 
 namespace {
 
 struct UrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+  void operator()(CURLU* url) const { curlLibrary().urlCleanup(url); }
 };
 using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
 
 UrlHandle parse(std::string_view text) {
   // The parser takes a C string: a text with a NUL byte is no URL.
   if (text.find('\0') != std::string_view::npos) return nullptr;
-  UrlHandle url(curl_url());
+  UrlHandle url(curlLibrary().url());
   if (!url) throw std::bad_alloc();
   const std::string copy(text);
-  if (curl_url_set(url.get(), CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) return nullptr;
+  if (curlLibrary().urlSet(url.get(), CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) return nullptr;
   return url;
 }
 
@@ -34,9 +33,9 @@ UrlHandle parseOrThrow(std::string_view text) {
 
 std::optional<std::string> part(CURLU* url, CURLUPart which) {
   char* value = nullptr;
-  if (curl_url_get(url, which, &value, 0) != CURLUE_OK || value == nullptr) return std::nullopt;
+  if (curlLibrary().urlGet(url, which, &value, 0) != CURLUE_OK || value == nullptr) return std::nullopt;
   std::string text(value);
-  curl_free(value);
+  curlLibrary().free(value);
   return text;
 }
 
@@ -99,7 +98,7 @@ std::optional<UrlParts> parseAbsoluteUrl(std::string_view text) {
   parts.scheme = part(url.get(), CURLUPART_SCHEME).value_or("");
   parts.host = lowerAscii(part(url.get(), CURLUPART_HOST).value_or(""));
   // Host names are case-insensitive; the normalised form writes them in lower case.
-  if (!parts.host.empty() && curl_url_set(url.get(), CURLUPART_HOST, parts.host.c_str(), 0) != CURLUE_OK) {
+  if (!parts.host.empty() && curlLibrary().urlSet(url.get(), CURLUPART_HOST, parts.host.c_str(), 0) != CURLUE_OK) {
     return std::nullopt;
   }
   parts.path = part(url.get(), CURLUPART_PATH).value_or("");
@@ -123,7 +122,7 @@ std::string urlWithQueryParameter(std::string_view text, std::string_view name, 
     }
   }
   query.append(name).append("=").append(value);
-  if (curl_url_set(url.get(), CURLUPART_QUERY, query.c_str(), 0) != CURLUE_OK) {
+  if (curlLibrary().urlSet(url.get(), CURLUPART_QUERY, query.c_str(), 0) != CURLUE_OK) {
     throw InvalidArgumentError("Invalid query parameter for " + std::string(text));
   }
   return wholeUrl(url.get());
@@ -134,7 +133,7 @@ std::string urlWithPathAppended(std::string_view text, std::string_view relative
   std::string path = part(url.get(), CURLUPART_PATH).value_or("/");
   if (!path.ends_with('/')) path += '/';
   path += percentEncodePath(relative);
-  if (curl_url_set(url.get(), CURLUPART_PATH, path.c_str(), 0) != CURLUE_OK) {
+  if (curlLibrary().urlSet(url.get(), CURLUPART_PATH, path.c_str(), 0) != CURLUE_OK) {
     throw InvalidArgumentError("Invalid URL path: " + std::string(relative));
   }
   return wholeUrl(url.get());
