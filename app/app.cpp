@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/base/error.h"
+#include "core/bible_catalog/bible_catalog_read_ahead.h"
+#include "core/paths/lumenar_data_paths.h"
 #include "core/theme/model/app_theme.h"
 #include "core/widgets/colour_wash.h"
 #include "core/widgets/managed_widget.h"
@@ -48,6 +50,7 @@
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/settings/providers/workspace_settings_provider.h"
 #include "core/workspace/workspace_tabs_provider.h"
+#include "features/settings/repositories/data_path_pointer.h"
 #include "features/settings/repositories/desktop_data_root.h"
 #include "features/settings/repositories/json_prefs_store.h"
 #include "features/settings/screens/settings_dialog_opener.h"
@@ -213,6 +216,12 @@ void LumenarApp::applyTheme() {
     // The previous theme stays; the screens remain usable.
     std::fprintf(stderr, "lumenar: the theme could not be applied: %s\n", e.what());
   }
+}
+
+void readAheadBeforeStart() {
+  const std::optional<std::string> root = existingDesktopDataRootWithEditions(resolveProgramFolder());
+  // The catalog cell names the folder in the same words.
+  if (root) readBibleCatalogAhead(LumenarDataPaths::join(LumenarDataPath::fromRoot(*root).root, "bibles"));
 }
 
 // What an attempt has found before the window is prepared.

@@ -44,6 +44,12 @@ class LumenarApp : public LayerStack {
   WidgetLifetime lifetime_;
 };
 
+// Starts reading what the start-up will need first (the Bible catalog) on
+// threads of their own, from the data root that the start-up will choose,
+// guessed without creating or changing anything. Called before GTK starts;
+// touches no GTK and no cell. A wrong guess costs only the read.
+void readAheadBeforeStart();
+
 class AppStartup {
  public:
   AppStartup(PlatformServices& services, EventLoop& loop, Gtk::Overlay& view);

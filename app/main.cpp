@@ -1,7 +1,8 @@
-// The entry point of the application library: the one symbol the program
-// looks up after loading libapp.so. It makes the library's half of the
-// embedding and runs the first start-up attempt; the program shows the window
-// once the first root is drawn.
+// The entry points of the application library, the symbols the program looks
+// up after loading libapp.so: the read ahead, called before GTK starts, and
+// the main entry, which makes the library's half of the embedding and runs
+// the first start-up attempt; the program shows the window once the first
+// root is drawn.
 
 #include <gtkmm/main.h>
 #include <gtkmm/overlay.h>
@@ -45,6 +46,14 @@ int startApplication(const LumenarEmbedding& embedding) {
 }  // namespace
 
 }  // namespace lumenar
+
+extern "C" __attribute__((visibility("default"))) void lumenar_app_read_ahead_v1(void) {
+  try {
+    lumenar::readAheadBeforeStart();
+  } catch (...) {
+    // Reading ahead only saves time; the start-up reads everything itself.
+  }
+}
 
 extern "C" __attribute__((visibility("default"))) int lumenar_app_main_v1(const LumenarEmbedding* embedding) {
   if (!embedding || embedding->structSize < sizeof(LumenarEmbedding) || !embedding->view || !embedding->messenger) {

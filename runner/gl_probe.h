@@ -6,7 +6,7 @@
 // the probe loads and sets up the whole driver: a few hundred milliseconds of
 // every start. GTK skips the probe when GDK_GL reads "disable".
 //
-// The variable is set only around GTK's own start-up and removed again, so
+// The variable is set only while GTK reads its variables and removed again, so
 // that the programs this one starts (a browser for a link) see the
 // environment they would have seen. A value the user set is left alone.
 

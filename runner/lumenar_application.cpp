@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app_lifecycle.h"
+#include "embedding/app_library.h"
 #include "embedding/embedding_view.h"
 #include "gl_probe.h"
 #include "gtk_decoration_layout.h"
@@ -23,8 +24,8 @@ struct LumenarApplication {
   // name; none until the command line is handled.
   gchar** entryArguments;
   gboolean startFailed;
-  // Whether GDK_GL was set for GTK's start and is to be removed after it.
-  gboolean glProbeSkipped;
+  // Loaded as the process starts, before GTK; kept until the process ends.
+  AppLibrary* library;
 };
 
 struct LumenarApplicationClass {
@@ -65,6 +66,8 @@ void reportStartFailure(LumenarApplication* application, GtkWindow* window, cons
   gtk_widget_show(dialog);
 }
 
+std::string bundleDir() { return executableDir().value_or(std::string(".")); }
+
 bool windowManagerDrawsTitleBar(GtkWindow* window) {
 #ifdef GDK_WINDOWING_X11
   GdkScreen* screen = gtk_window_get_screen(window);
@@ -88,8 +91,6 @@ static gboolean lumenar_application_local_command_line(GApplication* application
   g_clear_pointer(&app->entryArguments, g_strfreev);
   app->entryArguments = g_strdupv(**arguments ? *arguments + 1 : *arguments);
 
-  // A process started by a relaunch waits for the one it replaces.
-  relaunchWaitBeforeStart(kApplicationId);
   GError* error = nullptr;
   if (!g_application_register(application, nullptr, &error)) {
     g_warning("Failed to register: %s", error->message);
@@ -110,9 +111,6 @@ static void lumenar_application_startup(GApplication* application) {
     if (g_file_test(icon.c_str(), G_FILE_TEST_EXISTS)) gtk_window_set_default_icon_from_file(icon.c_str(), nullptr);
   }
   G_APPLICATION_CLASS(lumenar_application_parent_class)->startup(application);
-  // GTK has opened the display and read its variables.
-  gl_probe_skip_end(self(application)->glProbeSkipped);
-  self(application)->glProbeSkipped = FALSE;
 }
 
 static void lumenar_application_activate(GApplication* application) {
@@ -135,8 +133,7 @@ static void lumenar_application_activate(GApplication* application) {
   gtk_window_set_default_size(window, 1280, 720);
   window_icon_set_main_window(window);
 
-  EmbeddingProject project =
-      EmbeddingProject::forBundle(executableDir().value_or(std::string(".")), entryArgumentsOf(app));
+  EmbeddingProject project = EmbeddingProject::forBundle(bundleDir(), entryArgumentsOf(app));
   // The view lives as long as the process: the library keeps pointers into
   // its messenger and strings until it ends.
   auto* view = new EmbeddingView(std::move(project));
@@ -151,7 +148,7 @@ static void lumenar_application_activate(GApplication* application) {
   window_icon_attach(view->messenger());
   app_lifecycle_attach(view->messenger(), G_APPLICATION(application));
 
-  std::string failure = view->run();
+  std::string failure = view->run(*app->library);
   if (!failure.empty()) reportStartFailure(app, window, failure);
 }
 
@@ -177,11 +174,21 @@ static void lumenar_application_init(LumenarApplication*) {}
 
 LumenarApplication* lumenar_application_new() {
   g_set_prgname(kApplicationId);
-  // Before any thread of GLib's runs, which may read the environment.
+  // Before any thread runs, which may read the environment: GTK reads its
+  // variables here (GDK_GL among them) without opening the display yet,
+  // which the single instance does later.
   const bool glProbeSkipped = gl_probe_skip_begin();
+  gtk_parse_args(nullptr, nullptr);
+  gl_probe_skip_end(glProbeSkipped);
+  // A process started by a relaunch waits for the one it replaces before it
+  // reads anything of the data folder.
+  relaunchWaitBeforeStart(kApplicationId);
   auto* application = reinterpret_cast<LumenarApplication*>(
       g_object_new(lumenar_application_get_type(), "application-id", kApplicationId, nullptr));
-  application->glProbeSkipped = glProbeSkipped;
+  // The library reads ahead (the Bible catalog) while GTK starts, which
+  // takes as long.
+  application->library = new AppLibrary(loadAppLibrary(EmbeddingProject::forBundle(bundleDir(), {}).libraryPath));
+  if (application->library->readAhead) application->library->readAhead();
   return application;
 }
 

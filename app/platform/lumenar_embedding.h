@@ -2,7 +2,8 @@
 
 /* The binary interface between the program (lumenar) and the application
  * library (lib/libapp.so). Plain C so that neither side depends on the other's
- * compiler settings; the library exports exactly one symbol, the entry point.
+ * compiler settings; the library exports two symbols, the entry point and the
+ * read ahead.
  *
  * Life times: the program keeps everything this struct points to (the
  * messenger, the strings) until the process ends. The view widget belongs to
@@ -21,6 +22,7 @@ extern "C" {
 #endif
 
 #define LUMENAR_APP_ENTRY_SYMBOL "lumenar_app_main_v1"
+#define LUMENAR_APP_READ_AHEAD_SYMBOL "lumenar_app_read_ahead_v1"
 
 struct _GtkWidget;
 
@@ -76,6 +78,12 @@ typedef struct LumenarEmbedding {
 /* The entry point: returns 0 when the library has started, anything else when
  * it could not. */
 typedef int (*LumenarAppMainFunction)(const LumenarEmbedding* embedding);
+
+/* Optional, called once before GTK starts and before the entry point, on the
+ * thread that will run the main loop: the library may start reading what its
+ * start-up will need on threads of its own. It writes nothing, touches
+ * neither GTK nor the environment, and returns at once. */
+typedef void (*LumenarAppReadAheadFunction)(void);
 
 #ifdef __cplusplus
 }

@@ -9,14 +9,17 @@ AppLibrary loadAppLibrary(const std::string& path) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* why = dlerror();
-    return {nullptr, "Cannot load the application library " + path + ": " + (why ? why : "unknown error")};
+    return {.error = "Cannot load the application library " + path + ": " + (why ? why : "unknown error")};
   }
   void* symbol = dlsym(handle, LUMENAR_APP_ENTRY_SYMBOL);
   if (!symbol) {
     dlclose(handle);
-    return {nullptr, "The application library " + path + " has no entry point " LUMENAR_APP_ENTRY_SYMBOL};
+    return {.error = "The application library " + path + " has no entry point " LUMENAR_APP_ENTRY_SYMBOL};
   }
-  return {reinterpret_cast<LumenarAppMainFunction>(symbol), {}};
+  AppLibrary library;
+  library.entry = reinterpret_cast<LumenarAppMainFunction>(symbol);
+  library.readAhead = reinterpret_cast<LumenarAppReadAheadFunction>(dlsym(handle, LUMENAR_APP_READ_AHEAD_SYMBOL));
+  return library;
 }
 
 }  // namespace lumenar

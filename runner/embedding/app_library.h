@@ -10,6 +10,8 @@ namespace lumenar {
 
 struct AppLibrary {
   LumenarAppMainFunction entry = nullptr;
+  // None when the library does not read ahead.
+  LumenarAppReadAheadFunction readAhead = nullptr;
   // Empty when the entry was found; else why not, for the user.
   std::string error;
 };

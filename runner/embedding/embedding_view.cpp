@@ -50,8 +50,7 @@ void EmbeddingView::onFirstFrame(std::function<void()> callback) {
   firstFrameCallbacks_.push_back(std::move(callback));
 }
 
-std::string EmbeddingView::run() {
-  AppLibrary library = loadAppLibrary(project_.libraryPath);
+std::string EmbeddingView::run(const AppLibrary& library) {
   if (!library.entry) return library.error;
   int status = library.entry(&embedding_);
   if (status != 0) return "The application library could not start (status " + std::to_string(status) + ").";

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "embedding/app_library.h"
 #include "embedding/embedding_project.h"
 #include "embedding/host_messenger.h"
 
@@ -65,9 +66,10 @@ class EmbeddingView {
   PluginRegistrar registrarForPlugin(std::string pluginName) { return PluginRegistrar(std::move(pluginName), *this); }
   void addPlugin(std::unique_ptr<Plugin> plugin) { plugins_.push_back(std::move(plugin)); }
 
-  // Loads the library and calls its entry point. Empty on success; otherwise
-  // the reason, for the user.
-  std::string run();
+  // Calls the entry point of the library, loaded beforehand from the
+  // project's library path. Empty on success; otherwise the reason, for the
+  // user (why the library did not load, when it did not).
+  std::string run(const AppLibrary& library);
 
  private:
   static void reportFirstFrame(void* host);

@@ -39,10 +39,15 @@ widget_box_now() {
 # Waits up to $3 seconds (default 20) for match $2 of entry $1 and prints
 # its box; fails the test when it does not come.
 widget_box() {
-  local i box
+  local i box w h
   for ((i = 0; i < ${3:-20} * 5; i++)); do
     box=$(widget_box_now "$1" "${2:-0}")
-    [ -n "$box" ] && { echo "$box"; return 0; }
+    # A widget just mapped (a menu's row) reports GTK's 1 x 1 until its
+    # first allocation: a click there would miss it.
+    if [ -n "$box" ]; then
+      read -r _ _ w h <<<"$box"
+      [ "$w" -gt 1 ] && [ "$h" -gt 1 ] && { echo "$box"; return 0; }
+    fi
     sleep 0.2
   done
   # To standard error: the box is often read through a pipe or a subshell.

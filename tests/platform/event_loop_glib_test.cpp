@@ -56,6 +56,24 @@ TEST(GlibEventLoopTest, PostFromAnotherThreadWakesTheLoop) {
   ASSERT_TRUE(iterateUntil([&] { return ran; }));
 }
 
+TEST(GlibEventLoopTest, ACompletionFromAnotherThreadRunsBeforeIdleWorkAndARepaint) {
+  GlibEventLoop loop;
+  std::vector<std::string> order;
+  loop.post([&] { order.push_back("posted"); });
+  // What GTK's frame clock uses for painting a frame that is due.
+  g_idle_add_full(
+      G_PRIORITY_HIGH_IDLE + 20,
+      [](gpointer data) -> gboolean {
+        static_cast<std::vector<std::string>*>(data)->push_back("repaint");
+        return G_SOURCE_REMOVE;
+      },
+      &order, nullptr);
+  std::thread worker([&] { loop.postCompletion([&] { order.push_back("completion"); }); });
+  worker.join();
+  ASSERT_TRUE(iterateUntil([&] { return order.size() == 3; }));
+  EXPECT_EQ(order, (std::vector<std::string>{"completion", "repaint", "posted"}));
+}
+
 TEST(GlibEventLoopTest, OffLoopWorkRunsOnAnotherThreadAndCompletesOnTheLoop) {
   GlibEventLoop loop;
   const std::thread::id loopThread = std::this_thread::get_id();

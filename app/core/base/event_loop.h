@@ -65,6 +65,17 @@ class EventLoop {
   // that is safe from any thread (the search-index worker uses it).
   virtual void post(std::function<void()> fn) = 0;
 
+  // post() for the end of work done on another thread: the program's loop
+  // runs it at the priority at which GIO ends its operations, before idle
+  // work (and before a repaint that is due), which could otherwise hold a
+  // finished result back for frames. Safe from any thread.
+  virtual void postCompletion(std::function<void()> fn) { post(std::move(fn)); }
+
+  // post() for work whose outcome a frame that is due should already show:
+  // the program's loop runs it before the toolkit lays the window out and
+  // paints it, so that a frame never shows a state that is half applied.
+  virtual void postBeforeFrame(std::function<void()> fn) { post(std::move(fn)); }
+
   // Runs `work` where it does not hold up the loop, then `done` on the loop
   // thread. The program's loop gives `work` a thread of its own; this default,
   // which hand-driven loops keep, runs both on a later turn of the loop, so

@@ -36,7 +36,7 @@ void ThreadBackgroundWorker::run() {
     job.work();
     // The inputs are freed here, off the loop; the loop gets only `done`.
     job.work = nullptr;
-    loop_.post(std::move(job.done));
+    loop_.postCompletion(std::move(job.done));
   }
 }
 

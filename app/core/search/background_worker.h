@@ -4,7 +4,7 @@
 // index and loading an index cache run on a worker, fed plain data (verse
 // inputs, paths, keys) and handing plain data back (the index). The worker
 // touches no state of the loop; its results come back through
-// EventLoop::post, which is safe from any thread.
+// EventLoop::postCompletion, which is safe from any thread.
 
 #include <condition_variable>
 #include <deque>

@@ -42,6 +42,65 @@ struct JobSlot {
   std::exception_ptr error;
 };
 
+// What a cache load needs to read its file: plain data for the worker.
+struct CacheFileRead {
+  std::shared_ptr<IndexCachePrefetch> prefetch;
+  std::string key;
+  std::string version;
+  std::int64_t verseCount = 0;
+  std::string path;
+};
+
+std::optional<LoadedIndexCache> readCacheFile(const CacheFileRead& file) {
+  if (file.prefetch) {
+    if (std::optional<ParsedIndexCache> parsed = file.prefetch->take(file.path)) {
+      return acceptIndexCache(std::move(*parsed), file.key, file.version, file.verseCount);
+    }
+  }
+  return tryReadIndexCache(file.key, file.version, file.path, file.verseCount);
+}
+
+struct TextsLaidOut {
+  VerseTextBlock block;
+  std::string fingerprint;
+};
+
+// The edition's texts as the index keeps them, with their fingerprint unless
+// it is known already.
+TextsLaidOut layOutTexts(const OrmaxBible& edition, const std::optional<std::string>& knownFingerprint) {
+  TextsLaidOut texts;
+  if (knownFingerprint) {
+    texts.fingerprint = *knownFingerprint;
+    texts.block = verseTextBlockOf(edition);
+  } else {
+    texts.block = verseTextBlockOf(edition, &texts.fingerprint);
+  }
+  return texts;
+}
+
+// The loaded file joined to the texts: no index when the file could not be
+// used or names other texts.
+struct HydratedCache {
+  std::optional<EditionIndex> index;
+  std::string fingerprint;
+};
+
+HydratedCache hydrateCache(const std::optional<LoadedIndexCache>& loaded, TextsLaidOut texts) {
+  HydratedCache hydrated;
+  hydrated.fingerprint = std::move(texts.fingerprint);
+  if (loaded) hydrated.index = hydrateLoadedIndex(*loaded, std::move(texts.block), hydrated.fingerprint);
+  return hydrated;
+}
+
+// All of a cache load on the worker: the texts are laid out only for a file
+// that could be used.
+HydratedCache loadCache(const CacheFileRead& file, const OrmaxBible& edition,
+                        const std::optional<std::string>& knownFingerprint) {
+  const std::optional<LoadedIndexCache> loaded = readCacheFile(file);
+  if (!loaded) return {};
+  return hydrateCache(loaded, layOutTexts(edition, knownFingerprint));
+}
+
 }  // namespace
 
 LumenarService::LumenarService(std::string cacheRoot, std::shared_ptr<BackgroundWorker> worker, IndexBuilder buildIndex)
@@ -94,7 +153,7 @@ Task<R> LumenarService::chainedJob(std::function<R()> work) {
   co_return std::move(*result);
 }
 
-Task<EditionIndex> LumenarService::ensureIndex(const OrmaxBible& edition) {
+Task<EditionIndex> LumenarService::ensureIndex(const OrmaxBible& edition, std::shared_ptr<const void> editionOwner) {
   const std::string key = edition.meta().editionKey();
   if (const auto found = ready_.find(key); found != ready_.end()) return readyTask(found->second);
   if (const auto failed = failures_.find(key); failed != failures_.end()) {
@@ -102,7 +161,9 @@ Task<EditionIndex> LumenarService::ensureIndex(const OrmaxBible& edition) {
   }
   wanted_.insert(key);
   if (inFlight_.contains(key)) return joinPending(key);
-  return startPending(key, [this, &edition] { return loadOrBuild(edition); });
+  return startPending(key, [this, &edition, owner = std::move(editionOwner)]() mutable {
+    return loadOrBuild(edition, std::move(owner));
+  });
 }
 
 std::optional<EditionIndex> LumenarService::indexFor(std::string_view editionKey) const {
@@ -135,10 +196,8 @@ Task<void> LumenarService::prepareIndexCachesInBackground(std::vector<const Orma
   }
 }
 
-Task<EditionIndex> LumenarService::loadOrBuild(const OrmaxBible& edition) {
+Task<EditionIndex> LumenarService::loadOrBuild(const OrmaxBible& edition, std::shared_ptr<const void> editionOwner) {
   const std::string key = edition.meta().editionKey();
-  const std::string version = edition.meta().version;
-  const auto verseCount = static_cast<std::int64_t>(edition.allVerses().size());
   std::string path = searchIndexCachePath(cacheRoot_, key);
   // Read ahead for this load or for none: it is given up here either way.
   std::shared_ptr<IndexCachePrefetch> prefetch = std::exchange(prefetch_, nullptr);
@@ -146,32 +205,29 @@ Task<EditionIndex> LumenarService::loadOrBuild(const OrmaxBible& edition) {
   const bool cached = std::filesystem::exists(path, error);
   if (!cached && prefetch) prefetch->discard();
   if (cached) {
-    std::function<std::optional<LoadedIndexCache>()> read = [prefetch, key, version, path, verseCount] {
-      if (prefetch) {
-        if (std::optional<ParsedIndexCache> parsed = prefetch->take(path)) {
-          return acceptIndexCache(std::move(*parsed), key, version, verseCount);
-        }
-      }
-      return tryReadIndexCache(key, version, path, verseCount);
-    };
-    Task<std::optional<LoadedIndexCache>> loading = chainedJob<std::optional<LoadedIndexCache>>(std::move(read));
-    // While the worker reads the file, the loop lays the edition's texts out
-    // and takes their fingerprint, which the file's header must name.
-    std::string fingerprint;
-    VerseTextBlock texts;
-    if (const auto known = fingerprints_.find(&edition); known != fingerprints_.end()) {
-      fingerprint = known->second;
-      texts = verseTextBlockOf(edition);
+    CacheFileRead file{std::move(prefetch), key, edition.meta().version,
+                       static_cast<std::int64_t>(edition.allVerses().size()), path};
+    std::optional<std::string> fingerprint;
+    if (const auto known = fingerprints_.find(&edition); known != fingerprints_.end()) fingerprint = known->second;
+    std::optional<HydratedCache> hydrated;
+    if (editionOwner) {
+      std::function<HydratedCache()> load = [file = std::move(file), fingerprint, &edition,
+                                             owner = std::move(editionOwner)] {
+        return loadCache(file, edition, fingerprint);
+      };
+      hydrated = co_await chainedJob<HydratedCache>(std::move(load));
     } else {
-      texts = verseTextBlockOf(edition, &fingerprint);
-      fingerprints_.emplace(&edition, fingerprint);
+      std::function<std::optional<LoadedIndexCache>()> read = [file = std::move(file)] { return readCacheFile(file); };
+      Task<std::optional<LoadedIndexCache>> loading = chainedJob<std::optional<LoadedIndexCache>>(std::move(read));
+      // While the worker reads the file, the loop lays the edition's texts
+      // out and takes their fingerprint, which the file's header must name.
+      TextsLaidOut texts = layOutTexts(edition, fingerprint);
+      hydrated = hydrateCache(co_await std::move(loading), std::move(texts));
     }
-    const std::optional<LoadedIndexCache> loaded = co_await std::move(loading);
-    if (loaded) {
-      if (auto hydrated = hydrateLoadedIndex(*loaded, std::move(texts), fingerprint)) {
-        maybeStoreReady(key, *hydrated);
-        co_return std::move(*hydrated);
-      }
+    if (!hydrated->fingerprint.empty()) fingerprints_.try_emplace(&edition, hydrated->fingerprint);
+    if (hydrated->index) {
+      maybeStoreReady(key, *hydrated->index);
+      co_return std::move(*hydrated->index);
     }
     staleRebuiltKey_ = key;
   }

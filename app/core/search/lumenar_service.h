@@ -56,7 +56,12 @@ class LumenarService {
   // once with the same error for the life of the service. A cache file that
   // cannot be written (a read-only or full disk) does not fail the build: the
   // index is used all the same, and the error is one line on stderr.
-  Task<EditionIndex> ensureIndex(const OrmaxBible& edition);
+  //
+  // `editionOwner`, when given, keeps `edition` alive and unchanged for as
+  // long as it is held (a copy of the catalog that loaded it): a cache load
+  // then lays the edition's texts out and joins them to the index on the
+  // worker, beside the file's read, instead of holding the loop for them.
+  Task<EditionIndex> ensureIndex(const OrmaxBible& edition, std::shared_ptr<const void> editionOwner = nullptr);
 
   // The ready index of an edition key, or none.
   std::optional<EditionIndex> indexFor(std::string_view editionKey) const;
@@ -80,7 +85,7 @@ class LumenarService {
   template <class R>
   Task<R> chainedJob(std::function<R()> work);
 
-  Task<EditionIndex> loadOrBuild(const OrmaxBible& edition);
+  Task<EditionIndex> loadOrBuild(const OrmaxBible& edition, std::shared_ptr<const void> editionOwner);
   Task<EditionIndex> build(const OrmaxBible& edition, std::string path);
   // Registers a preparation under the key and gives the task of its first
   // waiter; the key leaves inFlight_ and wanted_ before the waiters resume.

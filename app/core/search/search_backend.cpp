@@ -101,7 +101,7 @@ Task<std::vector<SearchHit>> InMemorySearchBackend::textSearch(const OrmaxBible&
                                                                TextSearchOptions options) {
   const std::string key = edition.meta().editionKey();
   const EditionVerses& cached = versesOf(key, edition);
-  co_await service_->ensureIndex(edition);
+  co_await service_->ensureIndex(edition, textOwner_);
   const auto index = service_->indexFor(key);
   if (!index) co_return std::vector<SearchHit>{};
   auto indexHits = index->search(text, options);
@@ -122,7 +122,7 @@ Task<void> InMemorySearchBackend::warmIndex(std::string editionKey) {
   const OrmaxBible* edition = catalog_.byAbbr(editionKey);
   if (!edition) co_return;
   versesOf(editionKey, *edition);
-  co_await service_->ensureIndex(*edition);
+  co_await service_->ensureIndex(*edition, textOwner_);
 }
 
 bool InMemorySearchBackend::isIndexReady(std::string_view editionKey) const { return service_->isReady(editionKey); }

@@ -156,7 +156,9 @@ void Core::enqueue(NodeBase& node) {
   data_->queue.push_back(&node);
   if (data_->flushing || data_->flushPosted) return;
   data_->flushPosted = true;
-  data_->loop.post([alive = std::weak_ptr<const void>(data_->alive), data = data_.get()] {
+  // Before the next frame: the listeners' changes to the screens are then
+  // laid out and painted in that frame, not one later.
+  data_->loop.postBeforeFrame([alive = std::weak_ptr<const void>(data_->alive), data = data_.get()] {
     if (alive.expired()) return;
     data->flushPosted = false;
     data->flush();

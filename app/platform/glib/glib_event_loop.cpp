@@ -18,6 +18,12 @@ gboolean runPosted(gpointer data) {
 
 void deletePosted(gpointer data) { delete static_cast<std::function<void()>*>(data); }
 
+// As GIO hands back the end of an operation: before idle work of the loop and
+// before a due repaint, either of which could hold it back for frames.
+void postAtDefaultPriority(std::function<void()> fn) {
+  g_idle_add_full(G_PRIORITY_DEFAULT, &runPosted, new std::function<void()>(std::move(fn)), &deletePosted);
+}
+
 // Shared by the timeout source and its handle. The source owns one reference
 // (released when GLib destroys the source), the handle the other.
 struct GlibTimer final : TimerHandle::Control {
@@ -51,15 +57,20 @@ void GlibEventLoop::post(std::function<void()> fn) {
   g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, &runPosted, new std::function<void()>(std::move(fn)), &deletePosted);
 }
 
+void GlibEventLoop::postCompletion(std::function<void()> fn) { postAtDefaultPriority(std::move(fn)); }
+
+void GlibEventLoop::postBeforeFrame(std::function<void()> fn) {
+  // GTK resizes at G_PRIORITY_HIGH_IDLE + 10 and redraws at + 20.
+  g_idle_add_full(G_PRIORITY_HIGH_IDLE, &runPosted, new std::function<void()>(std::move(fn)), &deletePosted);
+}
+
 void GlibEventLoop::runOffLoop(std::function<void()> work, std::function<void()> done) {
-  // The thread keeps nothing of this loop: post() only hands GLib the call,
-  // and the callers' completions check their own owner's liveness.
+  // The thread keeps nothing of this loop, which may be gone when it ends:
+  // GLib gets the call, and the callers' completions check their own owner's
+  // liveness.
   std::thread([work = std::move(work), done = std::move(done)]() mutable {
     work();
-    // Delivered as GIO delivers the end of an operation, at the default
-    // priority: before idle work of the loop, which could hold it for
-    // frames.
-    g_idle_add_full(G_PRIORITY_DEFAULT, &runPosted, new std::function<void()>(std::move(done)), &deletePosted);
+    postAtDefaultPriority(std::move(done));
   }).detach();
 }
 

@@ -16,7 +16,13 @@ class GlibEventLoop final : public EventLoop {
 
   // Safe from any thread: GLib wakes the main context.
   void post(std::function<void()> fn) override;
-  // `work` runs on a detached thread; `done` comes back through post().
+  // At G_PRIORITY_DEFAULT; safe from any thread.
+  void postCompletion(std::function<void()> fn) override;
+  // At G_PRIORITY_HIGH_IDLE, before GTK's resize and redraw; safe from any
+  // thread.
+  void postBeforeFrame(std::function<void()> fn) override;
+  // `work` runs on a detached thread; `done` comes back through
+  // postCompletion().
   void runOffLoop(std::function<void()> work, std::function<void()> done) override;
   TimerHandle postDelayed(std::chrono::milliseconds delay, std::function<void()> fn) override;
   std::chrono::milliseconds now() const override;

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "core/bible_catalog/bible_catalog_read_ahead.h"
 #include "core/ormax/ormax_test_support.h"
+#include "core/paths/lumenar_data_paths.h"
 #include "core/paths/lumenar_data_path_provider.h"
 #include "core/base/manual_event_loop.h"
 #include "support/temp_folder.h"
@@ -60,6 +62,37 @@ TEST(BibleCatalogProviderTest, ReloadsWhenTheDataRootChangesOrOnInvalidation) {
   EXPECT_EQ(editionIdsOf(container.read(bibleCatalogProvider)), std::vector<std::string>{"TWO"});
   loop.drain();
   EXPECT_EQ(editionIdsOf(container.read(bibleCatalogProvider)), (std::vector<std::string>{"ADDED", "TWO"}));
+}
+
+TEST(BibleCatalogProviderTest, TheFirstLoadTakesTheCatalogReadAheadForItsFolderOnly) {
+  struct Case {
+    const char* name;
+    const char* readAheadRoot;
+    std::vector<std::string> firstLoad;
+  };
+  for (const Case& c : {Case{"read ahead for the cell's folder", "one", {"ONE"}},
+                        Case{"read ahead for another folder", "two", {"NEW"}}}) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    writeEdition(dir / "one", "ONE");
+    writeEdition(dir / "two", "TWO");
+    readBibleCatalogAhead(LumenarDataPaths::join(dir.path(c.readAheadRoot), "bibles"));
+    startupBibleCatalogReadAhead().waitUntilRead();
+    // What the folder holds from now on: only a load that reads it sees NEW.
+    fs::remove(dir / "one/bibles/bible.ONE.ormax");
+    writeEdition(dir / "one", "NEW");
+
+    ManualEventLoop loop;
+    Container container(loop, {overrideWith(lumenarDataPathProvider, LumenarDataPath::fromRoot(dir.path("one")))});
+    (void)container.read(bibleCatalogProvider);
+    loop.drain();
+    EXPECT_EQ(editionIdsOf(container.read(bibleCatalogProvider)), c.firstLoad);
+    container.invalidate(bibleCatalogProvider);
+    (void)container.read(bibleCatalogProvider);
+    loop.drain();
+    EXPECT_EQ(editionIdsOf(container.read(bibleCatalogProvider)), std::vector<std::string>{"NEW"})
+        << "the read ahead serves one load";
+  }
 }
 
 TEST(BibleCatalogProviderTest, MissingDataRootIsTheCellsError) {

@@ -199,6 +199,35 @@ TEST_F(LumenarServiceTest, StaleCacheFilesAreRebuiltAndReportedOnce) {
   }
 }
 
+TEST_F(LumenarServiceTest, GivenTheEditionsOwnerALoadJoinsTheTextsOnTheWorkerAndHoldsTheOwnerMeanwhile) {
+  const OrmaxBible bible = smallBible("K", "1", kBody);
+  std::string corrected = kBody;
+  corrected.replace(corrected.find("loved"), 5, "lived");
+  struct Case {
+    const char* name;
+    OrmaxBible edition;
+    bool rebuilt;
+  };
+  for (const Case& c : {Case{"the edition the file was written for", smallBible("K", "1", kBody), false},
+                        Case{"one verse corrected in place", smallBible("K", "1", corrected), true}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(cacheRoot());
+    writeCache(bible);
+    auto owner = std::make_shared<int>(0);
+    const std::weak_ptr<int> watched = owner;
+
+    auto service = newService();
+    Outcome<EditionIndex> index(service->ensureIndex(c.edition, std::move(owner)));
+    EXPECT_FALSE(watched.expired()) << "the queued load keeps the edition alive";
+    worker_->settle();
+    EXPECT_TRUE(watched.expired()) << "and lets it go when it is done";
+    ASSERT_TRUE(index.settled() && !index.failed()) << index.error();
+    EXPECT_EQ(index.value().verseText(2), c.edition.allVerses()[2].text);
+    EXPECT_EQ(index.value().search(u"lived", kOptions).size(), c.rebuilt ? 1u : 0u);
+    EXPECT_EQ(service->takeRebuiltFromStaleCache("K"), c.rebuilt);
+  }
+}
+
 TEST_F(LumenarServiceTest, CacheFilesWithoutFingerprintStillLoad) {
   const OrmaxBible bible = smallBible("K", "1", kBody);
   writeCache(bible);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -68,6 +70,14 @@ class Scene {
 };
 
 bool isFolder(const std::string& path) { return fs::is_directory(fs::symlink_status(path)); }
+
+// Every path below the folder, sorted.
+std::vector<std::string> everythingIn(const TempFolder& folder) {
+  std::vector<std::string> paths;
+  for (const auto& entry : fs::recursive_directory_iterator(folder.path())) paths.push_back(entry.path().string());
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
 
 TEST(DataRootTest, InstalledModeUsesTheFolderUnderHomeAndMakesTheLayout) {
   Scene s;
@@ -232,6 +242,55 @@ TEST(DataRootTest, PointerInfoTellsWhatStartUpFound) {
 }
 
 // Factory content in dist/lumenar/content, data root in the standard folder.
+TEST(DataRootTest, TheGuessBeforeStartUpNamesTheFolderTheStartUpWillUseAndCreatesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> arrange;
+    // Relative to the temporary folder; empty for no guess.
+    std::string guessed;
+  };
+  const auto editionsIn = [](Scene& s, const std::string& root) { s.tmp.write(root + "/bibles/bible.en.x.ormax", ""); };
+  const std::vector<Case> cases = {
+      {"a first start", [](Scene&) {}, ""},
+      {"the standard folder with an edition", [&](Scene& s) { editionsIn(s, "home/.local/share/lumenar"); },
+       "home/.local/share/lumenar"},
+      {"the standard folder without one", [](Scene& s) { s.tmp.write("home/.local/share/lumenar/bibles/a.txt", ""); },
+       ""},
+      {"a pointer to a folder with an edition",
+       [&](Scene& s) {
+         editionsIn(s, "data/x");
+         editionsIn(s, "home/.local/share/lumenar");
+         s.point(s.tmp.path("data/x") + "\n");
+       },
+       "data/x"},
+      {"a pointer that cannot be used",
+       [&](Scene& s) {
+         editionsIn(s, "home/.local/share/lumenar");
+         s.point("relative/data\n");
+       },
+       ""},
+      {"portable mode", [&](Scene& s) {
+         s.makePortable();
+         editionsIn(s, "dist/LumenarData");
+       },
+       "dist/LumenarData"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    c.arrange(s);
+    const std::vector<std::string> before = everythingIn(s.tmp);
+    const std::optional<std::string> guess = existingDesktopDataRootWithEditions(s.program, s.env());
+    EXPECT_EQ(everythingIn(s.tmp), before) << "nothing is created";
+    if (c.guessed.empty()) {
+      EXPECT_EQ(guess, std::nullopt);
+      continue;
+    }
+    EXPECT_EQ(guess, s.tmp.path(c.guessed));
+    EXPECT_EQ(guess, s.resolve().path.root) << "the start-up takes the same folder";
+  }
+}
+
 class FactoryScene : public Scene {
  public:
   void shipAll() const {

@@ -13,14 +13,11 @@
 //   ...
 //   if (auto parsed = prefetch->take(path)) ...                        // in the worker: waits
 
-#include <condition_variable>
-#include <filesystem>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
+#include "core/base/read_ahead.h"
 #include "core/search/cache/index_cache_file.h"
 
 namespace lumenar {
@@ -43,29 +40,16 @@ class IndexCachePrefetch {
   // for the read to end. None for any other file, a file that did not parse,
   // or no read started. The read is given up either way: it serves one load,
   // and what it holds is freed as soon as it is not that load's.
-  std::optional<ParsedIndexCache> take(const std::string& file);
+  std::optional<ParsedIndexCache> take(const std::string& file) { return read_.take(file); }
 
   // Gives the read up unused (the catalog failed: no load will come).
-  void discard();
+  void discard() { read_.discard(); }
 
   // Waits until a read started and not yet given up has ended (tests).
-  void waitUntilRead();
+  void waitUntilRead() { read_.waitUntilRead(); }
 
  private:
-  // Shared with the reading thread, which may outlive this object.
-  struct State {
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    std::optional<std::string> file;
-    std::optional<ParsedIndexCache> parsed;
-  };
-
-  // The read under way, given up (taken out) when giveUp.
-  std::shared_ptr<State> current(bool giveUp);
-
-  std::mutex mutex_;  // guards state_: the loop starts, the worker takes
-  std::shared_ptr<State> state_;
+  ReadAhead<ParsedIndexCache> read_;
 };
 
 }  // namespace lumenar

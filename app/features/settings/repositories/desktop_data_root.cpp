@@ -98,6 +98,23 @@ DesktopDataRootResolution resolveDesktopDataRoot(bool forceStandard, const std::
                                    forceStandard ? pointerLine : std::nullopt};
 }
 
+std::optional<std::string> existingDesktopDataRootWithEditions(const std::string& programFolder,
+                                                               const EnvironmentLookup& env) {
+  try {
+    const bool portableMode = isPortableMode(programFolder);
+    const std::string standardFolder = standardDataDirectory(portableMode, programFolder, env);
+    const std::optional<std::string> pointerLine =
+        readDataPathPointerLine(dataPathPointerFile(portableMode, programFolder, standardFolder));
+    const std::string root =
+        pointerLine ? resolveDataPathLine(*pointerLine, portableMode, programFolder, env) : standardFolder;
+    if (pointerLine && isPathInsideProgramFolder(root, programFolder)) return std::nullopt;
+    if (!biblesFolderHasAnyOrmax(LumenarDataPath::fromRoot(root).bibles())) return std::nullopt;
+    return root;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
 LumenarDataPathResolution resolveLumenarDataPath(bool forceStandard, const std::string& programFolder,
                                                  const EnvironmentLookup& env) {
   DesktopDataRootResolution root = resolveDesktopDataRoot(forceStandard, programFolder, env);

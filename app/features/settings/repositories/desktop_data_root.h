@@ -71,6 +71,14 @@ inline constexpr std::array<std::string_view, 9> kFactoryContentFiles = {
 DesktopDataRootResolution resolveDesktopDataRoot(bool forceStandard, const std::string& programFolder,
                                                  const EnvironmentLookup& env = processEnvironment());
 
+// The folder that resolveDesktopDataRoot(false, ...) will choose, when it is
+// there already and holds editions ("bibles" with an ormax document); none
+// when the choice would fail, create a folder or copy the factory content
+// first. Checks and creates nothing, and throws nothing: a guess made before
+// the start-up, for reading ahead.
+std::optional<std::string> existingDesktopDataRootWithEditions(const std::string& programFolder,
+                                                               const EnvironmentLookup& env = processEnvironment());
+
 // resolveDesktopDataRoot, then the folders bibles, conf, trackers and
 // cache/search-index are created when missing, and the factory content is
 // copied when the bibles folder holds no ormax document; a file already in

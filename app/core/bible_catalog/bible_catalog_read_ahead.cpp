@@ -1,0 +1,23 @@
+#include "core/bible_catalog/bible_catalog_read_ahead.h"
+
+#include <utility>
+
+namespace lumenar {
+
+ReadAhead<BibleCatalog>& startupBibleCatalogReadAhead() {
+  static ReadAhead<BibleCatalog> readAhead;
+  return readAhead;
+}
+
+void readBibleCatalogAhead(std::string folder) {
+  startupBibleCatalogReadAhead().start([folder = std::move(folder)] {
+    return std::optional(ReadAhead<BibleCatalog>::Read{folder, BibleCatalog::loadFromBiblesDirectoryNow(folder)});
+  });
+}
+
+BibleCatalog takeOrLoadBibleCatalog(const std::string& folder) {
+  if (std::optional<BibleCatalog> read = startupBibleCatalogReadAhead().take(folder)) return std::move(*read);
+  return BibleCatalog::loadFromBiblesDirectoryNow(folder);
+}
+
+}  // namespace lumenar

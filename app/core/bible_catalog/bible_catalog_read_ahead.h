@@ -1,0 +1,31 @@
+#pragma once
+
+// The Bible catalog read before the program's window exists. Reading the
+// catalog is the longest single step of a start (about a tenth of a second
+// for the factory editions, most of it fresh memory being filled); the
+// program starts it before GTK starts, and the catalog cell's first load of
+// that folder takes it instead of reading the folder again.
+//
+//   readBibleCatalogAhead(biblesFolder);                  // at the very start
+//   ...
+//   BibleCatalog catalog = takeOrLoadBibleCatalog(folder);   // off the loop
+
+#include <string>
+
+#include "core/base/read_ahead.h"
+#include "core/bible_catalog/bible_catalog.h"
+
+namespace lumenar {
+
+// The process's one read ahead of a catalog.
+ReadAhead<BibleCatalog>& startupBibleCatalogReadAhead();
+
+// Starts reading the catalog of a "bibles" folder on a thread of its own.
+void readBibleCatalogAhead(std::string folder);
+
+// The catalog of `folder`: the read ahead when it read that folder (waiting
+// for it to end), else read now. Either way the read ahead is given up. Off
+// the loop only: it blocks.
+BibleCatalog takeOrLoadBibleCatalog(const std::string& folder);
+
+}  // namespace lumenar
