@@ -121,8 +121,10 @@ Task<std::vector<SearchHit>> InMemorySearchBackend::textSearch(const OrmaxBible&
 Task<void> InMemorySearchBackend::warmIndex(std::string editionKey) {
   const OrmaxBible* edition = catalog_.byAbbr(editionKey);
   if (!edition) co_return;
+  // The worker starts on the index before the loop fills the verse table.
+  Task<EditionIndex> index = service_->ensureIndex(*edition, textOwner_);
   versesOf(editionKey, *edition);
-  co_await service_->ensureIndex(*edition, textOwner_);
+  co_await std::move(index);
 }
 
 bool InMemorySearchBackend::isIndexReady(std::string_view editionKey) const { return service_->isReady(editionKey); }
