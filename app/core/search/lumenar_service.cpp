@@ -66,14 +66,15 @@ struct TextsLaidOut {
 };
 
 // The edition's texts as the index keeps them, with their fingerprint unless
-// it is known already.
-TextsLaidOut layOutTexts(const OrmaxBible& edition, const std::optional<std::string>& knownFingerprint) {
+// it is known already; borrowed from the edition when its owner is given.
+TextsLaidOut layOutTexts(const OrmaxBible& edition, const std::optional<std::string>& knownFingerprint,
+                         std::shared_ptr<const void> editionOwner = nullptr) {
   TextsLaidOut texts;
   if (knownFingerprint) {
     texts.fingerprint = *knownFingerprint;
-    texts.block = verseTextBlockOf(edition);
+    texts.block = verseTextBlockOf(edition, nullptr, std::move(editionOwner));
   } else {
-    texts.block = verseTextBlockOf(edition, &texts.fingerprint);
+    texts.block = verseTextBlockOf(edition, &texts.fingerprint, std::move(editionOwner));
   }
   return texts;
 }
@@ -92,13 +93,14 @@ HydratedCache hydrateCache(const std::optional<LoadedIndexCache>& loaded, TextsL
   return hydrated;
 }
 
-// All of a cache load on the worker: the texts are laid out only for a file
-// that could be used.
+// All of a cache load on the worker: the texts, borrowed from the edition
+// that its owner keeps, are laid out only for a file that could be used.
 HydratedCache loadCache(const CacheFileRead& file, const OrmaxBible& edition,
-                        const std::optional<std::string>& knownFingerprint) {
+                        const std::optional<std::string>& knownFingerprint,
+                        const std::shared_ptr<const void>& editionOwner) {
   const std::optional<LoadedIndexCache> loaded = readCacheFile(file);
   if (!loaded) return {};
-  return hydrateCache(loaded, layOutTexts(edition, knownFingerprint));
+  return hydrateCache(loaded, layOutTexts(edition, knownFingerprint, editionOwner));
 }
 
 }  // namespace
@@ -213,7 +215,7 @@ Task<EditionIndex> LumenarService::loadOrBuild(const OrmaxBible& edition, std::s
     if (editionOwner) {
       std::function<HydratedCache()> load = [file = std::move(file), fingerprint, &edition,
                                              owner = std::move(editionOwner)] {
-        return loadCache(file, edition, fingerprint);
+        return loadCache(file, edition, fingerprint, owner);
       };
       hydrated = co_await chainedJob<HydratedCache>(std::move(load));
     } else {

@@ -59,8 +59,9 @@ class LumenarService {
   //
   // `editionOwner`, when given, keeps `edition` alive and unchanged for as
   // long as it is held (a copy of the catalog that loaded it): a cache load
-  // then lays the edition's texts out and joins them to the index on the
-  // worker, beside the file's read, instead of holding the loop for them.
+  // then joins the edition's texts to the index on the worker, beside the
+  // file's read, instead of holding the loop for them, and the index borrows
+  // them instead of copying them, keeping the owner as long as it lives.
   Task<EditionIndex> ensureIndex(const OrmaxBible& edition, std::shared_ptr<const void> editionOwner = nullptr);
 
   // The ready index of an edition key, or none.

@@ -199,7 +199,7 @@ TEST_F(LumenarServiceTest, StaleCacheFilesAreRebuiltAndReportedOnce) {
   }
 }
 
-TEST_F(LumenarServiceTest, GivenTheEditionsOwnerALoadJoinsTheTextsOnTheWorkerAndHoldsTheOwnerMeanwhile) {
+TEST_F(LumenarServiceTest, GivenTheEditionsOwnerALoadBorrowsItsTextsOnTheWorkerAndHoldsTheOwner) {
   const OrmaxBible bible = smallBible("K", "1", kBody);
   std::string corrected = kBody;
   corrected.replace(corrected.find("loved"), 5, "lived");
@@ -217,14 +217,19 @@ TEST_F(LumenarServiceTest, GivenTheEditionsOwnerALoadJoinsTheTextsOnTheWorkerAnd
     const std::weak_ptr<int> watched = owner;
 
     auto service = newService();
-    Outcome<EditionIndex> index(service->ensureIndex(c.edition, std::move(owner)));
+    auto index = std::make_unique<Outcome<EditionIndex>>(service->ensureIndex(c.edition, std::move(owner)));
     EXPECT_FALSE(watched.expired()) << "the queued load keeps the edition alive";
     worker_->settle();
-    EXPECT_TRUE(watched.expired()) << "and lets it go when it is done";
-    ASSERT_TRUE(index.settled() && !index.failed()) << index.error();
-    EXPECT_EQ(index.value().verseText(2), c.edition.allVerses()[2].text);
-    EXPECT_EQ(index.value().search(u"lived", kOptions).size(), c.rebuilt ? 1u : 0u);
+    ASSERT_TRUE(index->settled() && !index->failed()) << index->error();
+    EXPECT_EQ(index->value().verseText(2), c.edition.allVerses()[2].text);
+    EXPECT_EQ(index->value().verseText(2).data() == c.edition.allVerses()[2].text.data(), !c.rebuilt)
+        << "a loaded index borrows the edition's texts, a build keeps copies";
+    EXPECT_EQ(index->value().search(u"lived", kOptions).size(), c.rebuilt ? 1u : 0u);
     EXPECT_EQ(service->takeRebuiltFromStaleCache("K"), c.rebuilt);
+    EXPECT_EQ(watched.expired(), c.rebuilt) << "a loaded index keeps the owner of the texts it borrows";
+    index.reset();
+    service.reset();
+    EXPECT_TRUE(watched.expired()) << "and lets it go with the index";
   }
 }
 

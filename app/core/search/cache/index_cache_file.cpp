@@ -280,11 +280,12 @@ bool isDiskCacheFresh(std::string_view editionKey, std::string_view version, con
   }
 }
 
-VerseTextBlock verseTextBlockOf(const OrmaxBible& edition, std::string* fingerprint) {
+VerseTextBlock verseTextBlockOf(const OrmaxBible& edition, std::string* fingerprint,
+                                std::shared_ptr<const void> textOwner) {
   const auto& verses = edition.allVerses();
   std::size_t units = 0;
   for (const Verse& verse : verses) units += verse.text.size();
-  VerseTextBlock block;
+  VerseTextBlock block(std::move(textOwner));
   // Most "<book>:<chapter>:<verse>" take under 10 bytes.
   block.reserve(verses.size(), units, verses.size() * 10);
   Fingerprint hash;
@@ -298,7 +299,8 @@ VerseTextBlock verseTextBlockOf(const OrmaxBible& edition, std::string* fingerpr
     ref.push_back(':');
     appendDecimal(ref, verse.verse);
     block.append(ref, verse.text);
-    // The copy is still in the cache: one pass over the edition's memory.
+    // The text just laid out is still in the cache: one pass over the
+    // edition's memory.
     if (fingerprint) hash.addVerse(verse.book, verse.chapter, verse.verse, block.text(block.size() - 1));
   }
   if (fingerprint) *fingerprint = hash.hex();

@@ -94,8 +94,10 @@ std::optional<EditionIndex> hydrateIndexFromBible(const EditionIndex& index, con
 
 // The edition's refs and texts laid out for hydration, in verse-key order;
 // with `fingerprint`, also verseTextFingerprint(edition), taken on the way
-// from the texts just copied.
-VerseTextBlock verseTextBlockOf(const OrmaxBible& edition, std::string* fingerprint = nullptr);
+// from the texts just laid out. With `textOwner` (which keeps the edition
+// alive and unchanged) the block borrows the texts instead of copying them.
+VerseTextBlock verseTextBlockOf(const OrmaxBible& edition, std::string* fingerprint = nullptr,
+                                std::shared_ptr<const void> textOwner = nullptr);
 
 // hydrateIndexFromBible from texts laid out beforehand; also none when the
 // file names a fingerprint other than `textFingerprint`, that of the texts.

@@ -474,20 +474,29 @@ std::optional<EditionIndex> EditionIndex::withVerseTexts(VerseTextBlock block) c
 void VerseTextBlock::reserve(std::size_t verses, std::size_t textUnits, std::size_t refBytes) {
   refs_.reserve(refBytes);
   refEnds_.reserve(verses);
-  texts_.reserve(textUnits);
-  textEnds_.reserve(verses);
   plain_.reserve(verses);
   prefaultForWriting(refs_.data(), refs_.capacity());
-  prefaultForWriting(texts_.data(), texts_.capacity() * sizeof(char16_t));
   prefaultForWriting(refEnds_.data(), refEnds_.capacity() * sizeof(std::size_t));
+  if (textOwner_) {
+    borrowed_.reserve(verses);
+    prefaultForWriting(borrowed_.data(), borrowed_.capacity() * sizeof(std::u16string_view));
+    return;
+  }
+  texts_.reserve(textUnits);
+  textEnds_.reserve(verses);
+  prefaultForWriting(texts_.data(), texts_.capacity() * sizeof(char16_t));
   prefaultForWriting(textEnds_.data(), textEnds_.capacity() * sizeof(std::size_t));
 }
 
 void VerseTextBlock::append(std::string_view ref, std::u16string_view text) {
   refs_.append(ref);
   refEnds_.push_back(refs_.size());
-  texts_.append(text);
-  textEnds_.push_back(texts_.size());
+  if (textOwner_) {
+    borrowed_.push_back(text);
+  } else {
+    texts_.append(text);
+    textEnds_.push_back(texts_.size());
+  }
   plain_.push_back(plainStretches().covers(text));
 }
 
@@ -497,6 +506,7 @@ std::string_view VerseTextBlock::ref(std::size_t i) const {
 }
 
 std::u16string_view VerseTextBlock::text(std::size_t i) const {
+  if (textOwner_) return borrowed_[i];
   const std::size_t from = i == 0 ? 0 : textEnds_[i - 1];
   return std::u16string_view(texts_).substr(from, textEnds_[i] - from);
 }

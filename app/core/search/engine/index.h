@@ -64,17 +64,26 @@ struct StoredIndex {
 // rather than two per verse. Appending also notes which verses hold nothing
 // but plain letters, digits, blanks and punctuation, whose tokens hydration
 // then need not look at one by one.
+//
+// A block made with an owner borrows the texts instead: it keeps views of
+// them and the owner, which keeps them alive and unchanged (a copy of the
+// catalog that holds the edition), so that a loaded index copies no text.
 class VerseTextBlock {
  public:
+  VerseTextBlock() = default;
+  explicit VerseTextBlock(std::shared_ptr<const void> textOwner) : textOwner_(std::move(textOwner)) {}
+
   void reserve(std::size_t verses, std::size_t textUnits, std::size_t refBytes);
   void append(std::string_view ref, std::u16string_view text);
 
-  std::size_t size() const { return textEnds_.size(); }
+  std::size_t size() const { return refEnds_.size(); }
   std::string_view ref(std::size_t i) const;
   std::u16string_view text(std::size_t i) const;
   bool isPlain(std::size_t i) const { return plain_[i]; }
 
  private:
+  std::shared_ptr<const void> textOwner_;
+  std::vector<std::u16string_view> borrowed_;
   std::string refs_;
   std::vector<std::size_t> refEnds_;
   std::u16string texts_;
