@@ -66,7 +66,9 @@ TEST_F(IndexCachePrefetchTest, FilesThatDoNotParseAndGivenUpReadsServeNothing) {
     EXPECT_FALSE(prefetch.take(file)) << file;
   }
   IndexCachePrefetch discarded;
-  discarded.start([this] { return std::optional<std::string>(good()); });
+  // A read given up is not waited for: its choice may still run after the
+  // test, so it holds its own copy of the path.
+  discarded.start([file = good()] { return std::optional<std::string>(file); });
   discarded.discard();
   EXPECT_FALSE(discarded.take(good()));
   IndexCachePrefetch never;
