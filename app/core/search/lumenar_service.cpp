@@ -60,47 +60,31 @@ std::optional<LoadedIndexCache> readCacheFile(const CacheFileRead& file) {
   return tryReadIndexCache(file.key, file.version, file.path, file.verseCount);
 }
 
-struct TextsLaidOut {
-  VerseTextBlock block;
-  std::string fingerprint;
-};
-
-// The edition's texts as the index keeps them, with their fingerprint unless
-// it is known already; borrowed from the edition when its owner is given.
-TextsLaidOut layOutTexts(const OrmaxBible& edition, const std::optional<std::string>& knownFingerprint,
-                         std::shared_ptr<const void> editionOwner = nullptr) {
-  TextsLaidOut texts;
-  if (knownFingerprint) {
-    texts.fingerprint = *knownFingerprint;
-    texts.block = verseTextBlockOf(edition, nullptr, std::move(editionOwner));
-  } else {
-    texts.block = verseTextBlockOf(edition, &texts.fingerprint, std::move(editionOwner));
-  }
-  return texts;
-}
-
-// The loaded file joined to the texts: no index when the file could not be
-// used or names other texts.
+// The loaded file joined to the edition's texts: no index when the file
+// could not be used or names other texts; the fingerprint of the texts when
+// it was taken.
 struct HydratedCache {
   std::optional<EditionIndex> index;
   std::string fingerprint;
 };
 
-HydratedCache hydrateCache(const std::optional<LoadedIndexCache>& loaded, TextsLaidOut texts) {
-  HydratedCache hydrated;
-  hydrated.fingerprint = std::move(texts.fingerprint);
-  if (loaded) hydrated.index = hydrateLoadedIndex(*loaded, std::move(texts.block), hydrated.fingerprint);
-  return hydrated;
-}
-
-// All of a cache load on the worker: the texts, borrowed from the edition
-// that its owner keeps, are laid out only for a file that could be used.
+// All of a cache load, on the worker: the texts, borrowed from the edition
+// when its owner is given, are laid out only for a file that could be used.
 HydratedCache loadCache(const CacheFileRead& file, const OrmaxBible& edition,
                         const std::optional<std::string>& knownFingerprint,
                         const std::shared_ptr<const void>& editionOwner) {
   const std::optional<LoadedIndexCache> loaded = readCacheFile(file);
   if (!loaded) return {};
-  return hydrateCache(loaded, layOutTexts(edition, knownFingerprint, editionOwner));
+  HydratedCache hydrated;
+  VerseTextBlock texts;
+  if (knownFingerprint) {
+    hydrated.fingerprint = *knownFingerprint;
+    texts = verseTextBlockOf(edition, nullptr, editionOwner);
+  } else {
+    texts = verseTextBlockOf(edition, &hydrated.fingerprint, editionOwner);
+  }
+  hydrated.index = hydrateLoadedIndex(*loaded, std::move(texts), hydrated.fingerprint);
+  return hydrated;
 }
 
 }  // namespace
@@ -211,25 +195,15 @@ Task<EditionIndex> LumenarService::loadOrBuild(const OrmaxBible& edition, std::s
                        static_cast<std::int64_t>(edition.allVerses().size()), path};
     std::optional<std::string> fingerprint;
     if (const auto known = fingerprints_.find(&edition); known != fingerprints_.end()) fingerprint = known->second;
-    std::optional<HydratedCache> hydrated;
-    if (editionOwner) {
-      std::function<HydratedCache()> load = [file = std::move(file), fingerprint, &edition,
-                                             owner = std::move(editionOwner)] {
-        return loadCache(file, edition, fingerprint, owner);
-      };
-      hydrated = co_await chainedJob<HydratedCache>(std::move(load));
-    } else {
-      std::function<std::optional<LoadedIndexCache>()> read = [file = std::move(file)] { return readCacheFile(file); };
-      Task<std::optional<LoadedIndexCache>> loading = chainedJob<std::optional<LoadedIndexCache>>(std::move(read));
-      // While the worker reads the file, the loop lays the edition's texts
-      // out and takes their fingerprint, which the file's header must name.
-      TextsLaidOut texts = layOutTexts(edition, fingerprint);
-      hydrated = hydrateCache(co_await std::move(loading), std::move(texts));
-    }
-    if (!hydrated->fingerprint.empty()) fingerprints_.try_emplace(&edition, hydrated->fingerprint);
-    if (hydrated->index) {
-      maybeStoreReady(key, *hydrated->index);
-      co_return std::move(*hydrated->index);
+    std::function<HydratedCache()> load = [file = std::move(file), fingerprint, &edition,
+                                           owner = std::move(editionOwner)] {
+      return loadCache(file, edition, fingerprint, owner);
+    };
+    HydratedCache hydrated = co_await chainedJob<HydratedCache>(std::move(load));
+    if (!hydrated.fingerprint.empty()) fingerprints_.try_emplace(&edition, hydrated.fingerprint);
+    if (hydrated.index) {
+      maybeStoreReady(key, *hydrated.index);
+      co_return std::move(*hydrated.index);
     }
     staleRebuiltKey_ = key;
   }

@@ -57,11 +57,12 @@ class LumenarService {
   // cannot be written (a read-only or full disk) does not fail the build: the
   // index is used all the same, and the error is one line on stderr.
   //
-  // `editionOwner`, when given, keeps `edition` alive and unchanged for as
-  // long as it is held (a copy of the catalog that loaded it): a cache load
-  // then joins the edition's texts to the index on the worker, beside the
-  // file's read, instead of holding the loop for them, and the index borrows
-  // them instead of copying them, keeping the owner as long as it lives.
+  // A cache load reads the file and joins the edition's texts to its index
+  // on the worker, so `edition` must stay alive and unchanged until the task
+  // settles. `editionOwner`, when given, keeps it so for as long as it is
+  // held (a copy of the catalog that loaded it): the load holds it, and the
+  // index borrows the texts instead of copying them and keeps the owner as
+  // long as it lives.
   Task<EditionIndex> ensureIndex(const OrmaxBible& edition, std::shared_ptr<const void> editionOwner = nullptr);
 
   // The ready index of an edition key, or none.

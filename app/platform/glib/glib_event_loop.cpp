@@ -18,11 +18,16 @@ gboolean runPosted(gpointer data) {
 
 void deletePosted(gpointer data) { delete static_cast<std::function<void()>*>(data); }
 
+// Runs fn once on the main context at that priority; safe from any thread.
+void postAt(int priority, std::function<void()> fn) {
+  g_idle_add_full(priority, &runPosted, new std::function<void()>(std::move(fn)), &deletePosted);
+}
+
 // As GIO hands back the end of an operation: before idle work of the loop and
 // before a due repaint, either of which could hold it back for frames.
-void postAtDefaultPriority(std::function<void()> fn) {
-  g_idle_add_full(G_PRIORITY_DEFAULT, &runPosted, new std::function<void()>(std::move(fn)), &deletePosted);
-}
+constexpr int kCompletionPriority = G_PRIORITY_DEFAULT;
+// GTK resizes at G_PRIORITY_HIGH_IDLE + 10 and redraws at + 20.
+constexpr int kBeforeFramePriority = G_PRIORITY_HIGH_IDLE;
 
 // Shared by the timeout source and its handle. The source owns one reference
 // (released when GLib destroys the source), the handle the other.
@@ -53,16 +58,11 @@ void deleteTimer(gpointer data) { delete static_cast<std::shared_ptr<GlibTimer>*
 
 }  // namespace
 
-void GlibEventLoop::post(std::function<void()> fn) {
-  g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, &runPosted, new std::function<void()>(std::move(fn)), &deletePosted);
-}
+void GlibEventLoop::post(std::function<void()> fn) { postAt(G_PRIORITY_DEFAULT_IDLE, std::move(fn)); }
 
-void GlibEventLoop::postCompletion(std::function<void()> fn) { postAtDefaultPriority(std::move(fn)); }
+void GlibEventLoop::postCompletion(std::function<void()> fn) { postAt(kCompletionPriority, std::move(fn)); }
 
-void GlibEventLoop::postBeforeFrame(std::function<void()> fn) {
-  // GTK resizes at G_PRIORITY_HIGH_IDLE + 10 and redraws at + 20.
-  g_idle_add_full(G_PRIORITY_HIGH_IDLE, &runPosted, new std::function<void()>(std::move(fn)), &deletePosted);
-}
+void GlibEventLoop::postBeforeFrame(std::function<void()> fn) { postAt(kBeforeFramePriority, std::move(fn)); }
 
 void GlibEventLoop::runOffLoop(std::function<void()> work, std::function<void()> done) {
   // The thread keeps nothing of this loop, which may be gone when it ends:
@@ -70,7 +70,7 @@ void GlibEventLoop::runOffLoop(std::function<void()> work, std::function<void()>
   // liveness.
   std::thread([work = std::move(work), done = std::move(done)]() mutable {
     work();
-    postAtDefaultPriority(std::move(done));
+    postAt(kCompletionPriority, std::move(done));
   }).detach();
 }
 
