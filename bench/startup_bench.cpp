@@ -10,7 +10,8 @@
 // Two starts are timed: the plain one, the workspace with its one search tab
 // as every later start of the program shows it (the home's settings say the
 // first-run tour was seen), and the standalone search page. A first,
-// unmeasured run fills the cache in a new home; every measured run reads it. The floor is a bare GTK window (bench/startup_floor_window.cpp)
+// unmeasured run fills the cache of every edition in a new home; every
+// measured run reads it. The floor is a bare GTK window (bench/startup_floor_window.cpp)
 // started and timed the same way, to its first painted frame: what no
 // start-up of a GTK program under this display can beat.
 
@@ -27,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -74,7 +76,32 @@ struct Launch {
   std::string program;
   std::vector<std::string> environment;
   bool waitsForIndex = true;
+  // Besides the report, what the run waits for before it ends the program.
+  std::function<bool()> settled;
 };
+
+// The number of files directly in `folder` whose name passes `wanted`.
+std::size_t filesIn(const fs::path& folder, const std::function<bool(const std::string&)>& wanted) {
+  std::error_code error;
+  std::size_t count = 0;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (it->is_regular_file(error) && wanted(it->path().filename().string())) ++count;
+  }
+  return count;
+}
+
+// Every Bible edition of the home has its index cache: the first run goes on
+// until the program has written them all, as a user's first session does,
+// so that no measured run builds an index in the background.
+bool everyEditionCached() {
+  const fs::path data = benchHome() / ".local/share/lumenar";
+  const std::size_t editions = filesIn(data / "bibles", [](const std::string& name) {
+    return name.starts_with("bible.") && name.ends_with(".ormax");
+  });
+  const std::size_t caches =
+      filesIn(data / "cache/search-index", [](const std::string& name) { return name.ends_with(".json"); });
+  return editions > 0 && caches >= editions;
+}
 
 // The workspace, or the search page with its own tab shown at once.
 Launch programLaunch(bool searchPage) {
@@ -114,7 +141,8 @@ RunTimes runOnce(const Launch& launch) {
   RunTimes times;
   std::optional<double> frame;
   std::optional<double> ready;
-  const auto finished = [&] { return frame && (ready || !launch.waitsForIndex); };
+  const auto reported = [&] { return frame && (ready || !launch.waitsForIndex); };
+  const auto finished = [&] { return reported() && (!launch.settled || launch.settled()); };
   const double timeoutMs = std::chrono::duration<double, std::milli>(kRunTimeout).count();
   // The report is read as it comes, with a deadline: a start that never
   // writes what the run waits for must not hold the bench for ever.
@@ -122,7 +150,9 @@ RunTimes runOnce(const Launch& launch) {
   char chunk[4096];
   while (!finished() && msSince(start) < timeoutMs) {
     pollfd readable{pipeFds[0], POLLIN, 0};
-    const int waitMs = static_cast<int>(std::max(1.0, timeoutMs - msSince(start)));
+    // Once reported, the settled check is made every 50 ms.
+    const double leftMs = std::max(1.0, timeoutMs - msSince(start));
+    const int waitMs = static_cast<int>(reported() ? std::min(50.0, leftMs) : leftMs);
     if (::poll(&readable, 1, waitMs) <= 0) continue;
     const ssize_t count = ::read(pipeFds[0], chunk, sizeof chunk);
     if (count <= 0) break;
@@ -138,7 +168,8 @@ RunTimes runOnce(const Launch& launch) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   ::close(pipeFds[0]);
-  if (!finished()) throw std::runtime_error(program + " never reported what the run waits for");
+  if (!reported()) throw std::runtime_error(program + " never reported what the run waits for");
+  if (!finished()) throw std::runtime_error(program + " never settled");
   times.firstFrameMs = *frame;
   times.indexReadyMs = ready.value_or(0);
   return times;
@@ -160,10 +191,21 @@ struct Spread {
 
 void BM_StartupToSearchIndexReady(benchmark::State& state) {
   const bool searchPage = state.range(0) == 1;
-  static const RunTimes warmUp = runOnce(programLaunch(false));
-  const fs::path cache = benchHome() / ".local/share/lumenar/cache/search-index";
-  if (!fs::exists(cache) || fs::is_empty(cache)) {
-    state.SkipWithError("the first run left no search-index cache");
+  static RunTimes warmUp;
+  static std::string warmUpFailure;
+  static const bool warmedUp = [] {
+    Launch first = programLaunch(false);
+    first.settled = &everyEditionCached;
+    try {
+      warmUp = runOnce(first);
+    } catch (const std::exception& e) {
+      warmUpFailure = std::string("the first run did not write every index cache: ") + e.what();
+    }
+    return true;
+  }();
+  (void)warmedUp;
+  if (!warmUpFailure.empty()) {
+    state.SkipWithError(warmUpFailure.c_str());
     return;
   }
   Spread frame;
