@@ -67,6 +67,29 @@ TEST_F(WashTest, AVeilFadesTheGlowsTowardsTheSurface) {
   EXPECT_TRUE(testing::near(centre, expected, 4)) << testing::describe(centre) << " against " << testing::describe(expected);
 }
 
+// The live wash is drawn from a small image of itself: scaled up, it must
+// look like the wash drawn at full size, corners and edges included.
+TEST_F(WashTest, TheLiveWashLooksLikeTheFullDrawingToItsEdges) {
+  constexpr int kWidth = 601;
+  constexpr int kHeight = 397;
+  CategoricalWashBackground& wash = show(0.0, kWidth, kHeight);
+  const Color surface = AppTheme::themeData(ThemeSpec{}, Brightness::light).colorScheme.surface;
+  auto reference = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, kWidth, kHeight);
+  drawCategoricalWash(Cairo::Context::create(reference), WashLook{Brightness::light, surface, 0.0},
+                      WashSize{kWidth, kHeight});
+  reference->flush();
+  for (const int x : {0, 1, 48, 150, 300, 451, kWidth - 2, kWidth - 1}) {
+    for (const int y : {0, 1, 100, 198, 300, kHeight - 2, kHeight - 1}) {
+      const auto pixel = reinterpret_cast<const std::uint32_t*>(reference->get_data() + y * reference->get_stride())[x];
+      const testing::Rgb expected{static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
+                                  static_cast<int>(pixel & 0xFF)};
+      const testing::Rgb drawn = testing::pixelOf(wash, x, y);
+      EXPECT_TRUE(testing::near(drawn, expected, 2))
+          << "at " << x << "," << y << ": " << testing::describe(drawn) << " against " << testing::describe(expected);
+    }
+  }
+}
+
 TEST_F(WashTest, TakesAPictureAfterTheFirstFrameAndAfterATheme) {
   show(0.85);
   ASSERT_TRUE(pictured({600, 400}));

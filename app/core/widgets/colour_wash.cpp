@@ -3,6 +3,8 @@
 #include <cairomm/pattern.h>
 #include <glib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -101,10 +103,56 @@ bool CategoricalWashBackground::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
       break;
     }
     case CategoricalWashCapture::Draw::live:
-      drawCategoricalWash(cr, look(), size);
+      drawLive(cr, size);
       break;
   }
   return Gtk::Box::on_draw(cr);
+}
+
+namespace {
+
+// The live wash is drawn from an image of itself at a quarter of the area's
+// size, scaled up smoothly: the glows are soft enough to look the same, and
+// three radial gradients over a whole window cost an X server that renders in
+// software tens of milliseconds at every repaint of the area.
+constexpr double kLiveImageScale = 0.25;
+
+Cairo::RefPtr<Cairo::ImageSurface> paintLiveImage(const WashLook& look, const WashSize& size) {
+  const int width = std::max(1, static_cast<int>(std::ceil(size.width * kLiveImageScale)));
+  const int height = std::max(1, static_cast<int>(std::ceil(size.height * kLiveImageScale)));
+  auto image = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, height);
+  if (image->get_width() <= 0 || image->get_height() <= 0) return {};
+  auto cr = Cairo::Context::create(image);
+  cr->scale(width / size.width, height / size.height);
+  drawCategoricalWash(cr, look, size);
+  image->flush();
+  return image;
+}
+
+}  // namespace
+
+void CategoricalWashBackground::drawLive(const Cairo::RefPtr<Cairo::Context>& cr, const WashSize& size) {
+  const WashLook current = look();
+  if (!liveImage_ || liveLook_ != current || liveSize_ != size) {
+    liveImage_ = paintLiveImage(current, size);
+    liveLook_ = current;
+    liveSize_ = size;
+  }
+  if (!liveImage_) {
+    drawCategoricalWash(cr, current, size);
+    return;
+  }
+  auto pattern = Cairo::SurfacePattern::create(liveImage_);
+  // Padded, so that the edges keep their colour instead of fading out.
+  pattern->set_extend(Cairo::EXTEND_PAD);
+  pattern->set_filter(Cairo::FILTER_BILINEAR);
+  cr->save();
+  cr->rectangle(0, 0, size.width, size.height);
+  cr->clip();
+  cr->scale(size.width / liveImage_->get_width(), size.height / liveImage_->get_height());
+  cr->set_source(pattern);
+  cr->paint();
+  cr->restore();
 }
 
 void CategoricalWashBackground::Frames::afterFrame(std::function<void()> fn) {

@@ -88,11 +88,16 @@ class CategoricalWashBackground : public Gtk::Box {
   WashLook look() const;
   WashSize area() const;
   void followFreeze();
+  void drawLive(const Cairo::RefPtr<Cairo::Context>& cr, const WashSize& size);
 
   double veil_;
   ColorScheme scheme_;
   CategoricalWashFreeze* freeze_ = nullptr;
   CategoricalWashCapture::Draw lastDraw_ = CategoricalWashCapture::Draw::nothing;
+  // The live wash as a small image, and the look and size it was made for.
+  Cairo::RefPtr<Cairo::ImageSurface> liveImage_;
+  WashLook liveLook_;
+  WashSize liveSize_;
   Frames frames_{*this};
   Pictures pictures_{*this};
   CategoricalWashCapture capture_;
