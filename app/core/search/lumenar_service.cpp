@@ -42,6 +42,23 @@ struct JobSlot {
   std::exception_ptr error;
 };
 
+// Whether an edition's cache file is current, found on the worker: the
+// texts' fingerprint (given when already known) and the file's header.
+struct CacheFreshnessCheck {
+  const OrmaxBible* edition = nullptr;
+  std::string path;
+  std::string fingerprint;
+  bool fresh = false;
+};
+
+void checkCacheFreshness(CacheFreshnessCheck& check) {
+  const OrmaxBible& edition = *check.edition;
+  if (check.fingerprint.empty()) check.fingerprint = verseTextFingerprint(edition);
+  const auto verseCount = static_cast<std::int64_t>(edition.allVerses().size());
+  check.fresh = isDiskCacheFresh(edition.meta().editionKey(), edition.meta().version, check.path, verseCount,
+                                 check.fingerprint);
+}
+
 // What a cache load needs to read its file: plain data for the worker.
 struct CacheFileRead {
   std::shared_ptr<IndexCachePrefetch> prefetch;
@@ -166,13 +183,31 @@ bool LumenarService::takeRebuiltFromStaleCache(std::string_view editionKey) {
   return true;
 }
 
-Task<void> LumenarService::prepareIndexCachesInBackground(std::vector<const OrmaxBible*> editions) {
+Task<void> LumenarService::prepareIndexCachesInBackground(std::vector<const OrmaxBible*> editions,
+                                                          std::shared_ptr<const void> editionsOwner) {
+  std::vector<CacheFreshnessCheck> checks;
   for (const OrmaxBible* edition : editions) {
     const std::string key = edition->meta().editionKey();
     if (ready_.contains(key) || failures_.contains(key)) continue;
-    const std::string path = searchIndexCachePath(cacheRoot_, key);
-    const auto verseCount = static_cast<std::int64_t>(edition->allVerses().size());
-    if (isDiskCacheFresh(key, edition->meta().version, path, verseCount, fingerprintOf(*edition))) continue;
+    CacheFreshnessCheck check{edition, searchIndexCachePath(cacheRoot_, key), {}, false};
+    if (const auto known = fingerprints_.find(edition); known != fingerprints_.end()) check.fingerprint = known->second;
+    checks.push_back(std::move(check));
+  }
+  if (checks.empty()) co_return;
+  std::function<std::vector<CacheFreshnessCheck>()> check = [checks = std::move(checks),
+                                                             owner = std::move(editionsOwner)]() mutable {
+    for (CacheFreshnessCheck& each : checks) checkCacheFreshness(each);
+    return std::move(checks);
+  };
+  const std::vector<CacheFreshnessCheck> checked = co_await chainedJob<std::vector<CacheFreshnessCheck>>(std::move(check));
+  for (const CacheFreshnessCheck& each : checked) {
+    const OrmaxBible* edition = each.edition;
+    fingerprints_.try_emplace(edition, each.fingerprint);
+    if (each.fresh) continue;
+    const std::string key = edition->meta().editionKey();
+    // A search may have loaded or built it while the files were checked.
+    if (ready_.contains(key) || failures_.contains(key)) continue;
+    const std::string& path = each.path;
     if (inFlight_.contains(key)) {
       co_await joinPending(key);
     } else {
@@ -263,12 +298,6 @@ Task<EditionIndex> LumenarService::joinPending(const std::string& key) {
 
 void LumenarService::maybeStoreReady(const std::string& key, const EditionIndex& index) {
   if (wanted_.contains(key)) ready_.insert_or_assign(key, index);
-}
-
-const std::string& LumenarService::fingerprintOf(const OrmaxBible& edition) {
-  auto found = fingerprints_.find(&edition);
-  if (found == fingerprints_.end()) found = fingerprints_.emplace(&edition, verseTextFingerprint(edition)).first;
-  return found->second;
 }
 
 }  // namespace lumenar

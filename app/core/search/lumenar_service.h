@@ -76,7 +76,13 @@ class LumenarService {
   // is not current, skipping editions that are ready or failed. Indexes built
   // here stay on disk only, unless a search joined the build. The first
   // failure ends the pass and is the task's error.
-  Task<void> prepareIndexCachesInBackground(std::vector<const OrmaxBible*> editions);
+  //
+  // Which files are current is found in one worker job (it reads every
+  // verse text of the editions it checks), so the editions must stay alive
+  // until the task settles; `editionsOwner`, when given, keeps them so while
+  // that job runs.
+  Task<void> prepareIndexCachesInBackground(std::vector<const OrmaxBible*> editions,
+                                            std::shared_ptr<const void> editionsOwner = nullptr);
 
  private:
   struct Signal;
@@ -94,7 +100,6 @@ class LumenarService {
   Task<EditionIndex> startPending(const std::string& key, std::function<Task<EditionIndex>()> start);
   Task<EditionIndex> joinPending(const std::string& key);
   void maybeStoreReady(const std::string& key, const EditionIndex& index);
-  const std::string& fingerprintOf(const OrmaxBible& edition);
 
   std::string cacheRoot_;
   std::shared_ptr<BackgroundWorker> worker_;

@@ -135,7 +135,7 @@ Task<void> InMemorySearchBackend::prepareIndexCachesInBackground() {
     if (service_->isReady(key)) continue;
     if (const OrmaxBible* edition = catalog_.byAbbr(key)) editions.push_back(edition);
   }
-  co_await service_->prepareIndexCachesInBackground(std::move(editions));
+  co_await service_->prepareIndexCachesInBackground(std::move(editions), textOwner_);
 }
 
 bool InMemorySearchBackend::takeRebuiltFromStaleCache(std::string_view editionKey) {

@@ -400,7 +400,8 @@ TEST_F(LumenarServiceTest, BackgroundPassRefreshesCacheFilesOnly) {
   Outcome<void> pass(service->prepareIndexCachesInBackground({&fresh, &missing, &stale}));
   worker_->settle();
   ASSERT_TRUE(pass.settled() && !pass.failed()) << pass.error();
-  EXPECT_EQ(worker_->submitted() - before, 2u);
+  // One job checks the three files, two rebuild.
+  EXPECT_EQ(worker_->submitted() - before, 3u);
   EXPECT_TRUE(isDiskCacheFresh("M", "1", cacheFile("M"), 3, verseTextFingerprint(missing)));
   EXPECT_TRUE(isDiskCacheFresh("S", "2", cacheFile("S"), 3, verseTextFingerprint(stale)));
   // Written to disk, not kept in memory, and not reported as stale.
@@ -409,8 +410,44 @@ TEST_F(LumenarServiceTest, BackgroundPassRefreshesCacheFilesOnly) {
   EXPECT_FALSE(service->takeRebuiltFromStaleCache("S"));
 
   Outcome<void> second(service->prepareIndexCachesInBackground({&fresh, &missing, &stale}));
-  EXPECT_TRUE(second.settled());
-  EXPECT_EQ(worker_->submitted() - before, 2u);
+  worker_->settle();
+  EXPECT_TRUE(second.settled() && !second.failed());
+  EXPECT_EQ(worker_->submitted() - before, 4u) << "a check, and nothing to rebuild";
+}
+
+// Hashing an edition's texts takes the loop about 10 ms: the files are
+// checked in the worker, even when every one is current.
+TEST_F(LumenarServiceTest, TheBackgroundPassChecksTheFilesInTheWorker) {
+  const OrmaxBible fresh = smallBible("F", "1", kBody);
+  writeCache(fresh);
+  const std::size_t before = worker_->submitted();
+  auto service = newService();
+  Outcome<void> pass(service->prepareIndexCachesInBackground({&fresh}));
+  loop_.drain();
+  EXPECT_FALSE(pass.settled());
+  EXPECT_EQ(worker_->queued(), 1u);
+  worker_->settle();
+  EXPECT_TRUE(pass.settled() && !pass.failed());
+  EXPECT_EQ(worker_->submitted() - before, 1u);
+  EXPECT_FALSE(service->isReady("F"));
+}
+
+// A search that loads an edition while the pass checks the files is not
+// raced by a rebuild of that edition.
+TEST_F(LumenarServiceTest, AnEditionLoadedWhileTheFilesAreCheckedIsNotRebuilt) {
+  const OrmaxBible stale = smallBible("S", "2", kBody);
+  writeCache(smallBible("S", "1", kBody));
+  const std::size_t before = worker_->submitted();
+  auto service = newService();
+  Outcome<void> pass(service->prepareIndexCachesInBackground({&stale}));
+  Outcome<EditionIndex> index(service->ensureIndex(stale));
+  worker_->settle();
+  EXPECT_TRUE(pass.settled() && !pass.failed());
+  EXPECT_TRUE(index.settled() && !index.failed());
+  // The check, then the search's load of the stale file and its rebuild;
+  // the pass joins that rebuild instead of starting its own.
+  EXPECT_EQ(worker_->submitted() - before, 3u);
+  EXPECT_TRUE(service->isReady("S"));
 }
 
 TEST_F(LumenarServiceTest, ASearchJoinsABackgroundBuild) {
@@ -418,9 +455,9 @@ TEST_F(LumenarServiceTest, ASearchJoinsABackgroundBuild) {
   auto service = newService();
   Outcome<void> pass(service->prepareIndexCachesInBackground({&bible}));
   Outcome<EditionIndex> index(service->ensureIndex(bible));
-  EXPECT_EQ(worker_->queued(), 1u);
   worker_->settle();
-  EXPECT_EQ(worker_->submitted(), 1u);
+  // The pass's check, then the one build that both wait for.
+  EXPECT_EQ(worker_->submitted(), 2u);
   EXPECT_TRUE(pass.settled() && !pass.failed());
   EXPECT_TRUE(index.settled() && !index.failed());
   EXPECT_TRUE(service->isReady("K"));
@@ -433,14 +470,14 @@ TEST_F(LumenarServiceTest, AFailureEndsTheBackgroundPass) {
   Outcome<void> pass(service->prepareIndexCachesInBackground({&broken, &after}));
   worker_->settle();
   EXPECT_TRUE(pass.failed());
-  EXPECT_EQ(worker_->submitted(), 1u);
+  EXPECT_EQ(worker_->submitted(), 2u) << "the check and the failed build";
   EXPECT_FALSE(std::filesystem::exists(cacheFile("C")));
 
   // The failure is memoised: the next pass skips that edition.
   Outcome<void> next(service->prepareIndexCachesInBackground({&broken, &after}));
   worker_->settle();
   EXPECT_TRUE(next.settled() && !next.failed());
-  EXPECT_EQ(worker_->submitted(), 2u);
+  EXPECT_EQ(worker_->submitted(), 4u) << "a check of the other file and its build";
   EXPECT_TRUE(std::filesystem::exists(cacheFile("C")));
 }
 

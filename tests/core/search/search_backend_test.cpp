@@ -158,17 +158,18 @@ TEST_F(SearchBackendTest, WarmsAndPreparesIndexes) {
   EXPECT_TRUE(backend_->isIndexReady("K"));
   EXPECT_EQ(worker_->submitted(), 1u);
 
-  // The pass visits only M, which has no ready index.
+  // The pass visits only M, which has no ready index: one job checks its
+  // file, one builds it.
   Outcome<void> pass(backend_->prepareIndexCachesInBackground());
   worker_->settle();
   EXPECT_TRUE(pass.settled() && !pass.failed());
-  EXPECT_EQ(worker_->submitted(), 2u);
+  EXPECT_EQ(worker_->submitted(), 3u);
   EXPECT_FALSE(backend_->isIndexReady("M"));
   EXPECT_FALSE(backend_->takeRebuiltFromStaleCache("K"));
 
   // A search of a warmed edition needs no further job.
   run(u"god");
-  EXPECT_EQ(worker_->submitted(), 2u);
+  EXPECT_EQ(worker_->submitted(), 3u);
 }
 
 TEST_F(SearchBackendTest, IndexFailuresReachTheSearch) {
