@@ -8,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/state/container.h"
+#include "core/state/loop_task.h"
+
 namespace lumenar {
 namespace {
 
@@ -18,6 +21,17 @@ using std::chrono::milliseconds;
 bool iterateUntil(const std::function<bool()>& done) {
   for (int i = 0; i < 100000 && !done(); ++i) g_main_context_iteration(nullptr, TRUE);
   return done();
+}
+
+// What GTK's frame clock uses for painting a frame that is due.
+void addRepaint(std::vector<std::string>& order) {
+  g_idle_add_full(
+      G_PRIORITY_HIGH_IDLE + 20,
+      [](gpointer data) -> gboolean {
+        static_cast<std::vector<std::string>*>(data)->push_back("repaint");
+        return G_SOURCE_REMOVE;
+      },
+      &order, nullptr);
 }
 
 TEST(GlibEventLoopTest, PostedCallsRunInOrderOnTheMainContext) {
@@ -60,18 +74,32 @@ TEST(GlibEventLoopTest, ACompletionFromAnotherThreadRunsBeforeIdleWorkAndARepain
   GlibEventLoop loop;
   std::vector<std::string> order;
   loop.post([&] { order.push_back("posted"); });
-  // What GTK's frame clock uses for painting a frame that is due.
-  g_idle_add_full(
-      G_PRIORITY_HIGH_IDLE + 20,
-      [](gpointer data) -> gboolean {
-        static_cast<std::vector<std::string>*>(data)->push_back("repaint");
-        return G_SOURCE_REMOVE;
-      },
-      &order, nullptr);
+  addRepaint(order);
   std::thread worker([&] { loop.postCompletion([&] { order.push_back("completion"); }); });
   worker.join();
   ASSERT_TRUE(iterateUntil([&] { return order.size() == 3; }));
   EXPECT_EQ(order, (std::vector<std::string>{"completion", "repaint", "posted"}));
+}
+
+constinit const AsyncProvider<int> readOnTheLoopProvider =
+    makeAsyncProvider<int>("readOnTheLoopProvider", [](Ref& ref) { return runOnLoop(ref.loop(), [] { return 7; }); });
+
+// A small file read started while the screens are built reaches its
+// listeners before the window is painted, not a frame later.
+TEST(GlibEventLoopTest, AReadOnTheLoopReachesTheListenersOfItsCellBeforeADueRepaint) {
+  GlibEventLoop loop;
+  std::vector<std::string> order;
+  loop.post([&] { order.push_back("posted"); });
+  Container container(loop);
+  Subscription listening = container.listen(
+      readOnTheLoopProvider,
+      [&](const AsyncValue<int>& value) {
+        if (!value.isLoading() && value.hasValue()) order.push_back("read " + std::to_string(value.value()));
+      },
+      ListenOptions::immediately());
+  addRepaint(order);
+  ASSERT_TRUE(iterateUntil([&] { return order.size() == 3; }));
+  EXPECT_EQ(order, (std::vector<std::string>{"read 7", "repaint", "posted"}));
 }
 
 TEST(GlibEventLoopTest, OffLoopWorkRunsOnAnotherThreadAndCompletesOnTheLoop) {

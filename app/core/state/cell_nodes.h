@@ -30,8 +30,9 @@ class Core {
   NodeBase& adoptMember(const void* family, const char* name, const KeyOps& ops, std::shared_ptr<const void> key,
                         std::unique_ptr<NodeBase> node);
 
-  // Runs fn on a later turn of the event loop.
-  void post(std::function<void()> fn);
+  // Runs fn on a later turn of the event loop, as the end of an operation:
+  // before idle work and before a repaint that is due.
+  void postCompletion(std::function<void()> fn);
   // Queues a listened cell that changed or may have changed. The first cell
   // queued posts a flush: on the next loop turn the queued cells are brought
   // up to date and their listeners run (never inside the changing call).
@@ -301,7 +302,7 @@ class AsyncCellNode : public ValueNode<AsyncValue<T>> {
       if (alive.expired()) return;
       auto outcome = std::make_shared<TaskResult<T>>(std::move(result));
       // Completions always arrive through the loop, never inside the caller.
-      this->core().post([this, generation, alive, outcome] {
+      this->core().postCompletion([this, generation, alive, outcome] {
         if (alive.expired()) return;
         complete(generation, std::move(*outcome));
       });

@@ -149,7 +149,7 @@ NodeBase& Core::adoptMember(const void* family, const char* name, const KeyOps& 
   return adopted;
 }
 
-void Core::post(std::function<void()> fn) { data_->loop.post(std::move(fn)); }
+void Core::postCompletion(std::function<void()> fn) { data_->loop.postCompletion(std::move(fn)); }
 
 void Core::enqueue(NodeBase& node) {
   if (data_->shuttingDown) return;

@@ -15,13 +15,15 @@ namespace lumenar {
 
 // Runs fn on a later turn of the loop; the task settles with fn's result, or
 // with the error it threw. Work that reads files synchronously uses it to hand
-// its result back without running inside the caller.
+// its result back without running inside the caller. It runs as a completion
+// does, before idle work: a small read started while the screens are built
+// is then settled before the window is first shown, not a frame later.
 template <class F>
 Task<std::invoke_result_t<F&>> runOnLoop(EventLoop& loop, F fn) {
   using R = std::invoke_result_t<F&>;
   Promise<R> promise;
   auto task = promise.task();
-  loop.post([promise, fn = std::move(fn)]() mutable {
+  loop.postCompletion([promise, fn = std::move(fn)]() mutable {
     if constexpr (std::is_void_v<R>) {
       try {
         fn();
