@@ -220,8 +220,11 @@ void LumenarApp::applyTheme() {
 
 void readAheadBeforeStart() {
   const std::optional<std::string> root = existingDesktopDataRootWithEditions(resolveProgramFolder());
+  if (!root) return;
+  const LumenarDataPath dataPath = LumenarDataPath::fromRoot(*root);
   // The catalog cell names the folder in the same words.
-  if (root) readBibleCatalogAhead(LumenarDataPaths::join(LumenarDataPath::fromRoot(*root).root, "bibles"));
+  readBibleCatalogAhead(LumenarDataPaths::join(dataPath.root, "bibles"));
+  readSearchIndexAhead(dataPath, *JsonPrefsStore::peek(dataPath.settingsFile()));
 }
 
 // What an attempt has found before the window is prepared.

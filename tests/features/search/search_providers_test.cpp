@@ -6,6 +6,8 @@
 
 #include "core/workspace/workspace_tabs_provider.h"
 #include "features/settings/providers/workspace_settings_provider.h"
+#include "features/settings/repositories/json_prefs_store.h"
+#include "features/settings/repositories/prefs_keys.h"
 #include "faults/inline_worker.h"
 #include "search_fixture.h"
 
@@ -141,6 +143,53 @@ TEST(SearchIndexPrefetchCell, ReadsTheCacheOfTheFirstSearchTabAheadOnlyWhenTheRu
     Container container(loop, std::move(started));
     const std::optional<ParsedIndexCache> read = container.read(searchIndexPrefetchProvider)->take(cache);
     EXPECT_EQ(read.has_value(), kind == WorkspaceTabKind::search) << static_cast<int>(kind);
+  }
+}
+
+// The program reads the first tab's cache ahead before its window exists,
+// from the settings file as it stands; the cell takes that read only when it
+// comes to the same choice, and the first computation gives it up otherwise.
+TEST(SearchIndexPrefetchCell, TakesTheReadAheadOfTheStartOnlyWhenItChoseTheSame) {
+  struct Case {
+    const char* name;
+    const char* savedDefaultAhead;
+    const char* startupKindAhead;
+    bool started;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"the same choice", nullptr, "search", true, true},
+      {"another saved default", "WEB", "search", true, false},
+      {"the first tab is a reader", nullptr, "reader", false, false},
+  };
+  for (const Case& c : cases) {
+    SearchWorld world;
+    ManualEventLoop loop;
+    std::vector<Override> overrides = realBackendOverrides(world, loop);
+    world.prefs().setString(kPrefsUiLocale.key, "en");
+    {
+      Container container(loop, overrides);
+      Subscription listening = container.listen(searchIndexReadyProvider("KJV"), [](const AsyncValue<bool>&) {},
+                                                ListenOptions::immediately());
+      loop.drain();
+    }
+    const std::string cache = world.folder.path("cache/search-index/KJV.v8.json");
+    ASSERT_TRUE(std::filesystem::exists(cache)) << c.name;
+
+    std::string settings = std::string("{\"ui.locale\": \"en\", \"workspace.defaultTabKind\": \"") + c.startupKindAhead + "\"";
+    if (c.savedDefaultAhead) settings += std::string(", \"search.defaultEditionAbbr\": \"") + c.savedDefaultAhead + "\"";
+    world.folder.write("ahead/settings.json", settings + "}");
+    const std::shared_ptr<IndexCachePrefetch> ahead = readSearchIndexAhead(
+        LumenarDataPath::fromRoot(world.folder.path("")), *JsonPrefsStore::peek(world.folder.path("ahead/settings.json")));
+    EXPECT_EQ(ahead != nullptr, c.started) << c.name;
+    if (ahead) ahead->waitUntilRead();
+
+    overrides.push_back(overrideWith(workspaceFirstTabKindProvider, WorkspaceTabKind::search));
+    Container container(loop, std::move(overrides));
+    const std::shared_ptr<IndexCachePrefetch> prefetch = container.read(searchIndexPrefetchProvider);
+    EXPECT_EQ(prefetch == ahead, c.taken) << c.name;
+    if (ahead && !c.taken) EXPECT_FALSE(ahead->take(cache).has_value()) << c.name << ": given up";
+    EXPECT_TRUE(prefetch->take(cache).has_value()) << c.name << ": the cell reads the file one way or the other";
   }
 }
 

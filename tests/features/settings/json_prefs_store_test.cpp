@@ -156,6 +156,22 @@ TEST_F(JsonPrefsStoreTest, AnUndecodableFileIsKeptAsideAndTheStoreStartsEmpty) {
   EXPECT_EQ(folder_.read("conf/settings.json.broken-20250131T142501Z"), broken);
 }
 
+// The start reads the settings ahead before the store is opened: a peek
+// reads the values and leaves the file as it is, a broken one included.
+TEST_F(JsonPrefsStoreTest, APeekReadsTheValuesAndLeavesEvenABrokenFileInPlace) {
+  openWith(R"({"ui.locale": "fr"})");
+  EXPECT_EQ(JsonPrefsStore::peek(settings())->getString("ui.locale"), "fr");
+
+  const std::string broken = "{\n  \"ui.locale\": \"fr\",\n";  // cut short
+  folder_.write("conf/settings.json", broken);
+  EXPECT_EQ(JsonPrefsStore::peek(settings())->getString("ui.locale"), std::nullopt);
+  EXPECT_EQ(folder_.list("conf"), std::vector<std::string>{"settings.json"});
+  EXPECT_EQ(folder_.read("conf/settings.json"), broken);
+
+  EXPECT_EQ(JsonPrefsStore::peek(folder_.path("conf/absent.json"))->getString("ui.locale"), std::nullopt);
+  EXPECT_EQ(folder_.list("conf"), std::vector<std::string>{"settings.json"});
+}
+
 TEST_F(JsonPrefsStoreTest, AnOlderKeptFileIsNeverReplaced) {
   openWith("first broken");
   openWith("second broken");

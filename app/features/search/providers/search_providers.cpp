@@ -30,23 +30,65 @@ std::shared_ptr<SearchBackend> buildSearchBackend(const BibleCatalog& catalog,
   return std::make_shared<InMemorySearchBackend>(catalog, std::move(service), profiles);
 }
 
-std::shared_ptr<IndexCachePrefetch> computeIndexPrefetch(Ref& ref) {
-  const LumenarDataPath dataPath = ref.watch(lumenarDataPathProvider);
-  const std::string savedDefault = ref.read(searchDefaultEditionAbbrProvider);
-  const std::string language(AppLocalizations(ref.read(effectiveUiLocaleProvider)).languageCode());
+// What chooses the cache file a new search tab's read ahead reads.
+struct IndexPrefetchInputs {
+  std::string biblesFolder;
+  std::string cacheFolder;
+  std::string savedDefault;
+  std::string language;
+  bool operator==(const IndexPrefetchInputs&) const = default;
+};
+
+IndexPrefetchInputs indexPrefetchInputs(const LumenarDataPath& dataPath, std::string savedDefault, AppLocale locale) {
+  return {LumenarDataPaths::join(dataPath.root, "bibles"), dataPath.searchIndexDir(), std::move(savedDefault),
+          std::string(AppLocalizations(locale).languageCode())};
+}
+
+std::shared_ptr<IndexCachePrefetch> startIndexPrefetch(const IndexPrefetchInputs& inputs) {
   auto prefetch = std::make_shared<IndexCachePrefetch>();
-  // Without a search tab at the start, a read ahead would hold an index that
-  // no load may come to take.
-  if (ref.read(workspaceFirstTabKindProvider) != WorkspaceTabKind::search) return prefetch;
   // A new tab has no choice of its own yet.
-  prefetch->start([bibles = LumenarDataPaths::join(dataPath.root, "bibles"), cacheFolder = dataPath.searchIndexDir(),
-                   savedDefault, language]() -> std::optional<std::string> {
-    const std::optional<std::string> key =
-        resolveEditionAbbr(BibleCatalog::readEditionIdentities(bibles), std::nullopt, language, savedDefault);
+  prefetch->start([inputs]() -> std::optional<std::string> {
+    const std::optional<std::string> key = resolveEditionAbbr(BibleCatalog::readEditionIdentities(inputs.biblesFolder),
+                                                              std::nullopt, inputs.language, inputs.savedDefault);
     if (!key) return std::nullopt;
-    return searchIndexCachePath(cacheFolder, *key);
+    return searchIndexCachePath(inputs.cacheFolder, *key);
   });
   return prefetch;
+}
+
+// The read ahead started before the window existed, and what chose it. Used
+// on the loop thread only: before GTK starts, then by the first computation.
+struct StartupIndexPrefetch {
+  IndexPrefetchInputs inputs;
+  std::shared_ptr<IndexCachePrefetch> prefetch;
+};
+
+std::optional<StartupIndexPrefetch>& startupIndexPrefetch() {
+  static std::optional<StartupIndexPrefetch> started;
+  return started;
+}
+
+// The start's read ahead when it was chosen by the same inputs; given up
+// otherwise. Only the first computation of the run may take it.
+std::shared_ptr<IndexCachePrefetch> takeStartupIndexPrefetch(const IndexPrefetchInputs& inputs) {
+  std::optional<StartupIndexPrefetch> started = std::exchange(startupIndexPrefetch(), std::nullopt);
+  if (!started) return nullptr;
+  if (started->inputs == inputs) return std::move(started->prefetch);
+  started->prefetch->discard();
+  return nullptr;
+}
+
+std::shared_ptr<IndexCachePrefetch> computeIndexPrefetch(Ref& ref) {
+  const IndexPrefetchInputs inputs = indexPrefetchInputs(
+      ref.watch(lumenarDataPathProvider), ref.read(searchDefaultEditionAbbrProvider), ref.read(effectiveUiLocaleProvider));
+  // Without a search tab at the start, a read ahead would hold an index that
+  // no load may come to take.
+  if (ref.read(workspaceFirstTabKindProvider) != WorkspaceTabKind::search) {
+    takeStartupIndexPrefetch({});
+    return std::make_shared<IndexCachePrefetch>();
+  }
+  if (std::shared_ptr<IndexCachePrefetch> started = takeStartupIndexPrefetch(inputs)) return started;
+  return startIndexPrefetch(inputs);
 }
 
 std::shared_ptr<SearchBackend> computeSearchBackend(Ref& ref) {
@@ -95,6 +137,15 @@ SearchIdleCachePrep computeIdleCachePrep(Ref& ref, const int& tabId) {
 }
 
 }  // namespace
+
+std::shared_ptr<IndexCachePrefetch> readSearchIndexAhead(const LumenarDataPath& dataPath, const PrefsStore& settings) {
+  if (startupIndexPrefetch() || workspaceTabKindFromPrefs(settings) != WorkspaceTabKind::search) return nullptr;
+  const AppLocale locale = effectiveUiLocaleFromPreference(uiLocalePreferenceFromPrefs(settings),
+                                                           environmentPlatformLocaleSource()->locales());
+  const IndexPrefetchInputs inputs = indexPrefetchInputs(dataPath, searchDefaultEditionAbbrFromPrefs(settings), locale);
+  startupIndexPrefetch() = StartupIndexPrefetch{inputs, startIndexPrefetch(inputs)};
+  return startupIndexPrefetch()->prefetch;
+}
 
 constinit const ComputedProvider<std::shared_ptr<BackgroundWorker>> searchIndexWorkerProvider =
     makeProvider<std::shared_ptr<BackgroundWorker>>("searchIndexWorkerProvider", [](Ref& ref) {

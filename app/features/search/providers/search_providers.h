@@ -13,10 +13,12 @@
 #include <string>
 
 #include "core/bible_catalog/bible_catalog.h"
+#include "core/paths/lumenar_data_path.h"
 #include "core/search/background_worker.h"
 #include "core/search/cache/index_cache_prefetch.h"
 #include "core/search/search_backend.h"
 #include "core/state/container.h"
+#include "features/settings/repositories/prefs_store.h"
 
 namespace lumenar {
 
@@ -31,6 +33,15 @@ extern const ComputedProvider<std::shared_ptr<BackgroundWorker>> searchIndexWork
 // the first tab's kind are read as they stand at the start; nothing is read
 // ahead when the first tab is not a search tab.
 extern const ComputedProvider<std::shared_ptr<IndexCachePrefetch>> searchIndexPrefetchProvider;
+
+// Starts that read ahead before the program's window exists, from the data
+// root the start-up will take and its settings as the file holds them. The
+// cell's first computation takes it when it comes to the same choice (the
+// same folders, saved default and interface language, and a search tab
+// first), and gives it up otherwise. Called once, on the loop thread; gives
+// the read ahead started, or none when the first tab is not a search tab or
+// one was started already.
+std::shared_ptr<IndexCachePrefetch> readSearchIndexAhead(const LumenarDataPath& dataPath, const PrefsStore& settings);
 
 // A new backend, with a new index service on "<data root>/cache/search-index",
 // once both the catalog and the stored reference profiles have loaded; none

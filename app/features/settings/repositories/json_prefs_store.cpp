@@ -107,35 +107,47 @@ void keepAside(const std::string& file, const std::string& baseName) {
 JsonPrefsStore::JsonPrefsStore(std::string file, Json map, std::string pendingKeepAside)
     : file_(std::move(file)), map_(std::move(map)), pendingKeepAside_(std::move(pendingKeepAside)) {}
 
+namespace {
+
+// The object a settings file holds, or an empty one; `broken` tells whether
+// the file exists but could not be read or holds no JSON object.
+Json decodeSettingsFile(const std::string& file, bool& broken) {
+  broken = false;
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return Json::object();
+  std::string text;
+  broken = !readWhole(file, text);
+  if (broken || isBlank(text)) return Json::object();
+  Json decoded =
+      nestsTooDeep(text) ? Json(Json::value_t::discarded) : Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (decoded.is_object()) return decoded;
+  broken = true;
+  return Json::object();
+}
+
+}  // namespace
+
 std::shared_ptr<JsonPrefsStore> JsonPrefsStore::open(const std::string& file,
                                                      std::chrono::system_clock::time_point now) {
-  Json map = Json::object();
   std::string pendingKeepAside;
-
-  std::error_code ec;
-  if (fs::is_regular_file(file, ec)) {
-    std::string text;
-    bool broken = !readWhole(file, text);
-    if (!broken && !isBlank(text)) {
-      Json decoded = nestsTooDeep(text) ? Json(Json::value_t::discarded)
-                                        : Json::parse(text, nullptr, /*allow_exceptions=*/false);
-      if (decoded.is_object()) {
-        map = std::move(decoded);
-      } else {
-        broken = true;
-      }
-    }
-    if (broken) {
-      pendingKeepAside = keptAsideBaseName(file, now);
-      try {
-        keepAside(file, pendingKeepAside);
-        pendingKeepAside.clear();
-      } catch (const fs::filesystem_error&) {
-        // Tried again before the first write.
-      }
+  bool broken = false;
+  Json map = decodeSettingsFile(file, broken);
+  if (broken) {
+    pendingKeepAside = keptAsideBaseName(file, now);
+    try {
+      keepAside(file, pendingKeepAside);
+      pendingKeepAside.clear();
+    } catch (const fs::filesystem_error&) {
+      // Tried again before the first write.
     }
   }
   return std::shared_ptr<JsonPrefsStore>(new JsonPrefsStore(file, std::move(map), std::move(pendingKeepAside)));
+}
+
+std::shared_ptr<const JsonPrefsStore> JsonPrefsStore::peek(const std::string& file) {
+  bool broken = false;
+  Json map = decodeSettingsFile(file, broken);
+  return std::shared_ptr<const JsonPrefsStore>(new JsonPrefsStore(file, std::move(map), std::string()));
 }
 
 const Json* JsonPrefsStore::find(std::string_view key) const {

@@ -30,6 +30,11 @@ class JsonPrefsStore final : public PrefsStore {
       const std::string& file,
       std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
+  // The values the file holds, read without touching it: a broken file gives
+  // an empty store and stays where it is. For reading ahead before the
+  // start-up opens the store.
+  static std::shared_ptr<const JsonPrefsStore> peek(const std::string& file);
+
   std::optional<std::string> getString(std::string_view key) const override;
   std::optional<bool> getBool(std::string_view key) const override;
   std::optional<std::int64_t> getInt(std::string_view key) const override;
