@@ -154,8 +154,16 @@ wait_results "popover=0" 5
 # scroll sideways, header and rows together. (The query bar keeps the window
 # wider than the narrow layout's 520 pixels: that layout is checked in the
 # widget tests.)
+wide_places=$(last_places)
 xdotool windowsize --sync "$win" 500 800
 wait_results "hscroll=1 hoffset=0 columns=en.kjv,en.web,en.xkjv colw=200 " 10
+# The places are reported apart from the state: under load the newest line
+# can still be the wide layout's. Wait for the narrow one to stand still.
+for ((i = 0; i < 50; i++)); do
+  narrow_places=$(last_places)
+  sleep 0.3
+  [ "$narrow_places" != "$wide_places" ] && [ "$(last_places)" = "$narrow_places" ] && break
+done
 wait_results_pos marker0 5
 wait_results_pos col-en.web 5
 read -r colx _ <<<"$(results_pos col-en.web)"

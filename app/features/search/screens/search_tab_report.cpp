@@ -42,6 +42,11 @@ class SearchTabReporter {
  public:
   SearchTabReporter(SearchTabView& tab, lumenar::Container& container) : tab_(tab), container_(container) {
     lifetime_.afterFramePainted(tab_, [this] { write("first-frame"); });
+    // The index is reported as it becomes ready, not at the next poll: the
+    // start-up benchmark times that line.
+    editionListener_ = container_.listen(
+        searchEffectiveEditionAbbrProvider(tab_.tabId()),
+        [this](const std::optional<std::string>& edition) { followReady(edition); }, ListenOptions::immediately());
     pollForTestReport(lifetime_, kPollMs, [this] { poll(); });
   }
 
@@ -149,18 +154,18 @@ class SearchTabReporter {
     write("index-ready " + edition);
   }
 
+  void followReady(const std::optional<std::string>& edition) {
+    if (!edition || readyReported_.contains(*edition) || listenedEdition_ == edition) return;
+    listenedEdition_ = edition;
+    readyListener_ = container_.listen(
+        searchIndexReadyProvider(*edition),
+        [this, key = *edition](const AsyncValue<bool>& ready) { reportReady(key, ready); },
+        ListenOptions::immediately());
+  }
+
   void poll() {
     pollLayout();
     const std::optional<std::string> edition = container_.read(searchEffectiveEditionAbbrProvider(tab_.tabId()));
-    if (edition && !readyReported_.contains(*edition) && listenedEdition_ != edition) {
-      // Reported as the index becomes ready, not at the next poll: the
-      // start-up benchmark times this line.
-      listenedEdition_ = edition;
-      readyListener_ = container_.listen(
-          searchIndexReadyProvider(*edition),
-          [this, key = *edition](const AsyncValue<bool>& ready) { reportReady(key, ready); },
-          ListenOptions::immediately());
-    }
     const SearchTabState& state = tab_.session().state();
     const TextSearchOptions& options = state.textOptions;
     std::string first;
@@ -188,6 +193,7 @@ class SearchTabReporter {
   lumenar::Container& container_;
   std::set<std::string> readyReported_;
   std::optional<std::string> listenedEdition_;
+  Subscription editionListener_;
   Subscription readyListener_;
   std::string last_;
   std::string lastLayout_;
