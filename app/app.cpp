@@ -16,6 +16,7 @@
 #include "core/paths/lumenar_data_paths.h"
 #include "core/theme/model/app_theme.h"
 #include "core/widgets/colour_wash.h"
+#include "core/widgets/icon_loader_warm_up.h"
 #include "core/widgets/managed_widget.h"
 #include "features/app_shell/providers/platform_clients_provider.h"
 #include "features/app_shell/providers/window_frame_persistence.h"
@@ -219,6 +220,7 @@ void LumenarApp::applyTheme() {
 }
 
 void readAheadBeforeStart() {
+  warmUpIconLoaderAhead();
   const std::optional<std::string> root = existingDesktopDataRootWithEditions(resolveProgramFolder());
   if (!root) return;
   const LumenarDataPath dataPath = LumenarDataPath::fromRoot(*root);

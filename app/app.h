@@ -44,10 +44,11 @@ class LumenarApp : public LayerStack {
   WidgetLifetime lifetime_;
 };
 
-// Starts reading what the start-up will need first (the Bible catalog) on
-// threads of their own, from the data root that the start-up will choose,
-// guessed without creating or changing anything. Called before GTK starts;
-// touches no GTK and no cell. A wrong guess costs only the read.
+// Starts reading what the start-up will need first (the Bible catalog, the
+// first search tab's index cache) on threads of their own, from the data
+// root that the start-up will choose, guessed without creating or changing
+// anything, and warms the icon loader. Called before GTK starts; touches no
+// GTK widget and no cell. A wrong guess costs only the read.
 void readAheadBeforeStart();
 
 class AppStartup {

@@ -188,7 +188,9 @@ TEST(SearchIndexPrefetchCell, TakesTheReadAheadOfTheStartOnlyWhenItChoseTheSame)
     Container container(loop, std::move(overrides));
     const std::shared_ptr<IndexCachePrefetch> prefetch = container.read(searchIndexPrefetchProvider);
     EXPECT_EQ(prefetch == ahead, c.taken) << c.name;
-    if (ahead && !c.taken) EXPECT_FALSE(ahead->take(cache).has_value()) << c.name << ": given up";
+    if (ahead && !c.taken) {
+      EXPECT_FALSE(ahead->take(cache).has_value()) << c.name << ": given up";
+    }
     EXPECT_TRUE(prefetch->take(cache).has_value()) << c.name << ": the cell reads the file one way or the other";
   }
 }
