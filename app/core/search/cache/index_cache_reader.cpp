@@ -15,6 +15,7 @@
 #include <tmmintrin.h>
 #endif
 
+#include "core/base/prefault.h"
 #include "core/base/utf16.h"
 
 namespace lumenar {
@@ -533,6 +534,7 @@ class CacheReader {
     // Every token closes with a ']', so the brackets left in the text bound
     // the token count: one exact reservation, no copies of a growing list.
     content.index.tokens.reserve(countClosingBrackets(p_, end_));
+    prefaultForWriting(content.index.tokens.data(), content.index.tokens.capacity() * sizeof(StoredIndexToken));
     if (readCompactVerses()) return;
     if (peek() != '[') {
       skipValue();

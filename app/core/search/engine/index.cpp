@@ -104,6 +104,8 @@ void fillPostings(EditionIndex::Lexicon& lexicon, const EditionIndex::TokenTable
   }
   starts[wordCount] = total;
   // One spare slot takes the writes of words already posted for the verse.
+  lexicon.postingIds.reserve(std::size_t{total} + 1);
+  prefaultForWriting(lexicon.postingIds.data(), lexicon.postingIds.capacity() * sizeof(std::uint32_t));
   lexicon.postingIds.resize(std::size_t{total} + 1);
   std::uint32_t* ids = lexicon.postingIds.data();
   // Each word's next slot lies anywhere in the list: asking for it a few
