@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -224,9 +225,14 @@ void readAheadBeforeStart() {
   const std::optional<std::string> root = existingDesktopDataRootWithEditions(resolveProgramFolder());
   if (!root) return;
   const LumenarDataPath dataPath = LumenarDataPath::fromRoot(*root);
+  const std::shared_ptr<IndexCachePrefetch> index =
+      readSearchIndexAhead(dataPath, *JsonPrefsStore::peek(dataPath.settingsFile()));
+  // The index read ahead is joined to its edition's texts as soon as the
+  // catalog is read, on the catalog's thread.
+  std::function<void(const BibleCatalog&)> joinIndex;
+  if (index) joinIndex = [index](const BibleCatalog& catalog) { joinSearchIndexAhead(*index, catalog); };
   // The catalog cell names the folder in the same words.
-  readBibleCatalogAhead(LumenarDataPaths::join(dataPath.root, "bibles"));
-  readSearchIndexAhead(dataPath, *JsonPrefsStore::peek(dataPath.settingsFile()));
+  readBibleCatalogAhead(LumenarDataPaths::join(dataPath.root, "bibles"), std::move(joinIndex));
 }
 
 // What an attempt has found before the window is prepared.

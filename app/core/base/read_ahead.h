@@ -40,14 +40,18 @@ class ReadAhead {
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;
 
+  // Given a copy of what was read, on the reading thread once the read is
+  // there for a take: more work that needs it, which holds no take back.
+  using AfterRead = std::function<void(const Read&)>;
+
   // Starts reading on a thread of its own; once only. When no thread can be
   // started, nothing is read ahead.
-  void start(Reader read) {
+  void start(Reader read, AfterRead afterRead = nullptr) {
     const std::lock_guard guard(mutex_);
     if (state_) return;
     auto state = std::make_shared<State>();
     try {
-      std::thread([state, read = std::move(read)] {
+      std::thread([state, read = std::move(read), afterRead = std::move(afterRead)] {
         std::optional<Read> result;
         try {
           result = read();
@@ -55,15 +59,35 @@ class ReadAhead {
           // The load reads for itself.
           result.reset();
         }
-        const std::lock_guard lock(state->mutex);
-        state->result = std::move(result);
-        state->done = true;
-        state->finished.notify_all();
+        std::optional<Read> copy;
+        if (afterRead && result) copy = result;
+        {
+          const std::lock_guard lock(state->mutex);
+          state->result = std::move(result);
+          state->done = true;
+          state->finished.notify_all();
+        }
+        if (!copy) return;
+        try {
+          afterRead(*copy);
+        } catch (...) {
+          // It only saves time too.
+        }
       }).detach();
     } catch (const std::system_error&) {
       return;
     }
     state_ = std::move(state);
+  }
+
+  // What was read, whatever its key: waits for the read to end. None for a
+  // read that gave nothing or no read started. The read is given up.
+  std::optional<Read> takeRead() {
+    const std::shared_ptr<State> state = current(true);
+    if (!state) return std::nullopt;
+    std::unique_lock lock(state->mutex);
+    state->finished.wait(lock, [&] { return state->done; });
+    return std::exchange(state->result, std::nullopt);
   }
 
   // The result when what was read is `key`: waits for the read to end. None

@@ -9,10 +9,16 @@ ReadAhead<BibleCatalog>& startupBibleCatalogReadAhead() {
   return readAhead;
 }
 
-void readBibleCatalogAhead(std::string folder) {
-  startupBibleCatalogReadAhead().start([folder = std::move(folder)] {
-    return std::optional(ReadAhead<BibleCatalog>::Read{folder, BibleCatalog::loadFromBiblesDirectoryNow(folder)});
-  });
+void readBibleCatalogAhead(std::string folder, std::function<void(const BibleCatalog&)> afterRead) {
+  ReadAhead<BibleCatalog>::AfterRead then;
+  if (afterRead) {
+    then = [afterRead = std::move(afterRead)](const ReadAhead<BibleCatalog>::Read& read) { afterRead(read.value); };
+  }
+  startupBibleCatalogReadAhead().start(
+      [folder = std::move(folder)] {
+        return std::optional(ReadAhead<BibleCatalog>::Read{folder, BibleCatalog::loadFromBiblesDirectoryNow(folder)});
+      },
+      std::move(then));
 }
 
 BibleCatalog takeOrLoadBibleCatalog(const std::string& folder) {

@@ -10,6 +10,7 @@
 //   ...
 //   BibleCatalog catalog = takeOrLoadBibleCatalog(folder);   // off the loop
 
+#include <functional>
 #include <string>
 
 #include "core/base/read_ahead.h"
@@ -21,7 +22,9 @@ namespace lumenar {
 ReadAhead<BibleCatalog>& startupBibleCatalogReadAhead();
 
 // Starts reading the catalog of a "bibles" folder on a thread of its own.
-void readBibleCatalogAhead(std::string folder);
+// `afterRead`, when given, then gets a copy of the catalog on that thread,
+// once the catalog is there for the cell's load to take.
+void readBibleCatalogAhead(std::string folder, std::function<void(const BibleCatalog&)> afterRead = nullptr);
 
 // The catalog of `folder`: the read ahead when it read that folder (waiting
 // for it to end), else read now. Either way the read ahead is given up. Off

@@ -68,40 +68,21 @@ struct CacheFileRead {
   std::string path;
 };
 
-std::optional<LoadedIndexCache> readCacheFile(const CacheFileRead& file) {
-  if (file.prefetch) {
-    if (std::optional<ParsedIndexCache> parsed = file.prefetch->take(file.path)) {
-      return acceptIndexCache(std::move(*parsed), file.key, file.version, file.verseCount);
-    }
-  }
-  return tryReadIndexCache(file.key, file.version, file.path, file.verseCount);
-}
-
-// The loaded file joined to the edition's texts: no index when the file
-// could not be used or names other texts; the fingerprint of the texts when
-// it was taken.
-struct HydratedCache {
-  std::optional<EditionIndex> index;
-  std::string fingerprint;
-};
-
-// All of a cache load, on the worker: the texts, borrowed from the edition
-// when its owner is given, are laid out only for a file that could be used.
-HydratedCache loadCache(const CacheFileRead& file, const OrmaxBible& edition,
-                        const std::optional<std::string>& knownFingerprint,
-                        const std::shared_ptr<const void>& editionOwner) {
-  const std::optional<LoadedIndexCache> loaded = readCacheFile(file);
+// All of a cache load, on the worker: the file read (or taken from the read
+// ahead, joined to the edition already when it could be) and joined to the
+// edition's texts, borrowed from it when its owner is given; no index when
+// the file could not be used or names other texts.
+JoinedIndexCache loadCache(const CacheFileRead& file, const OrmaxBible& edition,
+                           const std::optional<std::string>& knownFingerprint,
+                           const std::shared_ptr<const void>& editionOwner) {
+  IndexCachePrefetch::Taken taken;
+  if (file.prefetch) taken = file.prefetch->takeFor(file.path, &edition);
+  if (taken.joined) return std::move(*taken.joined);
+  const std::optional<LoadedIndexCache> loaded =
+      taken.parsed ? acceptIndexCache(std::move(*taken.parsed), file.key, file.version, file.verseCount)
+                   : tryReadIndexCache(file.key, file.version, file.path, file.verseCount);
   if (!loaded) return {};
-  HydratedCache hydrated;
-  VerseTextBlock texts;
-  if (knownFingerprint) {
-    hydrated.fingerprint = *knownFingerprint;
-    texts = verseTextBlockOf(edition, nullptr, editionOwner);
-  } else {
-    texts = verseTextBlockOf(edition, &hydrated.fingerprint, editionOwner);
-  }
-  hydrated.index = hydrateLoadedIndex(*loaded, std::move(texts), hydrated.fingerprint);
-  return hydrated;
+  return joinIndexCache(*loaded, edition, knownFingerprint, editionOwner);
 }
 
 }  // namespace
@@ -230,11 +211,11 @@ Task<EditionIndex> LumenarService::loadOrBuild(const OrmaxBible& edition, std::s
                        static_cast<std::int64_t>(edition.allVerses().size()), path};
     std::optional<std::string> fingerprint;
     if (const auto known = fingerprints_.find(&edition); known != fingerprints_.end()) fingerprint = known->second;
-    std::function<HydratedCache()> load = [file = std::move(file), fingerprint, &edition,
-                                           owner = std::move(editionOwner)] {
+    std::function<JoinedIndexCache()> load = [file = std::move(file), fingerprint, &edition,
+                                              owner = std::move(editionOwner)] {
       return loadCache(file, edition, fingerprint, owner);
     };
-    HydratedCache hydrated = co_await chainedJob<HydratedCache>(std::move(load));
+    JoinedIndexCache hydrated = co_await chainedJob<JoinedIndexCache>(std::move(load));
     if (!hydrated.fingerprint.empty()) fingerprints_.try_emplace(&edition, hydrated.fingerprint);
     if (hydrated.index) {
       maybeStoreReady(key, *hydrated.index);

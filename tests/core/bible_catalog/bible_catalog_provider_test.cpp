@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 
 #include "core/bible_catalog/bible_catalog_read_ahead.h"
 #include "core/ormax/ormax_test_support.h"
@@ -93,6 +97,32 @@ TEST(BibleCatalogProviderTest, TheFirstLoadTakesTheCatalogReadAheadForItsFolderO
     EXPECT_EQ(editionIdsOf(container.read(bibleCatalogProvider)), std::vector<std::string>{"NEW"})
         << "the read ahead serves one load";
   }
+}
+
+// The search index read ahead joins its texts with the catalog read ahead:
+// that work gets a copy of the catalog, and the cell still takes the read.
+TEST(BibleCatalogProviderTest, WorkAfterTheReadAheadGetsACopyAndTheCellStillTakesTheRead) {
+  TempFolder dir;
+  writeEdition(dir / "one", "ONE");
+  std::mutex mutex;
+  std::condition_variable given;
+  std::optional<std::vector<std::string>> seen;
+  readBibleCatalogAhead(LumenarDataPaths::join(dir.path("one"), "bibles"), [&](const BibleCatalog& catalog) {
+    const std::lock_guard lock(mutex);
+    seen = catalog.editionIds();
+    given.notify_all();
+  });
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(given.wait_for(lock, std::chrono::seconds(10), [&] { return seen.has_value(); }));
+  }
+  EXPECT_EQ(*seen, std::vector<std::string>{"ONE"});
+  fs::remove(dir / "one/bibles/bible.ONE.ormax");
+  ManualEventLoop loop;
+  Container container(loop, {overrideWith(lumenarDataPathProvider, LumenarDataPath::fromRoot(dir.path("one")))});
+  (void)container.read(bibleCatalogProvider);
+  loop.drain();
+  EXPECT_EQ(editionIdsOf(container.read(bibleCatalogProvider)), std::vector<std::string>{"ONE"}) << "the read ahead";
 }
 
 TEST(BibleCatalogProviderTest, MissingDataRootIsTheCellsError) {

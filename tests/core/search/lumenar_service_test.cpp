@@ -131,6 +131,33 @@ TEST_F(LumenarServiceTest, TheFirstLoadTakesTheCacheReadAheadAndStillChecksIt) {
   }
 }
 
+// A read ahead joined to the edition's texts before the load: the load's
+// index is that one, ready as it comes; joined to another copy of the
+// edition, the load reads the file as usual.
+TEST_F(LumenarServiceTest, TheFirstLoadTakesAReadAheadJoinedToItsEdition) {
+  const OrmaxBible bible = smallBible("K", "1", kBody);
+  const OrmaxBible copy = smallBible("K", "1", kBody);
+  for (const OrmaxBible* joinedTo : {&bible, &copy}) {
+    SCOPED_TRACE(joinedTo == &bible ? "joined to the edition" : "joined to another copy");
+    writeCache(bible);
+    auto prefetch = std::make_shared<IndexCachePrefetch>();
+    prefetch->start([file = cacheFile("K")] { return std::optional<std::string>(file); });
+    prefetch->join([joinedTo](const std::string&) {
+      return std::optional<IndexCachePrefetch::Edition>(IndexCachePrefetch::Edition{joinedTo, nullptr});
+    });
+    // A load that reads the file finds it unusable and rebuilds the index.
+    folder_.write("cache/search-index/K.v8.json", "not an index");
+    auto service = newService();
+    service->usePrefetch(prefetch);
+    Outcome<EditionIndex> index(service->ensureIndex(bible));
+    worker_->settle();
+    ASSERT_TRUE(index.settled() && !index.failed()) << index.error();
+    EXPECT_EQ(index.value().search(u"loved", kOptions).size(), 1u);
+    EXPECT_EQ(index.value().verseText(2), u"For God so loved the world.");
+    EXPECT_EQ(service->takeRebuiltFromStaleCache("K"), joinedTo != &bible);
+  }
+}
+
 TEST_F(LumenarServiceTest, AReadAheadOfAnotherFileIsGivenUpAndTheFileReadAsUsual) {
   const OrmaxBible kept = smallBible("K", "1", kBody);
   const OrmaxBible other = smallBible("L", "1", kBody);

@@ -318,4 +318,19 @@ std::optional<EditionIndex> hydrateLoadedIndex(const LoadedIndexCache& loaded, V
   return loaded.index.withVerseTexts(std::move(texts));
 }
 
+JoinedIndexCache joinIndexCache(const LoadedIndexCache& loaded, const OrmaxBible& edition,
+                                const std::optional<std::string>& knownFingerprint,
+                                std::shared_ptr<const void> textOwner) {
+  JoinedIndexCache joined;
+  VerseTextBlock texts;
+  if (knownFingerprint) {
+    joined.fingerprint = *knownFingerprint;
+    texts = verseTextBlockOf(edition, nullptr, std::move(textOwner));
+  } else {
+    texts = verseTextBlockOf(edition, &joined.fingerprint, std::move(textOwner));
+  }
+  joined.index = hydrateLoadedIndex(loaded, std::move(texts), joined.fingerprint);
+  return joined;
+}
+
 }  // namespace lumenar

@@ -104,4 +104,18 @@ VerseTextBlock verseTextBlockOf(const OrmaxBible& edition, std::string* fingerpr
 std::optional<EditionIndex> hydrateLoadedIndex(const LoadedIndexCache& loaded, VerseTextBlock texts,
                                                std::string_view textFingerprint);
 
+// A loaded file joined to its edition's texts, as a cache load does: the
+// index ready for searching, none when the file names other texts; and the
+// texts' fingerprint, worked out on the way unless it was known.
+struct JoinedIndexCache {
+  std::optional<EditionIndex> index;
+  std::string fingerprint;
+};
+
+// The texts are borrowed from the edition when `textOwner` keeps it alive,
+// copied otherwise (see verseTextBlockOf).
+JoinedIndexCache joinIndexCache(const LoadedIndexCache& loaded, const OrmaxBible& edition,
+                                const std::optional<std::string>& knownFingerprint,
+                                std::shared_ptr<const void> textOwner);
+
 }  // namespace lumenar

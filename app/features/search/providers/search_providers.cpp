@@ -147,6 +147,15 @@ std::shared_ptr<IndexCachePrefetch> readSearchIndexAhead(const LumenarDataPath& 
   return startupIndexPrefetch()->prefetch;
 }
 
+void joinSearchIndexAhead(IndexCachePrefetch& prefetch, const BibleCatalog& catalog) {
+  auto owner = std::make_shared<const BibleCatalog>(catalog);
+  prefetch.join([owner](const std::string& editionKey) -> std::optional<IndexCachePrefetch::Edition> {
+    const OrmaxBible* bible = owner->byAbbr(editionKey);
+    if (!bible) return std::nullopt;
+    return IndexCachePrefetch::Edition{bible, owner};
+  });
+}
+
 constinit const ComputedProvider<std::shared_ptr<BackgroundWorker>> searchIndexWorkerProvider =
     makeProvider<std::shared_ptr<BackgroundWorker>>("searchIndexWorkerProvider", [](Ref& ref) {
       return std::shared_ptr<BackgroundWorker>(std::make_shared<ThreadBackgroundWorker>(ref.loop()));

@@ -43,6 +43,11 @@ extern const ComputedProvider<std::shared_ptr<IndexCachePrefetch>> searchIndexPr
 // one was started already.
 std::shared_ptr<IndexCachePrefetch> readSearchIndexAhead(const LumenarDataPath& dataPath, const PrefsStore& settings);
 
+// Joins that read ahead to its edition's texts in the catalog read ahead, on
+// the calling thread (the catalog's, as soon as the catalog is read), so
+// that the first index load finds it ready. Any thread.
+void joinSearchIndexAhead(IndexCachePrefetch& prefetch, const BibleCatalog& catalog);
+
 // A new backend, with a new index service on "<data root>/cache/search-index",
 // once both the catalog and the stored reference profiles have loaded; none
 // while either loads or after either failed. A change of the catalog, the

@@ -75,5 +75,74 @@ TEST_F(IndexCachePrefetchTest, FilesThatDoNotParseAndGivenUpReadsServeNothing) {
   EXPECT_FALSE(never.take(good()));
 }
 
+// An edition finder over the given editions, by key.
+IndexCachePrefetch::EditionFinder finderOf(std::vector<const OrmaxBible*> editions) {
+  return [editions](const std::string& key) -> std::optional<IndexCachePrefetch::Edition> {
+    for (const OrmaxBible* edition : editions) {
+      if (edition->meta().editionKey() == key) return IndexCachePrefetch::Edition{edition, nullptr};
+    }
+    return std::nullopt;
+  };
+}
+
+// Joined ahead to its edition's texts, the read serves that very edition's
+// load with its index ready; every other load gets no joined index, and
+// the file as read only when the read could not be joined at all.
+TEST_F(IndexCachePrefetchTest, AReadJoinedToItsEditionServesThatEditionsLoad) {
+  const OrmaxBible bible = smallBible("K", "1", kBody);
+  const OrmaxBible copy = smallBible("K", "1", kBody);
+  const OrmaxBible newer = smallBible("K", "2", kBody);
+  struct Case {
+    const char* name;
+    std::vector<const OrmaxBible*> found;
+    const OrmaxBible* load;
+    bool joined;
+    bool parsed;
+  };
+  const std::vector<Case> cases = {
+      {"the edition it was joined to", {&bible}, &bible, true, false},
+      {"another copy of the edition", {&bible}, &copy, false, false},
+      {"a load without an edition", {&bible}, nullptr, false, false},
+      {"no edition of its key", {}, &bible, false, true},
+      {"an edition the file does not fit", {&newer}, &newer, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IndexCachePrefetch prefetch;
+    prefetch.start([file = good()] { return std::optional<std::string>(file); });
+    prefetch.join(finderOf(c.found));
+    IndexCachePrefetch::Taken taken = prefetch.takeFor(good(), c.load);
+    ASSERT_EQ(taken.joined.has_value(), c.joined);
+    EXPECT_EQ(taken.parsed.has_value(), c.parsed);
+    if (taken.joined) {
+      ASSERT_TRUE(taken.joined->index);
+      EXPECT_EQ(taken.joined->fingerprint, verseTextFingerprint(bible));
+      EXPECT_EQ(taken.joined->index->search(u"loved", TextSearchOptions{}).size(), 1u);
+      EXPECT_EQ(taken.joined->index->verseText(1), u"For God so loved the world.");
+    }
+    EXPECT_FALSE(prefetch.takeFor(good(), c.load).joined) << "a read serves one load";
+  }
+}
+
+TEST_F(IndexCachePrefetchTest, NoJoinAfterTheReadIsTakenOrGivenUp) {
+  const OrmaxBible bible = smallBible("K", "1", kBody);
+  IndexCachePrefetch taken;
+  taken.start([file = good()] { return std::optional<std::string>(file); });
+  EXPECT_TRUE(taken.take(good()));
+  taken.join(finderOf({&bible}));
+  EXPECT_FALSE(taken.takeFor(good(), &bible).joined);
+
+  IndexCachePrefetch discarded;
+  discarded.start([file = good()] { return std::optional<std::string>(file); });
+  discarded.discard();
+  discarded.join(finderOf({&bible}));
+  const IndexCachePrefetch::Taken none = discarded.takeFor(good(), &bible);
+  EXPECT_FALSE(none.joined || none.parsed);
+
+  IndexCachePrefetch never;
+  never.join(finderOf({&bible}));
+  EXPECT_FALSE(never.takeFor(good(), &bible).joined);
+}
+
 }  // namespace
 }  // namespace lumenar
