@@ -62,9 +62,6 @@ void checkCacheFreshness(CacheFreshnessCheck& check) {
 // What a cache load needs to read its file: plain data for the worker.
 struct CacheFileRead {
   std::shared_ptr<IndexCachePrefetch> prefetch;
-  std::string key;
-  std::string version;
-  std::int64_t verseCount = 0;
   std::string path;
 };
 
@@ -78,11 +75,9 @@ JoinedIndexCache loadCache(const CacheFileRead& file, const OrmaxBible& edition,
   IndexCachePrefetch::Taken taken;
   if (file.prefetch) taken = file.prefetch->takeFor(file.path, &edition);
   if (taken.joined) return std::move(*taken.joined);
-  const std::optional<LoadedIndexCache> loaded =
-      taken.parsed ? acceptIndexCache(std::move(*taken.parsed), file.key, file.version, file.verseCount)
-                   : tryReadIndexCache(file.key, file.version, file.path, file.verseCount);
-  if (!loaded) return {};
-  return joinIndexCache(*loaded, edition, knownFingerprint, editionOwner);
+  std::optional<ParsedIndexCache> parsed = taken.parsed ? std::move(taken.parsed) : readIndexCacheFile(file.path);
+  if (!parsed) return {};
+  return joinParsedIndexCache(std::move(*parsed), edition, knownFingerprint, editionOwner);
 }
 
 }  // namespace
@@ -207,8 +202,7 @@ Task<EditionIndex> LumenarService::loadOrBuild(const OrmaxBible& edition, std::s
   const bool cached = std::filesystem::exists(path, error);
   if (!cached && prefetch) prefetch->discard();
   if (cached) {
-    CacheFileRead file{std::move(prefetch), key, edition.meta().version,
-                       static_cast<std::int64_t>(edition.allVerses().size()), path};
+    CacheFileRead file{std::move(prefetch), path};
     std::optional<std::string> fingerprint;
     if (const auto known = fingerprints_.find(&edition); known != fingerprints_.end()) fingerprint = known->second;
     std::function<JoinedIndexCache()> load = [file = std::move(file), fingerprint, &edition,

@@ -333,4 +333,14 @@ JoinedIndexCache joinIndexCache(const LoadedIndexCache& loaded, const OrmaxBible
   return joined;
 }
 
+JoinedIndexCache joinParsedIndexCache(ParsedIndexCache parsed, const OrmaxBible& edition,
+                                      const std::optional<std::string>& knownFingerprint,
+                                      std::shared_ptr<const void> textOwner) {
+  const std::optional<LoadedIndexCache> loaded =
+      acceptIndexCache(std::move(parsed), edition.meta().editionKey(), edition.meta().version,
+                       static_cast<std::int64_t>(edition.allVerses().size()));
+  if (!loaded) return {};
+  return joinIndexCache(*loaded, edition, knownFingerprint, std::move(textOwner));
+}
+
 }  // namespace lumenar

@@ -118,4 +118,11 @@ JoinedIndexCache joinIndexCache(const LoadedIndexCache& loaded, const OrmaxBible
                                 const std::optional<std::string>& knownFingerprint,
                                 std::shared_ptr<const void> textOwner);
 
+// acceptIndexCache against the edition's key, version and verse count, then
+// joinIndexCache: all of a load once its file is read. No index when the
+// file does not fit the edition.
+JoinedIndexCache joinParsedIndexCache(ParsedIndexCache parsed, const OrmaxBible& edition,
+                                      const std::optional<std::string>& knownFingerprint,
+                                      std::shared_ptr<const void> textOwner);
+
 }  // namespace lumenar

@@ -28,15 +28,9 @@ void IndexCachePrefetch::join(const EditionFinder& findEdition) {
     const std::optional<std::string> key = read ? read->value.header.bibleAbbr : std::nullopt;
     const std::optional<Edition> edition = key ? findEdition(*key) : std::nullopt;
     if (edition && edition->bible) {
-      const OrmaxBible& bible = *edition->bible;
-      std::optional<LoadedIndexCache> loaded = acceptIndexCache(
-          std::move(read->value), *key, bible.meta().version,
-          static_cast<std::int64_t>(bible.allVerses().size()));
+      JoinedIndexCache index = joinParsedIndexCache(std::move(read->value), *edition->bible, std::nullopt, edition->owner);
       // A file that does not fit its edition fails the load's own check too.
-      if (loaded) {
-        JoinedIndexCache index = joinIndexCache(*loaded, bible, std::nullopt, edition->owner);
-        if (index.index) joined = JoinedRead{read->key, &bible, std::move(index)};
-      }
+      if (index.index) joined = JoinedRead{read->key, edition->bible, std::move(index)};
       read.reset();
     }
   } catch (...) {

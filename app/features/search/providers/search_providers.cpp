@@ -68,9 +68,10 @@ std::optional<StartupIndexPrefetch>& startupIndexPrefetch() {
   return started;
 }
 
-// The start's read ahead when it was chosen by the same inputs; given up
-// otherwise. Only the first computation of the run may take it.
-std::shared_ptr<IndexCachePrefetch> takeStartupIndexPrefetch(const IndexPrefetchInputs& inputs) {
+// The start's read ahead when it was chosen by the same inputs (none to give
+// it up whatever it was); given up otherwise. Only the first computation of
+// the run may take it.
+std::shared_ptr<IndexCachePrefetch> takeStartupIndexPrefetch(const std::optional<IndexPrefetchInputs>& inputs) {
   std::optional<StartupIndexPrefetch> started = std::exchange(startupIndexPrefetch(), std::nullopt);
   if (!started) return nullptr;
   if (started->inputs == inputs) return std::move(started->prefetch);
@@ -84,7 +85,7 @@ std::shared_ptr<IndexCachePrefetch> computeIndexPrefetch(Ref& ref) {
   // Without a search tab at the start, a read ahead would hold an index that
   // no load may come to take.
   if (ref.read(workspaceFirstTabKindProvider) != WorkspaceTabKind::search) {
-    takeStartupIndexPrefetch({});
+    takeStartupIndexPrefetch(std::nullopt);
     return std::make_shared<IndexCachePrefetch>();
   }
   if (std::shared_ptr<IndexCachePrefetch> started = takeStartupIndexPrefetch(inputs)) return started;
