@@ -107,7 +107,10 @@ void DesktopWorkspaceScreen::syncTabs(const WorkspaceTabsState& tabs) {
   for (const WorkspaceTab& tab : tabs.tabsById) {
     if (bodies_.count(tab.id)) continue;
     Gtk::Widget* body = makeBody(tab);
-    body->show();
+    // Shown whole, as the router shows the first page: a body made later
+    // (from the picker, a key, the palette) must not depend on showing its
+    // own children, or it stays a blank page.
+    body->show_all();
     tabArea_->add(*body, bodyName(tab));
     bodies_[tab.id] = Body{tab.kind, body};
   }
