@@ -1,12 +1,15 @@
 // The first-run tour over the workspace: it shows on a fresh start and not
-// after it was closed, its coach marks point at the named controls and move
-// the tour on, a failed write of its seen flag still ends it (with a toast),
+// after it was closed, its coach marks point at the named controls (the
+// card's tail drawn up to them) and move the tour on, a failed write of its seen flag still ends it (with a toast),
 // and a dialog over the workspace at start delays it instead of losing it.
 
 #include <gtkmm/button.h>
 
 #include <filesystem>
 
+#include "core/theme/app_theme_stylesheet.h"
+#include "core/theme/model/app_theme.h"
+#include "core/widgets/theme_color_scheme.h"
 #include "features/app_shell/widgets/tour_coach_mark_layer.h"
 #include "widgets/assist_covering_dialog.h"
 #include "widgets/assist_fixture.h"
@@ -38,7 +41,28 @@ class TourCoachMarksTest : public AssistWidgetTest {
     EXPECT_EQ(layer().card().get_allocated_width(), static_cast<int>(want.width));
     EXPECT_LT(layer().card().get_allocated_height(), layer().get_allocated_height() / 2) << "the card is its own height";
   }
+  TourRect cardRect() {
+    int x = 0;
+    int y = 0;
+    layer().card().translate_coordinates(layer(), 0, 0, x, y);
+    return {double(x), double(y), double(layer().card().get_allocated_width()),
+            double(layer().card().get_allocated_height())};
+  }
+  testing::Rgb drawn(double x, double y) { return testing::pixelOf(layer(), int(x), int(y)); }
+  testing::Rgb cardFill() {
+    const Color fill = tourCardFill(themeColorSchemeOf(layer()));
+    return {fill.red(), fill.green(), fill.blue()};
+  }
 };
+
+double contrast(const testing::Rgb& a, const testing::Rgb& b) {
+  auto luminance = [](const testing::Rgb& c) {
+    return Color(0xFF000000u | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | std::uint32_t(c.b))
+               .relativeLuminance() +
+           0.05;
+  };
+  return std::max(luminance(a), luminance(b)) / std::min(luminance(a), luminance(b));
+}
 
 TEST_F(TourCoachMarksTest, AFreshStartShowsTheTourAndClosingItKeepsItAway) {
   showWorkspace("");
@@ -109,6 +133,53 @@ TEST_F(TourCoachMarksTest, TheStepsFollowTheirControls) {
   EXPECT_EQ(container_->read(workspaceTabsProvider).tabOrder.size(), tabs) << "the tour's pending tab is closed";
 }
 
+// Read from the drawn pixels, in both appearances: the tail is in the card's
+// own fill all the way to the spotlight's edge, 16 pixels from the card in
+// the menu step and 44 in the new-tab step, and stands out from the dimmed
+// window beside it.
+TEST_F(TourCoachMarksTest, TheTailReachesTheControlInLightAndDark) {
+  for (Brightness brightness : {Brightness::light, Brightness::dark}) {
+    const std::string appearance = brightness == Brightness::dark ? "dark" : "light";
+    AppThemeStylesheet stylesheet;
+    stylesheet.apply(AppTheme::themeData(ThemeSpec{}, brightness));
+    showWorkspace("{}");  // never seen, in each appearance
+    ASSERT_TRUE(settleUntil([&] { return tourShown(); }));
+
+    ASSERT_TRUE(settleUntil([&] { return layer().targetRect().has_value(); }));
+    settle();
+    TourRect spot = layer().targetRect()->grown(6);
+    TourTail tail = tourBubbleTail(cardRect(), spot);
+    ASSERT_GE(cardRect().y, spot.bottom()) << "the card stands below the menu button";
+    EXPECT_TRUE(testing::near(drawn(tail.tip.x, spot.bottom() + 2), cardFill(), 3))
+        << appearance << ": " << testing::describe(drawn(tail.tip.x, spot.bottom() + 2)) << " just below the spotlight";
+
+    click("tour-next");
+    Gtk::Widget& newTab = testing::find(*workspace_, "newTabButton");
+    ASSERT_TRUE(settleUntil([&] {
+      int bx = 0;
+      int by = 0;
+      newTab.translate_coordinates(layer(), 0, 0, bx, by);
+      return layer().targetRect() && layer().targetRect()->x == bx;
+    }));
+    settle();
+    spot = layer().targetRect()->grown(6);
+    const TourRect card = cardRect();
+    tail = tourBubbleTail(card, spot);
+    ASSERT_EQ(card.y - spot.bottom(), 44);
+    // From where the thin tip covers whole pixels.
+    for (double down : {6.0, 16.0}) {
+      EXPECT_TRUE(testing::near(drawn(tail.tip.x, spot.bottom() + down), cardFill(), 3))
+          << appearance << ": " << testing::describe(drawn(tail.tip.x, spot.bottom() + down)) << " " << down
+          << " below the spotlight";
+    }
+    // Beside the tail, past the hole's soft edge and above the arrow.
+    const testing::Rgb beside = drawn(tail.tip.x + 24, spot.bottom() + 16);
+    EXPECT_GE(contrast(drawn(tail.tip.x, spot.bottom() + 16), beside), 1.4)
+        << appearance << ": the tail against " << testing::describe(beside);
+    click("tour-close");
+  }
+}
+
 TEST_F(TourCoachMarksTest, AFailedSeenWriteStillEndsTheTourWithAToast) {
   showWorkspace("");
   ASSERT_TRUE(settleUntil([&] { return tourShown(); }));
@@ -133,27 +204,6 @@ TEST_F(TourCoachMarksTest, ADialogOverTheWorkspaceAtStartDelaysTheTour) {
   ASSERT_TRUE(testing::closeTopDialog(*stack_));
   ASSERT_TRUE(settleUntil([&] { return tourShown(); })) << "the tour starts once the workspace is on top";
   EXPECT_EQ(cardTitle(), "This is the main menu");
-}
-
-TEST(TourCardPlacementTest, BelowAboveAndInsideTheWindow) {
-  struct Case {
-    const char* name;
-    double width, height;
-    TourRect spot;
-    double gap;
-    TourRect card;
-  };
-  const Case cases[] = {
-      {"below, centred on the control", 1280, 720, {600, 40, 80, 40}, 16, {460, 96, 360, 0}},
-      {"above when a card would not fit below", 1280, 720, {600, 600, 80, 40}, 16, {460, 424, 360, 0}},
-      {"kept off the left edge", 1280, 720, {0, 0, 40, 40}, 16, {16, 56, 360, 0}},
-      {"kept off the right edge", 1280, 720, {1240, 0, 40, 40}, 44, {904, 84, 360, 0}},
-      {"narrow window", 300, 720, {100, 0, 40, 40}, 16, {16, 56, 280, 0}},
-      {"window too low for the card", 800, 150, {100, 0, 40, 40}, 16, {16, 16, 360, 0}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(tourCardPlacement(c.width, c.height, c.spot, c.gap), c.card) << c.name;
-  }
 }
 
 }  // namespace

@@ -17,8 +17,6 @@ namespace lumenar {
 
 namespace {
 
-constexpr double kAssumedCardHeight = 160;
-constexpr double kWindowMargin = 16;
 constexpr double kSpotlightPadding = 6;
 constexpr double kHoleRadius = 8;
 constexpr double kBackdropOpacity = 0.55;
@@ -33,22 +31,6 @@ constexpr const char* kCss = R"css(
 .lumenar-tour-title { font-weight: 600; font-size: 15px; color: @lumenar_on_surface; }
 .lumenar-tour-body { color: @lumenar_on_surface; }
 )css";
-
-bool namedLike(Gtk::Widget& widget, const std::string& name) { return widget.get_name() == name; }
-
-// The shown widget of that name below root, internal children included; the
-// layer itself is never searched.
-Gtk::Widget* findShown(Gtk::Widget& root, const std::string& name, const Gtk::Widget& skip) {
-  if (&root == &skip || !root.get_visible()) return nullptr;
-  if (namedLike(root, name)) return &root;
-  auto* container = dynamic_cast<Gtk::Container*>(&root);
-  if (!container) return nullptr;
-  Gtk::Widget* found = nullptr;
-  container->forall([&](Gtk::Widget& child) {
-    if (!found) found = findShown(child, name, skip);
-  });
-  return found;
-}
 
 // The window's own caption buttons (minimise, maximise, close) below root.
 void collectCaptionButtons(Gtk::Widget& root, const Gtk::Widget& skip, std::vector<Gtk::Widget*>& out) {
@@ -69,15 +51,16 @@ void fillRounded(const Cairo::RefPtr<Cairo::Context>& cr, const TourRect& r, dou
 
 }  // namespace
 
-TourRect tourCardPlacement(double windowWidth, double windowHeight, const TourRect& spotlight, double gap) {
-  const double width = std::clamp(windowWidth - 48, 280.0, 360.0);
-  double top = spotlight.bottom() + gap;
-  if (top + kAssumedCardHeight > windowHeight - kWindowMargin) top = spotlight.y - kAssumedCardHeight - gap;
-  // A window too small for the card keeps it at the top margin.
-  top = std::max(kWindowMargin, std::min(top, windowHeight - kAssumedCardHeight - kWindowMargin));
-  const double left =
-      std::max(kWindowMargin, std::min(spotlight.centreX() - width / 2, windowWidth - width - kWindowMargin));
-  return {left, top, width, 0};
+Gtk::Widget* findTourTarget(Gtk::Widget& root, const std::string& name, const Gtk::Widget* skip) {
+  if (&root == skip || !root.get_visible()) return nullptr;
+  if (root.get_name() == name) return &root;
+  auto* container = dynamic_cast<Gtk::Container*>(&root);
+  if (!container) return nullptr;
+  Gtk::Widget* found = nullptr;
+  container->forall([&](Gtk::Widget& child) {
+    if (!found) found = findTourTarget(child, name, skip);
+  });
+  return found;
 }
 
 TourCoachMarkLayer::TourCoachMarkLayer(lumenar::Container& container)
@@ -192,7 +175,7 @@ void TourCoachMarkLayer::track() {
   if (Gtk::Widget* top = get_toplevel(); top && get_mapped()) {
     const WorkspaceTourTargets targets = container_.read(workspaceTourTargetsProvider);
     const std::string name(targets.nameOf(workspaceTourTargetForStep(state_.step)));
-    if (Gtk::Widget* target = findShown(*top, name, *this)) found = rectOf(*target);
+    if (Gtk::Widget* target = findTourTarget(*top, name, this)) found = rectOf(*target);
   }
   if (found != target_) {
     target_ = found;
@@ -315,40 +298,33 @@ void TourCoachMarkLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     setCairoSource(cr, scheme.shadow, 0.04);
     fillRounded(cr, TourRect{card.x - i, card.y - i + 4, card.width + 2 * i, card.height + 2 * i}, kCardRadius + i);
   }
-  setCairoSource(cr, scheme.surface);
+  const Color fill = tourCardFill(scheme);
+  setCairoSource(cr, fill);
   fillRounded(cr, card, kCardRadius);
 
   if (spot) {
-    // The tail from the card to the control.
-    const bool below = card.y >= spot->centreY();
-    const double x = std::clamp(spot->centreX(), card.x + 20, std::max(card.x + 20, card.right() - 20));
-    const double baseY = below ? card.y + 1 : card.bottom() - 1;
-    const double tipY = below ? spot->bottom() : spot->y;
-    // A long way to the control (the newTab step's gap) keeps a short tail:
-    // the arrow covers the rest.
-    const double reach = std::clamp(tipY - baseY, -14.0, 14.0);
-    cr->move_to(x - 10, baseY);
-    cr->line_to(x, baseY + reach);
-    cr->line_to(x + 10, baseY);
+    // The tail, in the card's own fill, from the card to the control.
+    const TourTail tail = tourBubbleTail(card, *spot);
+    cr->move_to(tail.baseStart.x, tail.baseStart.y);
+    cr->line_to(tail.tip.x, tail.tip.y);
+    cr->line_to(tail.baseEnd.x, tail.baseEnd.y);
     cr->close_path();
-    setCairoSource(cr, scheme.surface);
+    setCairoSource(cr, fill);
     cr->fill();
 
     if (newTabCues) {
       // The arrow nudging from the card towards the button.
-      const double t = progress(kArrowPeriodMs);
-      const double nudge = 8 * std::sin(t * M_PI);
-      const double ax = std::clamp(spot->centreX(), card.x + 16, std::max(card.x + 16, card.right() - 16));
-      const double top = below ? card.y - 24 - nudge : card.bottom() + 2 + nudge;
-      const double tip = below ? top : top + 22;
-      const double tail = below ? top + 22 : top;
+      const TourArrow arrow = tourNudgeArrow(card, *spot, progress(kArrowPeriodMs));
+      const double ax = arrow.box.centreX();
+      const double tip = arrow.pointsUp ? arrow.box.y : arrow.box.bottom();
+      const double end = arrow.pointsUp ? arrow.box.bottom() : arrow.box.y;
       setCairoSource(cr, scheme.primary);
       cr->set_line_width(3);
       cr->set_line_cap(Cairo::LINE_CAP_ROUND);
-      cr->move_to(ax, tail);
+      cr->move_to(ax, end);
       cr->line_to(ax, tip);
       cr->stroke();
-      const double head = below ? 8 : -8;
+      const double head = arrow.pointsUp ? 8 : -8;
       cr->move_to(ax - 7, tip + head);
       cr->line_to(ax, tip);
       cr->line_to(ax + 7, tip + head);

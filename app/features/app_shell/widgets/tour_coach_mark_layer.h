@@ -21,34 +21,20 @@
 #include <gtkmm/overlay.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/state/container.h"
 #include "core/widgets/widget_lifetime.h"
+#include "features/app_shell/models/tour_coach_mark_geometry.h"
 #include "features/app_shell/providers/workspace_tour_provider.h"
 
 namespace lumenar {
 
-struct TourRect {
-  double x = 0;
-  double y = 0;
-  double width = 0;
-  double height = 0;
-
-  double right() const { return x + width; }
-  double bottom() const { return y + height; }
-  double centreX() const { return x + width / 2; }
-  double centreY() const { return y + height / 2; }
-  TourRect grown(double by) const { return {x - by, y - by, width + 2 * by, height + 2 * by}; }
-
-  bool operator==(const TourRect&) const = default;
-};
-
-// Where the card goes beside the spotlight in a window of width x height:
-// below it, or above when a card taken as 160 high would not fit below,
-// kept 16 pixels inside the window, 280 to 360 wide. The height is the
-// card's own (0 here).
-TourRect tourCardPlacement(double windowWidth, double windowHeight, const TourRect& spotlight, double gap);
+// The shown widget of that name at or below root, internal children
+// included; skip and what lies below it are never searched. None when no
+// such widget is shown.
+Gtk::Widget* findTourTarget(Gtk::Widget& root, const std::string& name, const Gtk::Widget* skip = nullptr);
 
 class TourCoachMarkLayer : public Gtk::Overlay {
  public:
