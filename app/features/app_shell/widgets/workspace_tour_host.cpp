@@ -8,6 +8,7 @@
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/kit_style.h"
 #include "core/widgets/layer_stack.h"
+#include "core/widgets/scroll_into_view.h"
 #include "features/app_shell/providers/workspace_layers_provider.h"
 #include "features/app_shell/widgets/desktop_assist_host.h"
 #include "features/app_shell/widgets/tour_coach_mark_layer.h"
@@ -18,6 +19,10 @@ namespace lumenar {
 namespace {
 
 constexpr unsigned kToastMs = 6000;
+// The start-up setting is scrolled to a third of the way down the settings
+// page, the card beside it.
+constexpr double kStartupSettingAlignment = 0.3;
+constexpr unsigned kStartupSettingScrollMs = 200;
 
 constexpr const char* kCss = R"css(
 .lumenar-tour-toast {
@@ -108,6 +113,19 @@ void WorkspaceTourHost::openStartupSettings() {
   // The coach marks go above the dialog, to point into it.
   removeLayer();
   if (container_.read(workspaceTourProvider).active) showLayer();
+  // Once the dialog is laid out, its page scrolls to the setting: at the
+  // bottom of a low window it would stand cut off.
+  lifetime_.afterFramePainted(workspace_, [this] { revealStartupSetting(); });
+}
+
+void WorkspaceTourHost::revealStartupSetting() {
+  const WorkspaceTourState state = container_.read(workspaceTourProvider);
+  if (!state.active || state.step != WorkspaceTourStep::startup) return;
+  Gtk::Widget* top = workspace_.get_toplevel();
+  const std::string name(container_.read(workspaceTourTargetsProvider).startupTabSetting);
+  if (Gtk::Widget* setting = top ? findTourTarget(*top, name, layer_) : nullptr) {
+    scrollIntoView(*setting, kStartupSettingAlignment, kStartupSettingScrollMs);
+  }
 }
 
 void WorkspaceTourHost::showToast(const std::string& text) {

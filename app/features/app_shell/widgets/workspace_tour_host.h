@@ -4,9 +4,10 @@
 // frame (the tour itself waits while a dialog covers the workspace, as the
 // workspace screen tells through workspaceOnTopProvider), shows the coach
 // marks while the tour runs, opens the settings dialog at General for the
-// last step and puts the coach marks above it, and at the end takes the
-// coach marks off, closes what the tour opened and, when the seen flag could
-// not be written, says so in a toast.
+// last step, scrolls its page to the start-up setting and puts the coach
+// marks above it, and at the end takes the coach marks off, closes what the
+// tour opened and, when the seen flag could not be written, says so in a
+// toast.
 //
 //   WorkspaceTourHost tour(workspace, container, screens);
 
@@ -38,6 +39,7 @@ class WorkspaceTourHost {
   void showLayer();
   void removeLayer();
   void openStartupSettings();
+  void revealStartupSetting();
   void showToast(const std::string& text);
   LayerStack* stack();
 
