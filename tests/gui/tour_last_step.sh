@@ -9,6 +9,16 @@ program="$1"
 . "$(dirname "$0")/settings_common.sh"
 . "$(dirname "$0")/shell_drive.sh"
 
+# Whether the check $2 holds within $1 seconds.
+holds_within() {
+  local i
+  for ((i = 0; i < $1 * 5; i++)); do
+    "$2" && return 0
+    sleep 0.2
+  done
+  "$2"
+}
+
 make_app_bundle "$program"
 mkdir -p "$data_root/conf"
 echo '{"window.x": 40.0, "window.y": 40.0, "window.width": 800.0, "window.height": 560.0}' \
@@ -31,18 +41,15 @@ card_below_new_tab() {
     [ "$cx" -le $((bx + bw / 2)) ] && [ $((cx + cw)) -ge $((bx + bw / 2)) ]
 }
 widget_box "Open a new tab" >/dev/null
-for ((i = 0; i < 100; i++)); do
-  card_below_new_tab && break
-  sleep 0.2
-done
-card_below_new_tab || fail "the card is not below the new-tab button: card $(widget_box_now tour-card), button $(widget_box_now newTabButton)"
+holds_within 20 card_below_new_tab ||
+  fail "the card is not below the new-tab button: card $(widget_box_now tour-card), button $(widget_box_now newTabButton)"
 click_widget newTabButton
 widget_box "Three modes" >/dev/null
 click_widget tour-next
 widget_box "Tab on startup" >/dev/null
 
-# Waits for the scrolled state: the section inside the page, its top 0.3 of
-# the way down (within 3 pixels), and still so at the next report.
+# The scrolled state: the section inside the page, its top 0.3 of the way
+# down (within 3 pixels).
 placed() {
   local px py pw ph sx sy sw sh cx cy cw ch want
   read -r px py pw ph <<<"$(widget_box_now settings-general-page)"
@@ -55,11 +62,7 @@ placed() {
   # The card stands above the section, clear of it.
   [ $((cy + ch)) -le "$sy" ]
 }
-for ((i = 0; i < 100; i++)); do
-  placed && break
-  sleep 0.2
-done
-placed || fail "page $(widget_box_now settings-general-page), section $(widget_box_now startupTabSetting), card $(widget_box_now tour-card)"
+holds_within 20 placed || fail "page $(widget_box_now settings-general-page), section $(widget_box_now startupTabSetting), card $(widget_box_now tour-card)"
 # And it stays there.
 first="$(widget_box_now startupTabSetting)"
 for ((i = 0; i < 5; i++)); do

@@ -41,6 +41,16 @@ class TourCoachMarksTest : public AssistWidgetTest {
     EXPECT_EQ(layer().card().get_allocated_width(), static_cast<int>(want.width));
     EXPECT_LT(layer().card().get_allocated_height(), layer().get_allocated_height() / 2) << "the card is its own height";
   }
+  // Waits for the spotlight to stand on the workspace's control of that name.
+  bool spotlightMovesTo(const std::string& name) {
+    Gtk::Widget& control = testing::find(*workspace_, name);
+    return settleUntil([&] {
+      int x = 0;
+      int y = 0;
+      control.translate_coordinates(layer(), 0, 0, x, y);
+      return layer().targetRect() && layer().targetRect()->x == x;
+    });
+  }
   TourRect cardRect() {
     int x = 0;
     int y = 0;
@@ -107,13 +117,7 @@ TEST_F(TourCoachMarksTest, TheStepsFollowTheirControls) {
   click("tour-next");
   EXPECT_EQ(cardTitle(), "Open a new tab");
   EXPECT_FALSE(testing::find(*stack_, "tour-next").get_visible()) << "the newTab step is left by opening a tab";
-  Gtk::Widget& newTab = testing::find(*workspace_, "newTabButton");
-  ASSERT_TRUE(settleUntil([&] {
-    int bx = 0;
-    int by = 0;
-    newTab.translate_coordinates(layer(), 0, 0, bx, by);
-    return layer().targetRect() && layer().targetRect()->x == bx;
-  }));
+  ASSERT_TRUE(spotlightMovesTo("newTabButton"));
   settle();
   expectCardBesideTarget(44);
   const std::size_t tabs = container_->read(workspaceTabsProvider).tabOrder.size();
@@ -154,13 +158,7 @@ TEST_F(TourCoachMarksTest, TheTailReachesTheControlInLightAndDark) {
         << appearance << ": " << testing::describe(drawn(tail.tip.x, spot.bottom() + 2)) << " just below the spotlight";
 
     click("tour-next");
-    Gtk::Widget& newTab = testing::find(*workspace_, "newTabButton");
-    ASSERT_TRUE(settleUntil([&] {
-      int bx = 0;
-      int by = 0;
-      newTab.translate_coordinates(layer(), 0, 0, bx, by);
-      return layer().targetRect() && layer().targetRect()->x == bx;
-    }));
+    ASSERT_TRUE(spotlightMovesTo("newTabButton"));
     settle();
     spot = layer().targetRect()->grown(6);
     const TourRect card = cardRect();
