@@ -50,8 +50,9 @@ for _ in $(seq 1 40); do xdotool click 5; sleep 0.05; done
 sleep 1
 scrolled=$(a11y box label "Prophetic book" 10)
 [ "$scrolled" != "$top" ] || fail "the books did not scroll (the last section title stays at $top)"
+# Revelation's chip stands centred under its title.
 read -r x y w h <<<"$scrolled"
-xdotool mousemove $((x + 60)) $((y + h + 24)) click 1
+xdotool mousemove $((x + w / 2)) $((y + h + 24)) click 1
 expect_node label "Chapters: 0 / 22" "the chip under the last section title did not open Revelation"
 expect_node label "Revelation"
 click_node "push button" "Back"

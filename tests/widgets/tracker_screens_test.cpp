@@ -15,8 +15,10 @@
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "core/theme/model/app_theme.h"
 #include "core/paths/lumenar_data_path_provider.h"
 #include "core/state/container.h"
+#include "core/tracker/tracker_book_sections.h"
 #include "core/tracker/tracker_colors.h"
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/layer_stack.h"
@@ -45,6 +48,43 @@ namespace {
 namespace fs = std::filesystem;
 using testing::find;
 
+// A widget's box in the coordinates of `in`, a container's border included.
+Gtk::Allocation boxIn(Gtk::Widget& widget, Gtk::Widget& in) {
+  int x = 0;
+  int y = 0;
+  widget.translate_coordinates(in, 0, 0, x, y);
+  const auto* container = dynamic_cast<Gtk::Container*>(&widget);
+  const int border = container ? static_cast<int>(container->get_border_width()) : 0;
+  return {x - border, y - border, widget.get_allocated_width() + 2 * border,
+          widget.get_allocated_height() + 2 * border};
+}
+
+// The cells of one wrapping row, line by line (by their top), left to right,
+// in the row's coordinates; each line must leave as much room on its left as
+// on its right (a pixel apart at most) and hold its cells 8 pixels apart.
+std::vector<int> expectCentredLines(const std::vector<Gtk::Widget*>& cells, const std::string& what) {
+  Gtk::Widget& row = *cells.front()->get_parent();
+  std::map<int, std::vector<Gtk::Allocation>> lines;
+  for (Gtk::Widget* cell : cells) {
+    const Gtk::Allocation box = boxIn(*cell, row);
+    lines[box.get_y()].push_back(box);
+  }
+  std::vector<int> counts;
+  for (auto& [top, line] : lines) {
+    std::sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.get_x() < b.get_x(); });
+    const int left = line.front().get_x();
+    const int right = row.get_allocated_width() - (line.back().get_x() + line.back().get_width());
+    EXPECT_LE(std::abs(left - right), 1) << what << ", line at " << top << ": " << left << " left, " << right
+                                         << " right";
+    EXPECT_GE(left, 0) << what;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      EXPECT_EQ(line[i].get_x(), line[i - 1].get_x() + line[i - 1].get_width() + 8) << what << ", line at " << top;
+    }
+    counts.push_back(static_cast<int>(line.size()));
+  }
+  return counts;
+}
+
 std::string document(const std::string& guid, const std::string& name, const std::string& extra = "") {
   return "---\normax:\n  type: tracker\n  version: 1.0\ntracker:\n  GUIDTracker: \"" + guid + "\"\n  Name: \"" + name +
          "\"\n" + extra + "---\n";
@@ -59,7 +99,17 @@ class TrackerScreensTest : public ::testing::Test {
   }
 
   // The tab over the fixture folder, in a window with room for dialogs.
-  TrackerTabView& open(const std::string& settingsJson = "{}", Brightness brightness = Brightness::light) {
+  TrackerTabView& open(const std::string& settingsJson = "{}", Brightness brightness = Brightness::light,
+                       int width = 1100) {
+    start(settingsJson, brightness);
+    tabId_ = container_->read(workspaceTabsProvider).tabsById.front().id;
+    auto* tab = Gtk::make_managed<TrackerTabView>(*container_, tabId_);
+    show(*tab, width);
+    return *tab;
+  }
+
+  // A new container over the fixture folder; what an earlier one showed goes first.
+  void start(const std::string& settingsJson = "{}", Brightness brightness = Brightness::light) {
     shown_.reset();
     container_.reset();
     stylesheet_.apply(AppTheme::themeData(ThemeSpec{}, brightness));
@@ -69,14 +119,20 @@ class TrackerScreensTest : public ::testing::Test {
         loop_, std::vector<Override>{overrideWith(prefsStoreProvider, store),
                                      overrideWith(workspaceFirstTabKindProvider, WorkspaceTabKind::tracker),
                                      overrideWith(lumenarDataPathProvider, LumenarDataPath::fromRoot(folder_.path()))});
-    tabId_ = container_->read(workspaceTabsProvider).tabsById.front().id;
-    auto* tab = Gtk::make_managed<TrackerTabView>(*container_, tabId_);
-    auto* stack = Gtk::make_managed<LayerStack>(*tab);
-    shown_ = std::make_unique<testing::TestWindow>(*stack, 1100, 860);
+  }
+
+  void show(Gtk::Widget& page, int width = 1100) {
+    auto* stack = Gtk::make_managed<LayerStack>(page);
+    shown_ = std::make_unique<testing::TestWindow>(*stack, width, 860);
     shown_->show(turn());
     shown_->activate();
     settle();
-    return *tab;
+  }
+
+  // The window at that width, laid out again; 1 asks for its least width.
+  void resize(int width) {
+    shown_->window().resize(width, 860);
+    settle();
   }
 
   void settle() {
@@ -312,6 +368,70 @@ TEST_F(TrackerScreensTest, EveryLevelDrawsInBothBrightnessesAndTwoColours) {
       shot("dialog-" + name);
     }
   }
+}
+
+// The books and the chapters level are 720 pixels wide and centred in a wide
+// window, and narrow with a narrow one instead of holding it at 720.
+TEST_F(TrackerScreensTest, TheDetailBodyIsAtMost720WideCentredAndNarrowsWithTheWindow) {
+  folder_.write("trackers/tracker.a.ormax", document("aaaaaaaaaaaa", "Alpha"));
+  TrackerTabView& tab = open("{}", Brightness::light, 1280);
+  click("tracker-row-0");
+  for (const char* level : {"tracker-books-body", "tracker-chapters-body"}) {
+    if (std::string(level) == "tracker-chapters-body") click("tracker-book-1");
+    resize(1280);
+    Gtk::Widget& body = widget(level);
+    Gtk::Widget& column = *body.get_parent();
+    const Gtk::Allocation wide = boxIn(body, column);
+    EXPECT_EQ(wide.get_width(), 720) << level;
+    EXPECT_EQ(column.get_allocated_width(), 1280) << level;
+    EXPECT_LE(std::abs(wide.get_x() - (column.get_allocated_width() - wide.get_x() - 720)), 1) << level;
+    int minimum = 0;
+    int natural = 0;
+    tab.get_preferred_width(minimum, natural);
+    EXPECT_LT(minimum, 720) << level;
+    resize(1);
+    const int least = shown_->window().get_allocated_width();
+    EXPECT_LT(least, 720) << level;
+    EXPECT_EQ(least, minimum) << level << ": the window's least width is the tab's";
+    const Gtk::Allocation narrow = boxIn(body, column);
+    EXPECT_EQ(narrow.get_x(), 0) << level;
+    EXPECT_EQ(narrow.get_width(), least) << level << ": the body fills the narrow window";
+  }
+}
+
+// Book chips and chapter cells stand in centred lines, which wrap onto more
+// lines in a narrower window.
+TEST_F(TrackerScreensTest, ChipsAndCellsWrapInCentredRows) {
+  folder_.write("trackers/tracker.a.ormax", document("aaaaaaaaaaaa", "Alpha"));
+  TrackerTabView& tab = open("{}", Brightness::light, 1280);
+  click("tracker-row-0");
+  const auto sectionLines = [&](const std::string& at) {
+    std::vector<std::vector<int>> counts;
+    for (const TrackerBookSection& section : trackerBookSections) {
+      std::vector<Gtk::Widget*> chips;
+      for (std::int64_t uid : section.bookUids()) chips.push_back(&tab.booksView().chip(uid));
+      counts.push_back(expectCentredLines(chips, at + ", section of book " + std::to_string(section.firstUid)));
+    }
+    return counts;
+  };
+  const std::vector<std::vector<int>> wide = sectionLines("1280");
+  // The twelve historical books: eight on the first line at 720.
+  EXPECT_EQ(wide[1], (std::vector<int>{8, 4}));
+  resize(560);
+  const std::vector<std::vector<int>> narrow = sectionLines("560");
+  EXPECT_GT(narrow[1].size(), wide[1].size()) << "the historical books wrap onto more lines";
+
+  click("tracker-book-1");
+  const auto cellLines = [&](const std::string& at) {
+    std::vector<Gtk::Widget*> cells;
+    for (std::int64_t chapter = 1; chapter <= 50; ++chapter) cells.push_back(&tab.chaptersView().cell(chapter));
+    return expectCentredLines(cells, at + ", Genesis");
+  };
+  const std::vector<int> cellsNarrow = cellLines("560");
+  resize(1280);
+  // 688 pixels inside the body's padding hold 14 cells of 40 with 8 between.
+  EXPECT_EQ(cellLines("1280"), (std::vector<int>{14, 14, 14, 8}));
+  EXPECT_GT(cellsNarrow.size(), 4u);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "features/tracker/widgets/tracker_books_view.h"
 
 #include <gtkmm/adjustment.h>
-#include <gtkmm/flowbox.h>
 
 #include "core/base/error.h"
 #include "core/tracker/read_status.h"
 #include "core/tracker/tracker_book_sections.h"
 #include "core/tracker/tracker_colors.h"
 #include "core/widgets/theme_color_scheme.h"
+#include "core/widgets/wrap_box.h"
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/tracker/providers/tracker_book_labels_provider.h"
 #include "features/tracker/providers/tracker_navigation_provider.h"
@@ -44,17 +44,6 @@ std::string sectionTitle(const AppLocalizations& l10n, TrackerBookSectionId id) 
       return l10n.trackerSectionRevelation();
   }
   return {};
-}
-
-Gtk::FlowBox& makeWrapRow() {
-  auto* row = Gtk::make_managed<Gtk::FlowBox>();
-  row->set_selection_mode(Gtk::SELECTION_NONE);
-  row->set_row_spacing(8);
-  row->set_column_spacing(8);
-  row->set_max_children_per_line(12);
-  row->set_halign(Gtk::ALIGN_FILL);
-  row->set_homogeneous(false);
-  return *row;
 }
 
 }  // namespace
@@ -100,7 +89,7 @@ void TrackerBooksView::buildTestament(bool oldTestament) {
     title->set_margin_bottom(8);
     sectionTitles_[i] = title;
     section->pack_start(*title, Gtk::PACK_SHRINK);
-    Gtk::FlowBox& row = makeWrapRow();
+    auto& row = *Gtk::make_managed<WrapBox>(8, 8, DesktopWrapAlign::center);
     for (std::int64_t uid : part.bookUids()) {
       auto* chip = Gtk::make_managed<TrackerTapCell>(72, 120, 32, [this, uid] {
         storeOffset();

@@ -42,11 +42,7 @@ TrackerChaptersView::TrackerChaptersView(lumenar::Container& container, int tabI
   inner->pack_start(failure_, Gtk::PACK_SHRINK);
   band.pack_start(*inner, Gtk::PACK_SHRINK);
   grid_.set_name("tracker-chapters");
-  grid_.set_selection_mode(Gtk::SELECTION_NONE);
-  grid_.set_row_spacing(8);
-  grid_.set_column_spacing(8);
-  grid_.set_max_children_per_line(30);
-  grid_.set_halign(Gtk::ALIGN_FILL);
+  body_.set_name("tracker-chapters-body");
   body_.set_border_width(16);
   body_.pack_start(grid_, Gtk::PACK_SHRINK);
   add(*Gtk::make_managed<TrackerDetailScaffold>(header_, body_), "book");

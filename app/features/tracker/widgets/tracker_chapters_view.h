@@ -8,7 +8,6 @@
 // is shown in the band, and the tracker stays as it is on disk.
 
 #include <gtkmm/box.h>
-#include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/stack.h>
 
@@ -17,6 +16,7 @@
 #include "core/state/container.h"
 #include "core/tracker/tracker_dates.h"
 #include "core/widgets/widget_lifetime.h"
+#include "core/widgets/wrap_box.h"
 #include "features/tracker/widgets/tracker_detail_layout.h"
 #include "features/tracker/widgets/tracker_paint.h"
 
@@ -54,7 +54,7 @@ class TrackerChaptersView : public Gtk::Stack {
   TrackerProgressSectionBanner banner_;
   Gtk::Label failure_;
   Gtk::Box body_{Gtk::ORIENTATION_VERTICAL};
-  Gtk::FlowBox grid_;
+  WrapBox grid_{8, 8, DesktopWrapAlign::center};
   std::vector<TrackerTapCell*> cells_;
   WidgetLifetime lifetime_;
 };

@@ -88,13 +88,10 @@ TrackerDetailHeader::TrackerDetailHeader(std::function<void()> onBack, std::func
 }
 
 TrackerDetailScaffold::TrackerDetailScaffold(TrackerDetailHeader& header, Gtk::Widget& body)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), column_(body, kBodyMaxWidth) {
   pack_start(header, Gtk::PACK_SHRINK);
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  body.set_halign(Gtk::ALIGN_CENTER);
-  body.set_valign(Gtk::ALIGN_START);
-  body.set_size_request(720, -1);
-  scroller_.add(body);
+  scroller_.add(column_);
   pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
 }
 

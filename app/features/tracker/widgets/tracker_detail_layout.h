@@ -18,6 +18,7 @@
 #include <string>
 
 #include "core/theme/model/color_scheme.h"
+#include "core/widgets/max_width_bin.h"
 #include "core/tracker/tracker_stats.h"
 #include "features/tracker/widgets/tracker_paint.h"
 #include "l10n/app_localizations.h"
@@ -63,15 +64,19 @@ class TrackerDetailHeader : public Gtk::Box {
   WidgetLifetime lifetime_;
 };
 
-// The header on top, the body below it, scrolling vertically, centred and at
-// most 720 pixels wide, on a transparent background.
+// The header on top, full width, the body below it, scrolling vertically,
+// centred and at most 720 pixels wide, on a transparent background. A narrow
+// window narrows the body: the scaffold asks only for the body's least width.
 class TrackerDetailScaffold : public Gtk::Box {
  public:
+  static constexpr int kBodyMaxWidth = 720;
+
   TrackerDetailScaffold(TrackerDetailHeader& header, Gtk::Widget& body);
   Gtk::ScrolledWindow& scroller() { return scroller_; }
 
  private:
   Gtk::ScrolledWindow scroller_;
+  MaxWidthBin column_;
 };
 
 class TrackerDailyGoalLine : public Gtk::Box {

@@ -136,15 +136,12 @@ TrackerListView::TrackerListView(lumenar::Container& container, int tabId)
   rows_.set_name("tracker-rows");
   rows_.set_selection_mode(Gtk::SELECTION_NONE);
   rows_.set_activate_on_single_click(true);
-  rows_.set_halign(Gtk::ALIGN_CENTER);
-  rows_.set_valign(Gtk::ALIGN_START);
-  rows_.set_size_request(480, -1);
   rows_.get_style_context()->add_class("lumenar-transparent");
   rows_.set_header_func([](Gtk::ListBoxRow* row, Gtk::ListBoxRow* before) {
     if (before && !row->get_header()) row->set_header(*Gtk::make_managed<Gtk::Separator>());
   });
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller_.add(rows_);
+  scroller_.add(rowsColumn_);
   states_.add(scroller_, "list");
   page_.pack_start(states_, Gtk::PACK_EXPAND_WIDGET);
   pack_start(*Gtk::make_managed<CategoricalWashBackground>(kListWashVeil, &page_), Gtk::PACK_EXPAND_WIDGET);

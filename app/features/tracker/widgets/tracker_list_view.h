@@ -15,6 +15,7 @@
 #include <gtkmm/stack.h>
 
 #include "core/state/container.h"
+#include "core/widgets/max_width_bin.h"
 #include "core/widgets/widget_lifetime.h"
 
 namespace lumenar {
@@ -40,6 +41,8 @@ class TrackerListView : public Gtk::Box {
   Gtk::Label* empty_;
   Gtk::ScrolledWindow scroller_;
   Gtk::ListBox rows_;
+  // At most 480 wide, centred.
+  MaxWidthBin rowsColumn_{rows_, 480};
   std::vector<std::string> rowGuids_;
   WidgetLifetime lifetime_;
 };
