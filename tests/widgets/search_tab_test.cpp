@@ -29,6 +29,7 @@
 #include "features/search/screens/search_tab_view.h"
 #include "features/search/widgets/search_reference_list.h"
 #include "features/settings/providers/workspace_settings_provider.h"
+#include "features/tracker/screens/tracker_placeholder_screen.h"
 #include "features/search/search_fixture.h"
 #include "widgets/harness/input_events.h"
 #include "widgets/harness/widget_harness.h"
@@ -385,7 +386,7 @@ TEST_F(SearchTabTest, AFailedCatalogShowsItsBannerAndNoOptionsWithoutBooks) {
   EXPECT_FALSE(tab_->omnibox().optionsEditor().scopeButton().get_visible());
 }
 
-// The standalone search and reader pages show the files the catalog skipped
+// The standalone search, reader and tracker pages show the files the catalog skipped
 // under their title, and nothing while it skipped none.
 TEST(StandalonePagesTest, ShowTheCatalogsSkippedFiles) {
   LUMENAR_REQUIRE_GTK();
@@ -393,6 +394,7 @@ TEST(StandalonePagesTest, ShowTheCatalogsSkippedFiles) {
   const std::vector<std::pair<const char*, PageMaker>> pages = {
       {"search", [](Container& c) -> Gtk::Widget* { return Gtk::make_managed<SearchScreen>(c); }},
       {"reader", [](Container& c) -> Gtk::Widget* { return Gtk::make_managed<ReaderScreen>(c, nullptr); }},
+      {"tracker", [](Container& c) -> Gtk::Widget* { return Gtk::make_managed<TrackerPlaceholderScreen>(c); }},
   };
   for (bool broken : {false, true}) {
     for (const auto& [name, make] : pages) {

@@ -37,6 +37,8 @@
 #include "features/settings/repositories/json_prefs_store.h"
 #include "features/tracker/providers/tracker_navigation_provider.h"
 #include "features/tracker/providers/tracker_providers.h"
+#include "features/settings/providers/ui_locale_provider.h"
+#include "features/tracker/screens/tracker_placeholder_screen.h"
 #include "features/tracker/screens/tracker_tab_view.h"
 #include "support/temp_folder.h"
 #include "widgets/harness/input_events.h"
@@ -432,6 +434,41 @@ TEST_F(TrackerScreensTest, ChipsAndCellsWrapInCentredRows) {
   // 688 pixels inside the body's padding hold 14 cells of 40 with 8 between.
   EXPECT_EQ(cellLines("1280"), (std::vector<int>{14, 14, 14, 8}));
   EXPECT_GT(cellsNarrow.size(), 4u);
+}
+
+// The page of the tracker route: its title, the files the catalog skipped
+// under it, and its note, each in the interface language as it changes.
+TEST_F(TrackerScreensTest, ThePlaceholderPageShowsSkippedFilesAndFollowsTheLanguage) {
+  folder_.write("bibles/bible.broken.ormax", "not a document");
+  start();
+  show(*Gtk::make_managed<TrackerPlaceholderScreen>(*container_));
+  Gtk::Widget& banner = widget("catalog-load-issues-banner");
+  ASSERT_TRUE(settleUntil([&] { return banner.get_mapped(); }));
+  settle();
+  const auto texts = [&] {
+    return std::vector<std::string>{text("tracker-placeholder-title"), text("tracker-placeholder-note"),
+                                    text("catalog-load-issues-banner-text")};
+  };
+  const std::vector<std::string> english = texts();
+  EXPECT_EQ(english[0], "Tracker");
+  EXPECT_EQ(english[1], "Tracker milestone — reading plans here later.");
+  EXPECT_EQ(english[2].rfind("Some files could not be loaded. Other editions stay available.", 0), 0u) << english[2];
+  EXPECT_NE(english[2].find("bible.broken.ormax"), std::string::npos) << english[2];
+  // Under the title, above the note.
+  Gtk::Widget& page = widget("tracker-placeholder");
+  const Gtk::Allocation title = boxIn(widget("tracker-placeholder-title"), page);
+  const Gtk::Allocation band = boxIn(banner, page);
+  EXPECT_GE(band.get_y(), title.get_y() + title.get_height());
+  EXPECT_GT(band.get_height(), 0);
+  EXPECT_GE(boxIn(widget("tracker-placeholder-note"), page).get_y(), band.get_y() + band.get_height());
+
+  container_->notifier(uiLocalePreferenceProvider).setPreference("fr");
+  settle();
+  const std::vector<std::string> french = texts();
+  EXPECT_EQ(french[0], "Suivi");
+  EXPECT_EQ(french[1], "Jalon suivi — plans de lecture ici plus tard.");
+  EXPECT_EQ(french[2].rfind("Certains fichiers n'ont pas pu être chargés.", 0), 0u) << french[2];
+  EXPECT_NE(french[2].find("bible.broken.ormax"), std::string::npos) << french[2];
 }
 
 }  // namespace
