@@ -119,11 +119,6 @@ class SortHeaderCell : public Gtk::EventBox {
 
 DesktopTableCells::DesktopTableCells(std::vector<DesktopTableColumnSizing> sizing) : sizing_(std::move(sizing)) {}
 
-DesktopTableCells::~DesktopTableCells() {
-  // Managed cells go with the container, as in any GTK container.
-  while (!cells_.empty()) destroyManagedWidget(*cells_.back());
-}
-
 void DesktopTableCells::append(Gtk::Widget& cell) { add(cell); }
 
 void DesktopTableCells::setSizing(std::vector<DesktopTableColumnSizing> sizing) {
@@ -133,14 +128,14 @@ void DesktopTableCells::setSizing(std::vector<DesktopTableColumnSizing> sizing) 
 
 std::vector<int> DesktopTableCells::widthsFor(int width) const {
   std::vector<DesktopTableColumnSizing> sizing = sizing_;
-  sizing.resize(std::max(sizing.size(), cells_.size()), DesktopTableColumnSizing{0, 0});
+  sizing.resize(std::max(sizing.size(), children().size()), DesktopTableColumnSizing{0, 0});
   return desktopTableColumnWidths(sizing, width);
 }
 
 void DesktopTableCells::preferredWidth(int& minimum, int& natural) const {
   minimum = 0;
   natural = 0;
-  for (std::size_t i = 0; i < cells_.size(); ++i) {
+  for (std::size_t i = 0; i < children().size(); ++i) {
     if (i < sizing_.size() && sizing_[i].width) {
       minimum += *sizing_[i].width;
       natural += *sizing_[i].width;
@@ -148,7 +143,7 @@ void DesktopTableCells::preferredWidth(int& minimum, int& natural) const {
     }
     int cellMinimum = 0;
     int cellNatural = 0;
-    if (cells_[i]->get_visible()) cells_[i]->get_preferred_width(cellMinimum, cellNatural);
+    if (children()[i]->get_visible()) children()[i]->get_preferred_width(cellMinimum, cellNatural);
     minimum += cellMinimum;
     natural += cellNatural;
   }
@@ -158,11 +153,11 @@ void DesktopTableCells::preferredHeightFor(int width, int& minimum, int& natural
   minimum = 0;
   natural = 0;
   const std::vector<int> widths = widthsFor(width);
-  for (std::size_t i = 0; i < cells_.size(); ++i) {
-    if (!cells_[i]->get_visible()) continue;
+  for (std::size_t i = 0; i < children().size(); ++i) {
+    if (!children()[i]->get_visible()) continue;
     int cellMinimum = 0;
     int cellNatural = 0;
-    cells_[i]->get_preferred_height_for_width(std::max(1, widths[i]), cellMinimum, cellNatural);
+    children()[i]->get_preferred_height_for_width(std::max(1, widths[i]), cellMinimum, cellNatural);
     minimum = std::max(minimum, cellMinimum);
     natural = std::max(natural, cellNatural);
   }
@@ -171,35 +166,18 @@ void DesktopTableCells::preferredHeightFor(int width, int& minimum, int& natural
 void DesktopTableCells::place(const Gtk::Allocation& allocation) {
   const std::vector<int> widths = widthsFor(allocation.get_width());
   int x = allocation.get_x();
-  for (std::size_t i = 0; i < cells_.size(); ++i) {
+  for (std::size_t i = 0; i < children().size(); ++i) {
     Gtk::Allocation cell(x, allocation.get_y(), std::max(1, widths[i]), allocation.get_height());
-    if (cells_[i]->get_visible()) {
+    if (children()[i]->get_visible()) {
       int minimum = 0;
       int natural = 0;
       // GTK wants every child to be asked before it is placed.
-      cells_[i]->get_preferred_width(minimum, natural);
-      cells_[i]->size_allocate(cell);
+      children()[i]->get_preferred_width(minimum, natural);
+      children()[i]->size_allocate(cell);
     }
     x += widths[i];
   }
 }
-
-void DesktopTableCells::on_add(Gtk::Widget* child) {
-  cells_.push_back(child);
-  child->set_parent(*this);
-  queue_resize();
-}
-
-void DesktopTableCells::on_remove(Gtk::Widget* child) {
-  auto it = std::find(cells_.begin(), cells_.end(), child);
-  if (it == cells_.end()) return;
-  const bool visible = child->get_visible();
-  cells_.erase(it);
-  child->unparent();
-  if (visible) queue_resize();
-}
-
-GType DesktopTableCells::child_type_vfunc() const { return Gtk::Widget::get_type(); }
 
 // ---- DesktopStripedTableRow
 

@@ -62,29 +62,23 @@ struct DesktopTableColumn {
 
 // One widget a column, laid out by the columns' sizing: the header band's
 // cells, and the owners' row cells under them.
-class DesktopTableCells : public HeightForWidthContainer {
+class DesktopTableCells : public HeightForWidthChildList {
  public:
   explicit DesktopTableCells(std::vector<DesktopTableColumnSizing> sizing);
-  ~DesktopTableCells() override;
 
   // Adds the next column's cell (managed).
   void append(Gtk::Widget& cell);
   void setSizing(std::vector<DesktopTableColumnSizing> sizing);
 
  protected:
-  std::vector<Gtk::Widget*> layoutChildren() override { return cells_; }
   void preferredWidth(int& minimum, int& natural) const override;
   void preferredHeightFor(int width, int& minimum, int& natural) const override;
   void place(const Gtk::Allocation& allocation) override;
-  void on_add(Gtk::Widget* child) override;
-  void on_remove(Gtk::Widget* child) override;
-  GType child_type_vfunc() const override;
 
  private:
   std::vector<int> widthsFor(int width) const;
 
   std::vector<DesktopTableColumnSizing> sizing_;
-  std::vector<Gtk::Widget*> cells_;
 };
 
 // What a row does when the pointer or the keyboard acts on it; each is

@@ -1,5 +1,9 @@
 #include "core/widgets/kit_container.h"
 
+#include <algorithm>
+
+#include "core/widgets/managed_widget.h"
+
 namespace lumenar {
 
 std::vector<DesktopSize> naturalSizesOf(const std::vector<const Gtk::Widget*>& widgets) {
@@ -53,5 +57,26 @@ void HeightForWidthContainer::forall_vfunc(gboolean, GtkCallback callback, gpoin
   // A callback may take a child out (while the container is destroyed).
   for (Gtk::Widget* child : layoutChildren()) callback(child->gobj(), data);
 }
+
+HeightForWidthChildList::~HeightForWidthChildList() {
+  while (!children_.empty()) destroyManagedWidget(*children_.back());
+}
+
+void HeightForWidthChildList::on_add(Gtk::Widget* child) {
+  children_.push_back(child);
+  child->set_parent(*this);
+  queue_resize();
+}
+
+void HeightForWidthChildList::on_remove(Gtk::Widget* child) {
+  auto it = std::find(children_.begin(), children_.end(), child);
+  if (it == children_.end()) return;
+  const bool visible = child->get_visible();
+  children_.erase(it);
+  child->unparent();
+  if (visible) queue_resize();
+}
+
+GType HeightForWidthChildList::child_type_vfunc() const { return Gtk::Widget::get_type(); }
 
 }  // namespace lumenar

@@ -2,7 +2,7 @@
 
 // The toolkit's side of a container without a window of its own whose
 // children are placed by a rule of the subclass, height for width: the
-// table's column cells, the toolbar's wrapping row.
+// table's column cells, the toolbar's wrapping row, the wrapping box.
 
 #include <gtkmm/container.h>
 
@@ -34,6 +34,23 @@ class HeightForWidthContainer : public Gtk::Container {
   void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const final;
   void on_size_allocate(Gtk::Allocation& allocation) final;
   void forall_vfunc(gboolean includeInternals, GtkCallback callback, gpointer data) final;
+};
+
+// Such a container whose children come and go through add() and remove(),
+// as in any GTK container, kept in the order they were added; managed ones
+// go with it.
+class HeightForWidthChildList : public HeightForWidthContainer {
+ protected:
+  ~HeightForWidthChildList() override;
+
+  const std::vector<Gtk::Widget*>& children() const { return children_; }
+  std::vector<Gtk::Widget*> layoutChildren() final { return children_; }
+  void on_add(Gtk::Widget* child) override;
+  void on_remove(Gtk::Widget* child) override;
+  GType child_type_vfunc() const override;
+
+ private:
+  std::vector<Gtk::Widget*> children_;
 };
 
 }  // namespace lumenar

@@ -2,20 +2,13 @@
 
 #include <algorithm>
 
-#include "core/widgets/managed_widget.h"
-
 namespace lumenar {
 
 WrapBox::WrapBox(int gap, int lineGap, DesktopWrapAlign align) : gap_(gap), lineGap_(lineGap), align_(align) {}
 
-WrapBox::~WrapBox() {
-  // Managed children go with the box, as in any GTK container.
-  while (!children_.empty()) destroyManagedWidget(*children_.back());
-}
-
 std::vector<Gtk::Widget*> WrapBox::shownChildren() const {
   std::vector<Gtk::Widget*> shown;
-  for (Gtk::Widget* child : children_) {
+  for (Gtk::Widget* child : children()) {
     if (child->get_visible()) shown.push_back(child);
   }
   return shown;
@@ -47,22 +40,5 @@ void WrapBox::place(const Gtk::Allocation& allocation) {
     shown[i]->size_allocate(box);
   }
 }
-
-void WrapBox::on_add(Gtk::Widget* child) {
-  children_.push_back(child);
-  child->set_parent(*this);
-  queue_resize();
-}
-
-void WrapBox::on_remove(Gtk::Widget* child) {
-  auto it = std::find(children_.begin(), children_.end(), child);
-  if (it == children_.end()) return;
-  const bool visible = child->get_visible();
-  children_.erase(it);
-  child->unparent();
-  if (visible) queue_resize();
-}
-
-GType WrapBox::child_type_vfunc() const { return Gtk::Widget::get_type(); }
 
 }  // namespace lumenar

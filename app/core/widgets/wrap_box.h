@@ -16,19 +16,14 @@
 
 namespace lumenar {
 
-class WrapBox : public HeightForWidthContainer {
+class WrapBox : public HeightForWidthChildList {
  public:
   WrapBox(int gap, int lineGap, DesktopWrapAlign align);
-  ~WrapBox() override;
 
  protected:
-  std::vector<Gtk::Widget*> layoutChildren() override { return children_; }
   void preferredWidth(int& minimum, int& natural) const override;
   void preferredHeightFor(int width, int& minimum, int& natural) const override;
   void place(const Gtk::Allocation& allocation) override;
-  void on_add(Gtk::Widget* child) override;
-  void on_remove(Gtk::Widget* child) override;
-  GType child_type_vfunc() const override;
 
  private:
   // The shown children (a hidden one takes no room).
@@ -37,7 +32,6 @@ class WrapBox : public HeightForWidthContainer {
   int gap_;
   int lineGap_;
   DesktopWrapAlign align_;
-  std::vector<Gtk::Widget*> children_;
 };
 
 }  // namespace lumenar
