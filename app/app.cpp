@@ -46,6 +46,7 @@
 #include "features/reader/widgets/edition_info_dialog.h"
 #include "features/settings/providers/data_folder_relocation_provider.h"
 #include "features/settings/providers/data_root_info_providers.h"
+#include "core/paths/app_assets_folder_provider.h"
 #include "core/paths/lumenar_data_path_provider.h"
 #include "features/settings/providers/prefs_store_provider.h"
 #include "features/settings/providers/theme_preference_provider.h"

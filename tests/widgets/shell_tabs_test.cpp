@@ -8,12 +8,14 @@
 
 #include <algorithm>
 
+#include "core/paths/app_assets_folder_provider.h"
 #include "core/widgets/layer_stack.h"
 #include "core/workspace/workspace_tabs_provider.h"
 #include "features/app_shell/providers/workspace_layers_provider.h"
 #include "features/app_shell/screens/desktop_workspace_screen.h"
 #include "features/app_shell/widgets/new_tab_kind_picker.h"
 #include "features/settings/providers/data_root_info_providers.h"
+#include "features/settings/providers/theme_preference_provider.h"
 #include "widgets/shell_fixture.h"
 
 namespace lumenar {
@@ -100,6 +102,21 @@ TEST_F(ShellTabsTest, AFreshStartShowsTheLogoAndOneTabOfTheDefaultKind) {
   EXPECT_EQ(visibleBody(), "search-1");
   EXPECT_FALSE(find(*shown_, "data-root-session-banner").is_visible()) << "no banner without session information";
   EXPECT_FALSE(find(*shown_, "catalog-load-issues-banner").is_visible());
+}
+
+// The app menu's logo takes the theme's seed colour and follows a change of
+// theme at once: a preset's colour, then a custom accent's own.
+TEST_F(ShellTabsTest, TheMenuLogoIsTintedWithTheThemesSeedColour) {
+  container(R"({"tour.workspaceIntroSeen": true, "theme.preset": "ink"})");
+  container_->setOverride(appAssetsFolderProvider, std::string(LUMENAR_SOURCE_ASSETS_FOLDER));
+  open();
+  Gtk::Widget& logo = find(*shown_, "app-logo");
+  EXPECT_EQ(logo.get_allocated_width(), 28);
+  EXPECT_EQ(logo.get_allocated_height(), 28);
+  EXPECT_EQ(testing::coloursOf(logo).front().first, (testing::Rgb{0x3E, 0x3B, 0x96}));
+  container_->notifier(themePreferenceProvider).setCustomSeed(Color(0xFF1E8CC8), 201);
+  settle();
+  EXPECT_EQ(testing::coloursOf(logo).front().first, (testing::Rgb{0x1E, 0x8C, 0xC8}));
 }
 
 TEST_F(ShellTabsTest, TheStartupKindGivesTheFirstTab) {

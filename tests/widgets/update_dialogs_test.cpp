@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <sys/stat.h>
 
@@ -27,6 +26,7 @@
 #include "core/widgets/layer_stack.h"
 #include "features/app_shell/fake_window.h"
 #include "features/app_shell/providers/platform_clients_provider.h"
+#include "core/paths/app_assets_folder_provider.h"
 #include "features/app_update/providers/app_update_providers.h"
 #include "features/app_update/screens/about_dialog.h"
 #include "features/app_update/widgets/app_update_startup_listener.h"
@@ -219,41 +219,32 @@ TEST_F(UpdateDialogsTest, OnlyAbsoluteWebAddressesReachTheOpenCommand) {
   }
 }
 
-// The About box shows the program's icon in the variant of the chosen theme,
-// as the window icon does: spring's green, ink's hue 240.
-TEST_F(UpdateDialogsTest, TheAboutBoxShowsTheIconOfTheChosenTheme) {
-  // The most frequent opaque colour of the shown logo, as 0xRRGGBB.
-  auto logoColour = [&] {
-    const Glib::RefPtr<Gdk::Pixbuf> image = find<Gtk::Image>(*shown, "about-logo").get_pixbuf();
-    EXPECT_TRUE(image) << "no logo";
-    if (!image) return 0u;
-    EXPECT_EQ(image->get_width(), 72);
-    EXPECT_EQ(image->get_height(), 72);
-    std::map<unsigned, int> counts;
-    const guint8* pixels = image->get_pixels();
-    for (int y = 0; y < image->get_height(); ++y) {
-      for (int x = 0; x < image->get_width(); ++x) {
-        const guint8* p = pixels + y * image->get_rowstride() + x * image->get_n_channels();
-        if (image->get_has_alpha() && p[3] != 255) continue;
-        ++counts[(unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2]];
-      }
-    }
-    return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+// The About box's logo takes the seed colour of the chosen theme: a preset's
+// and a custom accent's own, not the prepared icon of the nearest hue (hue
+// 210 for this blue of hue 201).
+TEST_F(UpdateDialogsTest, TheAboutBoxLogoIsTintedWithTheThemesSeedColour) {
+  struct Case {
+    std::string settings;
+    testing::Rgb seed;
   };
-  std::vector<unsigned> colours;
-  for (const std::string preset : {"spring", "ink"}) {
+  const std::vector<Case> cases = {
+      {R"("theme.preset": "spring")", {0x1F, 0x7A, 0x56}},
+      {R"("theme.preset": "ink")", {0x3E, 0x3B, 0x96}},
+      {R"("theme.preset": "custom", "theme.customSeed": 4280192200, "theme.customSeedHue": 201)", {0x1E, 0x8C, 0xC8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
     shown.reset();
-    open(R"({"appUpdate.checkConsent": "disabled", "theme.preset": ")" + preset + "\"}");
+    open(R"({"appUpdate.checkConsent": "disabled", )" + c.settings + "}");
     showListener();
     AboutDialog::show(find(*shown, "workspace"), *container);
-    ASSERT_TRUE(settleUntil([&] { return shows("about-logo"); })) << preset;
-    colours.push_back(logoColour());
+    ASSERT_TRUE(settleUntil([&] { return shows("about-logo"); }));
+    settle();
+    Gtk::Widget& logo = find(*shown, "about-logo");
+    EXPECT_EQ(logo.get_allocated_width(), 72);
+    EXPECT_EQ(logo.get_allocated_height(), 72);
+    EXPECT_EQ(testing::coloursOf(logo).front().first, c.seed);
   }
-  ASSERT_EQ(colours.size(), 2u);
-  // Green leads in spring's icon, blue in ink's.
-  auto channel = [](unsigned colour, int shift) { return int((colour >> shift) & 0xFF); };
-  EXPECT_GT(channel(colours[0], 8), channel(colours[0], 16)) << std::hex << colours[0];
-  EXPECT_GT(channel(colours[1], 0), channel(colours[1], 8)) << std::hex << colours[1];
 }
 
 }  // namespace

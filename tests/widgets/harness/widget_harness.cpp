@@ -8,8 +8,12 @@
 #include <gtkmm/label.h>
 #include <gtkmm/main.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <tuple>
+#include <utility>
 
 namespace lumenar::testing {
 
@@ -163,29 +167,62 @@ bool near(const Rgb& a, const Rgb& b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-Rgb pixelOf(Gtk::Widget& widget, int x, int y) {
-  if (x < 0 || y < 0 || x >= widget.get_allocated_width() || y >= widget.get_allocated_height()) {
-    throw MissingWidget("the pixel lies outside the widget " + widget.get_name());
-  }
+namespace {
+
+// The widget's window, drawn whole as it would be on the screen (what lies
+// behind a transparent widget counts), and where the widget's point (x, y)
+// falls in it.
+Cairo::RefPtr<Cairo::ImageSurface> windowPicture(Gtk::Widget& widget, int x, int y, int& tx, int& ty) {
   Gtk::Widget* toplevel = widget.get_toplevel();
-  int tx = 0;
-  int ty = 0;
   if (!toplevel || !widget.translate_coordinates(*toplevel, x, y, tx, ty)) {
     throw MissingWidget("the widget " + widget.get_name() + " is not in a window");
   }
-  // The whole window, as it would be on the screen: what lies behind a
-  // transparent widget counts.
   auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, toplevel->get_allocated_width(),
                                              toplevel->get_allocated_height());
   auto cr = Cairo::Context::create(surface);
   gtk_widget_draw(toplevel->gobj(), cr->cobj());
   surface->flush();
   if (const char* shot = std::getenv("LUMENAR_WIDGET_SHOT")) surface->write_to_png(shot);
-  const unsigned char* row = surface->get_data() + ty * surface->get_stride();
-  // Native-endian 0x00RRGGBB words.
-  const auto pixel = reinterpret_cast<const std::uint32_t*>(row)[tx];
+  return surface;
+}
+
+// Native-endian 0x00RRGGBB words.
+Rgb pixelAt(const Cairo::RefPtr<Cairo::ImageSurface>& surface, int x, int y) {
+  const unsigned char* row = surface->get_data() + y * surface->get_stride();
+  const auto pixel = reinterpret_cast<const std::uint32_t*>(row)[x];
   return Rgb{static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
              static_cast<int>(pixel & 0xFF)};
+}
+
+}  // namespace
+
+Rgb pixelOf(Gtk::Widget& widget, int x, int y) {
+  if (x < 0 || y < 0 || x >= widget.get_allocated_width() || y >= widget.get_allocated_height()) {
+    throw MissingWidget("the pixel lies outside the widget " + widget.get_name());
+  }
+  int tx = 0;
+  int ty = 0;
+  const auto surface = windowPicture(widget, x, y, tx, ty);
+  return pixelAt(surface, tx, ty);
+}
+
+std::vector<std::pair<Rgb, int>> coloursOf(Gtk::Widget& widget) {
+  int left = 0;
+  int top = 0;
+  const auto surface = windowPicture(widget, 0, 0, left, top);
+  const int right = std::min(left + widget.get_allocated_width(), surface->get_width());
+  const int bottom = std::min(top + widget.get_allocated_height(), surface->get_height());
+  std::map<std::tuple<int, int, int>, int> counts;
+  for (int y = std::max(top, 0); y < bottom; ++y) {
+    for (int x = std::max(left, 0); x < right; ++x) {
+      const Rgb pixel = pixelAt(surface, x, y);
+      ++counts[{pixel.r, pixel.g, pixel.b}];
+    }
+  }
+  std::vector<std::pair<Rgb, int>> colours;
+  for (const auto& [rgb, count] : counts) colours.push_back({Rgb{std::get<0>(rgb), std::get<1>(rgb), std::get<2>(rgb)}, count});
+  std::stable_sort(colours.begin(), colours.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  return colours;
 }
 
 }  // namespace lumenar::testing

@@ -23,6 +23,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lumenar::testing {
@@ -111,5 +112,8 @@ bool near(const Rgb& a, const Rgb& b, int tolerance);
 // drawn as GTK draws it on the screen. With LUMENAR_WIDGET_SHOT set to a
 // file name, the picture is also written there as PNG.
 Rgb pixelOf(Gtk::Widget& widget, int x, int y);
+// Every colour of the widget's area as drawn in its window, with the number
+// of its pixels, the most frequent first.
+std::vector<std::pair<Rgb, int>> coloursOf(Gtk::Widget& widget);
 
 }  // namespace lumenar::testing

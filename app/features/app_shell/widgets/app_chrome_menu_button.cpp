@@ -1,12 +1,7 @@
 #include "features/app_shell/widgets/app_chrome_menu_button.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "core/theme/model/theme_spec.h"
 #include "core/widgets/desktop_popup_menu.h"
-#include "core/widgets/kit_style.h"
-#include "core/widgets/theme_color_scheme.h"
 #include "core/workspace/workspace_tour_targets.h"
 #include "features/settings/providers/theme_preference_provider.h"
 #include "features/settings/providers/ui_locale_provider.h"
@@ -59,41 +54,8 @@ DesktopMenuEntry<AppChromeMenuAction> menuEntryOf(const AppChromeMenuEntry& entr
 
 }  // namespace
 
-AppLogo::AppLogo(int size) : tint_(kSpringSeedColor) {
-  set_name("app-logo");
-  set_size_request(size, size);
-  set_valign(Gtk::ALIGN_CENTER);
-}
-
-void AppLogo::setTint(Color tint) {
-  if (tint == tint_) return;
-  tint_ = tint;
-  queue_draw();
-}
-
-// A rounded tile in the tint with a light that rises from an open page.
-bool AppLogo::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  const double size = std::min(get_allocated_width(), get_allocated_height());
-  roundedRectanglePath(cr, 0, 0, size, size, size * 0.25);
-  setCairoSource(cr, tint_);
-  cr->fill();
-  cr->set_source_rgb(1, 1, 1);
-  cr->set_line_width(std::max(1.5, size / 14));
-  cr->set_line_cap(Cairo::LINE_CAP_ROUND);
-  const double mid = size / 2;
-  // The open page.
-  cr->move_to(size * 0.2, size * 0.72);
-  cr->curve_to(size * 0.35, size * 0.64, size * 0.45, size * 0.66, mid, size * 0.76);
-  cr->curve_to(size * 0.55, size * 0.66, size * 0.65, size * 0.64, size * 0.8, size * 0.72);
-  cr->stroke();
-  // The light above it.
-  cr->arc(mid, size * 0.42, size * 0.13, 0, 2 * std::numbers::pi);
-  cr->fill();
-  return true;
-}
-
 AppChromeMenuButton::AppChromeMenuButton(lumenar::Container& container)
-    : container_(container), row_(Gtk::ORIENTATION_HORIZONTAL), logo_(kLogoSize) {
+    : container_(container), row_(Gtk::ORIENTATION_HORIZONTAL), logo_(container, kLogoSize) {
   set_name(std::string(container_.read(workspaceTourTargetsProvider).menuButton));
   get_style_context()->add_class("lumenar-app-menu-button");
   set_relief(Gtk::RELIEF_NONE);

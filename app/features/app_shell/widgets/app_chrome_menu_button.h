@@ -7,32 +7,17 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/drawingarea.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 
 #include <sigc++/signal.h>
 
 #include "core/state/container.h"
-#include "core/theme/model/color.h"
+#include "core/widgets/app_logo.h"
 #include "core/widgets/widget_lifetime.h"
 #include "features/app_shell/models/app_chrome_menu.h"
 
 namespace lumenar {
-
-// The product logo, drawn at its size in a colour.
-class AppLogo : public Gtk::DrawingArea {
- public:
-  explicit AppLogo(int size);
-  void setTint(Color tint);
-  Color tint() const { return tint_; }
-
- protected:
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-
- private:
-  Color tint_;
-};
 
 class AppChromeMenuButton : public Gtk::Button {
  public:

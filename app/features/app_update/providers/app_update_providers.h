@@ -74,12 +74,6 @@ inline constexpr auto appUpdateClockProvider =
 inline constexpr auto desktopOpenCommandProvider =
     makeProvider<std::string>("desktopOpenCommandProvider", [](Ref&) { return std::string("xdg-open"); });
 
-// The folder the application's assets are relative to (the bundle's data/
-// folder), set at start-up. Empty where there is none: the About box then
-// shows no logo.
-inline constexpr auto appAssetsFolderProvider =
-    makeProvider<std::string>("appAssetsFolderProvider", [](Ref&) { return std::string(); });
-
 extern const AsyncProvider<std::string> installedAppVersionProvider;
 extern const ComputedProvider<std::shared_ptr<UpdateCheckService>> updateCheckServiceProvider;
 extern const ComputedProvider<std::shared_ptr<AppUpdateCheckActions>> appUpdateCheckProvider;

@@ -6,20 +6,18 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gdkmm/pixbuf.h>
 #include <glibmm/markup.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/separator.h>
 #include <gtkmm/switch.h>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "core/app_update/app_semver.h"
 #include "core/app_update/update_check.h"
-#include "core/theme/model/app_icon_hue.h"
+#include "core/widgets/app_logo.h"
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/widget_lifetime.h"
 #include "features/app_update/providers/app_update_providers.h"
@@ -86,7 +84,8 @@ class AboutBox : public Gtk::Box {
  public:
   AboutBox(DesktopDialogRoute& dialog, lumenar::Container& container)
       : Gtk::Box(Gtk::ORIENTATION_VERTICAL), dialog_(dialog), container_(container),
-        l10n_(container.read(effectiveUiLocaleProvider)), host_(aboutWebSiteHost()) {
+        l10n_(container.read(effectiveUiLocaleProvider)), host_(aboutWebSiteHost()),
+        logo_(container, kAboutLogoSize) {
     set_name("about-box");
     pack_start(*Gtk::make_managed<DesktopDialogHeader>(l10n_.appUpdateAboutTitle(), [this] { dialog_.close(); },
                                                        l10n_.appUpdateClose()),
@@ -97,10 +96,11 @@ class AboutBox : public Gtk::Box {
     body->set_margin_bottom(20);
 
     logo_.set_name("about-logo");
-    logo_.set_size_request(kAboutLogoSize, kAboutLogoSize);
+    logo_.set_halign(Gtk::ALIGN_CENTER);
     body->pack_start(logo_, Gtk::PACK_SHRINK);
-    showLogo(container_.read(themePreferenceProvider));
-    lifetime_.hold(container_.listen(themePreferenceProvider, [this](const ThemeSpec& spec) { showLogo(spec); }));
+    logo_.setTint(container_.read(themePreferenceProvider).seedColor());
+    lifetime_.hold(container_.listen(themePreferenceProvider,
+                                     [this](const ThemeSpec& spec) { logo_.setTint(spec.seedColor()); }));
 
     name_.set_markup("<span size=\"x-large\" weight=\"bold\">" + Glib::Markup::escape_text(l10n_.appTitle()) + "</span>");
     name_.set_name("about-name");
@@ -146,20 +146,6 @@ class AboutBox : public Gtk::Box {
   }
 
  private:
-  // The program's icon in the variant of the chosen theme, as the window's
-  // icon shows it; an image that cannot be read leaves the place empty.
-  void showLogo(const ThemeSpec& spec) {
-    const std::string folder = container_.read(appAssetsFolderProvider);
-    if (folder.empty()) return;
-    const std::string file = folder + "/" + appIconPngAsset(hueIdFor(spec));
-    try {
-      logo_.set(Gdk::Pixbuf::create_from_file(file, kAboutLogoSize, kAboutLogoSize, true));
-    } catch (const Glib::Error& e) {
-      std::fprintf(stderr, "lumenar: the logo %s could not be read: %s\n", file.c_str(), e.what().c_str());
-      logo_.clear();
-    }
-  }
-
   void syncSwitch(const AppUpdateSettings& settings) {
     // Setting the switch from the state must not store it again.
     const bool on = settings.consent == UpdateCheckConsent::enabled;
@@ -190,7 +176,7 @@ class AboutBox : public Gtk::Box {
   lumenar::Container& container_;
   AppLocalizations l10n_;
   std::string host_;
-  Gtk::Image logo_;
+  AppLogo logo_;
   Gtk::Label name_;
   Gtk::Label version_;
   Gtk::Button site_;
