@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The About box in the real program, reached through its opener: the logo
-# (the program's icon in the theme's variant), the licences page, and
+# The About box in the real program, reached through its opener: the logo,
+# the licences page, and
 # "Check for updates" against a download server without a release manifest,
 # whose failure dialog opens above the box. With LUMENAR_SHOTS set, pictures
 # of the box, its licences page and the failure.
@@ -17,8 +17,8 @@ start_download_server
 LUMENAR_TEST_OPEN_SCREEN=about start_app
 win=$(app_window 20)
 expect_node label "About Lumenar"
-logo=$(a11y dump | awk -F'|' '$1 == "icon" && $6 == 72')
-[ -n "$logo" ] || fail "no logo 72 pixels high in the About box; shown: $(shown_nodes)"
+logo=$(a11y dump | awk -F'|' '$1 == "image" && $5 == 72 && $6 == 72')
+[ -n "$logo" ] || fail "no logo of 72 x 72 pixels in the About box; shown: $(shown_nodes)"
 sleep 0.5
 shot about
 click_node "push button" "Licenses"
