@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
 namespace lumenar {
 namespace {
 
@@ -31,6 +37,32 @@ TEST(AppLogoTintTest, TheSpringSeedLeavesTheDrawingAsItIs) {
 
 TEST(AppLogoTintTest, TranslucentTintKeepsItsAlpha) {
   EXPECT_EQ(tintAppLogoSvg(R"(fill="#1F7A56")", Color(0x80102030)), R"(fill="#10203080")");
+}
+
+// The shipped drawing gives the tint every coloured part: once tinted, its
+// only colours are the tint and white, and it names no colour in a form the
+// tint would miss.
+TEST(AppLogoTintTest, TheShippedDrawingTakesTheTintInEveryColouredPart) {
+  std::ifstream file(std::string(LUMENAR_SOURCE_DIR) + "/assets/graphics/LumenarAppLogo.svg");
+  ASSERT_TRUE(file) << "no logo drawing in the assets";
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string svg = text.str();
+  // Paint given by attribute, as a hexadecimal colour or none (no colour
+  // names, rgb() or styles).
+  EXPECT_EQ(svg.find("style="), std::string::npos);
+  const std::regex paint("\\b(fill|stroke|stop-color)=\"([^\"]*)\"");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), paint); it != std::sregex_iterator(); ++it) {
+    const std::string value = (*it)[2];
+    EXPECT_TRUE(value == "none" || std::regex_match(value, std::regex("#[0-9a-fA-F]{6}"))) << it->str();
+  }
+  const std::string tinted = tintAppLogoSvg(svg, Color(0xFF3E3B96));
+  std::set<std::string> colours;
+  const std::regex hex("#[0-9a-fA-F]{3,8}\\b");
+  for (auto it = std::sregex_iterator(tinted.begin(), tinted.end(), hex); it != std::sregex_iterator(); ++it) {
+    colours.insert(it->str());
+  }
+  EXPECT_EQ(colours, (std::set<std::string>{"#3e3b96", "#ffffff"}));
 }
 
 }  // namespace
