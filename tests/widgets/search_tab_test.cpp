@@ -345,6 +345,21 @@ TEST_F(SearchTabTest, TheScopeButtonFollowsTheQueryAndThePickerRewritesIt) {
   EXPECT_EQ(swept, "love @Gen-Lev");
   EXPECT_EQ(backend_->requests.back().query, utf8ToUtf16(swept));
 
+  // Any button picks: a sweep with the right button deselects Exodus and
+  // Leviticus again, from the chosen Exodus on.
+  pointer.moveToCentre(inWindow("search-scope-book-2"));
+  pointer.press(3);
+  pointer.moveToCentre(inWindow("search-scope-book-3"));
+  pointer.release(3);
+  settle();
+  EXPECT_EQ(label(), "Scope: Gen");
+  EXPECT_EQ(backend_->requests.back().query, u"love @Gen") << "the sweep commits once, at its release";
+  pointer.moveToCentre(inWindow("search-scope-book-43"));
+  pointer.press(2);
+  pointer.release(2);
+  settle();
+  EXPECT_EQ(label(), "Scope: Gen, Jn") << "the middle button too";
+
   click(query());
   EXPECT_EQ(panel(), nullptr) << "a press outside closes the picker";
   EXPECT_FALSE(tab_->session().state().scopeOverlayExpanded);

@@ -326,8 +326,10 @@ bool SearchScopeButton::contains(Gtk::Widget& widget, double rootX, double rootY
   return dx >= 0 && dy >= 0 && dx < widget.get_allocated_width() && dy < widget.get_allocated_height();
 }
 
+// Any button picks: a book chip is not a control whose other buttons mean
+// something else.
 bool SearchScopeButton::panelPressed(GdkEventButton* event) {
-  if (event->button != 1 || event->type != GDK_BUTTON_PRESS) return false;
+  if (event->type != GDK_BUTTON_PRESS) return false;
   const std::optional<std::int64_t> uid = bookAt(event->x_root, event->y_root);
   if (!uid) return false;
   apply(edits().bookPressed(state_, *uid, (event->state & GDK_SHIFT_MASK) != 0));
@@ -341,7 +343,7 @@ bool SearchScopeButton::panelMoved(GdkEventMotion* event) {
 }
 
 bool SearchScopeButton::panelReleased(GdkEventButton* event) {
-  if (event->button != 1 || !state_.dragging) return false;
+  if (!state_.dragging || event->type != GDK_BUTTON_RELEASE) return false;
   apply(edits().pointerReleased(state_));
   return true;
 }
