@@ -60,5 +60,19 @@ TEST_F(ParallelHitText, OpensAtTheFirstCoveredUnifiedKey) {
   EXPECT_EQ(readLocationForHit(hitOf(5001001, {5001001}, u""), other(), "KJV", "KJV"), (HitReadLocation{5, 1, 1}));
 }
 
+// A copy names every hit's book whatever became of the edition: its own
+// table, else the built-in one, else the book's number.
+TEST(BooksNamingHits, ACopyCanAlwaysNameTheHitsBooks) {
+  const std::vector<SearchHit> hits = {hitOf(1001001, {}, u"a"), hitOf(70001001, {}, u"b")};
+  const std::vector<BibleBook> fallback = booksNamingHits({}, hits);
+  ASSERT_EQ(fallback.size(), 67u);
+  EXPECT_EQ(fallback.front().name, "Genesis");
+  EXPECT_EQ(fallback.back().uid, 70);
+  EXPECT_EQ(fallback.back().name, "70");
+
+  const std::vector<BibleBook> own = {BibleBook{.uid = 1, .name = "Gênesis"}, BibleBook{.uid = 70, .name = "Extra"}};
+  EXPECT_EQ(booksNamingHits(own, hits), own) << "the edition's own table names both";
+}
+
 }  // namespace
 }  // namespace lumenar

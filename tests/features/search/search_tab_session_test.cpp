@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "features/settings/providers/workspace_settings_provider.h"
@@ -274,6 +275,31 @@ TEST_F(SearchTab, WalkingTheHistoryRestoresEachFrameWithoutSearching) {
   EXPECT_EQ(state().selection, (ResultListSelection{VerseKeySet{20, 10}, 10, 10}));
   EXPECT_EQ(backend_->requests.size(), 2u) << "walking never searches";
   EXPECT_EQ(log_.titles.back().second, "love");
+}
+
+// An edition uninstalled while shown leaves the columns and its pin, so
+// that copying and "Read" act on the searched edition again.
+TEST_F(SearchTab, TheColumnsAndThePinFollowTheCatalog) {
+  world_.addEdition("bible.web.ormax", editionDocument("WEB", "en"));
+  open();
+  search(u"love");
+  answer(0, outcomeOf({43003016}));
+  session_->toggleDisplayedEdition("LSG");
+  session_->toggleDisplayedEdition("WEB");
+  session_->selectActionEdition("LSG");
+  ASSERT_EQ(session_->actionEditionAbbr(), "LSG");
+
+  std::filesystem::remove(world_.folder.path("bibles/bible.lsg.ormax"));
+  container_->setOverride(bibleCatalogProvider, AsyncValue<BibleCatalog>::withData(world_.catalog()));
+  loop_.drain();
+  EXPECT_EQ(state().displayed, (DisplayedBibles{{"KJV", "WEB"}}));
+  EXPECT_EQ(state().pinnedActionEditionAbbr, std::nullopt);
+  EXPECT_EQ(session_->actionEditionAbbr(), "KJV") << "back to the searched edition";
+
+  // A catalog that is reloading keeps what it held: nothing moves meanwhile.
+  container_->setOverride(bibleCatalogProvider, AsyncValue<BibleCatalog>::loading());
+  loop_.drain();
+  EXPECT_EQ(state().displayed, (DisplayedBibles{{"KJV", "WEB"}}));
 }
 
 TEST_F(SearchTab, EscapeRestoresTheCommittedQueryOnlyWhenTheTextDiffers) {

@@ -1,6 +1,10 @@
 #include "features/search/models/parallel_hit_text.h"
 
+#include <algorithm>
+#include <string>
 #include <unordered_set>
+
+#include "core/bible_catalog/default_book_table.h"
 
 namespace lumenar {
 
@@ -32,6 +36,16 @@ std::optional<HitReadLocation> readLocationForHit(const SearchHit& hit, const Or
     if (!covering.empty()) return HitReadLocation{covering.front()->book, covering.front()->chapter, covering.front()->verse};
   }
   return std::nullopt;
+}
+
+std::vector<BibleBook> booksNamingHits(std::span<const BibleBook> editionBooks, std::span<const SearchHit> hits) {
+  std::vector<BibleBook> books = editionBooks.empty() ? defaultBookTable()
+                                                      : std::vector<BibleBook>(editionBooks.begin(), editionBooks.end());
+  for (const SearchHit& hit : hits) {
+    const bool named = std::any_of(books.begin(), books.end(), [&](const BibleBook& b) { return b.uid == hit.book; });
+    if (!named) books.push_back(BibleBook{.uid = hit.book, .name = std::to_string(hit.book), .sortOrder = hit.book * 10});
+  }
+  return books;
 }
 
 }  // namespace lumenar

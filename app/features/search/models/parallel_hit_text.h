@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bible_catalog/bible_book.h"
 #include "core/bible_catalog/ormax_bible.h"
 #include "core/formatting/copy_profile/copy_profile.h"
 #include "core/search/search_backend.h"
@@ -35,5 +36,11 @@ struct HitReadLocation {
 // keys that the edition covers; none when it covers none of them.
 std::optional<HitReadLocation> readLocationForHit(const SearchHit& hit, const OrmaxBible& edition,
                                                   std::string_view actionEditionKey, std::string_view hitsEditionKey);
+
+// The book list a copy of the hits cites them with: the edition's own, else
+// (the edition no longer loaded, or the catalog not yet) the built-in table;
+// a book of a hit that neither names is cited by its number, so that a copy
+// never fails on a book it cannot name.
+std::vector<BibleBook> booksNamingHits(std::span<const BibleBook> editionBooks, std::span<const SearchHit> hits);
 
 }  // namespace lumenar

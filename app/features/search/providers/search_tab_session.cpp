@@ -83,12 +83,25 @@ void SearchTabSession::start() {
       changed();
     }
   });
+  catalog_ = container_.listen(bibleCatalogProvider, [this](const AsyncValue<BibleCatalog>& catalog) {
+    if (const BibleCatalog* loaded = catalog.valueOrNull()) followCatalog(*loaded);
+  });
   effectiveEdition_ = container_.listen(
       searchEffectiveEditionAbbrProvider(tabId_),
       [this](const std::optional<std::string>& edition) { listenToIndexReadiness(edition); },
       ListenOptions::immediately());
   idleCachePrep_ = container_.listen(
       searchIdleCachePrepProvider(tabId_), [](const SearchIdleCachePrep&) {}, ListenOptions::immediately());
+}
+
+void SearchTabSession::followCatalog(const BibleCatalog& catalog) {
+  const std::set<std::string, std::less<>> loaded(catalog.editionIds().begin(), catalog.editionIds().end());
+  DisplayedBibles displayed = state_.displayed.pruneValid(loaded);
+  const bool unpin = state_.pinnedActionEditionAbbr && !displayed.isDisplayed(*state_.pinnedActionEditionAbbr);
+  if (displayed == state_.displayed && !unpin) return;
+  state_.displayed = std::move(displayed);
+  if (unpin) state_.pinnedActionEditionAbbr.reset();
+  changed();
 }
 
 void SearchTabSession::listenToIndexReadiness(const std::optional<std::string>& edition) {

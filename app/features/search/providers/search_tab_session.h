@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/base/subscription.h"
+#include "core/bible_catalog/bible_catalog.h"
 #include "core/search/search_backend.h"
 #include "core/state/container.h"
 #include "features/search/models/displayed_bibles.h"
@@ -166,6 +167,10 @@ class SearchTabSession : public std::enable_shared_from_this<SearchTabSession> {
   void syncVisibleHits();
   void updateWorkspaceTabTitle(std::u16string_view query);
   void applyQueryFocusAfterSearch(bool resultsEmpty, SearchRunFlags flags);
+  // An edition uninstalled while the tab shows it leaves the columns, and a
+  // pinned edition no longer loaded is unpinned: copying and "Read" then act
+  // on an edition that is there.
+  void followCatalog(const BibleCatalog& catalog);
   void listenToIndexReadiness(const std::optional<std::string>& edition);
   void reportIndexReadiness(const std::string& edition, const AsyncValue<bool>& ready);
   void changed();
@@ -176,6 +181,7 @@ class SearchTabSession : public std::enable_shared_from_this<SearchTabSession> {
   SearchTabEffects effects_;
   SearchTabState state_;
   Subscription defaultOptions_;
+  Subscription catalog_;
   Subscription effectiveEdition_;
   Subscription indexReady_;
   Subscription idleCachePrep_;

@@ -59,9 +59,9 @@ std::u16string formatSearchHitsForClipboard(Container& container, const SearchTa
   const TypographicProfile typographic = container.read(resolvedTypographicProfileForEditionProvider(edition));
   const ReferenceProfile reference = container.read(copyReferenceProfileProvider(CopyReferenceProfileKey{profile, typographic}));
   const std::optional<BibleCatalog> catalog = loadedCatalog(container);
-  std::vector<BibleBook> books;
-  if (catalog && edition) books = catalog->effectiveBooksFor(*edition);
   const OrmaxBible* bible = catalog && edition ? catalog->byAbbr(*edition) : nullptr;
+  const std::vector<BibleBook> books =
+      booksNamingHits(bible != nullptr ? catalog->effectiveBooksFor(*edition) : std::span<const BibleBook>(), hits);
   if (bible == nullptr) {
     return ProfileFormattingFacade::versesToPlainText(hits, books, profile, std::nullopt, reference, typographic);
   }
@@ -82,14 +82,18 @@ bool copySearchSelection(Container& container, const SearchTabSession& session, 
 }
 
 void openSearchHitInReader(Container& container, const SearchTabSession& session, const SearchHit& hit) {
-  const std::optional<std::string> edition = session.actionEditionAbbr();
+  std::optional<std::string> edition = session.actionEditionAbbr();
   ReaderLocation location{hit.book, hit.chapter, hit.verseStart};
-  if (const std::optional<BibleCatalog> catalog = loadedCatalog(container); catalog && edition) {
-    if (const OrmaxBible* bible = catalog->byAbbr(*edition)) {
-      if (auto found = readLocationForHit(hit, *bible, *edition, hitsEdition(session))) {
-        location = ReaderLocation{found->bookUid, found->chapter, found->verse};
-      }
+  const std::optional<BibleCatalog> catalog = loadedCatalog(container);
+  const OrmaxBible* bible = catalog && edition ? catalog->byAbbr(*edition) : nullptr;
+  if (bible != nullptr) {
+    if (auto found = readLocationForHit(hit, *bible, *edition, hitsEdition(session))) {
+      location = ReaderLocation{found->bookUid, found->chapter, found->verse};
     }
+  } else if (catalog) {
+    // The edition was uninstalled since the search: the reader opens the
+    // passage in its own edition rather than in one it cannot load.
+    edition.reset();
   }
   container.notifier(workspaceTabsProvider).newTab(WorkspaceTabKind::reader, session.tabId());
   const int tab = container.read(workspaceTabsProvider).activeTabId;
