@@ -12,6 +12,8 @@
 #include <gtkmm/entry.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +28,8 @@
 #include "core/state/container.h"
 #include "core/widgets/layer_stack.h"
 #include "features/copy_profiles/providers/reference_profiles_provider.h"
+#include "features/modules/providers/modules_provider.h"
+#include "features/modules/repositories/module_catalog_client.h"
 #include "features/search/providers/search_providers.h"
 #include "features/search/providers/search_tab_session.h"
 #include "features/search/widgets/search_results_view.h"
@@ -40,10 +44,37 @@ namespace lumenar::testing {
 
 class SearchResultsWidgetTest : public ::testing::Test {
  protected:
+  // A module catalog that cannot be fetched, as when offline.
+  class Offline final : public ModuleCatalogClient {
+   public:
+    Task<ModuleCatalogIndex> fetchIndex() override {
+      return failedTask<ModuleCatalogIndex>(std::make_exception_ptr(ModuleCatalogClientException("offline")));
+    }
+  };
+
   void SetUp() override {
     LUMENAR_REQUIRE_GTK();
     const std::filesystem::path factory = std::filesystem::path(LUMENAR_SOURCE_DIR) / "assets/content";
     std::filesystem::copy(factory, folder_.path(""), std::filesystem::copy_options::recursive);
+    catalog_ = BibleCatalog::loadFromBiblesDirectoryNow(folder_.path("bibles"));
+  }
+
+  // Another edition in the data folder: the factory KJV's text under its
+  // own key, abbreviation and name, with more header lines (usage
+  // conditions, say). The catalog is read again.
+  void addKjvCopy(const std::string& id, const std::string& abbr, const std::string& name,
+                  const std::string& extraHeader = "") {
+    std::ifstream in(folder_.path("bibles/bible.en.kjv.ormax"), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto replaceLine = [&text](const std::string& from, const std::string& to) {
+      const std::size_t at = text.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      text.replace(at, from.size(), to);
+    };
+    replaceLine("  id: \"en.kjv\"\n", "  id: \"" + id + "\"\n");
+    replaceLine("  abbr: \"KJV\"\n", "  abbr: \"" + abbr + "\"\n");
+    replaceLine("  name: \"King James Version\"\n", "  name: \"" + name + "\"\n" + extraHeader);
+    std::ofstream(folder_.path("bibles/bible." + id + ".ormax"), std::ios::binary) << text;
     catalog_ = BibleCatalog::loadFromBiblesDirectoryNow(folder_.path("bibles"));
   }
 
@@ -62,20 +93,34 @@ class SearchResultsWidgetTest : public ::testing::Test {
   }
 
   // The tab (id 1, the workspace's first tab) in a window of that size.
-  void open(int width = 1280, int height = 720, int tabId = 1) {
+  // With a live catalog, the catalog cell reads the data folder as the
+  // program's does and reloads after a module is removed (the module
+  // manager has no catalog to fetch); the searches still run over the
+  // editions there were at the start.
+  void open(int width = 1280, int height = 720, int tabId = 1, bool liveCatalog = false) {
     std::shared_ptr<PrefsStore> store = JsonPrefsStore::open(folder_.path("conf/settings.json"));
     auto service = std::make_shared<LumenarService>(folder_.path("cache/search-index"), worker_);
     std::shared_ptr<SearchBackend> backend =
         std::make_shared<InMemorySearchBackend>(catalog_, service, std::vector<ReferenceProfile>{});
-    container_ = std::make_unique<Container>(
-        loop_, std::vector<Override>{
-                   overrideWith(lumenarDataPathProvider, LumenarDataPath::fromRoot(folder_.path(""))),
-                   overrideWith(prefsStoreProvider, store),
-                   overrideWith(effectiveUiLocaleProvider, AppLocale::en),
-                   overrideWith(bibleCatalogProvider, AsyncValue<BibleCatalog>::withData(catalog_)),
-                   overrideWith(persistedReferenceProfilesProvider, std::vector<ReferenceProfile>{}),
-                   overrideWith(searchBackendProvider, backend),
-               });
+    std::vector<Override> overrides{
+        overrideWith(lumenarDataPathProvider, LumenarDataPath::fromRoot(folder_.path(""))),
+        overrideWith(prefsStoreProvider, store),
+        overrideWith(effectiveUiLocaleProvider, AppLocale::en),
+        overrideWith(persistedReferenceProfilesProvider, std::vector<ReferenceProfile>{}),
+        overrideWith(searchBackendProvider, backend),
+    };
+    if (liveCatalog) {
+      overrides.push_back(
+          overrideWith(moduleCatalogClientProvider, std::shared_ptr<ModuleCatalogClient>(std::make_shared<Offline>())));
+      overrides.push_back(overrideWith(moduleDebugLogProvider, ModuleDebugLog([](const std::string&) {})));
+    } else {
+      overrides.push_back(overrideWith(bibleCatalogProvider, AsyncValue<BibleCatalog>::withData(catalog_)));
+    }
+    container_ = std::make_unique<Container>(loop_, std::move(overrides));
+    if (liveCatalog) {
+      ASSERT_TRUE(pumpUntil([this] { return container_->read(bibleCatalogProvider).hasValue(); }, turn()));
+      ASSERT_TRUE(pumpUntil([this] { return container_->read(moduleManagerProvider).hasValue(); }, turn()));
+    }
     SearchTabEffects effects;
     effects.stateChanged = [this] {
       if (view_ != nullptr) view_->refresh();

@@ -13,16 +13,22 @@
 #include <vector>
 
 #include "core/base/utf16.h"
+#include "core/bible_catalog/default_book_table.h"
 #include "core/search/profile_formatting_facade.h"
+#include "core/theme/app_theme_stylesheet.h"
+#include "core/theme/model/app_theme.h"
+#include "core/widgets/model/desktop_table_colors.h"
 #include "core/widgets/note_popover.h"
 #include "core/workspace/workspace_tabs_provider.h"
 #include "features/copy_profiles/providers/copy_profiles_provider.h"
+#include "features/modules/providers/modules_provider.h"
 #include "features/reader/providers/reader_providers.h"
 #include "features/reader/providers/reader_typographic_provider.h"
 #include "features/search/models/search_results_layout.h"
 #include "features/search/widgets/search_results_actions.h"
 #include "search_results_fixture.h"
 #include "widgets/harness/input_events.h"
+#include "widgets/harness/scroll_events.h"
 
 namespace lumenar {
 namespace {
@@ -42,7 +48,10 @@ class SearchResults : public testing::SearchResultsWidgetTest {
     if (type == GDK_BUTTON_PRESS) sendButton(index, GDK_BUTTON_RELEASE, button, modifiers);
     settle();
   }
-  void sendButton(std::size_t index, GdkEventType type, guint button, guint modifiers, guint held = 0) {
+  // source: the device that made the press (a pen, a touchpad), when not
+  // the seat's mouse.
+  void sendButton(std::size_t index, GdkEventType type, guint button, guint modifiers, guint held = 0,
+                  GdkDevice* source = nullptr) {
     GdkEvent* event = gdk_event_new(type);
     event->button.window = GDK_WINDOW(g_object_ref(rows().get_window()->gobj()));
     event->button.send_event = TRUE;
@@ -52,6 +61,7 @@ class SearchResults : public testing::SearchResultsWidgetTest {
     event->button.button = button;
     event->button.state = static_cast<GdkModifierType>(modifiers | held);
     gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    if (source != nullptr) gdk_event_set_source_device(event, source);
     gtk_main_do_event(event);
     gdk_event_free(event);
   }
@@ -71,8 +81,8 @@ class SearchResults : public testing::SearchResultsWidgetTest {
     }
     settle();
   }
-  bool hScrollShown() { return find(*window_, "virtual-list-hscrollbar").get_visible(); }
-  int hScrollHeight() { return find(*window_, "virtual-list-hscrollbar").get_allocated_height(); }
+  bool hScrollShown() { return find(*window_, "search-results-columns-scrollbar").get_visible(); }
+  int hScrollHeight() { return find(*window_, "search-results-columns-scrollbar").get_allocated_height(); }
   std::size_t rowOfKey(std::int64_t key) const {
     const auto keys = state().visibleKeys();
     return static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
@@ -478,12 +488,301 @@ TEST_F(SearchResults, TheSideScrollBarShowsOnlyWhenTheColumnsOverflow) {
               panel().get_allocated_height())
         << c.name << ": the rows take the rest of the height";
     if (c.overflows) {
-      panel().list().setHorizontalOffset(20);
+      panel().setColumnsOffset(20);
       settle();
-      EXPECT_EQ(panel().list().horizontalOffset(), 20) << c.name;
+      EXPECT_EQ(panel().columnsOffset(), 20) << c.name;
     }
     TearDown();
   }
+}
+
+
+// The pixels of a rectangle of a widget, drawn as the window shows them.
+std::vector<std::uint32_t> pixelsOf(Gtk::Widget& widget, int x, int y, int width, int height) {
+  Gtk::Widget* top = widget.get_toplevel();
+  int tx = 0;
+  int ty = 0;
+  EXPECT_TRUE(widget.translate_coordinates(*top, x, y, tx, ty));
+  auto surface =
+      Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, top->get_allocated_width(), top->get_allocated_height());
+  auto cr = Cairo::Context::create(surface);
+  gtk_widget_draw(top->gobj(), cr->cobj());
+  surface->flush();
+  if (const char* shot = std::getenv("LUMENAR_WIDGET_SHOT")) surface->write_to_png(shot);
+  std::vector<std::uint32_t> pixels;
+  for (int row = ty; row < ty + height; ++row) {
+    const auto* line = reinterpret_cast<const std::uint32_t*>(surface->get_data() + row * surface->get_stride());
+    pixels.insert(pixels.end(), line + tx, line + tx + width);
+  }
+  return pixels;
+}
+
+int xIn(Gtk::Widget& widget, Gtk::Widget& within) {
+  int x = 0;
+  int y = 0;
+  EXPECT_TRUE(widget.translate_coordinates(within, 0, 0, x, y));
+  return x;
+}
+
+testing::Rgb rgbOf(Color color) { return {color.red(), color.green(), color.blue()}; }
+
+// Three editions at the least wide width do not fit: a sideways wheel moves
+// the edition cells and the middle of the header, while the references, the
+// sort cell and the columns button stay where a person reads them.
+TEST_F(SearchResults, TheReferenceColumnStaysWhileTheColumnsScrollSideways) {
+  AppThemeStylesheet stylesheet;
+  stylesheet.apply(AppTheme::themeData(ThemeSpec{}, Brightness::light));
+  addKjvCopy("en.kjv2", "KJ2", "King James Copy");
+  open(kSearchResultsWideMinWidth + 40, 700);
+  search(u"loved");
+  session_->toggleDisplayedEdition(keyOf("WEB"));
+  session_->toggleDisplayedEdition("en.kjv2");
+  settle();
+  ASSERT_TRUE(panel().wide());
+  ASSERT_GT(panel().cellsBand().maxOffset(), 0) << "three columns of 200 overflow";
+  Gtk::Widget& header = find(*window_, "search-results-header");
+  Gtk::Widget& sort = find(*window_, "search-results-sort");
+  Gtk::Widget& firstColumn = find(*window_, "search-results-column-" + keyOf("KJV"));
+  Gtk::Widget& button = find(*window_, "search-results-columns");
+  const int sortX = xIn(sort, header);
+  const int columnX = xIn(firstColumn, header);
+  const int buttonX = xIn(button, header);
+  const int rowY = static_cast<int>(rowMiddle(0)) - 6;
+  auto referencePixels = [&] { return pixelsOf(rows(), kResultRowInset, rowY, kResultReferenceColumnWidth - 8, 12); };
+  auto cellPixels = [&] {
+    return pixelsOf(rows(), static_cast<int>(panel().cellsBand().start), rowY, 120, 12);
+  };
+  const auto referenceBefore = referencePixels();
+  const auto cellsBefore = cellPixels();
+
+  testing::scrollAt(rows(), 300, rowMiddle(0), GDK_SCROLL_RIGHT);
+  settle();
+  const double offset = panel().columnsOffset();
+  EXPECT_GT(offset, 0);
+  EXPECT_EQ(xIn(sort, header), sortX) << "the sort cell stays";
+  EXPECT_EQ(xIn(button, header), buttonX) << "the columns button stays";
+  EXPECT_EQ(xIn(firstColumn, header), columnX - static_cast<int>(offset)) << "the column headers move with the cells";
+  EXPECT_EQ(referencePixels(), referenceBefore) << "the reference is drawn where it was";
+  EXPECT_NE(cellPixels(), cellsBefore) << "the cells moved";
+  EXPECT_EQ(labelTextOf("search-results-sort"), "Reference");
+
+  // Shift turns the wheel sideways too; the end stops at the last column.
+  for (int i = 0; i < 20; ++i) testing::scrollAt(rows(), 300, rowMiddle(0), GDK_SCROLL_DOWN, GDK_SHIFT_MASK);
+  settle();
+  EXPECT_EQ(panel().columnsOffset(), panel().cellsBand().maxOffset());
+  EXPECT_EQ(panel().list().scrollOffset(), 0) << "a sideways scroll leaves the rows where they were";
+  EXPECT_EQ(referencePixels(), referenceBefore);
+}
+
+// The header in the theme's colours, light and dark: the band and its
+// cells in the highest container colour, lighter under the pointer, and
+// the edition Copy and Read use in the secondary container once two are
+// shown.
+TEST_F(SearchResults, TheHeaderMarksTheActionEditionInTheThemesColours) {
+  for (Brightness brightness : {Brightness::light, Brightness::dark}) {
+    SCOPED_TRACE(brightness == Brightness::light ? "light" : "dark");
+    AppThemeStylesheet stylesheet;
+    const ThemeData theme = AppTheme::themeData(ThemeSpec{}, brightness);
+    stylesheet.apply(theme);
+    const ColorScheme& scheme = theme.colorScheme;
+    open(1280, 700);
+    search(u"loved");
+    session_->toggleDisplayedEdition(keyOf("WEB"));
+    settle();
+    Gtk::Widget& marked = find(*window_, "search-results-column-" + keyOf("KJV"));
+    Gtk::Widget& other = find(*window_, "search-results-column-" + keyOf("WEB"));
+    EXPECT_TRUE(near(testing::pixelOf(marked, 3, 3), rgbOf(scheme.secondaryContainer), 2));
+    EXPECT_TRUE(near(testing::pixelOf(other, 3, 3), rgbOf(scheme.surfaceContainerHighest), 2));
+    EXPECT_TRUE(near(testing::pixelOf(find(*window_, "search-results-header"), 2, 2),
+                     rgbOf(scheme.surfaceContainerHighest), 2));
+    EXPECT_EQ(marked.get_tooltip_text(), "Copy and Read use this Bible");
+    Pointer pointer(*window_);
+    pointer.moveToCentre(other);
+    settle();
+    EXPECT_TRUE(near(testing::pixelOf(other, 3, 3),
+                     rgbOf(alphaBlend(scheme.onSurface.withOpacity(0.08), scheme.surfaceContainerHighest)), 2))
+        << "the hover fill";
+    pointer.moveToCentre(find(*window_, "search-results-sort"));
+    settle();
+    EXPECT_TRUE(near(testing::pixelOf(other, 3, 3), rgbOf(scheme.surfaceContainerHighest), 2)) << "left again";
+
+    session_->toggleDisplayedEdition(keyOf("WEB"));
+    settle();
+    Gtk::Widget& alone = find(*window_, "search-results-column-" + keyOf("KJV"));
+    EXPECT_EQ(alone.get_tooltip_text(), "Copy and Read use this Bible");
+    EXPECT_TRUE(near(testing::pixelOf(alone, 3, 3), rgbOf(scheme.surfaceContainerHighest), 2))
+        << "one edition shown: not marked";
+    TearDown();
+  }
+}
+
+// Adding three editions is one opening of the picker: it stays open and
+// checks each as it is added; Escape closes it.
+TEST_F(SearchResults, TheColumnsPickerStaysOpenWhileEditionsAreChecked) {
+  addKjvCopy("en.kjv2", "KJ2", "King James Copy");
+  addKjvCopy("en.kjv3", "KJ3", "King James Third");
+  open(1280, 700);
+  search(u"loved");
+  Pointer pointer(*window_);
+  pointer.click(find(*window_, "search-results-columns"));
+  settle();
+  auto menu = [this] { return findByName(window_->content(), "desktop-popup-menu"); };
+  auto checks = [&] { return menu() ? testing::findAllByName(*menu(), "desktop-menu-check").size() : 0u; };
+  ASSERT_NE(menu(), nullptr);
+  EXPECT_EQ(checks(), 1u) << "the searched edition";
+  std::size_t added = 0;
+  for (const char* name : {"World English Bible", "King James Copy", "King James Third"}) {
+    SCOPED_TRACE(name);
+    const auto lines = testing::findLabels(*menu(), name);
+    ASSERT_EQ(lines.size(), 1u);
+    pointer.click(*lines.front());
+    settle();
+    ++added;
+    ASSERT_NE(menu(), nullptr) << "still open";
+    EXPECT_EQ(checks(), 1 + added);
+    EXPECT_EQ(state().displayed.abbrs.size(), 1 + added);
+  }
+  EXPECT_EQ(state().displayed.abbrs, (std::vector<std::string>{keyOf("KJV"), keyOf("WEB"), "en.kjv2", "en.kjv3"}));
+  EXPECT_NE(findByName(window_->content(), "search-results-column-en.kjv3"), nullptr) << "the columns follow at once";
+
+  pointer.click(*testing::findLabels(*menu(), "King James Copy").front());
+  settle();
+  EXPECT_EQ(checks(), 3u) << "unchecked in place";
+  pointer.click(*testing::findLabels(*menu(), "King James Version").front());
+  settle();
+  EXPECT_EQ(checks(), 3u) << "the searched edition cannot be unchecked";
+  tap(GDK_KEY_Escape);
+  EXPECT_TRUE(pumpUntil([&] { return menu() == nullptr; }, turn()));
+  EXPECT_EQ(state().displayed.abbrs, (std::vector<std::string>{keyOf("KJV"), keyOf("WEB"), "en.kjv3"}));
+}
+
+// An edition added as a column comes into view: its usage notice shows
+// while it is pending; removing the column closes it.
+TEST_F(SearchResults, AddingAColumnShowsItsPendingUsageNotice) {
+  addKjvCopy("en.kjvu", "KJU", "King James Restricted", "  usage_conditions: \"Quote at most 500 verses.\"\n");
+  open(1280, 700);
+  search(u"loved");
+  Pointer pointer(*window_);
+  pointer.click(find(*window_, "search-results-columns"));
+  settle();
+  Gtk::Widget* menu = findByName(window_->content(), "desktop-popup-menu");
+  ASSERT_NE(menu, nullptr);
+  pointer.click(*testing::findLabels(*menu, "King James Restricted").front());
+  ASSERT_TRUE(pumpUntil([this] { return !testing::findLabels(window_->content(), "Got it").empty(); }, turn()))
+      << "the usage notice of the added edition";
+  EXPECT_FALSE(testing::findLabels(window_->content(), "Don't show the usage conditions again for this Bible").empty());
+
+  view_->toggleDisplayedEdition("en.kjvu");
+  EXPECT_TRUE(pumpUntil([this] { return testing::findLabels(window_->content(), "Got it").empty(); }, turn()))
+      << "its column removed, the dialog closes";
+}
+
+// A pen, a touchpad tap or a finger selects the row it lands on and starts
+// no drag: moving on with the button held selects nothing more. A mouse
+// drags.
+TEST_F(SearchResults, OnlyAMousePressStartsADragSelection) {
+  open();
+  search(u"loved");
+  GdkDisplay* display = gdk_display_get_default();
+  GdkSeat* seat = gdk_display_get_default_seat(display);
+  GdkDevice* mouse = gdk_seat_get_pointer(seat);
+  for (GdkInputSource source : {GDK_SOURCE_PEN, GDK_SOURCE_TOUCHPAD, GDK_SOURCE_TOUCHSCREEN, GDK_SOURCE_MOUSE}) {
+    SCOPED_TRACE(source);
+    GdkDevice* device = GDK_DEVICE(g_object_new(G_OBJECT_TYPE(mouse), "display", display, "seat", seat, "name",
+                                                "test device", "type", GDK_DEVICE_TYPE_SLAVE, "input-source", source,
+                                                "input-mode", GDK_MODE_SCREEN, "has-cursor", FALSE, nullptr));
+    sendButton(2, GDK_BUTTON_PRESS, 1, 0, 0, device);
+    settle();
+    EXPECT_EQ(selected(), keysAt({2}));
+    EXPECT_TRUE(rows().has_focus());
+    moveOverRow(5, GDK_BUTTON1_MASK);
+    EXPECT_EQ(selected(), source == GDK_SOURCE_MOUSE ? keysAt({2, 3, 4, 5}) : keysAt({2}));
+    sendButton(5, GDK_BUTTON_RELEASE, 1, 0, GDK_BUTTON1_MASK, device);
+    settle();
+    g_object_unref(device);
+  }
+}
+
+// The edition shown in a column, and pinned for Copy and Read, is
+// uninstalled from the modules page while the tab shows it: the column goes,
+// copying goes through the searched edition and "Read" opens it there.
+TEST_F(SearchResults, UninstallingAShownEditionLeavesCopyAndReadWorking) {
+  addKjvCopy("en.kjv2", "KJ2", "King James Copy");
+  open(1280, 700, 1, /*liveCatalog=*/true);
+  search(u"loved");
+  session_->toggleDisplayedEdition("en.kjv2");
+  settle();
+  Pointer pointer(*window_);
+  pointer.click(find(*window_, "search-results-column-en.kjv2"));
+  settle();
+  ASSERT_EQ(session_->actionEditionAbbr(), std::optional<std::string>("en.kjv2"));
+
+  std::optional<TaskResult<void>> removed;
+  container_->notifier(moduleManagerProvider).uninstall("bible:en.kjv2").onSettled([&](TaskResult<void> r) {
+    removed = std::move(r);
+  });
+  ASSERT_TRUE(pumpUntil([&] { return removed.has_value(); }, turn()));
+  ASSERT_NO_THROW(removed->get());
+  ASSERT_FALSE(folder_.exists("bibles/bible.en.kjv2.ormax"));
+  ASSERT_TRUE(pumpUntil(
+      [this] {
+        const AsyncValue<BibleCatalog> catalog = container_->read(bibleCatalogProvider);
+        return !catalog.isLoading() && catalog.hasValue() && catalog.value().byAbbr("en.kjv2") == nullptr;
+      },
+      turn()));
+  settle();
+  EXPECT_EQ(state().displayed.abbrs, (std::vector<std::string>{keyOf("KJV")}));
+  EXPECT_EQ(state().pinnedActionEditionAbbr, std::nullopt);
+  EXPECT_EQ(findByName(window_->content(), "search-results-column-en.kjv2"), nullptr);
+
+  pressRow(3);
+  const std::string expected = expectedCopy({(*state().visibleHits)[3]});
+  EXPECT_EQ(copiedBy([this] { tap(GDK_KEY_c, GDK_CONTROL_MASK); }, expected), expected);
+  EXPECT_NE(findByName(window_->content(), "copy-chord-success-toast"), nullptr) << "the copy says it was made";
+
+  const SearchHit hit = (*state().visibleHits)[3];
+  pressRow(3, 3);
+  const std::string read = "Read " + catalog_.readableCanonFor(keyOf("KJV")).labelFor(ReaderLocation{hit.book, hit.chapter, std::nullopt});
+  ASSERT_TRUE(pumpUntil([&] { return testing::findLabels(window_->content(), read).size() == 1; }, turn()));
+  pointer.click(*testing::findLabels(window_->content(), read).front());
+  settle();
+  const WorkspaceTabsState tabs = container_->read(workspaceTabsProvider);
+  ASSERT_EQ(tabs.tabOrder.size(), 2u);
+  EXPECT_EQ(container_->read(readerUiEditionAbbrProvider(tabs.activeTabId)), std::optional<std::string>(keyOf("KJV")));
+  EXPECT_EQ(container_->read(readerLocationProvider(tabs.activeTabId)),
+            (std::optional<ReaderLocation>(ReaderLocation{hit.book, hit.chapter, hit.verseStart})));
+}
+
+// With the searched edition itself uninstalled, a copy still names the
+// hits' books (through the built-in table) instead of failing unseen.
+TEST_F(SearchResults, UninstallingTheSearchedEditionStillCopies) {
+  open(1280, 700, 1, /*liveCatalog=*/true);
+  session_->selectEdition(keyOf("WEB"));
+  search(u"loved");
+  pressRow(0);
+  std::optional<TaskResult<void>> removed;
+  container_->notifier(moduleManagerProvider).uninstall("bible:" + keyOf("WEB")).onSettled([&](TaskResult<void> r) {
+    removed = std::move(r);
+  });
+  ASSERT_TRUE(pumpUntil([&] { return removed.has_value(); }, turn()));
+  ASSERT_NO_THROW(removed->get());
+  ASSERT_TRUE(pumpUntil(
+      [this] {
+        const AsyncValue<BibleCatalog> catalog = container_->read(bibleCatalogProvider);
+        return !catalog.isLoading() && catalog.hasValue() && catalog.value().byAbbr(keyOf("WEB")) == nullptr;
+      },
+      turn()));
+  settle();
+  Gtk::Clipboard::get_for_display(window_->window().get_display(), GDK_SELECTION_CLIPBOARD)->set_text("before");
+  std::string copied;
+  for (int attempt = 0; attempt < 3 && (copied == "before" || copied.empty()); ++attempt) {
+    tap(GDK_KEY_c, GDK_CONTROL_MASK);
+    copied = clipboardText();
+  }
+  const SearchHit& first = state().visibleHits->front();
+  EXPECT_NE(copied.find(defaultBookByUid(first.book)->name + " " + std::to_string(first.chapter)), std::string::npos)
+      << copied;
+  EXPECT_NE(findByName(window_->content(), "copy-chord-success-toast"), nullptr);
 }
 
 }  // namespace

@@ -117,6 +117,7 @@ class MenuRowWidget : public Gtk::EventBox {
         break;
       case DesktopMenuEntryKind::checkedItem:
         addLabelRow(*box, entry.label, "");
+        set_sensitive(entry.enabled);
         if (entry.checked) {
           Gtk::Image& mark = menuIcon("object-select-symbolic", false);
           mark.set_name("desktop-menu-check");
@@ -259,12 +260,14 @@ class DesktopMenuLayer : public Gtk::Overlay {
  public:
   DesktopMenuLayer(LayerStack& stack, std::vector<DesktopMenuEntrySpec> specs, const RelativeRect& position,
                    const DesktopMenuConstraints& constraints,
-                   std::function<void(std::optional<DesktopMenuChoice>)> done)
+                   std::function<void(std::optional<DesktopMenuChoice>)> done,
+                   std::function<std::vector<DesktopMenuEntrySpec>(const DesktopMenuChoice&)> chosen)
       : stack_(stack),
         specs_(std::move(specs)),
         position_(position),
         constraints_(constraints),
         done_(std::move(done)),
+        chosen_(std::move(chosen)),
         expanded_(specs_.size(), false),
         rowsBox_(Gtk::ORIENTATION_VERTICAL) {
     installKitStylesheet("desktop-popup-menu", kCss);
@@ -447,6 +450,16 @@ class DesktopMenuLayer : public Gtk::Overlay {
       surface_.queue_resize();
       return;
     }
+    if (chosen_) {
+      // A menu of toggles stays open and shows the rows it is given back,
+      // the current row where it was.
+      std::vector<DesktopMenuEntrySpec> next = chosen_(DesktopMenuChoice{row.entry, row.child});
+      if (next.size() == specs_.size()) {
+        specs_ = std::move(next);
+        buildRows();
+      }
+      return;
+    }
     finish(DesktopMenuChoice{row.entry, row.child});
   }
 
@@ -470,10 +483,11 @@ class DesktopMenuLayer : public Gtk::Overlay {
   }
 
   LayerStack& stack_;
-  const std::vector<DesktopMenuEntrySpec> specs_;
+  std::vector<DesktopMenuEntrySpec> specs_;
   const RelativeRect position_;
   const DesktopMenuConstraints constraints_;
   std::function<void(std::optional<DesktopMenuChoice>)> done_;
+  std::function<std::vector<DesktopMenuEntrySpec>(const DesktopMenuChoice&)> chosen_;
   std::shared_ptr<FocusReturn> focusReturn_;
   std::vector<bool> expanded_;
   std::vector<DesktopMenuRow> rows_;
@@ -506,7 +520,15 @@ DesktopBox stackBox(Gtk::Widget& stack) {
 void showDesktopMenuLayer(LayerStack& stack, std::vector<DesktopMenuEntrySpec> specs, const RelativeRect& position,
                           const DesktopMenuConstraints& constraints,
                           std::function<void(std::optional<DesktopMenuChoice>)> done) {
-  stack.addLayer(*Gtk::make_managed<DesktopMenuLayer>(stack, std::move(specs), position, constraints, std::move(done)));
+  showDesktopMenuLayer(stack, std::move(specs), position, constraints, std::move(done), {});
+}
+
+void showDesktopMenuLayer(LayerStack& stack, std::vector<DesktopMenuEntrySpec> specs, const RelativeRect& position,
+                          const DesktopMenuConstraints& constraints,
+                          std::function<void(std::optional<DesktopMenuChoice>)> done,
+                          std::function<std::vector<DesktopMenuEntrySpec>(const DesktopMenuChoice&)> chosen) {
+  stack.addLayer(*Gtk::make_managed<DesktopMenuLayer>(stack, std::move(specs), position, constraints, std::move(done),
+                                                      std::move(chosen)));
 }
 
 LayerStack& DesktopPopupMenu::stackOf(Gtk::Widget& place) {

@@ -32,6 +32,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -93,6 +94,13 @@ struct DesktopMenuChoice {
 void showDesktopMenuLayer(LayerStack& stack, std::vector<DesktopMenuEntrySpec> specs, const RelativeRect& position,
                           const DesktopMenuConstraints& constraints,
                           std::function<void(std::optional<DesktopMenuChoice>)> done);
+// The same menu, kept open while rows are chosen: each choice goes to
+// `chosen`, whose answer (as many entries as before) the rows show from then
+// on; done gets nothing when Escape or a press outside closes it.
+void showDesktopMenuLayer(LayerStack& stack, std::vector<DesktopMenuEntrySpec> specs, const RelativeRect& position,
+                          const DesktopMenuConstraints& constraints,
+                          std::function<void(std::optional<DesktopMenuChoice>)> done,
+                          std::function<std::vector<DesktopMenuEntrySpec>(const DesktopMenuChoice&)> chosen);
 
 struct DesktopMenuItemOptions {
   bool enabled = true;
@@ -116,13 +124,14 @@ struct DesktopPopupMenu {
     return entry;
   }
 
-  // Always enabled; the check mark shows at the row's end when checked.
+  // The check mark shows at the row's end when checked.
   template <class T>
-  static DesktopMenuEntry<T> checkedItem(bool checked, std::string label, T value) {
+  static DesktopMenuEntry<T> checkedItem(bool checked, std::string label, T value, bool enabled = true) {
     DesktopMenuEntry<T> entry;
     entry.spec_.kind = DesktopMenuEntryKind::checkedItem;
     entry.spec_.label = std::move(label);
     entry.spec_.checked = checked;
+    entry.spec_.enabled = enabled;
     entry.value_ = std::move(value);
     return entry;
   }
@@ -167,13 +176,31 @@ struct DesktopPopupMenu {
   template <class T>
   static void show(Gtk::Widget& place, std::vector<DesktopMenuEntry<T>> entries, const RelativeRect& position,
                    std::function<void(std::optional<T>)> done, const DesktopMenuConstraints& constraints = {}) {
-    std::vector<DesktopMenuEntrySpec> specs;
-    specs.reserve(entries.size());
-    for (const auto& entry : entries) specs.push_back(entry.spec_);
+    std::vector<DesktopMenuEntrySpec> specs = specsOf(entries);
     showDesktopMenuLayer(stackOf(place), std::move(specs), position, constraints,
                          [entries = std::move(entries), done = std::move(done)](std::optional<DesktopMenuChoice> choice) {
                            done(valueOf(entries, choice));
                          });
+  }
+
+  // A menu of toggles that stays open: the value of a chosen row goes to
+  // `chosen`, which answers the entries to show from then on (one per entry
+  // shown, so the rows update in place). Escape or a press outside closes
+  // it; `closed` runs then.
+  template <class T>
+  static void showToggles(Gtk::Widget& place, std::vector<DesktopMenuEntry<T>> entries, const RelativeRect& position,
+                          std::function<std::vector<DesktopMenuEntry<T>>(const T&)> chosen,
+                          std::function<void()> closed = {}, const DesktopMenuConstraints& constraints = {}) {
+    auto shown = std::make_shared<std::vector<DesktopMenuEntry<T>>>(std::move(entries));
+    showDesktopMenuLayer(
+        stackOf(place), specsOf(*shown), position, constraints,
+        [closed = std::move(closed)](std::optional<DesktopMenuChoice>) {
+          if (closed) closed();
+        },
+        [shown, chosen = std::move(chosen)](const DesktopMenuChoice& choice) {
+          if (std::optional<T> value = valueOf(*shown, choice)) *shown = chosen(*value);
+          return specsOf(*shown);
+        });
   }
 
   static RelativeRect desktopMenuPosition(const DesktopBox& anchor, const DesktopBox& overlay, DesktopMenuAlign align) {
@@ -193,6 +220,14 @@ struct DesktopPopupMenu {
 
  private:
   static LayerStack& stackOf(Gtk::Widget& place);
+
+  template <class T>
+  static std::vector<DesktopMenuEntrySpec> specsOf(const std::vector<DesktopMenuEntry<T>>& entries) {
+    std::vector<DesktopMenuEntrySpec> specs;
+    specs.reserve(entries.size());
+    for (const auto& entry : entries) specs.push_back(entry.spec_);
+    return specs;
+  }
 
   template <class T>
   static std::optional<T> valueOf(const std::vector<DesktopMenuEntry<T>>& entries,

@@ -26,6 +26,61 @@ TEST(SearchResultsLayout, ParallelColumnsShareTheWidthDownToTwoHundred) {
   EXPECT_TRUE(searchResultsWide(520));
 }
 
+// Only the edition cells scroll sideways: they start after the reference
+// column (after the inset when narrow) and end before the columns button.
+TEST(SearchResultsLayout, TheCellsBandScrollsOnlyWhatDoesNotFit) {
+  struct Case {
+    const char* name;
+    int width;
+    std::size_t shown;
+    bool button;
+    ResultCellsBand band;
+    double maxOffset;
+  };
+  for (const Case& c : {
+           Case{"no column", 1280, 0, false, {180, 1088, 1088}, 0},
+           Case{"three at 1280", 1280, 3, true, {180, 1048, 1047}, 0},
+           Case{"three at the least wide width", 520, 3, true, {180, 288, 600}, 312},
+           Case{"four at 700", 700, 4, true, {180, 468, 800}, 332},
+           Case{"two narrow", 519, 2, true, {12, 495, 400}, 0},
+           Case{"three narrow", 400, 3, true, {12, 376, 600}, 224},
+       }) {
+    const ResultCellsBand band = resultCellsBand(c.width, c.shown, c.button);
+    EXPECT_EQ(band, c.band) << c.name;
+    EXPECT_EQ(band.maxOffset(), c.maxOffset) << c.name;
+  }
+}
+
+// Five editions, A searched and three more shown: the picker lists all in
+// catalog order, A can never be toggled, and with four shown the fifth waits
+// until one is unchecked.
+TEST(SearchResultsLayout, TheColumnsPickerChecksShownEditionsAndLocksWhatCannotChange) {
+  testing::SearchWorld world;
+  for (const char* key : {"A", "B", "C", "D", "E"}) {
+    world.addEdition(std::string("bible.") + key + ".ormax",
+                     testing::editionDocument(key, "en", "1:1:1 In the beginning\n",
+                                              key == std::string("B") ? "  name: Bible B\n" : ""));
+  }
+  const BibleCatalog catalog = world.catalog();
+  auto lines = [&](std::vector<std::string> shown) {
+    std::vector<std::tuple<std::string, bool, bool>> out;
+    for (const ColumnsPickerLine& line : columnsPickerLines(catalog, shown, "A")) {
+      out.emplace_back(line.label, line.displayed, line.enabled);
+    }
+    return out;
+  };
+  using Line = std::tuple<std::string, bool, bool>;
+  EXPECT_EQ(lines({"A", "B", "C", "D"}),
+            (std::vector<Line>{{"A", true, false}, {"Bible B", true, true}, {"C", true, true}, {"D", true, true},
+                               {"E", false, false}}));
+  EXPECT_EQ(lines({"A", "C"}),
+            (std::vector<Line>{{"A", true, false}, {"Bible B", false, true}, {"C", true, true}, {"D", false, true},
+                               {"E", false, true}}));
+  EXPECT_EQ(searchEditionLabel(&catalog, "B"), "Bible B");
+  EXPECT_EQ(searchEditionLabel(&catalog, "gone"), "gone");
+  EXPECT_EQ(searchEditionLabel(nullptr, "B"), "B");
+}
+
 // Ten rows of 50 from offset 0, a viewport 120 high.
 ResultsScrollView viewAt(double offset, std::size_t first = 0, std::size_t count = 10, std::size_t rowCount = 1000) {
   ResultsScrollView view{true, offset, 120, 0, 49880, rowCount, {}};

@@ -20,8 +20,8 @@ bool desktopMenuRowSelectable(const std::vector<DesktopMenuEntrySpec>& entries, 
   if (row.child) return entry.kind == DesktopMenuEntryKind::expander && *row.child < entry.children.size();
   switch (entry.kind) {
     case DesktopMenuEntryKind::item:
-      return entry.enabled;
     case DesktopMenuEntryKind::checkedItem:
+      return entry.enabled;
     case DesktopMenuEntryKind::expander:
       return true;
     case DesktopMenuEntryKind::header:

@@ -6,6 +6,7 @@
 
 #include "core/formatting/reference_profile/citation.h"
 #include "core/formatting/reference_profile/reference_profile.h"
+#include "features/search/models/displayed_bibles.h"
 
 namespace lumenar {
 
@@ -37,6 +38,41 @@ int parallelColumnWidth(int width, std::size_t displayedCount, bool columnsButto
   const int available =
       width - kResultReferenceColumnWidth - 2 * kResultRowInset - (columnsButton ? kResultColumnsButtonSize : 0);
   return std::max(kMinParallelColumnWidth, available / static_cast<int>(displayedCount));
+}
+
+double ResultCellsBand::maxOffset() const { return std::max(0.0, contentWidth - width); }
+
+ResultCellsBand resultCellsBand(int rowsWidth, std::size_t displayedCount, bool columnsButton) {
+  ResultCellsBand band;
+  const bool wide = searchResultsWide(rowsWidth);
+  band.start = kResultRowInset + (wide ? kResultReferenceColumnWidth : 0);
+  band.width = std::max(0.0, rowsWidth - band.start - kResultRowInset -
+                                 (wide && columnsButton ? kResultColumnsButtonSize : 0));
+  band.contentWidth = displayedCount == 0
+                          ? band.width
+                          : static_cast<double>(displayedCount) *
+                                parallelColumnWidth(rowsWidth, displayedCount, columnsButton);
+  return band;
+}
+
+std::string searchEditionLabel(const BibleCatalog* catalog, const std::string& editionKey) {
+  if (catalog != nullptr) {
+    if (const OrmaxBible* bible = catalog->byAbbr(editionKey); bible != nullptr && !bible->meta().name.empty()) {
+      return bible->meta().name;
+    }
+  }
+  return editionKey;
+}
+
+std::vector<ColumnsPickerLine> columnsPickerLines(const BibleCatalog& catalog, const std::vector<std::string>& displayed,
+                                                  std::string_view searchedEdition) {
+  std::vector<ColumnsPickerLine> lines;
+  for (const std::string& key : catalog.editionIds()) {
+    const bool shown = std::find(displayed.begin(), displayed.end(), key) != displayed.end();
+    const bool room = displayed.size() < DisplayedBibles::kMaxDisplayed;
+    lines.push_back({key, searchEditionLabel(&catalog, key), shown, key != searchedEdition && (shown || room)});
+  }
+  return lines;
 }
 
 std::u16string numericSearchHitReference(const SearchHit& hit) {

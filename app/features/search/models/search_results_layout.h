@@ -39,6 +39,39 @@ bool searchResultsWide(int width);
 // never under 200; 200 with no displayed edition.
 int parallelColumnWidth(int width, std::size_t displayedCount, bool columnsButton);
 
+// Where a row's text cells lie across the rows' width: from `start` (after
+// the reference column in the wide layout, after the inset in the narrow
+// one) over `width` in view, before the inset and the columns button's room.
+// The parallel columns are `contentWidth` wide in all; when that is wider,
+// only they scroll sideways, the reference and the row's edges staying put.
+struct ResultCellsBand {
+  double start = 0;
+  double width = 0;
+  double contentWidth = 0;
+
+  double end() const { return start + width; }
+  double maxOffset() const;
+  bool operator==(const ResultCellsBand&) const = default;
+};
+ResultCellsBand resultCellsBand(int rowsWidth, std::size_t displayedCount, bool columnsButton);
+
+// The name an edition goes by in the columns' header and picker; its key
+// when the catalog does not know it or it has no name.
+std::string searchEditionLabel(const BibleCatalog* catalog, const std::string& editionKey);
+
+// One line of the columns picker: every edition of the catalog in its order,
+// checked when shown; the searched edition can never be toggled, and with
+// four shown no other can be added.
+struct ColumnsPickerLine {
+  std::string key{};
+  std::string label{};
+  bool displayed = false;
+  bool enabled = false;
+  bool operator==(const ColumnsPickerLine&) const = default;
+};
+std::vector<ColumnsPickerLine> columnsPickerLines(const BibleCatalog& catalog, const std::vector<std::string>& displayed,
+                                                  std::string_view searchedEdition);
+
 // "43 3:16" for a book the list does not hold; "43 3:16-18" for a range.
 std::u16string numericSearchHitReference(const SearchHit& hit);
 // The neutral citation ("John 3:16") when the books hold the hit's book,

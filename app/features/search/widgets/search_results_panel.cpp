@@ -3,12 +3,14 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 #include <pangomm/layout.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/base/utf16.h"
+#include "core/theme/app_theme_css.h"
 #include "core/theme/model/color.h"
 #include "core/widgets/desktop_popup_menu.h"
 #include "core/widgets/kit_style.h"
@@ -54,14 +56,41 @@ double heightOf(const Glib::RefPtr<Pango::Layout>& layout) {
   return h;
 }
 
-std::string editionLabel(const std::optional<BibleCatalog>& catalog, const std::string& abbr) {
-  if (catalog) {
-    if (const OrmaxBible* bible = catalog->byAbbr(abbr)) {
-      if (!bible->meta().name.empty()) return bible->meta().name;
-    }
+// A finger, a pen or a touchpad tap selects the row it lands on and starts
+// no drag: sweeping with them means scrolling or writing, not selecting. A
+// device the display does not name counts as a mouse.
+bool pressedWithMouse(const GdkEvent* event) {
+  GdkDevice* device = gdk_event_get_source_device(event);
+  if (device == nullptr) return true;
+  switch (gdk_device_get_source(device)) {
+    case GDK_SOURCE_TOUCHSCREEN:
+    case GDK_SOURCE_TOUCHPAD:
+    case GDK_SOURCE_PEN:
+    case GDK_SOURCE_ERASER:
+    case GDK_SOURCE_TABLET_PAD:
+      return false;
+    default:
+      return true;
   }
-  return abbr;
 }
+
+// The header: one band in the highest container colour, its cells lighter
+// under the pointer, the edition that Copy and Read use marked once two or
+// more are shown.
+constexpr const char* kCss = R"css(
+.search-results-header { background-color: @lumenar_surface_container_highest; }
+.search-results-header-cell { background-color: @lumenar_surface_container_highest; }
+.search-results-header-cell.hover {
+  background-color: mix(@lumenar_surface_container_highest, @lumenar_on_surface, 0.08);
+}
+.search-results-header-cell.marked { background-color: @lumenar_secondary_container; }
+.search-results-header scrolledwindow, .search-results-header viewport {
+  background: none; border: none; box-shadow: none;
+}
+.search-results-column-title { color: @lumenar_on_surface_variant; font-weight: 600; }
+.search-results-column-title-marked { color: @lumenar_on_secondary_container; font-weight: 700; }
+.search-results-sort-icon { color: @lumenar_primary; }
+)css";
 
 }  // namespace
 
@@ -86,13 +115,32 @@ class SearchResultsPanel::RowLayout : public VirtualListRowLayout {
     if (it != panel_.rowLayouts_.end() && it->second == this) panel_.rowLayouts_.erase(it);
   }
 
+  // The markers the row shows, boxes in the row's coordinates: the cells
+  // moved by the side scroll, none scrolled out of their band.
+  std::vector<ResultRowMarker> shownMarkers() const {
+    std::vector<ResultRowMarker> shown;
+    const ResultCellsBand& band = panel_.band_;
+    const double offset = panel_.columnsOffset();
+    for (const Cell& cell : cells_) {
+      for (ResultRowMarker marker : cell.text->markers()) {
+        marker.x += cell.textX - offset;
+        marker.y += textTop_;
+        if (marker.x + marker.width > band.start && marker.x < band.end()) shown.push_back(std::move(marker));
+      }
+    }
+    return shown;
+  }
+
   // The marker under a point of the row, with its box in the row's
   // coordinates.
   std::optional<ResultRowMarker> markerAt(double x, double y) const {
+    const ResultCellsBand& band = panel_.band_;
+    if (x < band.start || x >= band.end()) return std::nullopt;
+    const double offset = panel_.columnsOffset();
     for (const Cell& cell : cells_) {
-      if (const ResultRowMarker* marker = cell.text->markerAt(x - cell.textX, y - textTop_)) {
+      if (const ResultRowMarker* marker = cell.text->markerAt(x + offset - cell.textX, y - textTop_)) {
         ResultRowMarker placed = *marker;
-        placed.x += cell.textX;
+        placed.x += cell.textX - offset;
         placed.y += textTop_;
         return placed;
       }
@@ -131,6 +179,12 @@ class SearchResultsPanel::RowLayout : public VirtualListRowLayout {
     setCairoSource(cr, scheme_.onSurface);
     cr->move_to(referenceX_, kRowPadding);
     reference_->show_in_cairo_context(cr);
+    // Only the cells scroll sideways, inside their band.
+    const ResultCellsBand& band = panel_.band_;
+    cr->save();
+    cr->rectangle(band.start, 0, band.width, height_);
+    cr->clip();
+    cr->translate(-panel_.columnsOffset(), 0);
     for (const Cell& cell : cells_) {
       if (cell.chip) {
         int w = 0;
@@ -145,6 +199,7 @@ class SearchResultsPanel::RowLayout : public VirtualListRowLayout {
       }
       cell.text->draw(cr, cell.textX, textTop_, scheme_);
     }
+    cr->restore();
   }
 
   SearchResultsPanel& panel_;
@@ -158,7 +213,12 @@ class SearchResultsPanel::RowLayout : public VirtualListRowLayout {
 };
 
 SearchResultsPanel::SearchResultsPanel(SearchResultsPanelCallbacks callbacks)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), callbacks_(std::move(callbacks)), list_(*this, 72) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      callbacks_(std::move(callbacks)),
+      list_(*this, 72),
+      columns_(Gtk::Adjustment::create(0, 0, 1, 20, 1, 1)),
+      columnsBar_(columns_, Gtk::ORIENTATION_HORIZONTAL) {
+  installKitStylesheet("search-results-panel", kCss);
   set_name("search-results-panel");
   header_.set_name("search-results-header");
   header_.set_size_request(-1, kResultHeaderHeight);
@@ -167,6 +227,11 @@ SearchResultsPanel::SearchResultsPanel(SearchResultsPanelCallbacks callbacks)
   list_.set_hexpand(true);
   list_.set_vexpand(true);
   pack_start(list_, Gtk::PACK_EXPAND_WIDGET);
+  // Under the edition cells only: the reference column does not scroll.
+  columnsBar_.set_name("search-results-columns-scrollbar");
+  columnsBar_.set_no_show_all(true);
+  pack_start(columnsBar_, Gtk::PACK_SHRINK);
+  lifetime_.connect(columns_->signal_value_changed(), [this] { columnsScrolled(); });
   Gtk::DrawingArea& rows = list_.rowsArea();
   rows.set_name("search-results-rows");
   rows.set_can_focus(true);
@@ -175,6 +240,14 @@ SearchResultsPanel::SearchResultsPanel(SearchResultsPanelCallbacks callbacks)
   lifetime_.connect(rows.signal_button_release_event(), [this](GdkEventButton* e) { return onRelease(e); }, false);
   lifetime_.connect(rows.signal_motion_notify_event(), [this](GdkEventMotion* e) { return onMotion(e); });
   lifetime_.connect(rows.signal_key_press_event(), [this](GdkEventKey* e) { return onKey(e); }, false);
+  // Before the list's own handler: the sideways part of a scroll moves the
+  // columns; the list keeps the rest.
+  lifetime_.connect(rows.signal_scroll_event(), [this](GdkEventScroll* e) { return onScroll(e); }, false);
+  header_.add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
+  lifetime_.connect(header_.signal_scroll_event(), [this](GdkEventScroll* e) {
+    onScroll(e);
+    return true;
+  }, false);
   // The layout follows the rows' own width: the vertical bar beside them is
   // not room for the columns.
   lifetime_.connect(rows.signal_size_allocate(), [this](Gtk::Allocation& a) { relayoutForWidth(a.get_width()); });
@@ -226,95 +299,196 @@ void SearchResultsPanel::relayoutForWidth(int width) {
   const bool wide = searchResultsWide(width);
   const std::size_t shown = input_.displayedAbbrs.size();
   const int column = parallelColumnWidth(width, shown, showColumnsButton());
-  const bool changed = wide != wide_ || column != columnWidth_ || width != width_;
+  const ResultCellsBand band = resultCellsBand(width, shown, showColumnsButton());
+  const bool changed = wide != wide_ || column != columnWidth_ || width != width_ || band != band_;
   width_ = width;
   const bool headerChanged = wide != wide_ || column != columnWidth_;
   wide_ = wide;
   columnWidth_ = column;
-  const bool parallel = shown > 0;
-  // The columns scroll sideways together, header included, when they do not
-  // fit; the narrow layout has no reference column beside them.
-  const int content = !parallel ? 0
-                      : wide    ? 2 * kResultRowInset + kResultReferenceColumnWidth + static_cast<int>(shown) * column +
-                                   (showColumnsButton() ? kResultColumnsButtonSize : 0)
-                                : 2 * kResultRowInset + static_cast<int>(shown) * column;
-  list_.setContentWidth(content);
-  // Called while the rows are given their size: a header shown, hidden or
-  // refilled now would keep its old room until something else resized the
-  // list, so it changes right after this layout pass.
-  if (headerChanged || header_.get_visible() != wide) {
-    lifetime_.idle(headerSync_, [this] { rebuildHeader(); }, Glib::PRIORITY_HIGH_IDLE);
+  band_ = band;
+  syncingColumns_ = true;
+  columns_->configure(std::clamp(columns_->get_value(), 0.0, band_.maxOffset()), 0, std::max(band_.contentWidth, 1.0),
+                      20, band_.width * 0.9, std::max(band_.width, 1.0));
+  syncingColumns_ = false;
+  // Called while the rows are given their size: a header or a bar shown,
+  // hidden or refilled now would keep its old room until something else
+  // resized the list, so they change right after this layout pass.
+  if (headerChanged || header_.get_visible() != wide || columnsBar_.get_visible() != (band_.maxOffset() > 0) ||
+      columnsBarPlaced_ != band_) {
+    lifetime_.idle(headerSync_, [this] {
+      if (headerWide_ != wide_ || headerColumnWidth_ != columnWidth_ || header_.get_visible() != wide_) rebuildHeader();
+      placeColumnsBar();
+    }, Glib::PRIORITY_HIGH_IDLE);
   }
   if (changed) list_.invalidateRows();
+  columnsScrolled();
+}
+
+void SearchResultsPanel::placeColumnsBar() {
+  columnsBarPlaced_ = band_;
+  // The bar spans the cells' band of the rows, whatever lies beside them.
+  int x = 0;
+  int y = 0;
+  const bool placed = list_.rowsArea().translate_coordinates(*this, 0, 0, x, y);
+  const int start = (placed ? x : 0) + static_cast<int>(band_.start);
+  const int end = std::max(0, get_allocated_width() - start - static_cast<int>(band_.width));
+  columnsBar_.set_margin_start(start);
+  columnsBar_.set_margin_end(end);
+  columnsBar_.set_visible(band_.maxOffset() > 0);
+}
+
+double SearchResultsPanel::columnsOffset() const { return columns_->get_value(); }
+
+void SearchResultsPanel::setColumnsOffset(double offset) {
+  columns_->set_value(std::clamp(offset, 0.0, band_.maxOffset()));
+}
+
+void SearchResultsPanel::columnsScrolled() {
+  if (syncingColumns_) return;
+  const double offset = columnsOffset();
+  if (headerColumns_ != nullptr) headerColumns_->get_hadjustment()->set_value(offset);
+  if (offset == drawnColumnsOffset_) return;
+  drawnColumnsOffset_ = offset;
+  list_.redrawRows();
+  // The popover stands by its marker: once the cells move, it goes.
+  if (notePopover_ != nullptr) notePopover_->dismiss();
+}
+
+bool SearchResultsPanel::onScroll(GdkEventScroll* event) {
+  double dx = 0;
+  double dy = 0;
+  switch (event->direction) {
+    case GDK_SCROLL_LEFT: dx = -1; break;
+    case GDK_SCROLL_RIGHT: dx = 1; break;
+    case GDK_SCROLL_UP: dy = -1; break;
+    case GDK_SCROLL_DOWN: dy = 1; break;
+    case GDK_SCROLL_SMOOTH: gdk_event_get_scroll_deltas(reinterpret_cast<GdkEvent*>(event), &dx, &dy); break;
+  }
+  // Shift turns the wheel sideways, as everywhere in the toolkit.
+  if ((event->state & GDK_SHIFT_MASK) && dx == 0) std::swap(dx, dy);
+  if (dx == 0) return false;
+  // The toolkit's own wheel step: grows with the page, less than linearly.
+  setColumnsOffset(columnsOffset() + dx * std::pow(std::max(1.0, band_.width), 2.0 / 3.0));
+  return dy == 0;
+}
+
+// A header cell: the content inset by 8, the whole cell a press target,
+// its fill following the pointer (the stylesheet draws it).
+Gtk::EventBox& SearchResultsPanel::headerCell(const std::string& name, int width, bool highlighted) {
+  auto* cell = Gtk::make_managed<Gtk::EventBox>();
+  cell->set_name(name);
+  cell->set_size_request(width, kResultHeaderHeight);
+  cell->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
+  auto context = cell->get_style_context();
+  context->add_class("search-results-header-cell");
+  if (highlighted) context->add_class("marked");
+  cell->signal_enter_notify_event().connect([cell](GdkEventCrossing*) {
+    cell->get_style_context()->add_class("hover");
+    cell->queue_draw();
+    return false;
+  });
+  cell->signal_leave_notify_event().connect([cell](GdkEventCrossing* e) {
+    if (e->detail != GDK_NOTIFY_INFERIOR) {
+      cell->get_style_context()->remove_class("hover");
+      cell->queue_draw();
+    }
+    return false;
+  });
+  return *cell;
 }
 
 void SearchResultsPanel::rebuildHeader() {
   for (Gtk::Widget* child : header_.get_children()) destroyManagedWidget(*child);
+  headerColumns_ = nullptr;
   headerShows_.clear();
+  headerWide_ = wide_;
+  headerColumnWidth_ = columnWidth_;
   const AppLocalizations l10n(input_.locale);
+  const BibleCatalog* catalog = input_.catalog ? &*input_.catalog : nullptr;
   header_.set_margin_start(kResultRowInset);
   header_.set_margin_end(kResultRowInset);
 
-  auto* sort = Gtk::make_managed<Gtk::EventBox>();
-  sort->set_name("search-results-sort");
-  sort->set_size_request(kResultReferenceColumnWidth, kResultHeaderHeight);
-  sort->set_tooltip_text(l10n.searchResultsSortTooltip());
+  Gtk::EventBox& sort = headerCell("search-results-sort", kResultReferenceColumnWidth, false);
+  sort.set_tooltip_text(l10n.searchResultsSortTooltip());
   auto* sortBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   auto* sortLabel = Gtk::make_managed<Gtk::Label>(l10n.searchResultsReference());
   sortLabel->set_ellipsize(Pango::ELLIPSIZE_END);
+  sortLabel->get_style_context()->add_class(textStyleCssClass(TextStyleRole::bodyMedium));
   sortLabel->get_style_context()->add_class("search-results-column-title");
   sortBox->pack_start(*sortLabel, Gtk::PACK_SHRINK);
-  sortBox->pack_start(*Gtk::make_managed<Gtk::Image>("view-sort-ascending-symbolic", Gtk::ICON_SIZE_SMALL_TOOLBAR),
-                      Gtk::PACK_SHRINK);
+  auto* sortIcon = Gtk::make_managed<Gtk::Image>();
+  sortIcon->set_from_icon_name("view-sort-ascending-symbolic", Gtk::ICON_SIZE_MENU);
+  sortIcon->set_pixel_size(18);
+  sortIcon->get_style_context()->add_class("search-results-sort-icon");
+  sortBox->pack_start(*sortIcon, Gtk::PACK_SHRINK);
   sortBox->set_margin_start(8);
-  sort->add(*sortBox);
-  sort->signal_button_press_event().connect([this](GdkEventButton* e) {
+  sortBox->set_margin_end(8);
+  sort.add(*sortBox);
+  sort.signal_button_press_event().connect([this](GdkEventButton* e) {
     if (e->button == 1 && e->type == GDK_BUTTON_PRESS && callbacks_.onCycleSort) callbacks_.onCycleSort();
     return true;
   });
-  header_.pack_start(*sort, Gtk::PACK_SHRINK);
+  header_.pack_start(sort, Gtk::PACK_SHRINK);
   headerShows_.push_back("sort");
 
   if (input_.displayedAbbrs.empty()) {
     auto* verse = Gtk::make_managed<Gtk::Label>(l10n.searchResultsVerse());
     verse->set_xalign(0);
     verse->set_margin_start(8);
+    verse->get_style_context()->add_class(textStyleCssClass(TextStyleRole::bodyMedium));
     verse->get_style_context()->add_class("search-results-column-title");
     header_.pack_start(*verse, Gtk::PACK_EXPAND_WIDGET);
-  }
-  for (const std::string& abbr : input_.displayedAbbrs) {
-    const bool action = input_.actionEditionAbbr == abbr;
-    const bool marked = action && input_.displayedAbbrs.size() >= 2;
-    auto* cell = Gtk::make_managed<Gtk::EventBox>();
-    cell->set_name("search-results-column-" + abbr);
-    cell->set_size_request(columnWidth_, kResultHeaderHeight);
-    if (marked) cell->get_style_context()->add_class("search-results-column-marked");
-    if (action) cell->set_tooltip_text(l10n.searchResultsActionEditionTooltip());
-    auto* label = Gtk::make_managed<Gtk::Label>(editionLabel(input_.catalog, abbr));
-    label->set_xalign(0);
-    label->set_lines(2);
-    label->set_line_wrap(true);
-    label->set_ellipsize(Pango::ELLIPSIZE_END);
-    label->set_max_width_chars(1);
-    label->set_margin_start(8);
-    label->set_margin_end(8);
-    label->get_style_context()->add_class(marked ? "search-results-column-title-marked" : "search-results-column-title");
-    cell->add(*label);
-    cell->signal_button_press_event().connect([this, abbr](GdkEventButton* e) {
-      if (e->button == 1 && e->type == GDK_BUTTON_PRESS && callbacks_.onActionEditionSelected) {
-        callbacks_.onActionEditionSelected(abbr);
-      }
-      return true;
-    });
-    header_.pack_start(*cell, Gtk::PACK_SHRINK);
-    headerShows_.push_back(abbr);
+  } else {
+    // The middle of the header scrolls with the rows' cells, never by
+    // itself: its offset is the cells'.
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_name("search-results-header-columns");
+    scroller->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
+    scroller->set_hexpand(true);
+    auto* columns = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+    for (const std::string& abbr : input_.displayedAbbrs) {
+      const bool action = input_.actionEditionAbbr == abbr;
+      const bool marked = action && input_.displayedAbbrs.size() >= 2;
+      Gtk::EventBox& cell = headerCell("search-results-column-" + abbr, columnWidth_, marked);
+      if (action) cell.set_tooltip_text(l10n.searchResultsActionEditionTooltip());
+      auto* label = Gtk::make_managed<Gtk::Label>(searchEditionLabel(catalog, abbr));
+      label->set_xalign(0);
+      label->set_lines(2);
+      label->set_line_wrap(true);
+      label->set_ellipsize(Pango::ELLIPSIZE_END);
+      label->set_max_width_chars(1);
+      label->set_margin_start(8);
+      label->set_margin_end(8);
+      label->get_style_context()->add_class(textStyleCssClass(TextStyleRole::bodyMedium));
+      label->get_style_context()->add_class(marked ? "search-results-column-title-marked"
+                                                   : "search-results-column-title");
+      cell.add(*label);
+      cell.signal_button_press_event().connect([this, abbr](GdkEventButton* e) {
+        if (e->button == 1 && e->type == GDK_BUTTON_PRESS && callbacks_.onActionEditionSelected) {
+          callbacks_.onActionEditionSelected(abbr);
+        }
+        return true;
+      });
+      columns->pack_start(cell, Gtk::PACK_SHRINK);
+      headerShows_.push_back(abbr);
+    }
+    scroller->add(*columns);
+    // Its range grows only once it is laid out; the offset is put back then.
+    scroller->get_hadjustment()->signal_changed().connect(
+        [this, scroller] { scroller->get_hadjustment()->set_value(columnsOffset()); });
+    headerColumns_ = scroller;
+    header_.pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
   }
   if (showColumnsButton()) {
     auto* columns = Gtk::make_managed<Gtk::Button>();
     columns->set_name("search-results-columns");
-    columns->set_image_from_icon_name("view-dual-symbolic", Gtk::ICON_SIZE_SMALL_TOOLBAR);
+    auto* icon = Gtk::make_managed<Gtk::Image>();
+    icon->set_from_icon_name("view-dual-symbolic", Gtk::ICON_SIZE_MENU);
+    icon->set_pixel_size(20);
+    columns->set_image(*icon);
     columns->set_relief(Gtk::RELIEF_NONE);
     columns->set_size_request(kResultColumnsButtonSize, kResultColumnsButtonSize);
+    columns->set_valign(Gtk::ALIGN_CENTER);
     columns->set_tooltip_text(l10n.searchResultsChooseBibles());
     columns->signal_clicked().connect([this] { showColumnsMenu(); });
     header_.pack_end(*columns, Gtk::PACK_SHRINK);
@@ -323,6 +497,22 @@ void SearchResultsPanel::rebuildHeader() {
   header_.set_visible(wide_);
 }
 
+namespace {
+
+std::vector<DesktopMenuEntry<std::string>> columnsPickerEntries(const BibleCatalog& catalog,
+                                                                const std::vector<std::string>& displayed,
+                                                                const std::string& searched) {
+  std::vector<DesktopMenuEntry<std::string>> entries;
+  for (const ColumnsPickerLine& line : columnsPickerLines(catalog, displayed, searched)) {
+    entries.push_back(DesktopPopupMenu::checkedItem(line.displayed, line.label, line.key, line.enabled));
+  }
+  return entries;
+}
+
+}  // namespace
+
+// The picker stays open while editions are checked and unchecked, on a copy
+// of the columns made when it opened: adding three editions is one opening.
 void SearchResultsPanel::showColumnsMenu() {
   if (!input_.catalog) return;
   Gtk::Widget* anchor = nullptr;
@@ -332,22 +522,29 @@ void SearchResultsPanel::showColumnsMenu() {
   if (anchor == nullptr) return;
   auto position = DesktopPopupMenu::positionBelow(*anchor, DesktopMenuAlign::end);
   if (!position) return;
-  std::vector<DesktopMenuEntry<std::string>> entries;
-  const DisplayedBibles displayed{input_.displayedAbbrs};
-  for (const std::string& key : input_.catalog->editionIds()) {
-    const bool shown = displayed.isDisplayed(key);
-    const bool enabled =
-        key != input_.frameEditionAbbr && (shown || displayed.abbrs.size() < DisplayedBibles::kMaxDisplayed);
-    entries.push_back(DesktopPopupMenu::item(
-        editionLabel(input_.catalog, key), key,
-        DesktopMenuItemOptions{enabled, shown ? std::string("object-select-symbolic") : std::string(), {}}));
-  }
-  DesktopPopupMenu::show<std::string>(*anchor, std::move(entries), *position,
-                                      lifetime_.guarded([this](std::optional<std::string> chosen) {
-                                        if (!chosen || *chosen == input_.frameEditionAbbr) return;
-                                        if (callbacks_.onToggleDisplayedEdition) callbacks_.onToggleDisplayedEdition(*chosen);
-                                      }),
-                                      {.minWidth = 220});
+  struct Picker {
+    BibleCatalog catalog;
+    std::string searched;
+    DisplayedBibles displayed;
+  };
+  auto picker = std::make_shared<Picker>(Picker{*input_.catalog, input_.frameEditionAbbr,
+                                                DisplayedBibles{input_.displayedAbbrs}});
+  const std::function<void(const std::string&)> toggle = lifetime_.guarded([this](const std::string& key) {
+    if (callbacks_.onToggleDisplayedEdition) callbacks_.onToggleDisplayedEdition(key);
+  });
+  DesktopPopupMenu::showToggles<std::string>(
+      *anchor, columnsPickerEntries(picker->catalog, picker->displayed.abbrs, picker->searched), *position,
+      [picker, toggle](const std::string& key) {
+        if (key != picker->searched) {
+          DisplayedBibles toggled = picker->displayed.toggle(key, picker->searched);
+          if (toggled != picker->displayed) {
+            picker->displayed = std::move(toggled);
+            toggle(key);
+          }
+        }
+        return columnsPickerEntries(picker->catalog, picker->displayed.abbrs, picker->searched);
+      },
+      {}, {.minWidth = 220});
 }
 
 const SearchHit* SearchResultsPanel::hitAt(std::size_t index) const {
@@ -460,9 +657,8 @@ std::optional<std::pair<std::size_t, ResultRowMarker>> SearchResultsPanel::marke
                                 [&](const VirtualListRow& r) { return r.index == *index; });
   if (layout == rowLayouts_.end() || row == list_.laidOutRows().end()) return std::nullopt;
   const double top = row->offset - list_.scrollOffset();
-  std::optional<ResultRowMarker> marker = layout->second->markerAt(x + list_.horizontalOffset(), y - top);
+  std::optional<ResultRowMarker> marker = layout->second->markerAt(x, y - top);
   if (!marker) return std::nullopt;
-  marker->x -= list_.horizontalOffset();
   marker->y += top;
   return std::pair(*index, std::move(*marker));
 }
@@ -474,12 +670,9 @@ std::vector<ResultRowMarker> SearchResultsPanel::shownMarkers(std::size_t index)
                                 [&](const VirtualListRow& r) { return r.index == index; });
   if (layout == rowLayouts_.end() || row == list_.laidOutRows().end()) return shown;
   const double top = row->offset - list_.scrollOffset();
-  for (const RowLayout::Cell& cell : layout->second->cells_) {
-    for (ResultRowMarker marker : cell.text->markers()) {
-      marker.x += cell.textX - list_.horizontalOffset();
-      marker.y += layout->second->textTop_ + top;
-      shown.push_back(std::move(marker));
-    }
+  for (ResultRowMarker marker : layout->second->shownMarkers()) {
+    marker.y += top;
+    shown.push_back(std::move(marker));
   }
   return shown;
 }
@@ -537,8 +730,7 @@ bool SearchResultsPanel::onPress(GdkEventButton* event) {
   if (event->button != 1) return true;
   focusList();
   applySelection(input_.selection.pointerSelect(position, shift, primary, visibleKeys_));
-  GdkDevice* device = gdk_event_get_source_device(reinterpret_cast<GdkEvent*>(event));
-  if (device != nullptr && gdk_device_get_source(device) == GDK_SOURCE_TOUCHSCREEN) return true;
+  if (!pressedWithMouse(reinterpret_cast<GdkEvent*>(event))) return true;
   dragging_ = true;
   dragAnchorIndex_ = position;
   dragLastIndex_ = position;

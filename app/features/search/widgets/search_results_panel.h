@@ -17,7 +17,10 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/adjustment.h>
 #include <gtkmm/eventbox.h>
+#include <gtkmm/scrollbar.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <cstdint>
 #include <functional>
@@ -87,6 +90,12 @@ class SearchResultsPanel : public Gtk::Box, private VirtualListDelegate {
   // The popover of the marker clicked last, while it is open.
   NotePopover* notePopover() const { return notePopover_; }
 
+  // The parallel columns' side scroll: the edition cells of every row and
+  // the middle of the header move together, the references stay.
+  double columnsOffset() const;
+  void setColumnsOffset(double offset);
+  const ResultCellsBand& cellsBand() const { return band_; }
+
   const SearchResultsPanelInput& input() const { return input_; }
   bool wide() const { return wide_; }
   int columnWidth() const { return columnWidth_; }
@@ -102,6 +111,10 @@ class SearchResultsPanel : public Gtk::Box, private VirtualListDelegate {
   void applySelection(ResultListSelection selection);
   void relayoutForWidth(int width);
   void rebuildHeader();
+  Gtk::EventBox& headerCell(const std::string& name, int width, bool highlighted);
+  void placeColumnsBar();
+  void columnsScrolled();
+  bool onScroll(GdkEventScroll* event);
   void showColumnsMenu();
   ResultsScrollView scrollView() const;
   void revealAttempt(std::int64_t key, int generation, bool downward, int attempt);
@@ -140,7 +153,17 @@ class SearchResultsPanel : public Gtk::Box, private VirtualListDelegate {
   Lifetime::Slot headerSync_;
   Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL};
   std::vector<std::string> headerShows_;
+  bool headerWide_ = true;
+  int headerColumnWidth_ = 0;
+  // The middle of the header, which follows the cells' side scroll.
+  Gtk::ScrolledWindow* headerColumns_ = nullptr;
   VirtualList list_;
+  ResultCellsBand band_{};
+  ResultCellsBand columnsBarPlaced_{};
+  bool syncingColumns_ = false;
+  double drawnColumnsOffset_ = 0;
+  Glib::RefPtr<Gtk::Adjustment> columns_;
+  Gtk::Scrollbar columnsBar_;
   WidgetLifetime lifetime_;
 };
 

@@ -8,6 +8,7 @@
 #include "core/widgets/layer_stack.h"
 #include "features/search/widgets/copy_typography_button.h"
 #include "features/copy_profiles/providers/copy_profiles_provider.h"
+#include "features/reader/widgets/edition_info_dialog.h"
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/search/widgets/search_results_actions.h"
 #include "features/search/widgets/search_results_report.h"
@@ -42,7 +43,7 @@ SearchResultsView::SearchResultsView(lumenar::Container& container, SearchTabSes
           .onLeaveToQuery = [this] { leaveToQuery(); },
           .onCycleSort = [this] { session_.cycleSortMode(); },
           .onActionEditionSelected = [this](const std::string& key) { session_.selectActionEdition(key); },
-          .onToggleDisplayedEdition = [this](const std::string& key) { session_.toggleDisplayedEdition(key); },
+          .onToggleDisplayedEdition = [this](const std::string& key) { toggleDisplayedEdition(key); },
       }),
       toasts_(*this) {
   set_name("search-results-view");
@@ -121,6 +122,22 @@ void SearchResultsView::copyWithProfile(const CopyProfile& profile) {
 void SearchResultsView::showCopySuccess(const std::string& profileName) {
   const AppLocalizations l10n(container_.read(effectiveUiLocaleProvider));
   toasts_.show(makeCopyChordSuccessToast(l10n.searchCopyChordCopied(profileName)), kCopySuccessToast);
+}
+
+// A column added brings its edition into view: another edition's open
+// information dialog closes, and its own usage notice shows while pending.
+// A column removed closes any information dialog.
+void SearchResultsView::toggleDisplayedEdition(const std::string& key) {
+  session_.toggleDisplayedEdition(key);
+  const AsyncValue<BibleCatalog> catalog = container_.read(bibleCatalogProvider);
+  const OrmaxBible* bible = catalog.valueOrNull() != nullptr ? catalog.valueOrNull()->byAbbr(key) : nullptr;
+  const BibleMeta* meta = bible != nullptr ? &bible->meta() : nullptr;
+  if (!session_.state().displayed.isDisplayed(key)) {
+    BibleEditionInfoDialog::dismissUnless("");
+    return;
+  }
+  BibleEditionInfoDialog::dismissUnless(meta != nullptr ? meta->editionKey() : std::string());
+  showEditionUsageNoticeIfPending(container_, *this, meta);
 }
 
 void SearchResultsView::selectAllResults() { panel_.selectAll(); }

@@ -46,6 +46,8 @@ class SearchResultsView : public Gtk::Box {
   // and the list takes the focus.
   void focusResultsFromQuery();
   void openHitInReader(const SearchHit& hit);
+  // The columns picker's toggle, with the usage notice of an edition added.
+  void toggleDisplayedEdition(const std::string& key);
 
   SearchResultsPanel& panel() { return panel_; }
   const SearchResultsPanel& panel() const { return panel_; }
