@@ -128,14 +128,21 @@ wait_state "query=x |" 5
 keys Escape
 wait_state "query=loved |" 5
 
-# Three parallel editions, chosen with the columns button, then a note in
-# another edition's column and its popover.
+# Three parallel editions, chosen in one opening of the columns picker
+# (it stays open while editions are checked), then a note in another
+# edition's column and its popover.
 click_results columns
 click_results "item:World_English_Bible"
 wait_results "columns=en.kjv,en.web " 5
-click_results columns
 click_results "item:King_James_Second"
 wait_results "columns=en.kjv,en.web,en.xkjv " 5
+wait_results_pos "item:King_James_Second" 5
+keys Escape
+for ((i = 0; i < 50; i++)); do
+  last_places | grep -q " item:King_James_Second=" || break
+  sleep 0.1
+done
+last_places | grep -q " item:King_James_Second=" && fail "Escape did not close the columns picker"
 wait_results "hscroll=0" 5
 click_on query
 type_query "void"
@@ -151,7 +158,8 @@ keys Escape
 wait_results "popover=0" 5
 
 # At the window's least width the three columns keep 200 pixels each and
-# scroll sideways, header and rows together. (The query bar keeps the window
+# scroll sideways, the middle of the header and the rows' cells together,
+# while the reference column stays. (The query bar keeps the window
 # wider than the narrow layout's 520 pixels: that layout is checked in the
 # widget tests.)
 wide_places=$(last_places)
@@ -168,6 +176,7 @@ wait_results_pos marker0 5
 wait_results_pos col-en.web 5
 read -r colx _ <<<"$(results_pos col-en.web)"
 read -r markx _ <<<"$(results_pos marker0)"
+read -r sortx _ <<<"$(results_pos sort)"
 read -r x y <<<"$(results_pos row0)"
 xdotool mousemove --sync $((X + x)) $((Y + y)) click 7
 for ((i = 0; i < 50; i++)); do
@@ -181,6 +190,8 @@ read -r colx2 _ <<<"$(results_pos col-en.web)"
 read -r markx2 _ <<<"$(results_pos marker0)"
 [ $((colx - colx2)) -eq "$hoffset" ] || fail "the header moved by $((colx - colx2)), not $hoffset"
 [ $((markx - markx2)) -eq "$hoffset" ] || fail "the rows moved by $((markx - markx2)), not $hoffset"
+read -r sortx2 _ <<<"$(results_pos sort)"
+[ "$sortx2" -eq "$sortx" ] || fail "the reference column's header moved from $sortx to $sortx2"
 shot search-results-parallel-least-width
 xdotool windowsize --sync "$win" 1300 850
 wait_results "wide=1 header=1 hscroll=0" 10

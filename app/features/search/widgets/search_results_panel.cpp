@@ -90,6 +90,8 @@ constexpr const char* kCss = R"css(
 .search-results-column-title { color: @lumenar_on_surface_variant; font-weight: 600; }
 .search-results-column-title-marked { color: @lumenar_on_secondary_container; font-weight: 700; }
 .search-results-sort-icon { color: @lumenar_primary; }
+/* The cells' side bar lies on the rows' surface, as the list's own bars do. */
+#search-results-columns-scrollbar { background-color: transparent; border-color: transparent; }
 )css";
 
 }  // namespace
@@ -337,10 +339,12 @@ void SearchResultsPanel::placeColumnsBar() {
   columnsBar_.set_visible(band_.maxOffset() > 0);
 }
 
-double SearchResultsPanel::columnsOffset() const { return columns_->get_value(); }
+// Whole pixels, whatever the bar's drag gives: the cells and the header's
+// middle then move alike, and the text stays crisp.
+double SearchResultsPanel::columnsOffset() const { return std::round(columns_->get_value()); }
 
 void SearchResultsPanel::setColumnsOffset(double offset) {
-  columns_->set_value(std::clamp(offset, 0.0, band_.maxOffset()));
+  columns_->set_value(std::round(std::clamp(offset, 0.0, band_.maxOffset())));
 }
 
 void SearchResultsPanel::columnsScrolled() {

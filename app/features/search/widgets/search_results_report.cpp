@@ -103,7 +103,7 @@ class SearchResultsReporter {
     }
     std::string columns;
     for (const std::string& abbr : input.displayedAbbrs) columns += (columns.empty() ? "" : ",") + abbr;
-    Gtk::Widget* hscroll = namedWidgetIn(panel, "virtual-list-hscrollbar");
+    Gtk::Widget* hscroll = namedWidgetIn(panel, "search-results-columns-scrollbar");
     Gtk::Widget* header = namedWidgetIn(panel, "search-results-header");
     LayerStack* stack = LayerStack::find(view_);
     std::string toasts;
@@ -130,7 +130,7 @@ class SearchResultsReporter {
     std::string line = "state wide=" + std::string(panel.wide() ? "1" : "0") +
                        " header=" + (header != nullptr && header->get_mapped() ? "1" : "0") +
                        " hscroll=" + (hscroll != nullptr && hscroll->get_visible() ? "1" : "0") +
-                       " hoffset=" + std::to_string(static_cast<int>(list.horizontalOffset())) +
+                       " hoffset=" + std::to_string(static_cast<int>(panel.columnsOffset())) +
                        " columns=" + columns + " colw=" + std::to_string(panel.columnWidth()) +
                        " sel=" + positionRuns(selected) + " focus=" + (focus ? std::to_string(*focus) : "none") +
                        " shown=" + positionRuns(shown) + " popover=" + (panel.notePopover() ? "1" : "0") +
@@ -161,6 +161,7 @@ class SearchResultsReporter {
       addCentre(places, "col-" + abbr, namedWidgetIn(panel, "search-results-column-" + abbr));
     }
     addCentre(places, "columns", namedWidgetIn(panel, "search-results-columns"));
+    addCentre(places, "sort", namedWidgetIn(panel, "search-results-sort"));
     if (Gtk::Widget* top = view_.get_toplevel()) {
       addCentre(places, "copy-menu", namedWidgetIn(*top, "search-copy-typography-menu"));
     }
