@@ -156,10 +156,14 @@ class SearchResultsWidgetTest : public ::testing::Test {
   std::function<void()> turn() {
     return [this] { loop_.drain(); };
   }
+  // Two frames: what the first layout changes (the header's cells sized
+  // to the rows' width) is laid out and drawn by the second.
   void settle() {
     pumpPending(turn());
-    if (window_) window_->nextFrame(turn());
-    pumpPending(turn());
+    for (int frame = 0; frame < 2 && window_; ++frame) {
+      window_->nextFrame(turn());
+      pumpPending(turn());
+    }
   }
 
   SearchResultsPanel& panel() { return view_->panel(); }

@@ -671,6 +671,7 @@ TEST_F(SearchResults, AddingAColumnShowsItsPendingUsageNotice) {
   ASSERT_TRUE(pumpUntil([this] { return !testing::findLabels(window_->content(), "Got it").empty(); }, turn()))
       << "the usage notice of the added edition";
   EXPECT_FALSE(testing::findLabels(window_->content(), "Don't show the usage conditions again for this Bible").empty());
+  settle();  // the dialog counts as open once it has drawn its first frame
 
   view_->toggleDisplayedEdition("en.kjvu");
   EXPECT_TRUE(pumpUntil([this] { return testing::findLabels(window_->content(), "Got it").empty(); }, turn()))

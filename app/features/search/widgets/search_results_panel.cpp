@@ -318,7 +318,13 @@ void SearchResultsPanel::relayoutForWidth(int width) {
   if (headerChanged || header_.get_visible() != wide || columnsBar_.get_visible() != (band_.maxOffset() > 0) ||
       columnsBarPlaced_ != band_) {
     lifetime_.idle(headerSync_, [this] {
-      if (headerWide_ != wide_ || headerColumnWidth_ != columnWidth_ || header_.get_visible() != wide_) rebuildHeader();
+      if (headerWide_ != wide_ || header_.get_visible() != wide_) {
+        rebuildHeader();
+      } else if (headerColumnWidth_ != columnWidth_) {
+        // The same columns, only wider or narrower: resized in place.
+        headerColumnWidth_ = columnWidth_;
+        for (Gtk::Widget* cell : headerColumnCells_) cell->set_size_request(columnWidth_, kResultHeaderHeight);
+      }
       placeColumnsBar();
     }, Glib::PRIORITY_HIGH_IDLE);
   }
@@ -404,6 +410,7 @@ Gtk::EventBox& SearchResultsPanel::headerCell(const std::string& name, int width
 void SearchResultsPanel::rebuildHeader() {
   for (Gtk::Widget* child : header_.get_children()) destroyManagedWidget(*child);
   headerColumns_ = nullptr;
+  headerColumnCells_.clear();
   headerShows_.clear();
   headerWide_ = wide_;
   headerColumnWidth_ = columnWidth_;
@@ -474,6 +481,7 @@ void SearchResultsPanel::rebuildHeader() {
         return true;
       });
       columns->pack_start(cell, Gtk::PACK_SHRINK);
+      headerColumnCells_.push_back(&cell);
       headerShows_.push_back(abbr);
     }
     scroller->add(*columns);

@@ -157,6 +157,7 @@ class SearchResultsPanel : public Gtk::Box, private VirtualListDelegate {
   int headerColumnWidth_ = 0;
   // The middle of the header, which follows the cells' side scroll.
   Gtk::ScrolledWindow* headerColumns_ = nullptr;
+  std::vector<Gtk::Widget*> headerColumnCells_;
   VirtualList list_;
   ResultCellsBand band_{};
   ResultCellsBand columnsBarPlaced_{};
