@@ -1,6 +1,7 @@
 // Popup menus as a person uses them: opened at their anchor or at the
 // pointer, driven with the arrow keys, Enter, Escape and clicks, with
-// headers that cannot be chosen and expanders that open in place.
+// headers that cannot be chosen, expanders that open in place, and menus of
+// toggles that stay open.
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <gtkmm/fixed.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,49 @@ TEST_F(KitMenusTest, ArrowKeysAndEnterChooseSkippingTheHeaderAndDisabledItems) {
   tap(GDK_KEY_Return);
   ASSERT_TRUE(waitForCompletion());
   EXPECT_EQ(chosen_, "__manage_bibles__");
+}
+
+// A menu of toggles stays open as rows are chosen by key and shows the rows
+// it is given back, the current row kept; a disabled toggle is passed over,
+// and Escape closes it.
+TEST_F(KitMenusTest, AMenuOfTogglesStaysOpenAndShowsTheRowsItIsGiven) {
+  std::set<std::string> on{"a"};
+  auto toggles = [&on] {
+    return std::vector<DesktopMenuEntry<std::string>>{
+        Menu::checkedItem(on.contains("a"), "A", std::string("a")),
+        Menu::checkedItem(on.contains("b"), "B", std::string("b")),
+        Menu::checkedItem(on.contains("c"), "C", std::string("c"), /*enabled=*/false),
+        Menu::checkedItem(on.contains("d"), "D", std::string("d"))};
+  };
+  std::vector<std::string> chosen;
+  bool closed = false;
+  auto position = Menu::positionBelow(*anchor_, DesktopMenuAlign::start);
+  ASSERT_TRUE(position);
+  Menu::showToggles<std::string>(
+      *anchor_, toggles(), *position,
+      [&](const std::string& value) {
+        chosen.push_back(value);
+        if (!on.erase(value)) on.insert(value);
+        return toggles();
+      },
+      [&] { closed = true; });
+  window_->nextFrame();
+  auto checks = [this] { return findAllByName(surface(), "desktop-menu-check").size(); };
+  EXPECT_EQ(checks(), 1u);
+  tap(GDK_KEY_Down);    // A
+  tap(GDK_KEY_Return);  // off
+  tap(GDK_KEY_Down);    // B
+  tap(GDK_KEY_Return);  // on
+  tap(GDK_KEY_Down);    // past the disabled C, to D
+  tap(GDK_KEY_space);   // on
+  window_->nextFrame();
+  EXPECT_EQ(chosen, (std::vector<std::string>{"a", "b", "d"}));
+  ASSERT_TRUE(stack_->layerShown()) << "still open";
+  EXPECT_EQ(checks(), 2u) << "B and D checked in place";
+  EXPECT_FALSE(closed);
+  tap(GDK_KEY_Escape);
+  EXPECT_TRUE(testing::pumpUntil([&] { return closed; }));
+  EXPECT_FALSE(stack_->layerShown());
 }
 
 TEST_F(KitMenusTest, AHeaderOrADisabledItemCannotBeChosenByThePointer) {
