@@ -572,6 +572,13 @@ TEST_F(SearchResults, TheReferenceColumnStaysWhileTheColumnsScrollSideways) {
   EXPECT_EQ(panel().columnsOffset(), panel().cellsBand().maxOffset());
   EXPECT_EQ(panel().list().scrollOffset(), 0) << "a sideways scroll leaves the rows where they were";
   EXPECT_EQ(referencePixels(), referenceBefore);
+
+  // The wheel over the header's middle moves the cells with it.
+  Gtk::Widget& secondColumn = find(*window_, "search-results-column-" + keyOf("WEB"));
+  testing::scrollAt(secondColumn, 10, 10, GDK_SCROLL_LEFT);
+  settle();
+  EXPECT_LT(panel().columnsOffset(), panel().cellsBand().maxOffset());
+  EXPECT_EQ(xIn(firstColumn, header), columnX - static_cast<int>(panel().columnsOffset()));
 }
 
 // The header in the theme's colours, light and dark: the band and its

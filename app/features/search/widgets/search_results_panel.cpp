@@ -485,6 +485,14 @@ void SearchResultsPanel::rebuildHeader() {
       headerShows_.push_back(abbr);
     }
     scroller->add(*columns);
+    // A wheel over it moves the cells, not its own offset alone.
+    scroller->add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
+    scroller->signal_scroll_event().connect(
+        [this](GdkEventScroll* e) {
+          onScroll(e);
+          return true;
+        },
+        false);
     // Its range grows only once it is laid out; the offset is put back then.
     scroller->get_hadjustment()->signal_changed().connect(
         [this, scroller] { scroller->get_hadjustment()->set_value(columnsOffset()); });
