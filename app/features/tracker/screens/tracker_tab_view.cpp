@@ -32,6 +32,10 @@ TrackerTabView::TrackerTabView(lumenar::Container& container, int tabId)
   }));
   lifetime_.hold(container_.listen(trackerBookLabelsProvider, [this](const TrackerBookLabels&) { scheduleRefresh(); }));
   lifetime_.hold(container_.listen(effectiveUiLocaleProvider, [this](const AppLocale&) { scheduleRefresh(); }));
+  // Shown before the first refresh: a stack ignores a hidden page made
+  // current, and would open on its first pages (the list, still loading)
+  // until the reload refreshes it.
+  show_all_children();
   refreshNow();
   lifetime_.afterNextFrame(*this, [this] {
     container_.notifier(trackersProvider).reload().detach();

@@ -6,7 +6,8 @@
 // the theme changes. It keeps the tab's title in step (the word "Tracker" at
 // the list level, else the tracker's name) and goes back to the list when
 // the tracker it shows disappears. Opening the tab reloads the list from
-// disk.
+// disk. It shows its own children, so it is whole however it is shown (the
+// first page, or a tab opened later).
 
 #include <gtkmm/stack.h>
 
