@@ -1,6 +1,8 @@
 // The workspace over the real tab bodies: a pending tab turned into a
 // search, reader or tracker tab by its kind picker shows that body whole
-// from its first frame.
+// from its first frame, over a data folder with trackers and without; and
+// closing a tab whose widgets a screen reader has read takes its body away
+// cleanly.
 
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
@@ -37,6 +39,18 @@ std::string trackerDocument(const std::string& guid, const std::string& name) {
 // Whether the widget is shown on the screen: mapped, with a size.
 bool onScreen(Gtk::Widget& widget) {
   return widget.get_mapped() && widget.get_allocated_width() > 1 && widget.get_allocated_height() > 1;
+}
+
+// Reads the widget's accessible and those of everything inside it, as a
+// screen reader walking the window does.
+void readAccessibleTree(AtkObject* object) {
+  const int count = atk_object_get_n_accessible_children(object);
+  for (int i = 0; i < count; ++i) {
+    AtkObject* child = atk_object_ref_accessible_child(object, i);
+    if (!child) continue;
+    readAccessibleTree(child);
+    g_object_unref(child);
+  }
 }
 
 class WorkspaceTabBodiesTest : public ::testing::Test {
@@ -152,6 +166,21 @@ TEST_F(WorkspaceTabBodiesTest, ASecondTrackerTabShowsTheLoadedListAtOnce) {
   EXPECT_TRUE(onScreen(find(activeBody(), "tracker-row-0"))) << "the list as last read";
   settle();
   EXPECT_TRUE(onScreen(find(activeBody(), "tracker-list-empty"))) << "then the list read again";
+}
+
+TEST_F(WorkspaceTabBodiesTest, ClosingATabThatAScreenReaderReadKeepsTheProgramRunning) {
+  open();
+  pick("reader");
+  pick("tracker");
+  // The tracker, the reader, then the search tab, each active when closed.
+  for (int tab : {3, 2, 1}) {
+    ASSERT_EQ(activeTab(), tab);
+    readAccessibleTree(gtk_widget_get_accessible(GTK_WIDGET(shown_->window().gobj())));
+    testing::Keyboard(*shown_).tap(GDK_KEY_w, GDK_CONTROL_MASK);
+    settle();
+    EXPECT_EQ(workspace_->bodyOf(tab), nullptr);
+  }
+  EXPECT_EQ(container_->read(workspaceTabsProvider).tab(activeTab())->kind, WorkspaceTabKind::pending);
 }
 
 }  // namespace

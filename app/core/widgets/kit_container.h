@@ -3,6 +3,11 @@
 // The toolkit's side of a container without a window of its own whose
 // children are placed by a rule of the subclass, height for width: the
 // table's column cells, the toolbar's wrapping row, the wrapping box.
+//
+// A subclass whose children are its own members takes them out (unparent)
+// in its destructor: its members go before this class does, and GTK asks
+// the container for its children while each of them is destroyed (the
+// accessibility tree does), which would reach members already gone.
 
 #include <gtkmm/container.h>
 

@@ -2,6 +2,8 @@
 
 #include <gtkmm/box.h>
 
+#include <utility>
+
 #include "core/widgets/kit_style.h"
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/settings/providers/workspace_settings_provider.h"
@@ -113,6 +115,12 @@ SearchOptionsEditor::SearchOptionsEditor(lumenar::Container& container,
   addItem(scope_);
   lifetime_.hold(container_.listen(searchOptionsOpenOnHoverProvider, [this](bool) { applyOpenOnHover(); }));
   applyOpenOnHover();
+}
+
+SearchOptionsEditor::~SearchOptionsEditor() {
+  // Before the members go: GTK asks the row for its children while each
+  // control is destroyed (the accessibility tree does).
+  for (Gtk::Widget* item : std::exchange(items_, {})) item->unparent();
 }
 
 void SearchOptionsEditor::addItem(Gtk::Widget& child) {

@@ -31,6 +31,7 @@ class SearchOptionsEditor : public HeightForWidthContainer {
  public:
   SearchOptionsEditor(lumenar::Container& container, std::function<void(const TextSearchOptions&)> optionsChanged,
                       SearchScopeButtonCallbacks scope);
+  ~SearchOptionsEditor() override;
 
   // The tab's options and the scope button's inputs.
   void update(const TextSearchOptions& options, std::u16string query, std::vector<BibleBook> books,
