@@ -6,6 +6,15 @@
 a11y_python=/usr/bin/python3
 # The program talks to the accessibility bus in these tests.
 unset NO_AT_BRIDGE
+# The accessibility bus listens on a socket under XDG_RUNTIME_DIR, else at
+# one fixed path under the user's own home, which every session of the user
+# shares: a test in another session beside this one would take that socket
+# over, and a11y.py would reach a foreign bus, or none. Its own folder, told
+# to the session bus first, which starts the accessibility bus.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+dbus-send --session --type=method_call --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+  org.freedesktop.DBus.UpdateActivationEnvironment "dict:string:string:XDG_RUNTIME_DIR,$XDG_RUNTIME_DIR"
 
 a11y() { "$a11y_python" "$(dirname "$0")/a11y.py" "$@"; }
 
