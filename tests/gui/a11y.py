@@ -10,6 +10,9 @@
 #                                         for it; exit 1 when none comes
 #   a11y.py box ROLE NAME [SECONDS]       "x y width height" of that node, also
 #                                         when it is scrolled out of view
+#   a11y.py place ROLE NAME [SECONDS]     "x y width height" of the first shown
+#                                         node with that role and name, waiting
+#                                         for it
 #   a11y.py names ROLE [SECONDS]          the names of the shown nodes of that
 #                                         role, one a line (waits for one)
 #   a11y.py gone ROLE NAME [SECONDS]      exit 0 once no such node is shown
@@ -18,6 +21,13 @@
 #                                         size ("*" for any width or height),
 #                                         for drawn controls without a name
 #                                         (a colour swatch)
+#   a11y.py focused                       role|name|description of the node
+#                                         that has the keyboard focus (nothing
+#                                         when none has)
+#   a11y.py text ROLE START [SECONDS]     "x y width height" of the first shown
+#                                         node of that role whose own text (a
+#                                         text view's content) starts with
+#                                         START, waiting for it
 #
 # ROLE is the AT-SPI role name ("push button", "label", ...) or "*"; NAME
 # matches the accessible name or the description (a button's tooltip). Only the program's own tree is read: the test runs
@@ -32,9 +42,11 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 
-def shown_nodes(scrolled_away=False):
+def shown_nodes(scrolled_away=False, with_states=None, with_text=None):
     """The shown nodes; with scrolled_away, also those scrolled out of view
-    (and any other that is not shown)."""
+    (and any other that is not shown). with_states (a dict) receives the
+    state set of each node by its index; with_text (a dict) the first 200
+    characters of the text of each node that has one."""
     nodes = []
 
     def walk(node):
@@ -47,6 +59,10 @@ def shown_nodes(scrolled_away=False):
             description = node.get_description() or ""
             ext = node.get_extents(Atspi.CoordType.SCREEN)
             nodes.append((role, name, ext.x, ext.y, ext.width, ext.height, description))
+            if with_states is not None:
+                with_states[len(nodes) - 1] = states
+            if with_text is not None and "Text" in node.get_interfaces():
+                with_text[len(nodes) - 1] = Atspi.Text.get_text(node, 0, 200)
             for i in range(node.get_child_count()):
                 walk(node.get_child_at_index(i))
         except gi.repository.GLib.Error:
@@ -95,10 +111,10 @@ def main(argv):
         _, _, x, y, w, h, _ = found[0]
         print(x + w // 2, y + h // 2)
         return 0
-    if command == "box":
+    if command in ("box", "place"):
         role, name = argv[2], argv[3]
         seconds = float(argv[4]) if len(argv) > 4 else 10
-        found = waited(seconds, lambda: matching(role, name, scrolled_away=True))
+        found = waited(seconds, lambda: matching(role, name, scrolled_away=command == "box"))
         if not found:
             return 1
         print(*found[0][2:6])
@@ -127,6 +143,28 @@ def main(argv):
             return 1
         _, _, x, y, w, h, _ = found[0]
         print(x + w // 2, y + h // 2)
+        return 0
+    if command == "focused":
+        states = {}
+        nodes = shown_nodes(with_states=states)
+        for i, node in enumerate(nodes):
+            if states[i].contains(Atspi.StateType.FOCUSED):
+                print(f"{node[0]}|{node[1]}|{node[6]}")
+        return 0
+    if command == "text":
+        role, start = argv[2], argv[3]
+        seconds = float(argv[4]) if len(argv) > 4 else 10
+
+        def probe():
+            texts = {}
+            nodes = shown_nodes(with_text=texts)
+            return [n for i, n in enumerate(nodes)
+                    if n[0] == role and texts.get(i, "").startswith(start) and n[4] > 0 and n[5] > 0]
+
+        found = waited(seconds, probe)
+        if not found:
+            return 1
+        print(*found[0][2:6])
         return 0
     print(f"unknown command {command}", file=sys.stderr)
     return 2

@@ -4,7 +4,9 @@
 // strip that overflows and keeps the active tab in view, and the bodies that
 // live as long as their tabs.
 
+#include <gtkmm/box.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/label.h>
 
 #include <algorithm>
 
@@ -173,6 +175,31 @@ TEST_F(ShellTabsTest, KeysOpenSwitchAndCloseTabsAndThePickerTurnsAPendingTabInPl
   keys(GDK_KEY_w);
   ASSERT_EQ(tabs().tabOrder.size(), 1u);
   EXPECT_EQ(visibleBody(), "pending-" + std::to_string(tabs().activeTabId)) << "the last tab leaves a picker";
+}
+
+// A body whose own children are not shown yet (as a screen built of parts
+// may leave them) shows whole in a tab opened later, as in the first tab.
+TEST_F(ShellTabsTest, ABodyMadeForALaterTabIsShownWhole) {
+  container(testing::kTourSeen);
+  WorkspaceScreens screens;
+  screens.tabBodies[WorkspaceTabKind::tracker] = [](Container&, int tabId) {
+    auto* body = Gtk::make_managed<Gtk::Box>();
+    auto* label = Gtk::make_managed<Gtk::Label>("Body " + std::to_string(tabId));
+    label->set_name("body-label-" + std::to_string(tabId));
+    body->pack_start(*label);
+    return body;
+  };
+  workspace_ = Gtk::make_managed<DesktopWorkspaceScreen>(*container_, std::move(screens));
+  shown_ = std::make_unique<testing::TestWindow>(*Gtk::make_managed<LayerStack>(*workspace_), 1280, 720);
+  shown_->show();
+  settle();
+  tabsNotifier().newTabPending();
+  settle();
+  click(find(*workspace_->bodyOf(2), "new-tab-tile-tracker"));
+  EXPECT_TRUE(find(*shown_, "body-label-2").get_mapped()) << "from the picker";
+  tabsNotifier().newTab(WorkspaceTabKind::tracker);
+  settle();
+  EXPECT_TRUE(find(*shown_, "body-label-3").get_mapped()) << "opened directly";
 }
 
 TEST_F(ShellTabsTest, SwitchingTabsNeverRebuildsABody) {
