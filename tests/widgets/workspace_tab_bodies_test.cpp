@@ -15,15 +15,13 @@
 
 #include "core/widgets/layer_stack.h"
 #include "core/workspace/workspace_tabs_provider.h"
-#include "features/app_shell/fake_window.h"
-#include "features/app_shell/providers/platform_clients_provider.h"
 #include "features/app_shell/screens/desktop_workspace_screen.h"
 #include "features/reader/screens/reader_tab_view.h"
 #include "features/search/screens/search_tab_view.h"
 #include "features/search/search_fixture.h"
+#include "features/tracker/providers/tracker_providers.h"
 #include "features/tracker/screens/tracker_tab_view.h"
-#include "widgets/harness/input_events.h"
-#include "widgets/harness/widget_harness.h"
+#include "widgets/shell_fixture.h"
 
 namespace lumenar {
 namespace {
@@ -53,21 +51,18 @@ void readAccessibleTree(AtkObject* object) {
   }
 }
 
-class WorkspaceTabBodiesTest : public ::testing::Test {
+class WorkspaceTabBodiesTest : public testing::ShellWidgetTest {
  protected:
   void SetUp() override {
-    LUMENAR_REQUIRE_GTK();
+    testing::ShellWidgetTest::SetUp();
+    if (IsSkipped()) return;
     world_.addEdition("bible.kjv.ormax", testing::editionDocument("KJV", "en", "1:1:1 In the beginning\n"
                                                                                "1:1:2 And the earth\n"));
     world_.prefs().setBool("tour.workspaceIntroSeen", true);
   }
-  void TearDown() override {
-    shown_.reset();
-    container_.reset();
-  }
 
   // The workspace, its first tab a search tab, with the bodies the program
-  // gives each kind.
+  // gives each kind, over the world's data folder.
   void open() {
     std::vector<Override> overrides = world_.overrides();
     overrides.push_back(overrideWith(searchBackendProvider, std::shared_ptr<SearchBackend>(backend_)));
@@ -85,22 +80,16 @@ class WorkspaceTabBodiesTest : public ::testing::Test {
       return Gtk::make_managed<TrackerTabView>(container, tabId);
     };
     workspace_ = Gtk::make_managed<DesktopWorkspaceScreen>(*container_, std::move(screens));
-    shown_ = std::make_unique<testing::TestWindow>(*Gtk::make_managed<LayerStack>(*workspace_), 1280, 720);
-    shown_->show(turn());
-    settle();
+    show(*Gtk::make_managed<LayerStack>(*workspace_));
   }
 
-  std::function<void()> turn() {
-    return [this] {
-      loop_.drain();
-      window_.answerAll();
-    };
-  }
-  void settle() {
-    for (int i = 0; i < 3; ++i) {
-      testing::pumpPending(turn());
-      shown_->nextFrame(turn());
-    }
+  // Until the tracker list's reloads are over and shown.
+  void settleTrackers() {
+    ASSERT_TRUE(settleUntil([&] {
+      const auto list = container_->read(trackersProvider);
+      return list.hasValue() && !list.isLoading();
+    }));
+    settle();
   }
 
   int activeTab() { return container_->read(workspaceTabsProvider).activeTabId; }
@@ -124,10 +113,6 @@ class WorkspaceTabBodiesTest : public ::testing::Test {
 
   testing::SearchWorld world_;
   std::shared_ptr<testing::ScriptedBackend> backend_ = std::make_shared<testing::ScriptedBackend>();
-  testing::FakeWindow window_;
-  ManualEventLoop loop_;
-  std::unique_ptr<Container> container_;
-  std::unique_ptr<testing::TestWindow> shown_;
   DesktopWorkspaceScreen* workspace_ = nullptr;
 };
 
@@ -154,17 +139,18 @@ TEST_F(WorkspaceTabBodiesTest, ASecondTrackerTabShowsTheLoadedListAtOnce) {
   world_.folder.write("trackers/tracker.aaaaaaaaaaaa.ormax", trackerDocument("aaaaaaaaaaaa", "Alpha"));
   open();
   pick("tracker");
+  settleTrackers();
   ASSERT_TRUE(onScreen(find(activeBody(), "tracker-row-0")));
   pickUntilFirstFrame("tracker");
   EXPECT_TRUE(onScreen(find(activeBody(), "tracker-add")));
   EXPECT_TRUE(onScreen(find(activeBody(), "tracker-row-0"))) << "the list waits for the reload";
   EXPECT_FALSE(findLabels(activeBody(), "Alpha").empty());
 
-  settle();
+  settleTrackers();
   std::filesystem::remove(world_.folder.path("trackers/tracker.aaaaaaaaaaaa.ormax"));
   pickUntilFirstFrame("tracker");
   EXPECT_TRUE(onScreen(find(activeBody(), "tracker-row-0"))) << "the list as last read";
-  settle();
+  settleTrackers();
   EXPECT_TRUE(onScreen(find(activeBody(), "tracker-list-empty"))) << "then the list read again";
 }
 
