@@ -12,8 +12,12 @@ make_app_bundle() {
   cp -r "$content" "$work/bundle/content"
 }
 
+# The program that start_app starts: the bundle's, unless a test names
+# another (an installed one).
+app_program="$work/bundle/lumenar"
+
 start_app() {
-  "$work/bundle/lumenar" "$@" >>"$work/app.log" 2>&1 &
+  "$app_program" "$@" >>"$work/app.log" 2>&1 &
   app=$!
   started+=("$app")
 }

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Installs the build as a distribution does (prefix /usr into a DESTDIR) and
+# checks what the program and the desktop find there: the program on the bin
+# path and everything it opens beside it, through relative links that stay
+# inside the tree; no path into the build tree; nothing where a user's data
+# folder can be; a desktop entry and AppStream
+# metadata that their validators accept, named after the application id,
+# with the icon they name and the program's version as the newest release.
+# The installed tree stays for the tests that start it.
+set -u
+build="$1" root="$2" version="$3"
+id=org.lumenar.Lumenar
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+rm -rf "$root"
+mkdir -p "$(dirname "$root")"
+DESTDIR="$root" cmake --install "$build" --prefix /usr >"$root.log" 2>&1 || { cat "$root.log"; fail "cmake --install failed"; }
+
+[ -L "$root/usr/bin/lumenar" ] || fail "usr/bin/lumenar is not a link"
+while IFS= read -r link; do
+  target="$(readlink "$link")"
+  [ "${target#/}" = "$target" ] || fail "${link#$root} is an absolute link ($target): the tree would not work elsewhere"
+  resolved="$(readlink -f "$link")"
+  [ -e "$resolved" ] || fail "${link#$root} points at nothing ($target)"
+  case "$resolved" in "$root"/*) ;; *) fail "${link#$root} leaves the installed tree ($resolved)" ;; esac
+done < <(find "$root" -type l)
+
+# What the program opens beside itself, in its folder as /proc/self/exe names it.
+program="$(readlink -f "$root/usr/bin/lumenar")"
+folder="$(dirname "$program")"
+case "$folder" in "$root"/usr/lib/lumenar | "$root"/usr/lib/*/lumenar) ;; *) fail "the program lies in ${folder#$root}" ;; esac
+for part in lib/libapp.so app_icon.png data/assets/graphics/lumenar_app_icon.png \
+            data/assets/graphics/app_icon_hues/h000.png content/bibles/bible.en.kjv.ormax \
+            content/conf/db.copyprofile.ormax; do
+  [ -f "$folder/$part" ] || fail "the program finds no $part beside it"
+done
+for file in "$program" "$folder/lib/libapp.so"; do
+  runpath="$(readelf -d "$file" | grep -E 'RPATH|RUNPATH')" && fail "${file#$root} keeps a library path: $runpath"
+  grep -qF "$build/bundle" "$file" && fail "${file#$root} names the build tree"
+done
+
+share="$root/usr/share"
+# Under the prefix ~/.local, share/lumenar is the user's standard data folder.
+[ -e "$share/lumenar" ] && fail "the install puts files into share/lumenar, the data folder under the prefix ~/.local"
+desktop="$share/applications/$id.desktop"
+[ -f "$desktop" ] || fail "no desktop entry $id.desktop"
+report="$(desktop-file-validate "$desktop" 2>&1)" || fail "desktop-file-validate: $report"
+[ -z "$report" ] || fail "desktop-file-validate reports: $report"
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+[ "$(entry Icon)" = "$id" ] || fail "the desktop entry's icon is '$(entry Icon)'"
+[ "$(entry StartupWMClass)" = "$id" ] || fail "the desktop entry's window class is '$(entry StartupWMClass)'"
+[ -L "$root/usr/bin/$(entry Exec)" ] || fail "the desktop entry starts '$(entry Exec)', which is not on the bin path"
+for lang in fr pt; do
+  for key in Name Comment; do
+    [ -n "$(entry "$key\[$lang\]")" ] || fail "the desktop entry has no $key[$lang]"
+  done
+done
+[ -f "$share/icons/hicolor/256x256/apps/$id.png" ] || fail "no hicolor icon $id.png"
+[ "$(identify -format '%wx%h' "$share/icons/hicolor/256x256/apps/$id.png")" = 256x256 ] ||
+  fail "the 256x256 icon is not 256 pixels wide and high"
+
+metainfo="$share/metainfo/$id.metainfo.xml"
+[ -f "$metainfo" ] || fail "no metainfo file $id.metainfo.xml"
+report="$(appstreamcli validate --no-net "$metainfo" 2>&1)" || fail "appstreamcli validate: $report"
+python3 - "$metainfo" "$id" "$version" <<'EOF' || exit 1
+import sys
+import xml.etree.ElementTree as ET
+path, app_id, version = sys.argv[1:]
+root = ET.parse(path).getroot()
+def check(ok, what):
+    if not ok:
+        print("FAIL: metainfo: " + what)
+        sys.exit(1)
+check(root.findtext("id") == app_id, "its id is %r" % root.findtext("id"))
+check(root.findtext("launchable") == app_id + ".desktop", "it launches %r" % root.findtext("launchable"))
+releases = root.findall("releases/release")
+check(releases and releases[0].get("version") == version,
+      "its newest release is %r, the program is %s" % (releases[0].get("version") if releases else None, version))
+check(root.find("screenshots/screenshot/image") is not None, "it shows no screenshot")
+EOF
+
+changelog="$share/doc/lumenar/changelog.gz"
+[ -f "$share/doc/lumenar/copyright" ] || fail "no copyright file"
+zcat "$changelog" | head -n 1 | grep -qF "lumenar ($version)" || fail "the changelog's first entry is not $version"
+echo "ok"
