@@ -19,7 +19,7 @@ include(GNUInstallDirs)
 set(LUMENAR_APPLICATION_ID "org.lumenar.Lumenar")
 set(LUMENAR_INSTALL_PROGRAM_DIR "${CMAKE_INSTALL_LIBDIR}/lumenar" CACHE STRING
     "Folder of the installed program and its library, relative to the prefix")
-set(lumenar_icon_dir "${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps")
+set(lumenar_icon_theme_dir "${CMAKE_INSTALL_DATADIR}/icons/hicolor")
 
 install(TARGETS lumenar RUNTIME DESTINATION ${LUMENAR_INSTALL_PROGRAM_DIR})
 install(TARGETS app LIBRARY DESTINATION ${LUMENAR_INSTALL_PROGRAM_DIR}/lib)
@@ -36,8 +36,16 @@ configure_file(${lumenar_desktop_dir}/${LUMENAR_APPLICATION_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/desktop/${LUMENAR_APPLICATION_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/desktop/${LUMENAR_APPLICATION_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-# The project draws its icon at 256 pixels only: the program's start-up icon.
-install(FILES ${LUMENAR_BUNDLE_DIR}/app_icon.png DESTINATION ${lumenar_icon_dir} RENAME ${LUMENAR_APPLICATION_ID}.png)
+# The icon: the logo's drawing itself, and pictures of it at the usual sizes
+# for desktops that draw no vector icons (256 is the program's start-up icon).
+install(FILES ${PROJECT_SOURCE_DIR}/assets/graphics/LumenarAppLogo.svg
+        DESTINATION ${lumenar_icon_theme_dir}/scalable/apps RENAME ${LUMENAR_APPLICATION_ID}.svg)
+install(FILES ${LUMENAR_BUNDLE_DIR}/app_icon.png DESTINATION ${lumenar_icon_theme_dir}/256x256/apps
+        RENAME ${LUMENAR_APPLICATION_ID}.png)
+foreach(size 16 24 32 48 64 128 512)
+  install(FILES ${lumenar_desktop_dir}/icons/lumenar_app_icon_${size}.png
+          DESTINATION ${lumenar_icon_theme_dir}/${size}x${size}/apps RENAME ${LUMENAR_APPLICATION_ID}.png)
+endforeach()
 install(FILES ${lumenar_desktop_dir}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian changelog of the release that the metainfo file names last,

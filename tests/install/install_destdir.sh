@@ -59,9 +59,12 @@ for lang in fr pt; do
     [ -n "$(entry "$key\[$lang\]")" ] || fail "the desktop entry has no $key[$lang]"
   done
 done
-[ -f "$share/icons/hicolor/256x256/apps/$id.png" ] || fail "no hicolor icon $id.png"
-[ "$(identify -format '%wx%h' "$share/icons/hicolor/256x256/apps/$id.png")" = 256x256 ] ||
-  fail "the 256x256 icon is not 256 pixels wide and high"
+for size in 16 24 32 48 64 128 256 512; do
+  icon="$share/icons/hicolor/${size}x${size}/apps/$id.png"
+  [ -f "$icon" ] || fail "no hicolor icon $id.png at $size pixels"
+  [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $(identify -format '%wx%h' "$icon")"
+done
+grep -q "<svg" "$share/icons/hicolor/scalable/apps/$id.svg" 2>/dev/null || fail "no scalable hicolor icon $id.svg"
 
 metainfo="$share/metainfo/$id.metainfo.xml"
 [ -f "$metainfo" ] || fail "no metainfo file $id.metainfo.xml"
