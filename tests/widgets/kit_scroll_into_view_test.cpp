@@ -1,7 +1,8 @@
 // scrollIntoView on laid-out scrolled windows: the widget ends where the
 // alignment puts it, through an eased scroll of several frames (or at once
 // with GTK's animations off), in each scrolled window around it, and a
-// scroll the person makes meanwhile wins.
+// scroll the person makes meanwhile wins. scrollWindowTo goes to an offset
+// the same way, tells where it goes and stops where it stands.
 
 #include <gtest/gtest.h>
 #include <gtkmm/adjustment.h>
@@ -10,6 +11,7 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,28 @@ TEST_F(ScrollIntoViewTest, ScrollsEachScrolledWindowAroundTheWidget) {
   window.nextFrame();
   EXPECT_EQ(topInViewport(testing::find(window, "wanted"), inner), 60);
   EXPECT_EQ(topInViewport(inner, outer), 90);
+}
+
+TEST_F(ScrollIntoViewTest, AWindowScrolledToAnOffsetTellsWhereItGoesAndStopsWhereItStands) {
+  Gtk::ScrolledWindow& scroller = scrolledRows(400);
+  testing::TestWindow window(scroller, 300, 400);
+  window.show();
+  Glib::RefPtr<Gtk::Adjustment> adjustment = scroller.get_vadjustment();
+
+  // 40 rows of 40 in 400 pixels: offsets end at 1200.
+  scrollWindowTo(scroller, 5000, 200);
+  EXPECT_EQ(runningScrollTarget(scroller), 1200);
+  ASSERT_TRUE(testing::pumpUntil([&] { return settledAt(scroller, 1200); }));
+  window.nextFrame();
+  EXPECT_EQ(runningScrollTarget(scroller), std::nullopt) << "done";
+
+  scrollWindowTo(scroller, 300, 60000);
+  ASSERT_TRUE(testing::pumpUntil([&] { return adjustment->get_value() < 1200; }));
+  stopScrolling(scroller);
+  const double stopped = adjustment->get_value();
+  EXPECT_EQ(runningScrollTarget(scroller), std::nullopt);
+  for (int frame = 0; frame < 5; ++frame) window.nextFrame();
+  EXPECT_EQ(adjustment->get_value(), stopped) << "it stays where it stood";
 }
 
 TEST_F(ScrollIntoViewTest, TheWheelMeanwhileEndsTheScroll) {

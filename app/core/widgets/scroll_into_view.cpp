@@ -2,7 +2,8 @@
 
 #include <gtk/gtk.h>
 #include <gtkmm/adjustment.h>
-#include <gtkmm/scrolledwindow.h>
+
+#include <algorithm>
 
 #include "core/widgets/model/scroll_reveal.h"
 
@@ -10,7 +11,7 @@ namespace lumenar {
 
 namespace {
 
-// Where a running scroll of a scrolled window keeps its tick callback's id.
+// Where a scrolled window keeps its running scroll.
 constexpr const char* kRunningScroll = "lumenar-scroll-into-view";
 
 struct ScrollAnimation {
@@ -40,15 +41,21 @@ struct ScrollAnimation {
   double to;
   double durationMs;
   gint64 startUs = -1;
+  guint tick = 0;
   gulong changed = 0;
   bool setting = false;
   bool interrupted = false;
 };
 
+ScrollAnimation* running(GtkWidget* scroller) {
+  return static_cast<ScrollAnimation*>(g_object_get_data(G_OBJECT(scroller), kRunningScroll));
+}
+
 void stopRunning(GtkWidget* scroller) {
-  const guint running = GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(scroller), kRunningScroll));
+  ScrollAnimation* scroll = running(scroller);
   g_object_set_data(G_OBJECT(scroller), kRunningScroll, nullptr);
-  if (running) gtk_widget_remove_tick_callback(scroller, running);
+  // Its tick callback's end deletes it.
+  if (scroll) gtk_widget_remove_tick_callback(scroller, scroll->tick);
 }
 
 gboolean step(GtkWidget*, GdkFrameClock* clock, gpointer data) {
@@ -85,7 +92,16 @@ void reveal(Gtk::ScrolledWindow& scroller, Gtk::Widget& subject, double alignmen
   // The content scrolled by `value` lies that much above the viewport.
   const double top = y + adjustment->get_value();
   const ScrollRange range{adjustment->get_lower(), adjustment->get_upper(), adjustment->get_page_size()};
-  const double to = revealScrollOffset(top, subject.get_allocated_height(), range, alignment);
+  scrollWindowTo(scroller, revealScrollOffset(top, subject.get_allocated_height(), range, alignment), durationMs);
+}
+
+}  // namespace
+
+void scrollWindowTo(Gtk::ScrolledWindow& scroller, double offset, unsigned durationMs) {
+  Glib::RefPtr<Gtk::Adjustment> adjustment = scroller.get_vadjustment();
+  if (!adjustment) return;
+  const double last = std::max(adjustment->get_lower(), adjustment->get_upper() - adjustment->get_page_size());
+  const double to = std::clamp(offset, adjustment->get_lower(), last);
   GtkWidget* widget = GTK_WIDGET(scroller.gobj());
   stopRunning(widget);
   if (durationMs == 0 || !animationsEnabled(scroller) || !scroller.get_mapped()) {
@@ -93,12 +109,18 @@ void reveal(Gtk::ScrolledWindow& scroller, Gtk::Widget& subject, double alignmen
     return;
   }
   auto* scroll = new ScrollAnimation(widget, adjustment->gobj(), to, static_cast<double>(durationMs));
-  const guint id = gtk_widget_add_tick_callback(widget, &step, scroll,
-                                                [](gpointer data) { delete static_cast<ScrollAnimation*>(data); });
-  g_object_set_data(G_OBJECT(widget), kRunningScroll, GUINT_TO_POINTER(id));
+  scroll->tick = gtk_widget_add_tick_callback(widget, &step, scroll,
+                                              [](gpointer data) { delete static_cast<ScrollAnimation*>(data); });
+  g_object_set_data(G_OBJECT(widget), kRunningScroll, scroll);
 }
 
-}  // namespace
+std::optional<double> runningScrollTarget(Gtk::ScrolledWindow& scroller) {
+  const ScrollAnimation* scroll = running(GTK_WIDGET(scroller.gobj()));
+  if (!scroll || scroll->interrupted) return std::nullopt;
+  return scroll->to;
+}
+
+void stopScrolling(Gtk::ScrolledWindow& scroller) { stopRunning(GTK_WIDGET(scroller.gobj())); }
 
 void scrollIntoView(Gtk::Widget& widget, double alignment, unsigned durationMs) {
   Gtk::Widget* subject = &widget;
