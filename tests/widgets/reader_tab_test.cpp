@@ -16,6 +16,7 @@
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,7 @@
 #include "features/reader/widgets/edition_info_dialog.h"
 #include "features/reader/widgets/passage_picker_overlay.h"
 #include "widgets/harness/input_events.h"
+#include "widgets/harness/scroll_events.h"
 #include "widgets/harness/widget_harness.h"
 
 namespace lumenar {
@@ -213,6 +215,75 @@ TEST_F(ReaderTabTest, APassageTypedGoesThereAndFlashesItsVerse) {
   EXPECT_EQ(title(), "Exodus 2");
   EXPECT_EQ(tab().omnibox().field().get_text(), "Nowhere 99");
   EXPECT_EQ(workspaceTitle(), "Exodus 2");
+}
+
+TEST_F(ReaderTabTest, AVerseTypedInTheLongestChapterIsPlacedOnceItsLayoutHasSettled) {
+  open();
+  enum class Place { top, middle, end };
+  const struct {
+    const char* typed;
+    Place place;
+  } cases[] = {{"Psalm 119:88", Place::middle}, {"Psalm 119:176", Place::end}, {"Psalm 119:1", Place::top}};
+  auto adjustment = tab().pane().scroller().get_vadjustment();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    submit(c.typed);
+    // Where the view should stand, by the lines' final heights.
+    auto placed = [&] {
+      const auto span = tab().pane().text().flashSpan();
+      if (!span) return false;
+      const double value = adjustment->get_value();
+      const double page = adjustment->get_page_size();
+      switch (c.place) {
+        case Place::top:
+          return value == 0;
+        case Place::middle:
+          return std::abs((span->first + span->second) / 2 - (value + page / 2)) <= 1;
+        case Place::end:
+          return value == adjustment->get_upper() - page;
+      }
+      return false;
+    };
+    EXPECT_TRUE(testing::pumpUntil(
+        [&] {
+          window_->nextFrame(turn());
+          return placed();
+        },
+        turn()))
+        << "the view stands at " << adjustment->get_value() << " of " << adjustment->get_upper() << ", "
+        << adjustment->get_page_size() << " high";
+    const auto span = tab().pane().text().flashSpan();
+    ASSERT_TRUE(span);
+    EXPECT_LE(adjustment->get_value(), span->first);
+    EXPECT_GE(adjustment->get_value() + adjustment->get_page_size(), span->second);
+  }
+}
+
+TEST_F(ReaderTabTest, APersonWhoScrollsWhileTheVerseIsLitKeepsTheView) {
+  open();
+  submit("Psalm 119:88");
+  auto adjustment = tab().pane().scroller().get_vadjustment();
+  // How far the lit verse's middle stands from the view's.
+  auto offCentre = [&] {
+    const auto span = tab().pane().text().flashSpan();
+    return span ? (span->first + span->second) / 2 - (adjustment->get_value() + adjustment->get_page_size() / 2) : 1e9;
+  };
+  ASSERT_TRUE(testing::pumpUntil(
+      [&] {
+        window_->nextFrame(turn());
+        return std::abs(offCentre()) <= 1;
+      },
+      turn()));
+  for (int i = 0; i < 3; ++i) testing::scrollAt(tab().pane().text(), 200, 200, GDK_SCROLL_DOWN);
+  settle();
+  ASSERT_LT(offCentre(), -100) << "the wheel moved the view down";
+
+  // A narrower window lays the chapter out again while the verse is lit:
+  // the view is not taken back to it.
+  window_->window().resize(800, 800);
+  settle();
+  EXPECT_TRUE(tab().pane().text().flashSpan()) << "still lit";
+  EXPECT_LT(offCentre(), -100);
 }
 
 TEST_F(ReaderTabTest, AFrenchEditionTakesFrenchBookNames) {

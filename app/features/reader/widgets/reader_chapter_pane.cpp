@@ -1,13 +1,15 @@
 #include "features/reader/widgets/reader_chapter_pane.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <glibmm/main.h>
+#include <gtkmm/scrollbar.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/bible_catalog/bible_catalog_provider.h"
 #include "core/theme/app_theme_css.h"
 #include "core/widgets/note_popover.h"
+#include "core/widgets/scroll_into_view.h"
 #include "features/reader/providers/reader_providers.h"
 #include "features/reader/providers/reader_typographic_provider.h"
 #include "features/settings/providers/ui_locale_provider.h"
@@ -23,8 +25,31 @@ constexpr int kFrameMs = 16;
 // How often a flash looks again for its verse before giving up (about the
 // length of the flash at one try per frame).
 constexpr int kScrollAttempts = 420;
+// Below the priority at which the text view lays out its lines after a
+// frame (GDK's redraw priority + 5): an idle call at this one runs only once
+// every line has its height.
+constexpr int kAfterTextLayout = Glib::PRIORITY_DEFAULT_IDLE;
 
-double easeInOut(double t) { return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2; }
+// The keys with which the text view scrolls itself.
+bool movesTheView(guint key) {
+  switch (key) {
+    case GDK_KEY_Up:
+    case GDK_KEY_Down:
+    case GDK_KEY_Page_Up:
+    case GDK_KEY_Page_Down:
+    case GDK_KEY_Home:
+    case GDK_KEY_End:
+    case GDK_KEY_KP_Up:
+    case GDK_KEY_KP_Down:
+    case GDK_KEY_KP_Page_Up:
+    case GDK_KEY_KP_Page_Down:
+    case GDK_KEY_KP_Home:
+    case GDK_KEY_KP_End:
+      return true;
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
@@ -59,6 +84,19 @@ ReaderChapterPane::ReaderChapterPane(lumenar::Container& container, int tabId) :
     // Not inside the allocation itself: the new margins lay the text out again.
     lifetime_.idle(sideMargin_, [this, margin] { text_.setSideMargin(margin); }, Glib::PRIORITY_HIGH_IDLE + 10);
   });
+  // A person who scrolls takes the view over from the reveal.
+  lifetime_.connect(scroller_.signal_scroll_event(), [this](GdkEventScroll*) {
+    endReveal();
+    return false;
+  }, false);
+  lifetime_.connect(scroller_.get_vscrollbar()->signal_button_press_event(), [this](GdkEventButton*) {
+    endReveal();
+    return false;
+  }, false);
+  lifetime_.connect(text_.signal_key_press_event(), [this](GdkEventKey* event) {
+    if (movesTheView(event->keyval)) endReveal();
+    return false;
+  }, false);
   lifetime_.connect(text_.signalNoteMarkerClicked(), [this](const PlacedNote& note, RaisedNoteMarkerSpan& marker) {
     showNotePopover(marker, note.runs, note.label, AppLocalizations(container_.read(effectiveUiLocaleProvider)));
   });
@@ -72,6 +110,8 @@ ReaderChapterPane::ReaderChapterPane(lumenar::Container& container, int tabId) :
 }
 
 void ReaderChapterPane::setLocation(const ReaderLocation& location) {
+  // Another chapter: the verse lit in this one is no longer to be revealed.
+  if (location_ && (location_->bookUid != location.bookUid || location_->chapter != location.chapter)) endReveal();
   location_ = location;
   if (flash_.receive(location)) {
     startFlash(*location.verse);
@@ -117,9 +157,9 @@ void ReaderChapterPane::build() {
 
 void ReaderChapterPane::startFlash(std::int64_t verse) {
   const std::uint64_t generation = flash_.generation();
-  lifetime_.end(scrollAnimation_);
+  endReveal();
   build();
-  lifetime_.afterFramePainted(*this, [this, generation] { scrollToFlashVerse(generation, 0); });
+  lifetime_.afterFramePainted(*this, [this, generation] { revealFlashVerse(generation, 0); });
   lifetime_.afterNextFrame(*this, [this, verse] {
     const std::optional<ReaderLocation> without =
         readerLocationWithoutFlashVerse(container_.read(readerLocationProvider(tabId_)), verse);
@@ -149,6 +189,7 @@ void ReaderChapterPane::fadeStep(std::uint64_t generation, std::chrono::steady_c
   if (t >= 1) {
     flash_.finish(generation);
     text_.setFlashAlpha(std::nullopt);
+    endReveal();
     return;
   }
   lifetime_.put(flashTimer_, Glib::signal_timeout().connect(
@@ -159,37 +200,54 @@ void ReaderChapterPane::fadeStep(std::uint64_t generation, std::chrono::steady_c
                                  kFrameMs));
 }
 
-void ReaderChapterPane::scrollToFlashVerse(std::uint64_t generation, int attempts) {
-  if (flash_.generation() != generation || !flash_.verse()) return;
+bool ReaderChapterPane::flashLit(std::uint64_t generation) const {
+  return flash_.generation() == generation && flash_.verse();
+}
+
+void ReaderChapterPane::revealFlashVerse(std::uint64_t generation, int attempts) {
+  if (!flashLit(generation)) return;
   auto adjustment = scroller_.get_vadjustment();
-  const std::optional<std::pair<double, double>> span = text_.flashSpan();
-  if (!span || !text_.get_mapped() || adjustment->get_page_size() <= 0) {
+  if (!text_.flashSpan() || !text_.get_mapped() || adjustment->get_page_size() <= 0) {
     // Not laid out yet, or the chapter lacks the verse: look again.
     if (attempts < kScrollAttempts) {
-      lifetime_.afterNextFrame(*this, [this, generation, attempts] { scrollToFlashVerse(generation, attempts + 1); });
+      lifetime_.afterNextFrame(*this, [this, generation, attempts] { revealFlashVerse(generation, attempts + 1); });
     }
     return;
   }
-  const double top = span->first;
-  const double bottom = span->second;
-  const std::optional<double> target =
-      verseFlashScrollTarget(top, bottom, adjustment->get_page_size(), adjustment->get_value(),
-                             std::max(0.0, adjustment->get_upper() - adjustment->get_page_size()));
-  if (target) animateScrollTo(*target);
+  // The text view gives its lines their heights in idle steps after the
+  // frame; until it is done, the lines below the first screen count as
+  // nothing and the verse would be measured far too high. The chapter's
+  // height grows with every step, and again when the text is laid out anew
+  // (its margins set, the window resized): aim once that has settled, and
+  // again after every change while the verse is lit.
+  lifetime_.put(revealWatch_, adjustment->signal_changed().connect([this, generation] { aimWhenSettled(generation); }));
+  aimWhenSettled(generation);
 }
 
-void ReaderChapterPane::animateScrollTo(double target) {
-  const double from = scroller_.get_vadjustment()->get_value();
-  const auto started = std::chrono::steady_clock::now();
-  lifetime_.put(scrollAnimation_, Glib::signal_timeout().connect(
-                                      [this, from, target, started] {
-                                        const double t = std::min(
-                                            1.0, std::chrono::duration<double>(std::chrono::steady_clock::now() - started) /
-                                                     std::chrono::duration<double>(kVerseFlashScroll));
-                                        scroller_.get_vadjustment()->set_value(from + (target - from) * easeInOut(t));
-                                        return t < 1;
-                                      },
-                                      kFrameMs));
+void ReaderChapterPane::aimWhenSettled(std::uint64_t generation) {
+  lifetime_.idle(revealAim_, [this, generation] { aimAtFlashVerse(generation); }, kAfterTextLayout);
+}
+
+void ReaderChapterPane::aimAtFlashVerse(std::uint64_t generation) {
+  if (!flashLit(generation)) {
+    endReveal();
+    return;
+  }
+  const std::optional<std::pair<double, double>> span = text_.flashSpan();
+  auto adjustment = scroller_.get_vadjustment();
+  const double page = adjustment->get_page_size();
+  if (!span || page <= 0) return;
+  // A scroll under way counts as standing where it goes.
+  const double heading = runningScrollTarget(scroller_).value_or(adjustment->get_value());
+  const std::optional<double> target = verseFlashScrollTarget(span->first, span->second, page, heading,
+                                                              std::max(0.0, adjustment->get_upper() - page));
+  if (target) scrollWindowTo(scroller_, *target, static_cast<unsigned>(kVerseFlashScroll.count()));
+}
+
+void ReaderChapterPane::endReveal() {
+  lifetime_.end(revealWatch_);
+  lifetime_.end(revealAim_);
+  stopScrolling(scroller_);
 }
 
 }  // namespace lumenar

@@ -9,7 +9,9 @@
 //
 // Given a location with a verse, the pane flashes that verse: it scrolls it
 // into view, lights it for 4 seconds, fades it over 3, and drops the verse
-// from the tab's location once it has been seen.
+// from the tab's location once it has been seen. The verse is measured once
+// the chapter's layout has settled, and again whenever the layout changes
+// while the verse is lit, until the person scrolls or goes elsewhere.
 
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
@@ -45,8 +47,11 @@ class ReaderChapterPane : public Gtk::Stack {
   void scheduleBuild();
   void build();
   void startFlash(std::int64_t verse);
-  void scrollToFlashVerse(std::uint64_t generation, int attempts);
-  void animateScrollTo(double target);
+  bool flashLit(std::uint64_t generation) const;
+  void revealFlashVerse(std::uint64_t generation, int attempts);
+  void aimWhenSettled(std::uint64_t generation);
+  void aimAtFlashVerse(std::uint64_t generation);
+  void endReveal();
   void fadeStep(std::uint64_t generation, std::chrono::steady_clock::time_point started);
 
   lumenar::Container& container_;
@@ -62,7 +67,8 @@ class ReaderChapterPane : public Gtk::Stack {
   Lifetime::Slot pendingBuild_;
   Lifetime::Slot sideMargin_;
   Lifetime::Slot flashTimer_;
-  Lifetime::Slot scrollAnimation_;
+  Lifetime::Slot revealWatch_;
+  Lifetime::Slot revealAim_;
   WidgetLifetime lifetime_;
 };
 

@@ -247,7 +247,10 @@ std::optional<std::pair<double, double>> ReaderChapterText::flashSpan() {
   Gdk::Rectangle end;
   get_iter_location(get_buffer()->get_iter_at_offset(*flashStart_), start);
   get_iter_location(get_buffer()->get_iter_at_offset(*flashEnd_), end);
-  return std::make_pair(double(start.get_y()), double(end.get_y() + end.get_height()));
+  // Buffer coordinates start below the top margin; the scroll offset counts
+  // from the view's top edge.
+  const int margin = get_top_margin();
+  return std::make_pair(double(start.get_y() + margin), double(end.get_y() + end.get_height() + margin));
 }
 
 void ReaderChapterText::on_style_updated() {

@@ -53,8 +53,10 @@ class ReaderChapterText : public RichTextView {
   void showContent(const ReaderChapterContent& content);
   // The primary colour at this alpha over the flashed verse; none unlights.
   void setFlashAlpha(std::optional<double> alpha);
-  // The flashed verse's top and bottom in buffer coordinates; none without
-  // a flashed verse in the text.
+  // The flashed verse's top and bottom in the view's own coordinates (those
+  // of its scroll offset, the top margin included); none without a flashed
+  // verse in the text. Only lines already laid out have their height: the
+  // view lays out the rest in idle steps after a frame.
   std::optional<std::pair<double, double>> flashSpan();
   // The space left and right of the text column (centring it), to which
   // the flow's indents are added.
