@@ -28,6 +28,19 @@
 #                                         node of that role whose own text (a
 #                                         text view's content) starts with
 #                                         START, waiting for it
+#   a11y.py highlight START END [SECONDS]
+#                                         where a passage of a shown text is
+#                                         drawn highlighted: from the first
+#                                         character of START to the last of END
+#                                         (the first END after START). Waits
+#                                         until it has a background colour and
+#                                         lies still inside the scroll pane
+#                                         that shows it, then prints "top
+#                                         bottom viewtop viewbottom offset
+#                                         maxoffset" (screen rows; the offsets
+#                                         of the pane's vertical scroll bar);
+#                                         exit 1, with the last state seen,
+#                                         when it does not come
 #
 # ROLE is the AT-SPI role name ("push button", "label", ...) or "*"; NAME
 # matches the accessible name or the description (a button's tooltip). Only the program's own tree is read: the test runs
@@ -42,11 +55,12 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 
-def shown_nodes(scrolled_away=False, with_states=None, with_text=None):
+def shown_nodes(scrolled_away=False, with_states=None, with_text=None, with_nodes=None):
     """The shown nodes; with scrolled_away, also those scrolled out of view
     (and any other that is not shown). with_states (a dict) receives the
     state set of each node by its index; with_text (a dict) the first 200
-    characters of the text of each node that has one."""
+    characters of the text of each node that has one; with_nodes (a dict)
+    the AT-SPI node itself."""
     nodes = []
 
     def walk(node):
@@ -61,6 +75,8 @@ def shown_nodes(scrolled_away=False, with_states=None, with_text=None):
             nodes.append((role, name, ext.x, ext.y, ext.width, ext.height, description))
             if with_states is not None:
                 with_states[len(nodes) - 1] = states
+            if with_nodes is not None:
+                with_nodes[len(nodes) - 1] = node
             if with_text is not None and "Text" in node.get_interfaces():
                 with_text[len(nodes) - 1] = Atspi.Text.get_text(node, 0, 200)
             for i in range(node.get_child_count()):
@@ -94,6 +110,85 @@ def waited(seconds, probe):
         if found or time.monotonic() >= deadline:
             return found
         time.sleep(0.2)
+
+
+def text_nodes():
+    """The shown nodes that hold a text (a text view's), in tree order."""
+    found = {}
+    nodes = shown_nodes(with_nodes=found)
+    return [found[i] for i, n in enumerate(nodes) if n[0] == "text" and "Text" in found[i].get_interfaces()]
+
+
+def passage_state(node, start, end):
+    """(lit, top, bottom, viewtop, viewbottom, offset, maxoffset) of the
+    passage in that text node, or None when the node does not hold it."""
+    whole = Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
+    first = whole.find(start)
+    tail = whole.find(end, first)
+    if first < 0 or tail < 0:
+        return None
+    last = tail + len(end) - 1
+    a = Atspi.Text.get_character_extents(node, first, Atspi.CoordType.SCREEN)
+    b = Atspi.Text.get_character_extents(node, last, Atspi.CoordType.SCREEN)
+    # START's last character: past a leading verse number, in the passage's
+    # own text.
+    attributes = Atspi.Text.get_attribute_run(node, first + len(start) - 1, False)[0]
+    lit = "bg-color" in attributes
+    pane = node.get_parent()
+    while pane is not None and pane.get_role_name() != "scroll pane":
+        pane = pane.get_parent()
+    if pane is None:
+        return None
+    view = pane.get_extents(Atspi.CoordType.SCREEN)
+    offset, maxoffset = 0, 0
+    for i in range(pane.get_child_count()):
+        bar = pane.get_child_at_index(i)
+        if bar.get_role_name() != "scroll bar" or not bar.get_state_set().contains(Atspi.StateType.SHOWING):
+            continue
+        box = bar.get_extents(Atspi.CoordType.SCREEN)
+        if "Value" in bar.get_interfaces() and box.height > box.width:
+            offset = int(Atspi.Value.get_current_value(bar))
+            maxoffset = int(Atspi.Value.get_maximum_value(bar))
+    return (lit, min(a.y, b.y), max(a.y + a.height, b.y + b.height), view.y, view.y + view.height, offset,
+            maxoffset)
+
+
+def highlight(start, end, seconds):
+    """The highlight command: 0 once the passage stands lit and still inside
+    its view, 1 at the deadline."""
+    deadline = time.monotonic() + seconds
+    last = None
+    steady = None
+    nodes = []
+
+    def read(nodes):
+        try:
+            return [passage_state(n, start, end) for n in nodes]
+        except gi.repository.GLib.Error:
+            # A node that went away while it was read.
+            return []
+
+    while True:
+        states = read(nodes)
+        if not any(states):
+            nodes = text_nodes()
+            states = read(nodes)
+        for state in states:
+            if state is None:
+                continue
+            last = state
+            lit, top, bottom, viewtop, viewbottom, offset, maxoffset = state
+            inside = lit and top >= viewtop and bottom <= viewbottom
+            # Twice the same: the view has stopped scrolling.
+            if inside and state == steady:
+                print(top, bottom, viewtop, viewbottom, offset, maxoffset)
+                return 0
+            steady = state if inside else None
+        if time.monotonic() >= deadline:
+            print("last seen: " + ("none" if last is None else
+                                   "lit=%d top=%d bottom=%d view=%d-%d offset=%d of %d" % last))
+            return 1
+        time.sleep(0.1)
 
 
 def main(argv):
@@ -166,6 +261,8 @@ def main(argv):
             return 1
         print(*found[0][2:6])
         return 0
+    if command == "highlight":
+        return highlight(argv[2], argv[3], float(argv[4]) if len(argv) > 4 else 10)
     print(f"unknown command {command}", file=sys.stderr)
     return 2
 

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The verse a person asked for is brought into view, in the real program over
+# the factory editions, one start: a search hit opened with the hit menu's
+# "Read …" (Genesis 29:18, in the middle of its chapter); references typed in
+# the passage field (the Bible's last verse, and Psalm 119:1, 119:88 and
+# 119:176 at the start, in the middle and at the end of its longest chapter,
+# reached through the passage picker, which lights no verse). While the verse
+# is lit it lies inside the chapter's view, which stands with the verse's
+# middle at its middle where the scroll range allows, else at the top or at
+# the end of the range. Read from the accessibility tree as a screen reader
+# reads it: the verse's characters on the screen, the background drawn behind
+# them, the view's place and its scroll bar. With LUMENAR_SHOTS set,
+# pictures of each verse while it is lit.
+set -u
+program="$1"
+. "$(dirname "$0")/settings_common.sh"
+. "$(dirname "$0")/reader_common.sh"
+. "$(dirname "$0")/search_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
+
+make_search_bundle "$program"
+preset_settings
+LUMENAR_TEST_REPORT_WIDGETS="reader-passage-field|passage-picker|picker-book-19|picker-chapter-119" start_search_app
+xdotool windowsize --sync "$win" 1280 720
+eval "$(xdotool getwindowgeometry --shell "$win")"
+
+# Waits for the passage from $2 to $3 to stand lit and still inside the
+# chapter's view, then checks where the view stands: $1 is "top" (at the
+# chapter's start), "middle" (the passage's middle within 24 pixels of the
+# view's) or "end" (at the end of the scroll range). $4 names the picture.
+expect_revealed() {
+  local place="$1" start="$2" end="$3" state top bottom vtop vbottom offset max off
+  state=$(a11y highlight "$start" "$end" 20) || fail "'$start … $end' was not lit inside the chapter's view: $state"
+  shot "$4"
+  read -r top bottom vtop vbottom offset max <<<"$state"
+  off=$(((top + bottom) / 2 - (vtop + vbottom) / 2))
+  case "$place" in
+    top) [ "$offset" -eq 0 ] ||
+      fail "'$start' is lit at $top-$bottom in $vtop-$vbottom, the view at $offset, not at the top" ;;
+    middle) [ "${off#-}" -le 24 ] ||
+      fail "'$start' is lit at $top-$bottom, $off pixels from the middle of the view $vtop-$vbottom" ;;
+    end) [ $((max - offset)) -le 1 ] ||
+      fail "'$start' is lit at $top-$bottom in $vtop-$vbottom, the view at $offset of $max, not at the end" ;;
+  esac
+}
+
+# Types reference $1 into the passage field and presses Enter (the click
+# into the field opens the picker: Escape closes it).
+go_to() {
+  click_steady reader-passage-field
+  keys Escape ctrl+a
+  type_text "$1"
+  keys Return
+}
+
+# Waits for the window's title to start with $1.
+expect_window_title() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [[ "$(xdotool getwindowname "$win")" == "$1"* ]] && return 0
+    sleep 0.1
+  done
+  fail "the window is titled '$(xdotool getwindowname "$win")', not '$1 …'"
+}
+
+# Turns the wheel over the picker's column of entry $1 until that entry lies
+# inside the picker, then clicks it.
+pick() {
+  local px py pw ph x y w h i turns
+  read -r px py pw ph <<<"$(widget_box passage-picker)"
+  for ((i = 0; i < 30; i++)); do
+    read -r x y w h <<<"$(widget_box "$1")"
+    if [ "$y" -ge "$py" ] && [ $((y + h)) -le $((py + ph)) ]; then
+      click_steady "$1"
+      return 0
+    fi
+    # A notch scrolls the list by some 70 pixels: fewer, not to overshoot.
+    turns=$(((y - py - ph / 2) / 100))
+    xdotool mousemove --sync $((x + w / 2)) $((py + ph / 2))
+    if [ "$turns" -lt 0 ]; then
+      xdotool click --repeat $((-turns)) --delay 20 4
+    else
+      xdotool click --repeat $((turns + 1)) --delay 20 5
+    fi
+    sleep 0.3
+  done
+  fail "'$1' never came into the picker"
+}
+
+# A hit opened from the search results, in the middle of its chapter.
+wait_state "focus=query" 30
+type_text "love Rachel"
+keys Return
+wait_state "first=Genesis 29:18 And Jacob loved Rachel" 60
+click_results row0 "" 3
+click_results "item:Read_Genesis_29"
+expect_window_title "Genesis 29"
+expect_revealed middle "18And Jacob loved Rachel" "Rachel thy younger daughter." reader-reveal-genesis-29-18
+
+# The Bible's last verse, typed: the view goes to the end of the chapter.
+go_to "Rev 22:21"
+expect_window_title "Revelation 22"
+expect_revealed end "21The grace of our Lord" "with you all. Amen." reader-reveal-revelation-22-21
+
+# Psalm 119 from the picker: a chapter without verse, nothing lit.
+click_steady reader-passage-field
+pick picker-book-19
+pick picker-chapter-119
+widget_gone passage-picker 5
+expect_window_title "Psalm 119"
+state=$(a11y highlight "1Blessed are the undefiled" "law of the LORD." 0)
+[[ "$state" == "last seen: lit=0 "* ]] || fail "the picker's chapter lights a verse: $state"
+
+# Its start (near it, the view stays at the top), its middle and its end,
+# typed.
+go_to "Ps 119:1"
+expect_revealed top "1Blessed are the undefiled" "law of the LORD." reader-reveal-psalm-119-1
+go_to "Ps 119:88"
+expect_revealed middle "88Quicken me after thy" "testimony of thy mouth." reader-reveal-psalm-119-88
+go_to "Ps 119:176"
+expect_revealed end "176I have gone astray" "forget thy commandments." reader-reveal-psalm-119-176
+echo "ok"
