@@ -2,12 +2,12 @@
 
 #include <gdkmm/frameclock.h>
 #include <glibmm/main.h>
-#include <gtkmm/settings.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "core/widgets/frame_animation.h"
 #include "core/widgets/kit_style.h"
 #include "core/workspace/workspace_tabs_provider.h"
 #include "core/workspace/workspace_tour_targets.h"
@@ -101,9 +101,7 @@ TourCoachMarkLayer::TourCoachMarkLayer(lumenar::Container& container)
   show_all();
   next_.set_no_show_all(true);
 
-  gboolean animations = TRUE;
-  g_object_get(gtk_settings_get_default(), "gtk-enable-animations", &animations, nullptr);
-  animate_ = animations;
+  animate_ = animationsEnabled(*this);
 
   lifetime_.connect(close_.signal_clicked(), [this] { container_.notifier(workspaceTourProvider).close(); });
   lifetime_.connect(next_.signal_clicked(), [this] { container_.notifier(workspaceTourProvider).next(); });

@@ -1,6 +1,5 @@
 #include "features/app_shell/widgets/workspace_tab_strip.h"
 
-#include <gdkmm/frameclock.h>
 #include <gtkmm/image.h>
 
 #include <algorithm>
@@ -47,8 +46,6 @@ void iconButton(Gtk::Button& button, const char* name, const char* icon, int ico
   button.add(*image);
 }
 
-double easeOut(double t) { return 1 - std::pow(1 - t, 3); }
-
 // The bar's colour under the fades: primary at 0.12 over the highest surface.
 Color chromeBarColour(const ColorScheme& scheme) {
   const Color base = scheme.surfaceContainerHighest;
@@ -59,46 +56,6 @@ Color chromeBarColour(const ColorScheme& scheme) {
 }
 
 }  // namespace
-
-StripScrollAnimation::StripScrollAnimation(Gtk::Widget& clockOwner, Glib::RefPtr<Gtk::Adjustment> adjustment)
-    : owner_(clockOwner), adjustment_(std::move(adjustment)) {}
-
-StripScrollAnimation::~StripScrollAnimation() { stop(); }
-
-void StripScrollAnimation::stop() {
-  if (tickId_ != 0) owner_.remove_tick_callback(tickId_);
-  tickId_ = 0;
-}
-
-double StripScrollAnimation::target() const { return tickId_ != 0 ? to_ : adjustment_->get_value(); }
-
-void StripScrollAnimation::jumpTo(double target) {
-  stop();
-  adjustment_->set_value(target);
-}
-
-void StripScrollAnimation::animateTo(double target, double milliseconds) {
-  stop();
-  if (!owner_.get_mapped() || target == adjustment_->get_value()) {
-    adjustment_->set_value(target);
-    return;
-  }
-  from_ = adjustment_->get_value();
-  to_ = target;
-  durationUs_ = milliseconds * 1000;
-  startUs_ = -1;
-  tickId_ = owner_.add_tick_callback(sigc::mem_fun(*this, &StripScrollAnimation::tick));
-}
-
-bool StripScrollAnimation::tick(const Glib::RefPtr<Gdk::FrameClock>& clock) {
-  const gint64 now = clock->get_frame_time();
-  if (startUs_ < 0) startUs_ = now;
-  const double t = std::clamp((now - startUs_) / durationUs_, 0.0, 1.0);
-  adjustment_->set_value(from_ + (to_ - from_) * easeOut(t));
-  if (t < 1) return true;
-  tickId_ = 0;
-  return false;
-}
 
 WorkspaceTabStrip::WorkspaceTabStrip(lumenar::Container& container)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL),
@@ -276,7 +233,7 @@ void WorkspaceTabStrip::reveal() {
   const double target =
       workspaceTabRevealOffset(static_cast<int>(it - order_.begin()), std::floor(layout_.tabWidth),
                                adjustment->get_value(), adjustment->get_page_size(), maxOffset);
-  if (target != adjustment->get_value()) scroll_.animateTo(target, kRevealScrollMs);
+  if (target != adjustment->get_value()) scroll_.animateTo(target, kRevealScrollMs, Easing::easeOutCubic);
 }
 
 void WorkspaceTabStrip::scrollByButton(int direction) {
@@ -284,7 +241,7 @@ void WorkspaceTabStrip::scrollByButton(int direction) {
   const double maxOffset = std::max(0.0, adjustment->get_upper() - adjustment->get_page_size());
   scroll_.animateTo(workspaceTabScrollButtonTarget(scroll_.target(), maxOffset, std::floor(layout_.tabWidth),
                                                    direction),
-                    kButtonScrollMs);
+                    kButtonScrollMs, Easing::easeOutCubic);
 }
 
 bool WorkspaceTabStrip::onWheel(GdkEventScroll* event) {

@@ -24,38 +24,13 @@
 #include <optional>
 
 #include "core/state/container.h"
+#include "core/widgets/frame_animation.h"
 #include "core/widgets/widget_lifetime.h"
 #include "core/workspace/workspace_tabs_state.h"
 #include "features/app_shell/models/workspace_tab_layout.h"
 #include "features/app_shell/widgets/workspace_tab_chip.h"
 
 namespace lumenar {
-
-// Moves an adjustment to a target with an ease-out curve, or at once.
-class StripScrollAnimation {
- public:
-  StripScrollAnimation(Gtk::Widget& clockOwner, Glib::RefPtr<Gtk::Adjustment> adjustment);
-  ~StripScrollAnimation();
-  StripScrollAnimation(const StripScrollAnimation&) = delete;
-  StripScrollAnimation& operator=(const StripScrollAnimation&) = delete;
-
-  void animateTo(double target, double milliseconds);
-  void jumpTo(double target);
-  // Where the strip is headed (the current offset when still).
-  double target() const;
-
- private:
-  bool tick(const Glib::RefPtr<Gdk::FrameClock>& clock);
-  void stop();
-
-  Gtk::Widget& owner_;
-  Glib::RefPtr<Gtk::Adjustment> adjustment_;
-  guint tickId_ = 0;
-  double from_ = 0;
-  double to_ = 0;
-  double durationUs_ = 0;
-  gint64 startUs_ = -1;
-};
 
 class WorkspaceTabStrip : public Gtk::Box {
  public:
@@ -113,7 +88,7 @@ class WorkspaceTabStrip : public Gtk::Box {
     int position = 0;
   };
   std::optional<Drag> drag_;
-  StripScrollAnimation scroll_;
+  AdjustmentAnimation scroll_;
   Lifetime::Slot layoutPending_;
   WidgetLifetime lifetime_;
 };

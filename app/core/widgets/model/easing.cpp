@@ -1,0 +1,71 @@
+#include "core/widgets/model/easing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumenar {
+
+namespace {
+
+// One coordinate of a cubic Bézier from 0 to 1 with inner control points a
+// and b, at parameter s.
+double bezier(double a, double b, double s) {
+  const double r = 1 - s;
+  return 3 * r * r * s * a + 3 * r * s * s * b + s * s * s;
+}
+
+// The curve x → y of a Bézier with control points (x1, y1), (x2, y2): the
+// parameter whose x is t, found by halving (x rises with s for control
+// points inside the unit square), gives y.
+double bezierCurve(double x1, double y1, double x2, double y2, double t) {
+  double low = 0;
+  double high = 1;
+  for (int i = 0; i < 40; ++i) {
+    const double mid = (low + high) / 2;
+    (bezier(x1, x2, mid) < t ? low : high) = mid;
+  }
+  return bezier(y1, y2, (low + high) / 2);
+}
+
+}  // namespace
+
+double eased(Easing curve, double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  switch (curve) {
+    case Easing::linear:
+      return t;
+    case Easing::easeOut:
+      // Exact at both ends, where the search would stop a hair short.
+      if (t == 0 || t == 1) return t;
+      return bezierCurve(0, 0, 0.58, 1, t);
+    case Easing::easeInCubic:
+      return t * t * t;
+    case Easing::easeOutCubic:
+      return 1 - std::pow(1 - t, 3);
+  }
+  return t;
+}
+
+double easedInverse(Easing curve, double share) {
+  share = std::clamp(share, 0.0, 1.0);
+  switch (curve) {
+    case Easing::linear:
+      return share;
+    case Easing::easeInCubic:
+      return std::cbrt(share);
+    case Easing::easeOutCubic:
+      return 1 - std::cbrt(1 - share);
+    case Easing::easeOut:
+      break;
+  }
+  if (share == 0 || share == 1) return share;
+  double low = 0;
+  double high = 1;
+  for (int i = 0; i < 40; ++i) {
+    const double mid = (low + high) / 2;
+    (eased(curve, mid) < share ? low : high) = mid;
+  }
+  return (low + high) / 2;
+}
+
+}  // namespace lumenar
