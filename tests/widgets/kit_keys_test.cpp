@@ -6,6 +6,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 
 #include <string>
@@ -136,6 +137,50 @@ TEST_F(KitKeysTest, TabStaysInsideALayerThatHoldsTheFocus) {
     focused.push_back(focus == first ? "first" : focus == second ? "second" : focus == &w.field ? "field" : "other");
   }
   EXPECT_EQ(focused, (std::vector<std::string>{"second", "first", "second", "first"}));
+}
+
+// A layer on its way out (fading, say) is still drawn over the workspace,
+// but the workspace has its keys, clicks and focus back at once.
+TEST_F(KitKeysTest, ARetiredLayerStaysDrawnAndLetsEverythingThroughToTheWorkspace) {
+  auto* under = Gtk::make_managed<Gtk::Button>("under");
+  under->set_name("under");
+  LayerStack& stack = *Gtk::make_managed<LayerStack>(*under);
+  testing::TestWindow shown(stack, 500, 300);
+  shown.show();
+  shown.activate();
+  int clicks = 0;
+  under->signal_clicked().connect([&] { ++clicks; });
+
+  // A scrim over the whole window, with a field that has the focus.
+  auto* layer = Gtk::make_managed<Gtk::EventBox>();
+  layer->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+  layer->signal_button_press_event().connect([](GdkEventButton*) { return true; }, false);
+  auto* field = Gtk::make_managed<Gtk::Entry>();
+  field->set_valign(Gtk::ALIGN_START);
+  layer->add(*field);
+  stack.addLayer(*layer, LayerOptions{.holdsFocus = true});
+  shown.nextFrame();
+  field->grab_focus();
+  testing::Pointer pointer(shown);
+  pointer.click(*under);
+  EXPECT_EQ(clicks, 0) << "the scrim takes the click";
+  EXPECT_TRUE(stack.shortcutsBlocked());
+
+  stack.retireLayer(*layer);
+  EXPECT_TRUE(stack.layers().empty());
+  EXPECT_FALSE(stack.layerShown());
+  EXPECT_FALSE(stack.shortcutsBlocked());
+  EXPECT_EQ(shown.window().get_focus(), nullptr) << "the focus left the layer";
+  EXPECT_TRUE(layer->get_mapped()) << "still drawn";
+  pointer.click(*under);
+  EXPECT_EQ(clicks, 1) << "the click reached the workspace";
+  testing::Keyboard(shown).tap(GDK_KEY_Tab);
+  EXPECT_NE(shown.window().get_focus(), field) << "Tab does not go back into it";
+
+  stack.removeLayer(*layer);
+  shown.nextFrame();
+  EXPECT_TRUE(testing::findAllByName(shown.window(), "under").size() == 1);
+  EXPECT_EQ(stack.get_children().size(), 1u) << "only the workspace is left";
 }
 
 TEST_F(KitKeysTest, AfterTheFramePaintedRunsOnceLaidOutAndNeverForAGoneWidget) {

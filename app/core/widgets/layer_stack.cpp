@@ -1,5 +1,7 @@
 #include "core/widgets/layer_stack.h"
 
+#include <gtkmm/window.h>
+
 #include <algorithm>
 
 #include "core/base/error.h"
@@ -23,12 +25,50 @@ void LayerStack::addLayer(Gtk::Widget& layer, LayerOptions options) {
 }
 
 void LayerStack::removeLayer(Gtk::Widget& layer) {
-  if (!entryOf(&layer)) return;
+  if (!entryOf(&layer) && std::find(retired_.begin(), retired_.end(), &layer) == retired_.end()) return;
   // on_remove forgets it.
   destroyManagedWidget(layer);
 }
 
+namespace {
+
+void takeNoFocus(GtkWidget* widget) {
+  gtk_widget_set_can_focus(widget, FALSE);
+  if (!GTK_IS_CONTAINER(widget)) return;
+  gtk_container_forall(
+      GTK_CONTAINER(widget), [](GtkWidget* child, gpointer) { takeNoFocus(child); }, nullptr);
+}
+
+// GDK hands a pass-through window's events to what lies under it, unless a
+// child window that is not pass-through takes them.
+void passPointerThrough(GdkWindow* window) {
+  gdk_window_set_pass_through(window, TRUE);
+  for (GList* child = gdk_window_peek_children(window); child; child = child->next) {
+    passPointerThrough(static_cast<GdkWindow*>(child->data));
+  }
+}
+
+}  // namespace
+
+void LayerStack::retireLayer(Gtk::Widget& layer) {
+  if (!entryOf(&layer)) return;
+  std::erase(layers_, &layer);
+  std::erase_if(entries_, [&layer](const Entry& e) { return e.layer == &layer; });
+  retired_.push_back(&layer);
+  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+    Gtk::Widget* focus = window->get_focus();
+    if (focus && (focus == &layer || focus->is_ancestor(layer))) window->unset_focus();
+  }
+  takeNoFocus(layer.gobj());
+  // The window the stack made for this layer holds every window of it.
+  if (GdkWindow* own = gtk_widget_get_parent_window(layer.gobj()); own && own != gtk_widget_get_window(Gtk::Widget::gobj())) {
+    passPointerThrough(own);
+  }
+  layersChanged_.emit();
+}
+
 void LayerStack::on_remove(Gtk::Widget* child) {
+  std::erase(retired_, child);
   const bool wasLayer = std::erase(layers_, child) > 0;
   std::erase_if(entries_, [child](const Entry& e) { return e.layer == child; });
   Gtk::Overlay::on_remove(child);

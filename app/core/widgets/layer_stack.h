@@ -45,8 +45,13 @@ class LayerStack : public Gtk::Overlay {
   // Takes a layer off and destroys it; harmless for a widget that is not one
   // of the layers. A layer destroyed by other means leaves the stack too.
   void removeLayer(Gtk::Widget& layer);
+  // Lets a layer play its way out (a fade) without standing in the way: it
+  // leaves layers() at once, blocks no shortcut, neither holds nor takes the
+  // keyboard focus (a focus inside it is cleared) and lets the pointer
+  // through to what lies under it. It stays drawn until removeLayer.
+  void retireLayer(Gtk::Widget& layer);
 
-  // Bottom first.
+  // Bottom first; retired layers are not counted.
   const std::vector<Gtk::Widget*>& layers() const { return layers_; }
   // True when some layer above the base is visible.
   bool layerShown() const;
@@ -78,6 +83,7 @@ class LayerStack : public Gtk::Overlay {
   Gtk::Widget& base_;
   std::vector<Gtk::Widget*> layers_;
   std::vector<Entry> entries_;
+  std::vector<Gtk::Widget*> retired_;
   sigc::signal<void()> layersChanged_;
   KeyDispatcher keys_;
 };

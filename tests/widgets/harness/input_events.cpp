@@ -49,10 +49,10 @@ guint32 eventTime(guint32 gap = kStep) {
 
 GdkDisplay* displayOf(GdkWindow* window) { return gdk_window_get_display(window); }
 
-void put(GdkEvent* event, GdkWindow* window) {
+void put(GdkEvent* event, GdkWindow* window, bool wait = true) {
   gdk_display_put_event(displayOf(window), event);
   gdk_event_free(event);
-  pumpPending();
+  if (wait) pumpPending();
 }
 
 // From window up to the toplevel, both included.
@@ -79,9 +79,11 @@ void offsetOf(GdkWindow* window, double& x, double& y) {
   }
 }
 
-// The innermost shown window at x, y (window coordinates); children are
-// listed topmost first.
-GdkWindow* innermostAt(GdkWindow* window, double x, double y) {
+// The innermost shown window at x, y (window coordinates) that takes the
+// pointer, or none; children are listed topmost first. As GDK does, a
+// pass-through window takes nothing itself: the point goes to a child of it
+// or else to the windows under it.
+GdkWindow* takerAt(GdkWindow* window, double x, double y) {
   for (GList* l = gdk_window_peek_children(window); l; l = l->next) {
     auto* child = static_cast<GdkWindow*>(l->data);
     if (!gdk_window_is_visible(child)) continue;
@@ -89,10 +91,15 @@ GdkWindow* innermostAt(GdkWindow* window, double x, double y) {
     int cy = 0;
     gdk_window_get_position(child, &cx, &cy);
     if (x >= cx && y >= cy && x < cx + gdk_window_get_width(child) && y < cy + gdk_window_get_height(child)) {
-      return innermostAt(child, x - cx, y - cy);
+      if (GdkWindow* taker = takerAt(child, x - cx, y - cy)) return taker;
     }
   }
-  return window;
+  return gdk_window_get_pass_through(window) ? nullptr : window;
+}
+
+GdkWindow* innermostAt(GdkWindow* toplevel, double x, double y) {
+  GdkWindow* taker = takerAt(toplevel, x, y);
+  return taker ? taker : toplevel;
 }
 
 guint buttonMask(guint button) {
@@ -298,7 +305,12 @@ void Keyboard::type(const std::string& text) {
   for (unsigned char c : text) tap(gdk_unicode_to_keyval(c));
 }
 
-void Keyboard::send(GdkEventType type, guint keyval, guint modifiers) {
+void Keyboard::queueTap(guint keyval, guint modifiers) {
+  send(GDK_KEY_PRESS, keyval, modifiers, false);
+  send(GDK_KEY_RELEASE, keyval, modifiers, false);
+}
+
+void Keyboard::send(GdkEventType type, guint keyval, guint modifiers, bool wait) {
   GdkWindow* toplevel = gtk_widget_get_window(GTK_WIDGET(window_.window().gobj()));
   GdkDisplay* display = displayOf(toplevel);
   guint16 keycode = 0;
@@ -322,7 +334,7 @@ void Keyboard::send(GdkEventType type, guint keyval, guint modifiers) {
   event->key.hardware_keycode = keycode;
   event->key.group = group;
   gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
-  put(event, toplevel);
+  put(event, toplevel, wait);
 }
 
 }  // namespace lumenar::testing

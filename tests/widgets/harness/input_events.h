@@ -86,9 +86,13 @@ class Keyboard {
   void tap(guint keyval, guint modifiers = 0);
   // One tap per character (ASCII letters, digits, space and punctuation).
   void type(const std::string& text);
+  // A tap put on the display's queue without waiting for it: the main loop
+  // handles it on its next turn, before it draws another frame (a key
+  // pressed in the middle of a motion, from an AfterEachFrame watch).
+  void queueTap(guint keyval, guint modifiers = 0);
 
  private:
-  void send(GdkEventType type, guint keyval, guint modifiers);
+  void send(GdkEventType type, guint keyval, guint modifiers, bool wait = true);
 
   TestWindow& window_;
 };

@@ -113,6 +113,19 @@ void TestWindow::nextFrame(const std::function<void()>& eachTurn) {
   if (!done) throw MissingWidget("the test window drew no frame");
 }
 
+AfterEachFrame::AfterEachFrame(TestWindow& window, std::function<void()> fn)
+    : clock_(gtk_widget_get_frame_clock(GTK_WIDGET(window.window().gobj()))), fn_(std::move(fn)) {
+  if (!clock_) throw MissingWidget("the test window has no frames");
+  g_object_ref(clock_);
+  handler_ = g_signal_connect_swapped(clock_, "after-paint",
+                                      G_CALLBACK(+[](AfterEachFrame* self) { self->fn_(); }), this);
+}
+
+AfterEachFrame::~AfterEachFrame() {
+  g_signal_handler_disconnect(clock_, handler_);
+  g_object_unref(clock_);
+}
+
 void TestWindow::activate() {
   GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window_.gobj()));
   GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);

@@ -69,6 +69,22 @@ class TestWindow {
   Gtk::Widget& content_;
 };
 
+// Calls fn at the end of every frame the window paints, for as long as it
+// lives: what a motion looks like frame by frame, however the test runs the
+// main loop meanwhile (a busy machine may draw several frames in one wait).
+class AfterEachFrame {
+ public:
+  AfterEachFrame(TestWindow& window, std::function<void()> fn);
+  ~AfterEachFrame();
+  AfterEachFrame(const AfterEachFrame&) = delete;
+  AfterEachFrame& operator=(const AfterEachFrame&) = delete;
+
+ private:
+  GdkFrameClock* clock_;
+  std::function<void()> fn_;
+  gulong handler_ = 0;
+};
+
 // Thrown when a widget a test needs is not there; the test fails with it.
 class MissingWidget : public std::runtime_error {
  public:
