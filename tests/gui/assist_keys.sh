@@ -3,7 +3,9 @@
 # guide of the interface language to the URL launcher; Control+K opens the
 # command palette, typing filters it and Enter runs the row (a new tab of the
 # kind it names), folded ("THÈME" finds "Theme"); Backspace in the empty
-# field goes back from a group; Escape closes it, so the tab keys work again;
+# field goes back from a group; Down past the rows in view scrolls the
+# highlighted row into the list; Escape closes it, so the tab keys work
+# again, even while it fades;
 # Control+Shift+K opens the shortcuts sheet with the copy profiles' chords,
 # which holds the tab keys until Escape closes it; only one of palette and
 # sheet is open at a time.
@@ -19,7 +21,7 @@ echo '{"tour.workspaceIntroSeen": true}' >"$data_root/conf/settings.json"
 # The factory copy profiles: one has the chord Ctrl+C.
 cp "$(dirname "$0")/../../assets/content/conf/db.copyprofile.ormax" "$data_root/conf/"
 export LUMENAR_TEST_REPORT_WIDGETS='palette-card|palette-header|palette-row-new-tab|palette-row-settings.theme|'\
-'shortcuts-sheet|"…" (1:1)|Ctrl+C'
+'palette-scroller|palette-row-replay-tour|shortcuts-sheet|"…" (1:1)|Ctrl+C'
 # With no desktop handler for web addresses (none in a new home on this
 # system) the launcher falls back to xdg-open, a fake one here
 # that notes the address it was given.
@@ -70,13 +72,36 @@ widget_box palette-row-new-tab >/dev/null
 chord Escape
 widget_gone palette-card 5
 
-# While the palette is open the tab keys wait; Escape closes it.
+# Down past the rows in view brings the highlighted one into the list: "e"
+# finds thirteen rows, more than the list shows, "Replay tour" the last.
+row_in_list() {
+  local sx sy sw sh x y w h
+  read -r sx sy sw sh <<<"$(widget_box_now palette-scroller)"
+  read -r x y w h <<<"$(widget_box_now "$1")"
+  [ -n "$sh" ] && [ -n "$h" ] && [ "$y" -ge "$sy" ] && [ $((y + h)) -le $((sy + sh)) ]
+}
+chord ctrl+k
+widget_box palette-scroller >/dev/null
+type_text "e"
+widget_box palette-row-settings.theme >/dev/null
+widget_box palette-row-replay-tour >/dev/null
+row_in_list palette-row-replay-tour && fail "'Replay tour' was in view before any Down"
+chord Down Down Down Down Down Down Down Down Down Down Down Down
+for ((i = 0; i < 50; i++)); do
+  row_in_list palette-row-replay-tour && break
+  sleep 0.2
+done
+row_in_list palette-row-replay-tour || fail "the highlighted 'Replay tour' is not inside the list"
+chord Escape
+widget_gone palette-card 5
+
+# While the palette is open the tab keys wait; Escape closes it, and they
+# work at once, while it fades.
 chord ctrl+k
 sleep 1
 chord ctrl+n
 expect_title_stays "Search — Lumenar" 1
 chord Escape
-sleep 0.5
 chord ctrl+n
 expect_title "New tab — Lumenar" 10
 

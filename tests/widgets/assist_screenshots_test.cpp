@@ -8,6 +8,7 @@
 
 #include "core/theme/app_theme_stylesheet.h"
 #include "core/theme/model/app_theme.h"
+#include "core/widgets/frame_animation.h"
 #include "features/app_shell/providers/workspace_tour_provider.h"
 #include "widgets/assist_fixture.h"
 
@@ -18,6 +19,11 @@ class AssistScreenshotsTest : public testing::AssistWidgetTest {
  protected:
   void shoot(const std::string& name) {
     for (int i = 0; i < 3; ++i) settle();
+    shootNow(name);
+  }
+
+  // The window as it is drawn now, in the middle of a motion say.
+  void shootNow(const std::string& name) {
     const std::string file = std::string(std::getenv("LUMENAR_ASSIST_SHOTS")) + "/" + name + ".png";
     ::setenv("LUMENAR_WIDGET_SHOT", file.c_str(), 1);
     testing::pixelOf(*stack_, 0, 0);
@@ -60,6 +66,24 @@ TEST_F(AssistScreenshotsTest, PaletteSheetAndTourInLightAndDark) {
 
     assist().togglePalette();
     shoot("palette" + suffix);
+    // On its way in, with the desktop's animations on: the frame drawn
+    // when it is about half shown.
+    assist().togglePalette();
+    settle();
+    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", TRUE, nullptr);
+    countAnimationTimeInFrames(true);
+    {
+      bool shot = false;
+      testing::AfterEachFrame halfWay(*shown_, [&] {
+        if (shot || !palette() || palette()->shown() < 0.4) return;
+        shot = true;
+        shootNow("palette-entering" + suffix);
+      });
+      assist().togglePalette();
+      ASSERT_TRUE(settleUntil([&] { return palette() && palette()->shown() == 1; }));
+    }
+    countAnimationTimeInFrames(false);
+    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
     testing::Keyboard(*shown_).tap(GDK_KEY_Down);
     testing::Keyboard(*shown_).tap(GDK_KEY_Right);
     shoot("palette-group" + suffix);

@@ -4,6 +4,8 @@
 #include <gtkmm/adjustment.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "core/widgets/kit_style.h"
 #include "core/widgets/layer_stack.h"
@@ -191,6 +193,7 @@ CommandPalette::CommandPalette(const AppLocalizations& l10n, EntriesSource entri
 
   list_.set_name("palette-rows");
   list_.get_style_context()->add_class("lumenar-palette-list");
+  scroller_.set_name("palette-scroller");
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller_.set_propagate_natural_height(true);
   scroller_.set_max_content_height(420);
@@ -238,8 +241,42 @@ CommandPalette::CommandPalette(const AppLocalizations& l10n, EntriesSource entri
     // under it must be drawn again, not only the scrim over the old card.
     if (Gtk::Widget* parent = get_parent()) parent->queue_draw();
   });
-  lifetime_.afterFramePainted(*this, [this] { query_.grab_focus(); });
+  lifetime_.connect(signal_map(), [this] {
+    if (std::exchange(entered_, true)) return;
+    run(PaletteTransition::entering(enterFrom_));
+  });
+  lifetime_.afterFramePainted(*this, [this] {
+    if (!closing_) query_.grab_focus();
+  });
+  applyShown(0);
   update();
+}
+
+void CommandPalette::enterFrom(double shown) {
+  enterFrom_ = shown;
+  applyShown(shown);
+}
+
+void CommandPalette::leave(std::function<void()> gone) {
+  closing_ = true;
+  keys_ = Subscription();
+  run(PaletteTransition::leaving(shown_), std::move(gone));
+}
+
+void CommandPalette::run(PaletteTransition transition, std::function<void()> done) {
+  const double duration = transition.durationMs();
+  motion_.start(duration, [this, transition, duration](double t) { applyShown(transition.shownAfter(t * duration)); },
+                std::move(done));
+}
+
+int CommandPalette::cardOffsetFor(int height) const {
+  return static_cast<int>(std::lround(paletteLook(shown_, height).cardOffset));
+}
+
+void CommandPalette::applyShown(double shown) {
+  shown_ = shown;
+  set_opacity(paletteLook(shown, get_allocated_height()).opacity);
+  if (cardOffsetFor(get_allocated_height()) != cardOffset_) queue_allocate();
 }
 
 CommandPaletteTile& CommandPalette::tile(std::size_t index) {
@@ -321,11 +358,10 @@ void CommandPalette::reveal() {
     auto adjustment = scroller_.get_vadjustment();
     const Gtk::Allocation place = row.get_allocation();
     const Gtk::Allocation list = list_.get_allocation();
-    // The row in the middle of the viewport.
-    const double middle = (place.get_y() - list.get_y()) + place.get_height() / 2.0;
-    const double target = middle - adjustment->get_page_size() / 2.0;
-    adjustment->set_value(std::clamp(target, adjustment->get_lower(),
-                                     adjustment->get_upper() - adjustment->get_page_size()));
+    revealScroll_.animateTo(paletteRevealOffset(place.get_y() - list.get_y(), place.get_height(),
+                                                adjustment->get_page_size(), adjustment->get_lower(),
+                                                adjustment->get_upper()),
+                            kPaletteRevealScrollMs, Easing::easeOut);
   });
 }
 
@@ -344,6 +380,15 @@ bool CommandPalette::onKey(const KeyStroke& stroke) {
 
 void CommandPalette::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::EventBox::on_size_allocate(allocation);
+  // From the height laid out now: the first frame of the entrance is laid
+  // out after its step.
+  cardOffset_ = cardOffsetFor(allocation.get_height());
+  if (cardOffset_ != 0) {
+    // The card where the entrance or the exit has it; the scrim stays.
+    Gtk::Allocation moved = allocation;
+    moved.set_y(allocation.get_y() + cardOffset_);
+    card_.size_allocate(moved);
+  }
   if (allocation.get_height() == windowHeight_) return;
   windowHeight_ = allocation.get_height();
   // The list grows with its rows up to a share of the window's height.

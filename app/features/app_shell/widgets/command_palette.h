@@ -13,6 +13,10 @@
 // The card is built once; its rows are a small pool of tiles updated in
 // place (the tree has about fifteen entries). The entries are asked for
 // again at every update, so labels follow the interface language.
+//
+// It fades and slides in once it is on screen, and out through leave(): the
+// layer is then retired from the stack (see LayerStack::retireLayer), so
+// keys and clicks go to the workspace while it fades.
 
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
@@ -26,8 +30,10 @@
 #include <vector>
 
 #include "core/base/subscription.h"
+#include "core/widgets/frame_animation.h"
 #include "core/widgets/model/key_dispatch.h"
 #include "core/widgets/widget_lifetime.h"
+#include "features/app_shell/models/command_palette_motion.h"
 #include "features/app_shell/models/command_palette_query.h"
 #include "l10n/app_localizations.h"
 
@@ -38,7 +44,7 @@ struct CommandPaletteActions {
   std::function<void()> showShortcuts;
   // The assistant's queueAfterClose.
   std::function<void(std::function<void()>)> queueAfterClose;
-  // Takes the palette off the window.
+  // Takes the palette off the window, through leave().
   std::function<void()> close;
 };
 
@@ -72,12 +78,24 @@ class CommandPalette : public Gtk::EventBox {
   // The rows on show, in order.
   const std::vector<PaletteRow>& rows() const { return rows_; }
 
+  // Where the entrance starts, before the palette is shown: from a palette
+  // that was still fading out, say, so that the screen does not flicker.
+  void enterFrom(double shown);
+  // Stops the palette's keys and plays its exit; `gone` runs at its end (at
+  // once without animations).
+  void leave(std::function<void()> gone);
+  // How far it is shown: 0 gone, 1 in place.
+  double shown() const { return shown_; }
+
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
 
  private:
   void update();
+  void run(PaletteTransition transition, std::function<void()> done = {});
+  void applyShown(double shown);
+  int cardOffsetFor(int height) const;
   void carryOut(const PaletteOutcome& outcome);
   void reveal();
   bool onKey(const KeyStroke& stroke);
@@ -91,6 +109,11 @@ class CommandPalette : public Gtk::EventBox {
   bool closing_ = false;
   int windowHeight_ = 0;
   int cardHeight_ = 0;
+  // The entrance starts when the palette is first mapped.
+  double enterFrom_ = 0;
+  bool entered_ = false;
+  double shown_ = 0;
+  int cardOffset_ = 0;
 
   Gtk::Box card_;
   Gtk::EventBox header_;
@@ -109,6 +132,8 @@ class CommandPalette : public Gtk::EventBox {
   std::vector<CommandPaletteTile*> tiles_;
   Subscription keys_;
   Lifetime::Slot pendingHeight_;
+  FrameAnimation motion_{*this};
+  AdjustmentAnimation revealScroll_{scroller_, scroller_.get_vadjustment()};
   WidgetLifetime lifetime_;
 };
 

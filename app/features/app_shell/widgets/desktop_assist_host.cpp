@@ -72,6 +72,12 @@ void WorkspaceAssistHost::presentPalette(std::function<void(std::exception_ptr)>
   actions.close = [this] { closePalette(); };
   palette_ = Gtk::make_managed<CommandPalette>(localizations(), [this] { return paletteEntries(); }, std::move(actions));
   paletteClosed_ = std::move(closed);
+  // Opened again while the last one still fades out: the new one takes over
+  // from what is on screen, and there is one palette.
+  if (leaving_) {
+    palette_->enterFrom(leaving_->shown());
+    dropLeavingPalette();
+  }
   stack().addLayer(*palette_, {.blocksShortcuts = true, .holdsFocus = true});
 }
 
@@ -79,12 +85,24 @@ void WorkspaceAssistHost::closePalette() {
   if (!palette_) return;
   CommandPalette* palette = std::exchange(palette_, nullptr);
   std::function<void(std::exception_ptr)> closed = std::exchange(paletteClosed_, nullptr);
-  // The palette's own key handler is on the stack: it goes at the next turn.
-  lifetime_.idle([this, palette] {
-    if (mounted()) stack().removeLayer(*palette);
-  }, Glib::PRIORITY_HIGH_IDLE);
-  palette->hide();
+  dropLeavingPalette();
+  // Closed for everyone at once: while it fades, keys, clicks and the
+  // assistant's next steps find the workspace.
+  leaving_ = palette;
+  stack().retireLayer(*palette);
+  palette->leave(lifetime_.guarded([this, palette] {
+    // Its own key handler or frame may be running: it goes at the next turn.
+    lifetime_.idle(removeLeaving_, [this, palette] {
+      if (leaving_ == palette) dropLeavingPalette();
+    }, Glib::PRIORITY_HIGH_IDLE);
+  }));
   if (closed) closed(nullptr);
+}
+
+void WorkspaceAssistHost::dropLeavingPalette() {
+  lifetime_.end(removeLeaving_);
+  CommandPalette* palette = std::exchange(leaving_, nullptr);
+  if (LayerStack* stack = LayerStack::find(workspace_); stack && palette) stack->removeLayer(*palette);
 }
 
 void WorkspaceAssistHost::closeTopLayer() {

@@ -42,7 +42,7 @@ class WorkspaceAssistHost : public DesktopAssistHost {
   ~WorkspaceAssistHost() override;
 
   DesktopAssist& assist() { return assist_; }
-  // The palette while it is shown.
+  // The palette while it is shown (not while it fades out).
   CommandPalette* palette() { return palette_; }
 
   bool mounted() const override;
@@ -58,6 +58,8 @@ class WorkspaceAssistHost : public DesktopAssistHost {
  private:
   void presentPalette(std::function<void(std::exception_ptr)> closed);
   void closePalette();
+  // Takes a palette that is still fading out off the window at once.
+  void dropLeavingPalette();
   std::vector<PaletteEntry> paletteEntries();
   LayerStack& stack();
 
@@ -67,6 +69,9 @@ class WorkspaceAssistHost : public DesktopAssistHost {
   DesktopAssist assist_;
   CommandPalette* palette_ = nullptr;
   std::function<void(std::exception_ptr)> paletteClosed_;
+  // The closed palette while it fades out, and its removal at the end.
+  CommandPalette* leaving_ = nullptr;
+  Lifetime::Slot removeLeaving_;
   WidgetLifetime lifetime_;
 };
 
