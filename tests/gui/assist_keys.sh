@@ -4,8 +4,9 @@
 # command palette, typing filters it and Enter runs the row (a new tab of the
 # kind it names), folded ("THÈME" finds "Theme"); Backspace in the empty
 # field goes back from a group; Down past the rows in view scrolls the
-# highlighted row into the list; Escape closes it, so the tab keys work
-# again, even while it fades;
+# highlighted row into the list, and rows that scroll under a pointer at
+# rest leave the highlight where the keys put it; Escape closes it, so the
+# tab keys work again, even while it fades;
 # Control+Shift+K opens the shortcuts sheet with the copy profiles' chords,
 # which holds the tab keys until Escape closes it; only one of palette and
 # sheet is open at a time.
@@ -21,7 +22,7 @@ echo '{"tour.workspaceIntroSeen": true}' >"$data_root/conf/settings.json"
 # The factory copy profiles: one has the chord Ctrl+C.
 cp "$(dirname "$0")/../../assets/content/conf/db.copyprofile.ormax" "$data_root/conf/"
 export LUMENAR_TEST_REPORT_WIDGETS='palette-card|palette-header|palette-row-new-tab|palette-row-settings.theme|'\
-'palette-scroller|palette-row-replay-tour|shortcuts-sheet|"…" (1:1)|Ctrl+C'
+'palette-scroller|palette-row-shortcuts|shortcuts-sheet|"…" (1:1)|Ctrl+C'
 # With no desktop handler for web addresses (none in a new home on this
 # system) the launcher falls back to xdg-open, a fake one here
 # that notes the address it was given.
@@ -73,7 +74,9 @@ chord Escape
 widget_gone palette-card 5
 
 # Down past the rows in view brings the highlighted one into the list: "e"
-# finds thirteen rows, more than the list shows, "Replay tour" the last.
+# finds more rows than the list shows, "Keyboard shortcuts" the eleventh.
+# The pointer rests low over the list meanwhile: the rows that scroll under
+# it do not take the highlight from the keys, so Enter opens the sheet.
 row_in_list() {
   local sx sy sw sh x y w h
   read -r sx sy sw sh <<<"$(widget_box_now palette-scroller)"
@@ -84,16 +87,24 @@ chord ctrl+k
 widget_box palette-scroller >/dev/null
 type_text "e"
 widget_box palette-row-settings.theme >/dev/null
-widget_box palette-row-replay-tour >/dev/null
-row_in_list palette-row-replay-tour && fail "'Replay tour' was in view before any Down"
-chord Down Down Down Down Down Down Down Down Down Down Down Down
+widget_box palette-row-shortcuts >/dev/null
+row_in_list palette-row-shortcuts && fail "'Keyboard shortcuts' was in view before any Down"
+read -r sx sy sw sh <<<"$(widget_box palette-scroller)"
+xdotool mousemove --sync $((sx + sw / 2)) $((sy + sh - 20))
+# The pointer's move took the highlight; a keystroke in the field gives it
+# back to the first row.
+type_text " "
+for _ in $(seq 1 10); do chord Down; done
 for ((i = 0; i < 50; i++)); do
-  row_in_list palette-row-replay-tour && break
+  row_in_list palette-row-shortcuts && break
   sleep 0.2
 done
-row_in_list palette-row-replay-tour || fail "the highlighted 'Replay tour' is not inside the list"
-chord Escape
+row_in_list palette-row-shortcuts || fail "the highlighted 'Keyboard shortcuts' is not inside the list"
+chord Return
+widget_box shortcuts-sheet >/dev/null
 widget_gone palette-card 5
+chord Escape
+widget_gone shortcuts-sheet 5
 
 # While the palette is open the tab keys wait; Escape closes it, and they
 # work at once, while it fades.

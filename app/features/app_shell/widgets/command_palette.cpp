@@ -123,7 +123,7 @@ CommandPaletteTile::CommandPaletteTile()
   box_.pack_start(shortcut_, Gtk::PACK_SHRINK);
   box_.pack_start(chevron_, Gtk::PACK_SHRINK);
   add(box_);
-  add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+  add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::POINTER_MOTION_MASK | Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
   show_all();
   for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{this, &breadcrumb_, &shortcut_, &chevron_}) {
     part->set_no_show_all(true);
@@ -243,6 +243,13 @@ CommandPalette::CommandPalette(const AppLocalizations& l10n, EntriesSource entri
   });
   lifetime_.connect(signal_map(), [this] {
     if (std::exchange(entered_, true)) return;
+    // The pointer may rest where the card appears: that is no move onto a row.
+    if (GdkSeat* seat = gdk_display_get_default_seat(get_display()->gobj())) {
+      double x = 0;
+      double y = 0;
+      gdk_device_get_position_double(gdk_seat_get_pointer(seat), nullptr, &x, &y);
+      pointerAt_ = {x, y};
+    }
     run(PaletteTransition::entering(enterFrom_));
   });
   lifetime_.afterFramePainted(*this, [this] {
@@ -283,11 +290,12 @@ CommandPaletteTile& CommandPalette::tile(std::size_t index) {
   while (tiles_.size() <= index) {
     auto* tile = Gtk::make_managed<CommandPaletteTile>();
     const int at = static_cast<int>(tiles_.size());
-    lifetime_.connect(tile->signal_enter_notify_event(), [this, at](GdkEventCrossing*) {
-      if (model_.selectedIndex(static_cast<int>(rows_.size())) != at) {
-        model_.hover(at);
-        update();
-      }
+    lifetime_.connect(tile->signal_enter_notify_event(), [this, at](GdkEventCrossing* event) {
+      pointerOver(at, event->x_root, event->y_root);
+      return false;
+    });
+    lifetime_.connect(tile->signal_motion_notify_event(), [this, at](GdkEventMotion* event) {
+      pointerOver(at, event->x_root, event->y_root);
       return false;
     });
     lifetime_.connect(tile->signal_button_release_event(), [this, at](GdkEventButton* event) {
@@ -300,6 +308,17 @@ CommandPaletteTile& CommandPalette::tile(std::size_t index) {
     tiles_.push_back(tile);
   }
   return *tiles_[index];
+}
+
+void CommandPalette::pointerOver(int row, double xRoot, double yRoot) {
+  // A row that scrolls under a pointer at rest (the list following the
+  // keys) does not take the highlight from them: only a pointer that moves.
+  const std::pair<double, double> at{xRoot, yRoot};
+  if (pointerAt_ == at) return;
+  pointerAt_ = at;
+  if (model_.selectedIndex(static_cast<int>(rows_.size())) == row) return;
+  model_.hover(row);
+  update();
 }
 
 void CommandPalette::update() {

@@ -14,9 +14,9 @@
 // place (the tree has about fifteen entries). The entries are asked for
 // again at every update, so labels follow the interface language.
 //
-// It fades and slides in once it is on screen, and out through leave(): the
-// layer is then retired from the stack (see LayerStack::retireLayer), so
-// keys and clicks go to the workspace while it fades.
+// It fades and slides in once it is on screen, and out through leave(),
+// while its host retires its layer from the stack (LayerStack::retireLayer)
+// so that keys and clicks go to the workspace during the fade.
 
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
@@ -27,6 +27,8 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/base/subscription.h"
@@ -99,6 +101,7 @@ class CommandPalette : public Gtk::EventBox {
   void carryOut(const PaletteOutcome& outcome);
   void reveal();
   bool onKey(const KeyStroke& stroke);
+  void pointerOver(int row, double xRoot, double yRoot);
   CommandPaletteTile& tile(std::size_t index);
 
   EntriesSource entries_;
@@ -114,6 +117,8 @@ class CommandPalette : public Gtk::EventBox {
   bool entered_ = false;
   double shown_ = 0;
   int cardOffset_ = 0;
+  // Where the pointer was last seen, on the screen.
+  std::optional<std::pair<double, double>> pointerAt_;
 
   Gtk::Box card_;
   Gtk::EventBox header_;
