@@ -128,6 +128,17 @@ TEST_F(AssistPaletteTest, AClickOnARowRunsIt) {
   EXPECT_EQ(container_->read(workspaceTabsProvider).activeTab()->kind, WorkspaceTabKind::search);
 }
 
+TEST_F(AssistPaletteTest, ThePointerHighlightsTheRowItMovesOnto) {
+  openPalette();
+  testing::Pointer pointer(*shown_);
+  pointer.moveToCentre(testing::find(*stack_, "palette-row-shortcuts"));
+  EXPECT_EQ(palette()->model().selected(), 2);
+  tap(GDK_KEY_Up);
+  EXPECT_EQ(palette()->model().selected(), 1) << "the keys take it from there";
+  pointer.moveToCentre(testing::find(*stack_, "palette-row-guide"));
+  EXPECT_EQ(palette()->model().selected(), 3);
+}
+
 TEST_F(AssistPaletteTest, OnlyOneOfPaletteAndSheetIsOpen) {
   openPalette();
   assist().toggleShortcuts();
