@@ -14,17 +14,23 @@ double bezier(double a, double b, double s) {
   return 3 * r * r * s * a + 3 * r * s * s * b + s * s * s;
 }
 
-// The curve x → y of a Bézier with control points (x1, y1), (x2, y2): the
-// parameter whose x is t, found by halving (x rises with s for control
-// points inside the unit square), gives y.
-double bezierCurve(double x1, double y1, double x2, double y2, double t) {
+// The s in 0..1 at which a function that rises from 0 to 1 reaches target,
+// found by halving.
+template <class Rising>
+double whereReaches(Rising f, double target) {
   double low = 0;
   double high = 1;
   for (int i = 0; i < 40; ++i) {
     const double mid = (low + high) / 2;
-    (bezier(x1, x2, mid) < t ? low : high) = mid;
+    (f(mid) < target ? low : high) = mid;
   }
-  return bezier(y1, y2, (low + high) / 2);
+  return (low + high) / 2;
+}
+
+// The curve x → y of a Bézier with control points (x1, y1), (x2, y2): its x
+// rises with the parameter for control points inside the unit square.
+double bezierCurve(double x1, double y1, double x2, double y2, double t) {
+  return bezier(y1, y2, whereReaches([&](double s) { return bezier(x1, x2, s); }, t));
 }
 
 }  // namespace
@@ -59,13 +65,7 @@ double easedInverse(Easing curve, double share) {
       break;
   }
   if (share == 0 || share == 1) return share;
-  double low = 0;
-  double high = 1;
-  for (int i = 0; i < 40; ++i) {
-    const double mid = (low + high) / 2;
-    (eased(curve, mid) < share ? low : high) = mid;
-  }
-  return (low + high) / 2;
+  return whereReaches([curve](double t) { return eased(curve, t); }, share);
 }
 
 }  // namespace lumenar
