@@ -1,41 +1,49 @@
 #include "core/widgets/frame_animation.h"
 
-#include <gdkmm/frameclock.h>
-#include <gtkmm/settings.h>
+#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <utility>
 
 namespace lumenar {
 
-bool animationsEnabled(Gtk::Widget& widget) {
-  Glib::RefPtr<Gtk::Settings> settings = widget.has_screen() ? Gtk::Settings::get_for_screen(widget.get_screen())
-                                                             : Gtk::Settings::get_default();
-  return !settings || settings->property_gtk_enable_animations().get_value();
-}
-
 namespace {
+
+bool animationsEnabledFor(GtkWidget* widget) {
+  GtkSettings* settings = gtk_widget_has_screen(widget) ? gtk_settings_get_for_screen(gtk_widget_get_screen(widget))
+                                                        : gtk_settings_get_default();
+  gboolean enabled = TRUE;
+  if (settings) g_object_get(settings, "gtk-enable-animations", &enabled, nullptr);
+  return enabled;
+}
 
 bool timeInFrames = false;
 constexpr gint64 kFrameUs = 1000000 / 60;
 
 }  // namespace
 
+bool animationsEnabled(Gtk::Widget& widget) { return animationsEnabledFor(widget.gobj()); }
+
 void countAnimationTimeInFrames(bool on) { timeInFrames = on; }
 
-FrameAnimation::FrameAnimation(Gtk::Widget& clockOwner) : owner_(clockOwner) {}
+FrameAnimation::FrameAnimation(Gtk::Widget& clockOwner) : owner_(clockOwner.gobj()) {
+  g_object_add_weak_pointer(G_OBJECT(owner_), reinterpret_cast<gpointer*>(&owner_));
+}
 
-FrameAnimation::~FrameAnimation() { stop(); }
+FrameAnimation::~FrameAnimation() {
+  stop();
+  if (owner_) g_object_remove_weak_pointer(G_OBJECT(owner_), reinterpret_cast<gpointer*>(&owner_));
+}
 
 void FrameAnimation::stop() {
-  // A destroyed owner has dropped its tick callbacks already.
-  if (tickId_ != 0 && owner_.gobj()) owner_.remove_tick_callback(tickId_);
+  // A widget that is gone has dropped its tick callbacks already.
+  if (tickId_ != 0 && owner_) gtk_widget_remove_tick_callback(owner_, tickId_);
   tickId_ = 0;
 }
 
 void FrameAnimation::start(double milliseconds, Step step, std::function<void()> done) {
   stop();
-  if (milliseconds <= 0 || !owner_.get_mapped() || !animationsEnabled(owner_)) {
+  if (milliseconds <= 0 || !owner_ || !gtk_widget_get_mapped(owner_) || !animationsEnabledFor(owner_)) {
     if (step) step(1);
     if (done) done();
     return;
@@ -44,11 +52,16 @@ void FrameAnimation::start(double milliseconds, Step step, std::function<void()>
   done_ = std::move(done);
   durationUs_ = milliseconds * 1000;
   startUs_ = -1;
-  tickId_ = owner_.add_tick_callback(sigc::mem_fun(*this, &FrameAnimation::tick));
+  tickId_ = gtk_widget_add_tick_callback(owner_, &FrameAnimation::onTick, this, nullptr);
 }
 
-bool FrameAnimation::tick(const Glib::RefPtr<Gdk::FrameClock>& clock) {
-  const gint64 now = timeInFrames ? clock->get_frame_counter() * kFrameUs : clock->get_frame_time();
+gboolean FrameAnimation::onTick(GtkWidget*, GdkFrameClock* clock, gpointer self) {
+  return static_cast<FrameAnimation*>(self)->tick(clock) ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+}
+
+bool FrameAnimation::tick(GdkFrameClock* clock) {
+  const gint64 now =
+      timeInFrames ? gdk_frame_clock_get_frame_counter(clock) * kFrameUs : gdk_frame_clock_get_frame_time(clock);
   if (startUs_ < 0) startUs_ = now;
   const double t = std::clamp((now - startUs_) / durationUs_, 0.0, 1.0);
   const guint self = tickId_;
@@ -66,11 +79,23 @@ bool FrameAnimation::tick(const Glib::RefPtr<Gdk::FrameClock>& clock) {
 }
 
 AdjustmentAnimation::AdjustmentAnimation(Gtk::Widget& clockOwner, Glib::RefPtr<Gtk::Adjustment> adjustment)
-    : adjustment_(std::move(adjustment)), moving_(clockOwner) {}
+    : adjustment_(std::move(adjustment)), moving_(clockOwner) {
+  changed_ = adjustment_->signal_value_changed().connect([this] {
+    if (!setting_) moving_.stop();
+  });
+}
+
+AdjustmentAnimation::~AdjustmentAnimation() { changed_.disconnect(); }
+
+void AdjustmentAnimation::set(double value) {
+  setting_ = true;
+  adjustment_->set_value(value);
+  setting_ = false;
+}
 
 void AdjustmentAnimation::jumpTo(double target) {
   moving_.stop();
-  adjustment_->set_value(target);
+  set(target);
 }
 
 void AdjustmentAnimation::animateTo(double target, double milliseconds, Easing curve) {
@@ -80,9 +105,7 @@ void AdjustmentAnimation::animateTo(double target, double milliseconds, Easing c
   }
   const double from = adjustment_->get_value();
   to_ = target;
-  moving_.start(milliseconds, [this, from, curve](double t) {
-    adjustment_->set_value(from + (to_ - from) * eased(curve, t));
-  });
+  moving_.start(milliseconds, [this, from, curve](double t) { set(from + (to_ - from) * eased(curve, t)); });
 }
 
 }  // namespace lumenar

@@ -11,7 +11,9 @@
 //   AdjustmentAnimation scroll_{scroller_, scroller_.get_vadjustment()};
 //   scroll_.animateTo(target, 120, Easing::easeOut);
 //
-// Both stop with their owner: declare them after what their steps touch.
+// Both stop with their owner: declare them after what their steps touch. An
+// animation may also outlive its clock's widget (one kept on a scrolled
+// window of someone else's): it then simply stops.
 
 #include <gtkmm/adjustment.h>
 #include <gtkmm/widget.h>
@@ -48,9 +50,11 @@ class FrameAnimation {
   bool running() const { return tickId_ != 0; }
 
  private:
-  bool tick(const Glib::RefPtr<Gdk::FrameClock>& clock);
+  static gboolean onTick(GtkWidget* widget, GdkFrameClock* clock, gpointer self);
+  bool tick(GdkFrameClock* clock);
 
-  Gtk::Widget& owner_;
+  // Weak: null once the widget is gone.
+  GtkWidget* owner_ = nullptr;
   Step step_;
   std::function<void()> done_;
   guint tickId_ = 0;
@@ -59,19 +63,31 @@ class FrameAnimation {
 };
 
 // Moves an adjustment (a scrolled list's offset) to a value along a curve.
+// Anything else that moves the adjustment meanwhile (the person's wheel,
+// the scroll bar, keys) ends the motion where it stands.
 class AdjustmentAnimation {
  public:
   AdjustmentAnimation(Gtk::Widget& clockOwner, Glib::RefPtr<Gtk::Adjustment> adjustment);
+  ~AdjustmentAnimation();
+  AdjustmentAnimation(const AdjustmentAnimation&) = delete;
+  AdjustmentAnimation& operator=(const AdjustmentAnimation&) = delete;
 
   // From the current value; a new target replaces the one on the way.
   void animateTo(double target, double milliseconds, Easing curve);
   void jumpTo(double target);
+  void stop() { moving_.stop(); }
+  bool running() const { return moving_.running(); }
+  const Glib::RefPtr<Gtk::Adjustment>& adjustment() const { return adjustment_; }
   // Where the adjustment is headed (its value when still).
   double target() const { return moving_.running() ? to_ : adjustment_->get_value(); }
 
  private:
+  void set(double value);
+
   Glib::RefPtr<Gtk::Adjustment> adjustment_;
   double to_ = 0;
+  bool setting_ = false;
+  sigc::connection changed_;
   FrameAnimation moving_;
 };
 

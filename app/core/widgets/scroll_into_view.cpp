@@ -5,80 +5,31 @@
 
 #include <algorithm>
 
+#include "core/widgets/frame_animation.h"
 #include "core/widgets/model/scroll_reveal.h"
 
 namespace lumenar {
 
 namespace {
 
-// Where a scrolled window keeps its running scroll.
-constexpr const char* kRunningScroll = "lumenar-scroll-into-view";
+// Where a scrolled window keeps its scroll: made at the first scroll and
+// gone with the window, so that a newer scroll of the same window replaces
+// the one on the way.
+constexpr const char* kWindowScroll = "lumenar-scroll-into-view";
+constexpr Easing kScrollCurve = Easing::easeInOutCubic;
 
-struct ScrollAnimation {
-  ScrollAnimation(GtkWidget* scroller, GtkAdjustment* adjustment, double to, double durationMs)
-      : scroller(scroller),
-        adjustment(GTK_ADJUSTMENT(g_object_ref(adjustment))),
-        from(gtk_adjustment_get_value(adjustment)),
-        to(to),
-        durationMs(durationMs) {
-    // Any change that is not the scroll's own (the wheel, the bar, keys)
-    // ends it.
-    changed = g_signal_connect_swapped(adjustment, "value-changed", G_CALLBACK(+[](ScrollAnimation* self) {
-                                         if (!self->setting) self->interrupted = true;
-                                       }),
-                                       this);
-  }
-  ~ScrollAnimation() {
-    g_signal_handler_disconnect(adjustment, changed);
-    g_object_unref(adjustment);
-  }
-  ScrollAnimation(const ScrollAnimation&) = delete;
-  ScrollAnimation& operator=(const ScrollAnimation&) = delete;
-
-  GtkWidget* scroller;
-  GtkAdjustment* adjustment;
-  double from;
-  double to;
-  double durationMs;
-  gint64 startUs = -1;
-  guint tick = 0;
-  gulong changed = 0;
-  bool setting = false;
-  bool interrupted = false;
-};
-
-ScrollAnimation* running(GtkWidget* scroller) {
-  return static_cast<ScrollAnimation*>(g_object_get_data(G_OBJECT(scroller), kRunningScroll));
+AdjustmentAnimation* windowScroll(Gtk::ScrolledWindow& scroller) {
+  return static_cast<AdjustmentAnimation*>(g_object_get_data(G_OBJECT(scroller.gobj()), kWindowScroll));
 }
 
-void stopRunning(GtkWidget* scroller) {
-  ScrollAnimation* scroll = running(scroller);
-  g_object_set_data(G_OBJECT(scroller), kRunningScroll, nullptr);
-  // Its tick callback's end deletes it.
-  if (scroll) gtk_widget_remove_tick_callback(scroller, scroll->tick);
-}
-
-gboolean step(GtkWidget*, GdkFrameClock* clock, gpointer data) {
-  auto& scroll = *static_cast<ScrollAnimation*>(data);
-  bool done = scroll.interrupted;
-  if (!done) {
-    const gint64 frameUs = gdk_frame_clock_get_frame_time(clock);
-    if (scroll.startUs < 0) scroll.startUs = frameUs;
-    const double elapsedMs = static_cast<double>(frameUs - scroll.startUs) / 1000.0;
-    scroll.setting = true;
-    gtk_adjustment_set_value(scroll.adjustment, scrollValueAt(scroll.from, scroll.to, elapsedMs, scroll.durationMs));
-    scroll.setting = false;
-    done = elapsedMs >= scroll.durationMs;
-  }
-  if (!done) return G_SOURCE_CONTINUE;
-  g_object_set_data(G_OBJECT(scroll.scroller), kRunningScroll, nullptr);
-  return G_SOURCE_REMOVE;
-}
-
-bool animationsEnabled(Gtk::Widget& widget) {
-  gboolean enabled = TRUE;
-  g_object_get(gtk_widget_get_settings(widget.gobj()), "gtk-enable-animations", &enabled, nullptr);
-  return enabled;
+AdjustmentAnimation& windowScrollMade(Gtk::ScrolledWindow& scroller) {
+  AdjustmentAnimation* kept = windowScroll(scroller);
+  // A window given another adjustment since gets a scroll of that one.
+  if (kept && kept->adjustment() == scroller.get_vadjustment()) return *kept;
+  auto* scroll = new AdjustmentAnimation(scroller, scroller.get_vadjustment());
+  g_object_set_data_full(G_OBJECT(scroller.gobj()), kWindowScroll, scroll,
+                         [](gpointer data) { delete static_cast<AdjustmentAnimation*>(data); });
+  return *scroll;
 }
 
 // Scrolls `scroller` so that `subject`, somewhere inside it, stands at
@@ -101,26 +52,19 @@ void scrollWindowTo(Gtk::ScrolledWindow& scroller, double offset, unsigned durat
   Glib::RefPtr<Gtk::Adjustment> adjustment = scroller.get_vadjustment();
   if (!adjustment) return;
   const double last = std::max(adjustment->get_lower(), adjustment->get_upper() - adjustment->get_page_size());
-  const double to = std::clamp(offset, adjustment->get_lower(), last);
-  GtkWidget* widget = GTK_WIDGET(scroller.gobj());
-  stopRunning(widget);
-  if (durationMs == 0 || !animationsEnabled(scroller) || !scroller.get_mapped()) {
-    adjustment->set_value(to);
-    return;
-  }
-  auto* scroll = new ScrollAnimation(widget, adjustment->gobj(), to, static_cast<double>(durationMs));
-  scroll->tick = gtk_widget_add_tick_callback(widget, &step, scroll,
-                                              [](gpointer data) { delete static_cast<ScrollAnimation*>(data); });
-  g_object_set_data(G_OBJECT(widget), kRunningScroll, scroll);
+  // Without animations, or off screen, the kit's animation lands at once.
+  windowScrollMade(scroller).animateTo(std::clamp(offset, adjustment->get_lower(), last), durationMs, kScrollCurve);
 }
 
 std::optional<double> runningScrollTarget(Gtk::ScrolledWindow& scroller) {
-  const ScrollAnimation* scroll = running(GTK_WIDGET(scroller.gobj()));
-  if (!scroll || scroll->interrupted) return std::nullopt;
-  return scroll->to;
+  const AdjustmentAnimation* scroll = windowScroll(scroller);
+  if (!scroll || !scroll->running()) return std::nullopt;
+  return scroll->target();
 }
 
-void stopScrolling(Gtk::ScrolledWindow& scroller) { stopRunning(GTK_WIDGET(scroller.gobj())); }
+void stopScrolling(Gtk::ScrolledWindow& scroller) {
+  if (AdjustmentAnimation* scroll = windowScroll(scroller)) scroll->stop();
+}
 
 void scrollIntoView(Gtk::Widget& widget, double alignment, unsigned durationMs) {
   Gtk::Widget* subject = &widget;

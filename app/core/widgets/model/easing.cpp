@@ -48,6 +48,8 @@ double eased(Easing curve, double t) {
       return t * t * t;
     case Easing::easeOutCubic:
       return 1 - std::pow(1 - t, 3);
+    case Easing::easeInOutCubic:
+      return t < 0.5 ? 4 * t * t * t : 1 - std::pow(2 - 2 * t, 3) / 2;
   }
   return t;
 }
@@ -61,6 +63,8 @@ double easedInverse(Easing curve, double share) {
       return std::cbrt(share);
     case Easing::easeOutCubic:
       return 1 - std::cbrt(1 - share);
+    case Easing::easeInOutCubic:
+      return share < 0.5 ? std::cbrt(share / 4) : 1 - std::cbrt(2 * (1 - share)) / 2;
     case Easing::easeOut:
       break;
   }

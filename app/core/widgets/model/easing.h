@@ -16,6 +16,8 @@ enum class Easing {
   // t³, and 1 − (1 − t)³.
   easeInCubic,
   easeOutCubic,
+  // 4t³ up to the middle, then its mirror: slow at both ends.
+  easeInOutCubic,
 };
 
 double eased(Easing curve, double t);

@@ -12,16 +12,4 @@ double revealScrollOffset(double top, double height, const ScrollRange& range, d
   return std::clamp(wanted, range.lower, last);
 }
 
-double easeInOut(double t) {
-  t = std::clamp(t, 0.0, 1.0);
-  if (t < 0.5) return 4 * t * t * t;
-  const double u = -2 * t + 2;
-  return 1 - u * u * u / 2;
-}
-
-double scrollValueAt(double from, double to, double elapsedMs, double durationMs) {
-  if (durationMs <= 0 || elapsedMs >= durationMs) return to;
-  return from + (to - from) * easeInOut(elapsedMs / durationMs);
-}
-
 }  // namespace lumenar

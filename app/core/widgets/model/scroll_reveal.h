@@ -1,7 +1,7 @@
 #pragma once
 
 // Bringing a widget into view in a scrolled area, as numbers: the offset
-// that shows it at a chosen place of the viewport, and the way there.
+// that shows it at a chosen place of the viewport.
 
 namespace lumenar {
 
@@ -22,12 +22,5 @@ struct ScrollRange {
 // top at the viewport's top. Kept within the range: content never scrolls
 // past its ends.
 double revealScrollOffset(double top, double height, const ScrollRange& range, double alignment);
-
-// Ease in and out (a cubic): 0 at 0, 1 at 1, slow at both ends.
-double easeInOut(double t);
-
-// Where a scroll from `from` to `to` lasting durationMs is after elapsedMs;
-// `to` from the end on, and at once for a duration of 0.
-double scrollValueAt(double from, double to, double elapsedMs, double durationMs);
 
 }  // namespace lumenar

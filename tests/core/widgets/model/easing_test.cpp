@@ -5,7 +5,8 @@
 namespace lumenar {
 namespace {
 
-constexpr Easing kCurves[] = {Easing::linear, Easing::easeOut, Easing::easeInCubic, Easing::easeOutCubic};
+constexpr Easing kCurves[] = {Easing::linear, Easing::easeOut, Easing::easeInCubic, Easing::easeOutCubic,
+                              Easing::easeInOutCubic};
 
 TEST(EasingTest, CurvesTakeTheirKnownValues) {
   struct Case {
@@ -17,6 +18,9 @@ TEST(EasingTest, CurvesTakeTheirKnownValues) {
       {Easing::linear, 0.25, 0.25},
       {Easing::easeInCubic, 0.5, 0.125},
       {Easing::easeOutCubic, 0.5, 0.875},
+      {Easing::easeInOutCubic, 0.1, 0.004},
+      {Easing::easeInOutCubic, 0.5, 0.5},
+      {Easing::easeInOutCubic, 0.9, 0.996},
       // The Bézier (0, 0), (0.58, 1): x = 1.74 s² − 0.74 s³, y = 3 s² − 2 s³.
       {Easing::easeOut, 0.5, 0.684643},
       {Easing::easeOut, 0.25, 0.378138},

@@ -28,15 +28,5 @@ TEST(RevealScrollOffsetTest, PutsTheTopAtTheAlignmentAndShowsWhatFits) {
   EXPECT_EQ(revealScrollOffset(200, 40, {100, 1300, 462}, 0.3), 100) << "a range that starts above 0";
 }
 
-TEST(ScrollValueAtTest, EasesFromStartToEnd) {
-  EXPECT_EQ(scrollValueAt(100, 300, 0, 200), 100);
-  EXPECT_EQ(scrollValueAt(100, 300, 100, 200), 200) << "half way at half time";
-  EXPECT_LT(scrollValueAt(100, 300, 20, 200), 100 + 200 * 0.1) << "slow at the start";
-  EXPECT_GT(scrollValueAt(100, 300, 180, 200), 100 + 200 * 0.9) << "slow at the end";
-  EXPECT_EQ(scrollValueAt(100, 300, 250, 200), 300) << "at the end after the time";
-  EXPECT_EQ(scrollValueAt(100, 300, 0, 0), 300) << "no duration: at once";
-  EXPECT_EQ(scrollValueAt(300, 100, 100, 200), 200) << "upwards too";
-}
-
 }  // namespace
 }  // namespace lumenar
