@@ -125,8 +125,9 @@ CatalogModule CatalogModule::fromJson(const nlohmann::json& object) {
   module.embeddedNotes = parseEmbeddedNotes(member(object, "notes"), module.id);
   module.links = parseLinks(member(object, "links"), module.id);
   module.name = requiredString(object, "name");
+  static const nlohmann::json kAbsent;
   const nlohmann::json* version = member(object, "version");
-  module.version = parseCatalogModuleVersion(version != nullptr ? *version : nlohmann::json());
+  module.version = parseCatalogModuleVersion(version != nullptr ? *version : kAbsent);
   module.minAppVersion = requiredString(object, "minAppVersion");
 
   module.installName = requiredString(object, "installName");

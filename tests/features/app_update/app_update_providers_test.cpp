@@ -182,6 +182,9 @@ TEST(ReleaseManifestClient, FailuresWithTheirMessages) {
   const std::vector<Case> cases = {
       {500, "", "Update check failed (500)"},
       {200, "{", "Invalid update manifest JSON"},
+      {200, "{\"version\": \"9.0.0\", \"size\": 2222E2000000000}", "Invalid update manifest JSON"},
+      {200, "{\"version\": \"9.0.0\", \"platforms\": " + std::string(100000, '[') + "]}",
+       "Invalid update manifest JSON"},
       {200, "[]", "Update manifest must be a JSON object"},
       {200, "{\"version\": 2}", "latest.json: missing or invalid \"version\""},
   };

@@ -60,6 +60,11 @@ TEST_F(CatalogClientTest, FailuresWithTheirMessages) {
       {"not JSON", 200, "{", "application/json", "Invalid module index JSON (FormatException: "},
       {"Latin-1 body of a JSON type", 200, "{\"a\": \"caf\xe9\"}", "application/json",
        "Invalid module index JSON (FormatException: Invalid UTF-8 (at offset 10).)"},
+      {"a number no double holds", 200, catalogText("[{\"bytes\": 2222E2000000000}]"), "application/json",
+       "Invalid module index JSON (FormatException: [json.exception.out_of_range.406] number overflow parsing "
+       "'2222E2000000000')"},
+      {"nested too deep", 200, catalogText(std::string(100000, '[')), "application/json",
+       "Invalid module index JSON (FormatException: JSON nests deeper than 256 levels.)"},
       {"a list", 200, "[1]", "application/json", "Module index must be a JSON object"},
       {"schema", 200, "{\"schema\": 1}", "application/json",
        "Unsupported module catalog schema: 1 (FormatException: Unsupported module catalog schema: 1)"},

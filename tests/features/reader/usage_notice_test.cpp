@@ -20,6 +20,7 @@ TEST(UsageDismissedFromPrefs, OnlyWellFormedTextsCount) {
       {R"({"KJV": "yes"})", std::nullopt, {}},
       {"  ", "\t", {}},
       {"[\"KJV\"", "not json", {}},
+      {R"(["KJV", 2222E2000000000])", R"({"WEB": "x", "n": -1e400})", {}},
       {std::nullopt, R"({"KJV": "2024-01-01", "WEB": true, "ASV": 1})", {"KJV"}},
       {R"(["WEB"])", R"({"KJV": "x"})", {"KJV", "WEB"}},
       {R"(["WEB"])", R"(["KJV"])", {"WEB"}},

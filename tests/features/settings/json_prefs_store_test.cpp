@@ -186,6 +186,7 @@ TEST_F(JsonPrefsStoreTest, AnOlderKeptFileIsNeverReplaced) {
 TEST_F(JsonPrefsStoreTest, ForeignJsonAndUnreadableTextAreKeptAside) {
   for (const std::string& content : {std::string("[1, 2]"), std::string("42"), std::string("\"text\""),
                                     std::string("null"), std::string("{\"a\": \"\xff\"}"),
+                                    std::string("{\"window.width\": 2222E2000000000}"),
                                     std::string(100000, '[') + std::string(100000, ']')}) {
     TempFolder folder;
     folder.write("settings.json", content);

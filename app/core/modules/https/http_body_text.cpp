@@ -77,6 +77,11 @@ std::string latin1ToUtf8(std::string_view bytes) {
   return out;
 }
 
+// Far deeper than a catalog or a manifest nests; a body that goes further
+// would only serve to exhaust the stack of the code that walks or copies the
+// decoded value.
+constexpr int kMaxJsonNesting = 256;
+
 }  // namespace
 
 std::string httpBodyText(std::string_view contentType, std::string_view body) {
@@ -101,9 +106,20 @@ std::string httpBodyText(std::string_view contentType, std::string_view body) {
 
 nlohmann::json parseJsonBody(std::string_view contentType, std::string_view body) {
   const std::string text = httpBodyText(contentType, body);
+  const nlohmann::json::parser_callback_t limitNesting = [](int depth, nlohmann::json::parse_event_t event,
+                                                            nlohmann::json&) {
+    const bool opens = event == nlohmann::json::parse_event_t::object_start ||
+                       event == nlohmann::json::parse_event_t::array_start;
+    if (opens && depth >= kMaxJsonNesting) {
+      throw FormatException("JSON nests deeper than " + std::to_string(kMaxJsonNesting) + " levels.");
+    }
+    return true;
+  };
   try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& error) {
+    return nlohmann::json::parse(text, limitNesting);
+  } catch (const nlohmann::json::exception& error) {
+    // Not only syntax errors: a number that no double holds, such as
+    // 1E400, fails as out_of_range, and it is just as much the body's fault.
     throw FormatException(error.what());
   }
 }

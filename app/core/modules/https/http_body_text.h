@@ -13,7 +13,9 @@ namespace lumenar {
 // type Latin-1. Throws FormatException for bytes the charset does not allow.
 std::string httpBodyText(std::string_view contentType, std::string_view body);
 
-// httpBodyText decoded as JSON; FormatException for text that is not JSON.
+// httpBodyText decoded as JSON; FormatException for text that is not JSON,
+// that holds a number out of a double's range, or that nests deeper than 256
+// arrays and objects.
 nlohmann::json parseJsonBody(std::string_view contentType, std::string_view body);
 
 }  // namespace lumenar

@@ -52,5 +52,36 @@ TEST(HttpBodyText, DecodesByTheNamedCharset) {
   EXPECT_EQ(parseJsonBody("application/json", "{\"a\": 1}")["a"], 1);
 }
 
+std::string nested(int depth, const std::string& inner = "1") {
+  return std::string(static_cast<std::size_t>(depth), '[') + inner + std::string(static_cast<std::size_t>(depth), ']');
+}
+
+// Whatever the decoder refuses is the body's fault, and a FormatException
+// like any syntax error, so that the clients report their own message.
+TEST(HttpBodyText, EveryRefusalOfTheDecoderIsAFormatException) {
+  struct Case {
+    std::string body;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"{\"bytes\": 2222E2000000000}", "[json.exception.out_of_range.406] number overflow parsing '2222E2000000000'"},
+      {"[-1e400]", "[json.exception.out_of_range.406] number overflow parsing '-1e400'"},
+      {nested(257), "JSON nests deeper than 256 levels."},
+      {"{\"a\": " + nested(256, "{}") + "}", "JSON nests deeper than 256 levels."},
+      {nested(1000000), "JSON nests deeper than 256 levels."},
+  };
+  for (const Case& c : cases) {
+    try {
+      parseJsonBody("application/json", c.body);
+      ADD_FAILURE() << c.body.substr(0, 40) << " was taken";
+    } catch (const FormatException& error) {
+      EXPECT_EQ(error.message(), c.message) << c.body.substr(0, 40);
+    }
+  }
+  // Numbers that a double holds, however long, and 256 levels still read.
+  EXPECT_EQ(parseJsonBody("application/json", "[1e308, 1e-400, 18446744073709551616]")[1], 0.0);
+  EXPECT_TRUE(parseJsonBody("application/json", nested(256)).is_array());
+}
+
 }  // namespace
 }  // namespace lumenar
