@@ -2,7 +2,8 @@
 // killed (SIGKILL) at a random moment; then the file holds the last
 // document the child finished or the one it was writing, whole, byte for byte
 // as an undisturbed write makes it, and the program loads it (after what the
-// next start puts right). Many rounds, each in a new child.
+// next start puts right, which also removes the temporary file that the
+// killed write left). Many rounds, each in a new child.
 
 #include "faults/crash_writer.h"
 
@@ -32,12 +33,14 @@
 #include "core/modules/installed_file_replace.h"
 #include "core/modules/local_inventory.h"
 #include "core/ormax/ormax_reader.h"
+#include "core/ormax/temporary_files.h"
 #include "core/paths/lumenar_data_path.h"
 #include "core/search/cache/index_cache_file.h"
 #include "core/search/lumenar_service.h"
 #include "core/tracker/ormax_tracker.h"
 #include "faults/inline_worker.h"
 #include "features/settings/cell_test_support.h"
+#include "features/settings/repositories/desktop_data_root.h"
 #include "features/settings/repositories/json_prefs_store.h"
 #include "features/tracker/repositories/tracker_repository.h"
 #include "support/temp_folder.h"
@@ -252,17 +255,16 @@ struct Child {
   }
 };
 
-// The temporary files a killed write left in the data root.
-int leftovers(const std::string& root, const std::vector<std::string>& documents) {
-  int count = 0;
+// The files of the data root other than the documents, relative: what a
+// killed write left.
+std::vector<std::string> strayFiles(const std::string& root, const std::vector<std::string>& documents) {
+  std::vector<std::string> stray;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
     const std::string relative = fs::relative(entry.path(), root).string();
-    if (std::find(documents.begin(), documents.end(), relative) != documents.end()) continue;
-    fs::remove(entry.path());
-    ++count;
+    if (std::find(documents.begin(), documents.end(), relative) == documents.end()) stray.push_back(relative);
   }
-  return count;
+  return stray;
 }
 
 // The files of the data root with their sizes and first line of body, for a
@@ -318,7 +320,14 @@ TEST_P(CrashMidWrite, LeavesTheOldOrTheNewDocumentWhole) {
       EXPECT_TRUE(readFile(data.root + "/" + file) == readFile(undisturbed.root + "/" + file))
           << file << " differs from an undisturbed write of document " << found;
     }
-    if (leftovers(data.root, crash.files) > 0) ++interrupted;
+    if (!strayFiles(data.root, crash.files).empty()) ++interrupted;
+    // The next start removes the temporary file that the killed write left.
+    removeLeftoverTemporaryFilesOfDataRoot(data);
+    for (const std::string& stray : strayFiles(data.root, crash.files)) {
+      EXPECT_FALSE(temporarySiblingOwner(fs::path(stray).filename().string())) << stray << " outlived the next start";
+      // The module staged by this test itself, not by a writer of the program.
+      fs::remove(data.root + "/" + stray);
+    }
     next = finished + 2;
   }
   std::printf("%s: %d kills, %d of them in the middle of a write\n", crash.name, kRounds, interrupted);

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "core/base/prefault.h"
+#include "core/ormax/temporary_files.h"
 
 namespace lumenar {
 
@@ -48,7 +49,7 @@ fs::path resolveLinks(const fs::path& path) {
   return ec ? path : resolved;
 }
 
-std::atomic<unsigned> tempCounter{0};
+std::atomic<unsigned long> tempCounter{0};
 
 }  // namespace
 
@@ -80,11 +81,12 @@ namespace {
 // disk; returns its name. Nothing is left behind when this throws.
 fs::path writeTemporarySibling(const fs::path& path, std::string_view bytes) {
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  // What writes killed in their middle left here goes first.
+  removeLeftoverTemporaryFiles(folder);
   fs::path temp;
   int raw = -1;
   for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
-    temp = folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                     std::to_string(tempCounter.fetch_add(1)));
+    temp = folder / temporarySiblingName(path.filename().string(), ::getpid(), tempCounter.fetch_add(1));
     raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (raw < 0 && errno != EEXIST) throwErrno("Cannot create file", path, errno);
   }

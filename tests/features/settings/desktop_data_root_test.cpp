@@ -1,6 +1,7 @@
 #include "features/settings/repositories/desktop_data_root.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include <map>
 #include <vector>
 
+#include "core/ormax/temporary_files.h"
+#include "support/finished_process.h"
 #include "support/temp_folder.h"
 
 namespace lumenar {
@@ -220,6 +223,33 @@ TEST(DataRootTest, ForceStandardWithoutAPointerIsNoFallback) {
   EXPECT_EQ(result.path.root, s.standard());
   EXPECT_FALSE(result.usedSessionFallback);
   EXPECT_EQ(result.unavailablePointerLine, std::nullopt);
+}
+
+// Writes killed in an earlier run left temporary files in every folder that
+// Lumenar writes in, the pointer's folder included; the start removes them
+// and nothing else.
+TEST(DataRootTest, TheStartRemovesTheTemporaryFilesOfKilledWrites) {
+  Scene s;
+  s.tmp.mkdir("data");
+  s.point(s.tmp.path("data") + "\n");
+  const pid_t child = finishedProcessId();
+  const auto leftover = [&](const std::string& name) { return temporarySiblingName(name, child, 0); };
+  const std::vector<std::string> left = {
+      s.tmp.write("data/" + leftover("notes.txt"), "x"),
+      s.tmp.write("data/bibles/" + leftover("bible.en.kjv.ormax"), "x"),
+      s.tmp.write("data/conf/" + leftover("settings.json"), "x"),
+      s.tmp.write("data/trackers/" + leftover("tracker.0123456789.ormax"), "x"),
+      s.tmp.write("data/cache/" + leftover("app-icon-spring.png"), "x"),
+      s.tmp.write("data/cache/search-index/" + leftover("KJV.v8.json"), "x"),
+      s.tmp.write("home/.local/share/lumenar/" + leftover("datapath.txt"), "x"),
+  };
+  const std::string running = s.tmp.write("data/conf/" + temporarySiblingName("settings.json", ::getpid(), 0), "x");
+  const std::string mine = s.tmp.write("data/conf/settings.json.tmp-" + std::to_string(child) + "-0", "{}");
+
+  s.resolve();
+  for (const std::string& path : left) EXPECT_FALSE(fs::exists(path)) << path;
+  EXPECT_TRUE(fs::exists(running)) << "a write of a running process is left alone";
+  EXPECT_TRUE(fs::exists(mine)) << "a name of another form is left alone";
 }
 
 TEST(DataRootTest, ResolveDesktopDataRootStopsBeforeTheLayout) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/ormax/temporary_files.h"
 #include "features/settings/repositories/atomic_file.h"
 
 namespace lumenar {
@@ -122,8 +123,22 @@ LumenarDataPathResolution resolveLumenarDataPath(bool forceStandard, const std::
   for (const std::string& folder : {path.bibles(), path.conf(), path.trackers(), path.searchIndexDir()}) {
     ensureFolder(folder);
   }
+  removeLeftoverTemporaryFilesOfDataRoot(path);
+  // The pointer file may stand elsewhere: beside the program, or in the
+  // standard folder while the data lives in another one.
+  const bool portableMode = isPortableMode(programFolder);
+  removeLeftoverTemporaryFiles(
+      fs::path(dataPathPointerFile(portableMode, programFolder, standardDataDirectory(portableMode, programFolder, env)))
+          .parent_path());
   if (!biblesFolderHasAnyOrmax(path.bibles())) seedFactoryContent(programFolder, path);
   return LumenarDataPathResolution{path, root.usedSessionFallback, root.unavailablePointerLine};
+}
+
+void removeLeftoverTemporaryFilesOfDataRoot(const LumenarDataPath& path) {
+  for (const std::string& folder :
+       {path.root, path.bibles(), path.conf(), path.trackers(), path.cache(), path.searchIndexDir()}) {
+    removeLeftoverTemporaryFiles(folder);
+  }
 }
 
 DataFolderPointerInfo loadDataFolderPointerInfo(const std::string& programFolder, const EnvironmentLookup& env) {

@@ -80,12 +80,18 @@ std::optional<std::string> existingDesktopDataRootWithEditions(const std::string
                                                                const EnvironmentLookup& env = processEnvironment());
 
 // resolveDesktopDataRoot, then the folders bibles, conf, trackers and
-// cache/search-index are created when missing, and the factory content is
-// copied when the bibles folder holds no ormax document; a file already in
-// the data root is never replaced. Errors of those steps pass through as
-// std::filesystem::filesystem_error.
+// cache/search-index are created when missing, the temporary files that
+// writes killed in an earlier run left there are removed, and the factory
+// content is copied when the bibles folder holds no ormax document; a file
+// already in the data root is never replaced. Errors of those steps pass
+// through as std::filesystem::filesystem_error.
 LumenarDataPathResolution resolveLumenarDataPath(bool forceStandard, const std::string& programFolder,
                                                  const EnvironmentLookup& env = processEnvironment());
+
+// Removes the leftover temporary files (temporary_files.h) of the data root
+// and of its folders bibles, conf, trackers, cache and cache/search-index:
+// every folder in which Lumenar writes documents.
+void removeLeftoverTemporaryFilesOfDataRoot(const LumenarDataPath& path);
 
 // The program folder, the portable flag, the pointer line read afresh and the
 // standard folder; checks and creates nothing.
