@@ -1,6 +1,7 @@
 #include "features/settings/repositories/data_folder_relocation.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -186,32 +187,68 @@ TEST_F(RelocationTest, NestingIsJudgedThroughLinksToo) {
   EXPECT_EQ(tree("data"), before);
 }
 
-TEST_F(RelocationTest, LinksAreNeitherCopiedNorDeleted) {
+// Lumenar reads its documents through links, so a link to a file travels
+// as a copy of that file; a link to a folder, a broken one and one to a
+// pipe give Lumenar nothing to read and stay out. No link is removed, nor
+// what it leads to.
+TEST_F(RelocationTest, LinkedFilesAreCopiedAsFilesAndNoLinkIsDeleted) {
   seed("data");
   folder_.write("outside/precious.ormax", "do not touch");
   fs::create_symlink(folder_.path("outside/precious.ormax"), folder_.path("data/bibles/linked.ormax"));
   fs::create_directory_symlink(folder_.path("outside"), folder_.path("data/cache/linked-folder"));
+  fs::create_symlink(folder_.path("outside/gone.ormax"), folder_.path("data/bibles/broken.ormax"));
+  ASSERT_EQ(::mkfifo(folder_.path("outside/pipe").c_str(), 0600), 0);
+  fs::create_symlink(folder_.path("outside/pipe"), folder_.path("data/bibles/pipe.ormax"));
   const auto listing = listDataFolder(folder_.path("data"));
-  std::map<std::string, Kind> kinds;
-  for (const auto& entry : listing) kinds[entry.relativePath] = entry.kind;
-  EXPECT_EQ(kinds["bibles/linked.ormax"], Kind::link);
-  EXPECT_EQ(kinds["cache/linked-folder"], Kind::link);
-  EXPECT_EQ(kinds["bibles"], Kind::folder);
-  EXPECT_EQ(kinds.count("cache/linked-folder/precious.ormax"), 0u);
+  std::map<std::string, DataFolderEntry> entries;
+  for (const auto& entry : listing) entries[entry.relativePath] = entry;
+  EXPECT_EQ(entries["bibles/linked.ormax"], (DataFolderEntry{"bibles/linked.ormax", Kind::linkedFile, 12}));
+  EXPECT_EQ(entries["cache/linked-folder"].kind, Kind::link);
+  EXPECT_EQ(entries["bibles/broken.ormax"].kind, Kind::link);
+  EXPECT_EQ(entries["bibles/pipe.ormax"].kind, Kind::link);
+  EXPECT_EQ(entries["bibles"].kind, Kind::folder);
+  EXPECT_EQ(entries.count("cache/linked-folder/precious.ormax"), 0u);
 
   const DataFolderApplyResult result = applyCustomDataPath(folder_.path("new"), folder_.path("data"), true, program(), env());
-  EXPECT_TRUE(result.ok);
-  EXPECT_TRUE(result.oldFolderNotDeleted);
-  EXPECT_EQ(result.oldFolderPath, folder_.path("data"));
-  EXPECT_FALSE(folder_.exists("new/bibles/linked.ormax"));
-  EXPECT_FALSE(folder_.exists("new/cache/linked-folder"));
+  EXPECT_EQ(result, (DataFolderApplyResult{true, std::nullopt, true, folder_.path("data")}));
+  EXPECT_EQ(folder_.read("new/bibles/linked.ormax"), "do not touch");
+  EXPECT_FALSE(fs::is_symlink(folder_.path("new/bibles/linked.ormax")));
+  for (const char* left : {"new/cache/linked-folder", "new/bibles/broken.ormax", "new/bibles/pipe.ormax"}) {
+    EXPECT_FALSE(folder_.exists(left)) << left;
+  }
   EXPECT_EQ(tree("data"), (std::map<std::string, std::string>{
                               {"bibles", "/"},
+                              {"bibles/broken.ormax", "-> " + folder_.path("outside/gone.ormax")},
                               {"bibles/linked.ormax", "-> " + folder_.path("outside/precious.ormax")},
+                              {"bibles/pipe.ormax", "-> " + folder_.path("outside/pipe")},
                               {"cache", "/"},
                               {"cache/linked-folder", "-> " + folder_.path("outside")}}));
   EXPECT_EQ(folder_.read("outside/precious.ormax"), "do not touch");
   EXPECT_EQ(folder_.read("new/bibles/bible.en.kjv.ormax"), "---\ntype: bible\n---\nIn the beginning");
+}
+
+// The copy of a linked settings file is checked against the file it leads
+// to, like any other file: a copy that does not hold it refuses the move.
+TEST_F(RelocationTest, ALinkedFileIsVerifiedAgainstWhatItLeadsTo) {
+  folder_.write("dotfiles/lumenar.json", "{\"ui.locale\": \"fr\"}");
+  fs::create_directories(folder_.path("data/conf"));
+  fs::create_symlink(folder_.path("dotfiles/lumenar.json"), folder_.path("data/conf/settings.json"));
+  folder_.write("home/.local/share/lumenar/datapath.txt", "/before\n");
+  const DataFolderCopyCheck losingTheSettings = [this](const std::string& source, const std::string& target,
+                                                       const std::vector<DataFolderEntry>& listing) {
+    fs::remove(folder_.path("new/conf/settings.json"));
+    return verifyDataFolderCopy(source, target, listing);
+  };
+  EXPECT_EQ(moveDataFolderAndSwitch(folder_.path("data"), folder_.path("new"), true, [] {}, losingTheSettings),
+            DataFolderApplyResult::refused("The data copy could not be verified."));
+  EXPECT_EQ(readDataPathPointerLine(pointer()), "/before");
+
+  const auto listing = listDataFolder(folder_.path("data"));
+  copyDataFolderContents(folder_.path("data"), folder_.path("copy"), listing);
+  EXPECT_EQ(verifyDataFolderCopy(folder_.path("data"), folder_.path("copy"), listing), DataFolderVerification{});
+  folder_.write("copy/conf/settings.json", "{\"ui.locale\": \"pt\"}");
+  EXPECT_EQ(verifyDataFolderCopy(folder_.path("data"), folder_.path("copy"), listing),
+            (DataFolderVerification{false, "conf/settings.json", "contents differ"}));
 }
 
 TEST_F(RelocationTest, OnlyWhatLumenarOwnsIsRemoved) {

@@ -58,6 +58,10 @@ bool insideEitherWay(const std::string& inner, const std::string& outer) {
          strictlyInside(resolvedNormal(inner), resolvedNormal(outer));
 }
 
+bool copiesAsFile(const DataFolderEntry& entry) {
+  return entry.kind == DataFolderEntry::Kind::file || entry.kind == DataFolderEntry::Kind::linkedFile;
+}
+
 struct ChecksumDeleter {
   void operator()(GChecksum* checksum) const { g_checksum_free(checksum); }
 };
@@ -87,6 +91,11 @@ std::vector<DataFolderEntry> listDataFolder(const std::string& folder) {
     DataFolderEntry entry{relative, DataFolderEntry::Kind::other, 0};
     if (fs::is_symlink(status)) {
       entry.kind = DataFolderEntry::Kind::link;
+      std::error_code linkError;
+      if (fs::is_regular_file(it->status(linkError))) {
+        entry.kind = DataFolderEntry::Kind::linkedFile;
+        entry.size = fs::file_size(it->path(), linkError);
+      }
     } else if (fs::is_directory(status)) {
       entry.kind = DataFolderEntry::Kind::folder;
     } else if (fs::is_regular_file(status)) {
@@ -107,7 +116,7 @@ void copyDataFolderContents(const std::string& source, const std::string& target
     const fs::path destination = fs::path(target) / entry.relativePath;
     if (entry.kind == DataFolderEntry::Kind::folder) {
       fs::create_directories(destination);
-    } else if (entry.kind == DataFolderEntry::Kind::file) {
+    } else if (copiesAsFile(entry)) {
       fs::create_directories(destination.parent_path());
       // A link standing where the file goes is replaced itself, so the copy
       // never writes through it to somewhere else.
@@ -138,7 +147,7 @@ std::string fileSha256Hex(const std::string& path) {
 DataFolderVerification verifyDataFolderCopy(const std::string& source, const std::string& target,
                                             const std::vector<DataFolderEntry>& listing) {
   for (const DataFolderEntry& entry : listing) {
-    if (entry.kind != DataFolderEntry::Kind::file) continue;
+    if (!copiesAsFile(entry)) continue;
     const fs::path from = fs::path(source) / entry.relativePath;
     const fs::path to = fs::path(target) / entry.relativePath;
     std::error_code ec;

@@ -11,13 +11,19 @@
 //   current folder inside the target (compared as written and with links
 //   resolved);
 // - the source is listed first; the copy takes exactly that list (pointer
-//   files, links and special files left out);
+//   files and special files left out). A link that leads to a regular file
+//   is copied as a regular file of what it leads to: Lumenar reads its
+//   documents through links (a settings file kept with one's dotfiles), so
+//   leaving them out would leave the settings, profiles or trackers behind.
+//   Other links are left out: Lumenar reads nothing through a link to a
+//   folder, a broken link or a link to a special file;
 // - every copied regular file is checked (size and SHA-256) before anything
 //   is deleted, and a failed check leaves the pointer and the old folder as
 //   they were;
 // - the removal takes only what Lumenar owns (bibles/, conf/, trackers/,
 //   cache/), only the files that were copied and checked and the folders they
-//   leave empty; the old folder itself, links and anything else stay.
+//   leave empty; the old folder itself, links (and what they lead to) and
+//   anything else stay.
 //
 // Plain blocking file work on plain data: the cells run it off the loop.
 
@@ -54,12 +60,13 @@ inline constexpr const char* kDataFolderInsideTarget = "The current data folder 
 bool dataFolderHasUserContent(const std::string& folder);
 
 struct DataFolderEntry {
-  enum class Kind { folder, file, link, other };
+  // linkedFile: a link that leads to a regular file; link: any other link.
+  enum class Kind { folder, file, linkedFile, link, other };
 
   // Relative to the listed folder, "/"-separated.
   std::string relativePath;
   Kind kind = Kind::file;
-  // Regular files only.
+  // Regular files and linked files (the size of the file linked to).
   std::uintmax_t size = 0;
 
   bool operator==(const DataFolderEntry&) const = default;
@@ -70,8 +77,9 @@ struct DataFolderEntry {
 // listing error throws std::filesystem::filesystem_error.
 std::vector<DataFolderEntry> listDataFolder(const std::string& folder);
 
-// Creates the target and copies the listed folders and regular files into it,
-// replacing files already there; links and other entries are skipped.
+// Creates the target and copies the listed folders, regular files and linked
+// files (as regular files) into it, replacing files already there; other
+// links and other entries are skipped.
 void copyDataFolderContents(const std::string& source, const std::string& target,
                             const std::vector<DataFolderEntry>& listing);
 // Lists the source first.
@@ -86,15 +94,15 @@ struct DataFolderVerification {
   bool operator==(const DataFolderVerification&) const = default;
 };
 
-// Every listed regular file has a regular file of the same size and SHA-256
-// at the same place in the target.
+// Every listed regular or linked file has a regular file of the same size
+// and SHA-256 as the file (linked to) at the same place in the target.
 DataFolderVerification verifyDataFolderCopy(const std::string& source, const std::string& target,
                                             const std::vector<DataFolderEntry>& listing);
 bool verifyDataFolderCopy(const std::string& source, const std::string& target);
 
 // Removes the listed regular files under bibles/, conf/, trackers/ and cache/
-// and then their folders that are left empty. Links, unlisted entries and
-// the folder itself stay. True when the folder is missing or none of the
+// and then their folders that are left empty. Links (and what they lead
+// to), unlisted entries and the folder itself stay. True when the folder is missing or none of the
 // four is left; false when something of them stayed or could not go.
 bool tryDeleteDataFolder(const std::string& folder, const std::vector<DataFolderEntry>& copied);
 // Lists the folder first.
