@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes each harness's seed corpus (fuzz/<harness>/corpus/) from the factory
 content under assets/content/: the front matters as they stand and a few
-lines of each body, picked to show every construct once. A few KB a harness;
+lines of each body, picked to show every construct once; the documents that
+no factory content holds (settings, trackers, the download server's
+answers) are written out here. A few KB a harness;
 the corpora are committed, so run this only when the content's form changes.
 The index cache harness's seeds are the caches of two of these editions, which
 only the program can write: build the target write_index_cache_seeds and run
@@ -11,6 +13,7 @@ it on this folder afterwards.
     build-fuzz/fuzz/write_index_cache_seeds fuzz
 """
 
+import hashlib
 import json
 import os
 import re
@@ -89,6 +92,47 @@ REFERENCE_PROFILE = (
     '    leading_number_space: "nbsp"\n    include_book_name_on_every_segment: false\n---\n')
 
 
+def module(mid, kind, install, name, version, size, **more):
+    entry = {'id': mid, 'type': kind, 'file': install + '.gz',
+             'sha256': hashlib.sha256(install.encode()).hexdigest(), 'name': name, 'version': version,
+             'minAppVersion': '1.0.0', 'installName': install, 'bytes': size}
+    entry.update(more)
+    return entry
+
+
+# As the download server publishes it: an edition that needs its book table,
+# one that carries its notes, a notes module and a book table, with the
+# versions and sizes in each form the catalog allows.
+CATALOG = {'schema': 2, 'modules': [
+    module('bible:fr.lsg', 'bible', 'bible.fr.lsg.ormax', 'Louis Segond 1910', '2024.3.1', 1843200,
+           requires=['bible-books:fr']),
+    module('bible-books:fr', 'bible-books', 'bible-books.fr.ormax', 'Noms des livres', 3, 20480),
+    module('bible:en.web', 'bible', 'bible.en.web.ormax', 'World English Bible', ' 1.0a ', 2048000.9,
+           notes='embedded'),
+    module('bible-notes:en.web', 'bible-notes', 'bible-notes.en.web.ormax', 'WEB notes', 1.5, 40960,
+           links='bible:en.web', requires=['bible:en.web']),
+]}
+
+# The first byte of a response seed picks its content type (see
+# support/download_input.cpp): 0 JSON, 2 text/plain (Latin-1), 3 US-ASCII.
+JSON, LATIN1, ASCII = b'\x00', b'\x02', b'\x03'
+
+TRACKER = (
+    '---\normax:\n  type: "tracker"\n  version: 1.0\ntracker:\n  GUIDTracker: "0123456789abcdef0123456789abcdef"\n'
+    '  Name: "Through the year"\n  Color: 10092543\n  TargetMode: 1\n  StatLastReadProportion: 1.25\n'
+    '  StatReadProportion: 2.5\n  CreatedDate: "2025-01-01"\n  TargetDate: "2025-12-31"\n'
+    '  TargetStart: "2025-01-01"\n  StatLastReadDate: "2025-01-09"\n  StatReadDate: "2025-01-10"\n'
+    '  readstatus:\n    1: "1;2;3.012"\n    19: "1;23;119.088"\n    43: "3"\n---\n')
+
+# Values as other programs write them: texts for numbers, a real for the
+# mode, a date that carries over, a key that is no book.
+TRACKER_LENIENT = (
+    '---\normax:\n  type: tracker\ntracker:\n  GUIDTracker: "   "\n  Name: 2025\n  Color: " 255 "\n'
+    '  TargetMode: 2.0\n  StatReadProportion: "12.5"\n  TargetStart: 2025-3-9\n  TargetDate: "2025-02-30"\n'
+    '  StatReadDate: 2025-03-10T08:30:00Z\n  readstatus:\n    5: "1;2"\n    40: 3\n    x: "1"\n    7: ""\n'
+    '  Other: kept out\n---\nbody text\n')
+
+
 def main():
     kjv_front = without_long_values(split_document(read(KJV))[0])
     web_front = without_long_values(split_document(read(WEB))[0])
@@ -136,6 +180,33 @@ def main():
             'unknown.key': {'nested': [1, 2.5, None, 'text']},
         }, indent=2, ensure_ascii=False) + '\n',
         'empty_object.json': '{}\n',
+    })
+    write_corpus('module_catalog', {
+        'catalog.json': JSON + json.dumps(CATALOG, indent=2).encode(),
+        'latin1_names.json': LATIN1 + json.dumps(
+            {'schema': 2, 'modules': [module('bible:pt.acf', 'bible', 'bible.pt.acf.ormax', 'Bíblia', '1', 10)]},
+            ensure_ascii=False).encode('latin-1'),
+        'ascii_empty.json': ASCII + b'{"schema": 2, "modules": []}',
+    })
+    write_corpus('release_manifest', {
+        'newer.json': JSON + b'{"version": "1.2.0", "url": "https://lumenar.org/download"}',
+        'linux_override.json': JSON + json.dumps({
+            'version': '1.1.3+9', 'url': 'https://lumenar.org/download',
+            'platforms': {'linux': {'url': ' https://lumenar.org/linux '}, 'windows': {'version': '9.0.0'},
+                          'mac': 'ignored'}}).encode(),
+        'pre_release.json': LATIN1 + b'{"version": "1.2.0-beta.11", "platforms": {"linux": {"version": "  "}}}',
+    })
+    write_corpus('tracker_document', {
+        'through_the_year.ormax': TRACKER,
+        'lenient_values.ormax': TRACKER_LENIENT,
+    })
+    # The first byte of a status seed picks the book, the second a chapter.
+    write_corpus('read_status', {
+        'chapters_and_verses': b'\x01\x03' + b'1;2;3.012',
+        'psalms': b'\x13\x77' + b' 119.088 ;1;;23; 150',
+        'whole_genesis': b'\x01\x00' + ';'.join(str(c) for c in range(1, 51)).encode(),
+        'last_book': b'\x42\x16' + b'22',
+        'no_such_book': b'\x43\x01' + b'1',
     })
     # The first byte of a query seed picks the search options.
     write_corpus('search_query', {
