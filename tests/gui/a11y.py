@@ -64,6 +64,9 @@ def shown_nodes(scrolled_away=False, with_states=None, with_text=None, with_node
     nodes = []
 
     def walk(node):
+        if node is None:
+            # A child that went away between counting and fetching it.
+            return
         try:
             states = node.get_state_set()
             if not scrolled_away and not states.contains(Atspi.StateType.SHOWING):
@@ -143,6 +146,8 @@ def passage_state(node, start, end):
     offset, maxoffset = 0, 0
     for i in range(pane.get_child_count()):
         bar = pane.get_child_at_index(i)
+        if bar is None:
+            continue
         if bar.get_role_name() != "scroll bar" or not bar.get_state_set().contains(Atspi.StateType.SHOWING):
             continue
         box = bar.get_extents(Atspi.CoordType.SCREEN)
