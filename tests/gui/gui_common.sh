@@ -99,3 +99,11 @@ report_starting_with() {
   done
   return 1
 }
+
+# With LUMENAR_SHOTS set to a folder, a picture of the screen as $1.png
+# (with LUMENAR_SHOT_APPEARANCE, named after that appearance too).
+shot() {
+  [ -n "${LUMENAR_SHOTS:-}" ] || return 0
+  mkdir -p "$LUMENAR_SHOTS"
+  import -window root "$LUMENAR_SHOTS/$1${LUMENAR_SHOT_APPEARANCE:+-$LUMENAR_SHOT_APPEARANCE}.png"
+}

@@ -95,12 +95,6 @@ hover_on() {
 click_at() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; }
 move_to() { xdotool mousemove --sync $((X + $1)) $((Y + $2)); }
 
-shot() {
-  [ -n "${LUMENAR_SHOTS:-}" ] || return 0
-  mkdir -p "$LUMENAR_SHOTS"
-  import -window root "$LUMENAR_SHOTS/$1${LUMENAR_SHOT_APPEARANCE:+-$LUMENAR_SHOT_APPEARANCE}.png"
-}
-
 # The results area's report ("search-results <id> state …" and "… places …").
 last_results() { grep '^search-results [0-9]* state ' "$work/app.log" | tail -n 1; }
 wait_results() { wait_printed last_results "$1" "$2" "the results"; }

@@ -10,7 +10,8 @@
 # the picker that closing every tab leaves. With $4 "tour", the first-run
 # tour runs first and its pending tab becomes a tracker tab, and only
 # Control+T and the last tab's picker follow. What is shown is read through
-# the accessibility tree (a11y.py).
+# the accessibility tree (a11y.py). With LUMENAR_SHOTS set, a picture of
+# each kind opened from the picker by pointer.
 set -u
 program="$1" first="$2" folder="$3" tour="${4:-}"
 . "$(dirname "$0")/gui_common.sh"
@@ -167,6 +168,7 @@ kinds="tracker search reader"
 [ "$tour" = tour ] && kinds=""
 for kind in $kinds; do
   by_pointer "$kind"
+  shot "tab-bodies-$first-first-$folder-$kind-by-pointer"
   # Return on one kind, space on the next, both on a tile.
   if [ "$kind" = search ]; then by_keys "$kind" space; else by_keys "$kind" Return; fi
   by_palette "$kind"

@@ -3,7 +3,8 @@
 # pointer as a person does: "Next", the highlighted "+", "Next". The settings
 # dialog opens at General and its page scrolls to "Default tab when app
 # starts": the whole section inside the page, its top at 0.3 of the page's
-# height, the card beside it rather than over it.
+# height, the card beside it rather than over it. With LUMENAR_SHOTS set, a
+# picture of that step.
 set -u
 program="$1"
 . "$(dirname "$0")/settings_common.sh"
@@ -69,4 +70,5 @@ for ((i = 0; i < 5; i++)); do
   sleep 0.2
   [ "$(widget_box_now startupTabSetting)" = "$first" ] || fail "the section moved on: $first, then $(widget_box_now startupTabSetting)"
 done
+shot tour-last-step
 echo "ok"
