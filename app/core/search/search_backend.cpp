@@ -67,9 +67,8 @@ Task<SearchOutcome> InMemorySearchBackend::search(SearchRequest request) {
   ParsedSearchQuery parsed = parseSearchQuery(query, books);
   if (trimView(parsed.text).empty()) co_return finish(started, std::vector<SearchHit>{}, SearchExecutionPath::text);
 
-  const auto profiles = orderReferenceProfilesForSearch(edition->meta().language, referenceProfiles_);
-  const auto vocabulary = ReferenceSeparatorVocabulary::fromProfiles(profiles);
-  const auto keys = ReferenceHitResolver::resolve(parsed.text, *edition, vocabulary, books);
+  const ReferenceTables& references = referenceTablesOf(request.editionAbbr, *edition);
+  const auto keys = ReferenceHitResolver::resolve(parsed.text, *edition, references.vocabulary, *references.labels);
 
   std::vector<SearchHit> hits;
   const SearchExecutionPath path = keys.empty() ? SearchExecutionPath::text : SearchExecutionPath::reference;
@@ -157,6 +156,16 @@ const InMemorySearchBackend::EditionVerses& InMemorySearchBackend::versesOf(cons
   }
   entry.unifiedStarts.push_back(static_cast<std::uint32_t>(entry.unifiedKeys.size()));
   return verseCache_.emplace(editionKey, std::move(entry)).first->second;
+}
+
+const InMemorySearchBackend::ReferenceTables& InMemorySearchBackend::referenceTablesOf(const std::string& editionKey,
+                                                                                     const OrmaxBible& edition) {
+  auto found = referenceTables_.find(editionKey);
+  if (found != referenceTables_.end()) return found->second;
+  const auto profiles = orderReferenceProfilesForSearch(edition.meta().language, referenceProfiles_);
+  ReferenceTables tables{std::make_unique<const BookLabelTable>(catalog_.effectiveBooksFor(editionKey)),
+                         ReferenceSeparatorVocabulary::fromProfiles(profiles)};
+  return referenceTables_.emplace(editionKey, std::move(tables)).first->second;
 }
 
 std::vector<SearchHit> sortedSearchHits(std::vector<SearchHit> hits, SearchHitSortMode mode) {

@@ -18,6 +18,8 @@
 #include "core/bible_catalog/bible_catalog.h"
 #include "core/bible_catalog/verse.h"
 #include "core/formatting/reference_profile/reference_profile.h"
+#include "core/formatting/reference_profile/reference_separator_vocabulary.h"
+#include "core/search/book_label_table.h"
 #include "core/search/highlight_range.h"
 #include "core/search/lumenar_service.h"
 #include "core/search/search_options.h"
@@ -119,8 +121,17 @@ class InMemorySearchBackend final : public SearchBackend {
     std::vector<std::uint32_t> unifiedStarts;
   };
 
+  // What reading a typed reference needs of an edition that does not change
+  // between queries: its books' labels and the separators of the profiles
+  // in the order its language gives them.
+  struct ReferenceTables {
+    std::unique_ptr<const BookLabelTable> labels;
+    ReferenceSeparatorVocabulary vocabulary;
+  };
+
   // Filled on first use of an edition, kept for the backend's life.
   const EditionVerses& versesOf(const std::string& editionKey, const OrmaxBible& edition);
+  const ReferenceTables& referenceTablesOf(const std::string& editionKey, const OrmaxBible& edition);
   Task<std::vector<SearchHit>> textSearch(const OrmaxBible& edition, std::u16string text, TextSearchOptions options);
 
   BibleCatalog catalog_;
@@ -130,6 +141,7 @@ class InMemorySearchBackend final : public SearchBackend {
   std::shared_ptr<LumenarService> service_;
   const std::vector<ReferenceProfile> referenceProfiles_;
   std::unordered_map<std::string, EditionVerses> verseCache_;
+  std::unordered_map<std::string, ReferenceTables> referenceTables_;
 };
 
 // A new list of the same hits: `resultsOrder` as given; `canonicalAsc` by
