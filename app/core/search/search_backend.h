@@ -23,6 +23,7 @@
 #include "core/search/highlight_range.h"
 #include "core/search/lumenar_service.h"
 #include "core/search/search_options.h"
+#include "core/search/shared_list.h"
 #include "core/search/shared_verse_text.h"
 #include "core/state/task.h"
 
@@ -39,14 +40,15 @@ struct SearchRequest {
 
 // One result verse. It holds no reference to its edition (the screen finds
 // the edition again by the request's key) but shares the verse text with the
-// catalog that loaded it, which it keeps alive.
+// catalog that loaded it, which it keeps alive; its unified keys and
+// highlight ranges are stretches of blocks shared with the other hits.
 struct SearchHit {
   // book × 1000000 + chapter × 1000 + verse in the searched edition.
   std::int64_t internalKey = 0;
   // The verse's first unified key, which places hits of every versification
   // on one canonical line (its verse key when it has no unified key).
   std::int64_t sortKey = 0;
-  std::vector<std::int64_t> unifiedKeys{};
+  SharedList<std::int64_t> unifiedKeys{};
   std::int64_t book = 0;
   std::int64_t chapter = 0;
   std::int64_t verseStart = 0;
@@ -54,7 +56,7 @@ struct SearchHit {
   std::int64_t verseEnd = 0;
   SharedVerseText text{};
   // Empty on the reference path.
-  std::vector<SearchHighlightRange> highlights{};
+  SharedList<SearchHighlightRange> highlights{};
 
   bool operator==(const SearchHit&) const = default;
 };
@@ -116,8 +118,9 @@ class InMemorySearchBackend final : public SearchBackend {
   // is made from its verse id without looking the verse up.
   struct EditionVerses {
     const std::vector<Verse>* verses = nullptr;
-    std::vector<std::int64_t> unifiedKeys;
-    // Keys of verse i: unifiedKeys[unifiedStarts[i] .. unifiedStarts[i + 1]).
+    // Keys of verse i: unifiedKeys[unifiedStarts[i] .. unifiedStarts[i + 1]),
+    // one block that the hits share.
+    std::shared_ptr<const std::vector<std::int64_t>> unifiedKeys;
     std::vector<std::uint32_t> unifiedStarts;
   };
 
