@@ -105,8 +105,10 @@ OutcomeParts partsOf(const SearchOutcome& outcome) {
     if (!shared && text.capacity() > std::u16string().capacity()) {
       parts.texts += (text.capacity() + 1) * sizeof(char16_t);
     }
-    parts.unifiedKeys += hit.unifiedKeys.capacity() * sizeof(std::int64_t);
-    parts.highlights += hit.highlights.capacity() * sizeof(SearchHighlightRange);
+    // Stretches of blocks shared by the hits (the unified keys with the
+    // backend too): counted as if each hit's were its own.
+    parts.unifiedKeys += hit.unifiedKeys.size() * sizeof(std::int64_t);
+    parts.highlights += hit.highlights.size() * sizeof(SearchHighlightRange);
   }
   return parts;
 }

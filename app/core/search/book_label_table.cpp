@@ -104,6 +104,12 @@ std::size_t BookLabelTable::slotOf(std::u16string_view label) const {
   return slot;
 }
 
+std::optional<std::int64_t> BookLabelTable::uidOf(std::u16string_view label) const {
+  const std::uint32_t found = slots_[slotOf(label)];
+  if (found == 0) return std::nullopt;
+  return labels_[found - 1].uid;
+}
+
 const BibleBook* BookLabelTable::ownerOf(std::u16string_view label) const {
   const std::uint32_t found = slots_[slotOf(label)];
   if (found == 0) return nullptr;

@@ -1,11 +1,13 @@
 #pragma once
 
 // The book-label table that the scope directives and the typed-reference
-// resolver read what the user types with. It is made afresh for every query,
-// so it is built for speed: labels are stored once, looked up by view and
-// ordered by index.
+// resolver read what the user types with. The scope directives make it
+// afresh for a query that needs it, and a search backend keeps one per
+// edition for typed references, so it is built for speed: labels are stored
+// once, looked up by view through a hash table and ordered by index.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,11 @@ class BookLabelTable {
 
   // Longest label first; equally long labels in the order they were added.
   const std::vector<Entry>& longestFirst() const { return sorted_; }
+
+  // The uid of the book that owns the label (lower case); none for no label.
+  std::optional<std::int64_t> uidOf(std::u16string_view label) const;
+  // The length of the longest label, 0 for none.
+  std::size_t longestLabel() const { return sorted_.empty() ? 0 : sorted_.front().label.size(); }
 
   // The first row of the book that owns the label (lower case), or nullptr.
   const BibleBook* ownerOf(std::u16string_view label) const;

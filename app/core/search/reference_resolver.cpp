@@ -59,10 +59,9 @@ struct Tail {
 class Scan {
  public:
   Scan(std::u16string_view text, const OrmaxBible& edition, const ReferenceSeparatorVocabulary& vocabulary,
-       BookListView books)
+       const BookLabelTable& labels)
       : text_(prepare(text)), lower_(lowerSameLength(text_)), edition_(edition), vocabulary_(vocabulary),
-        books_(books),
-        labels_(books) {}
+        labels_(labels) {}
 
   std::vector<std::int64_t> run() {
     const std::size_t length = text_.size();
@@ -160,21 +159,21 @@ class Scan {
     return !isWordCharacter(c) || isAsciiDigit(c);
   }
 
+  // The longest label that starts a word at pos and ends one, as its book
+  // and length: one look-up in the table per place where a word may end.
   std::optional<std::pair<std::int64_t, std::size_t>> labelAt(std::size_t pos) const {
+    if (!boundaryAt(pos == 0 ? std::nullopt : std::optional(pos - 1))) return std::nullopt;
     const std::u16string_view lower(lower_);
-    for (const auto& entry : labels_.longestFirst()) {
-      const std::size_t n = entry.label.size();
-      if (n == 0 || pos + n > lower.size()) continue;
-      if (lower.substr(pos, n) != entry.label) continue;
-      if (!boundaryAt(pos == 0 ? std::nullopt : std::optional(pos - 1)) || !boundaryAt(pos + n)) continue;
-      return std::pair{entry.uid, n};
+    for (std::size_t n = std::min(labels_.longestLabel(), lower.size() - pos); n > 0; --n) {
+      if (!boundaryAt(pos + n)) continue;
+      if (const auto uid = labels_.uidOf(lower.substr(pos, n))) return std::pair{*uid, n};
     }
     return std::nullopt;
   }
 
   // The chapter count of the first book of the list with the uid.
   bool singleChapter(std::int64_t uid) const {
-    for (const BibleBook& book : books_) {
+    for (const BibleBook& book : labels_.books()) {
       if (book.uid == uid) return book.chapterCount() == 1;
     }
     return false;
@@ -395,8 +394,7 @@ class Scan {
   std::u16string lower_;
   const OrmaxBible& edition_;
   const ReferenceSeparatorVocabulary& vocabulary_;
-  BookListView books_;
-  const BookLabelTable labels_;
+  const BookLabelTable& labels_;
   std::vector<std::int64_t> result_;
   std::unordered_set<std::int64_t> seen_;
 };
@@ -414,7 +412,14 @@ bool languageTagMatches(const std::optional<std::string>& tag, std::string_view 
 std::vector<std::int64_t> ReferenceHitResolver::resolve(std::u16string_view text, const OrmaxBible& edition,
                                                         const ReferenceSeparatorVocabulary& vocabulary,
                                                         BookListView books) {
-  return Scan(text, edition, vocabulary, books).run();
+  const BookLabelTable labels(books);
+  return resolve(text, edition, vocabulary, labels);
+}
+
+std::vector<std::int64_t> ReferenceHitResolver::resolve(std::u16string_view text, const OrmaxBible& edition,
+                                                        const ReferenceSeparatorVocabulary& vocabulary,
+                                                        const BookLabelTable& labels) {
+  return Scan(text, edition, vocabulary, labels).run();
 }
 
 std::string normalizeBibleLanguageForSearch(std::string_view language) {

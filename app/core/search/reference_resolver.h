@@ -18,6 +18,7 @@
 #include "core/bible_catalog/ormax_bible.h"
 #include "core/formatting/reference_profile/reference_profile.h"
 #include "core/formatting/reference_profile/reference_separator_vocabulary.h"
+#include "core/search/book_label_table.h"
 
 namespace lumenar {
 
@@ -29,6 +30,11 @@ class ReferenceHitResolver {
   // the numbers typed.
   static std::vector<std::int64_t> resolve(std::u16string_view text, const OrmaxBible& edition,
                                            const ReferenceSeparatorVocabulary& vocabulary, BookListView books);
+  // The same with the label table of the books made beforehand, as a search
+  // backend keeps it for each edition.
+  static std::vector<std::int64_t> resolve(std::u16string_view text, const OrmaxBible& edition,
+                                           const ReferenceSeparatorVocabulary& vocabulary,
+                                           const BookLabelTable& labels);
 };
 
 // The profile that matches the edition's language first (an English one for

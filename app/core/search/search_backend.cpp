@@ -13,7 +13,7 @@ namespace lumenar {
 namespace {
 
 SearchHit hitFromVerse(const std::shared_ptr<const BibleCatalog>& textOwner, const Verse& verse,
-                       std::vector<std::int64_t> unifiedKeys, std::vector<SearchHighlightRange> highlights) {
+                       SharedList<std::int64_t> unifiedKeys, SharedList<SearchHighlightRange> highlights) {
   SearchHit hit;
   hit.internalKey = verse.key();
   hit.unifiedKeys = std::move(unifiedKeys);
@@ -67,9 +67,8 @@ Task<SearchOutcome> InMemorySearchBackend::search(SearchRequest request) {
   ParsedSearchQuery parsed = parseSearchQuery(query, books);
   if (trimView(parsed.text).empty()) co_return finish(started, std::vector<SearchHit>{}, SearchExecutionPath::text);
 
-  const auto profiles = orderReferenceProfilesForSearch(edition->meta().language, referenceProfiles_);
-  const auto vocabulary = ReferenceSeparatorVocabulary::fromProfiles(profiles);
-  const auto keys = ReferenceHitResolver::resolve(parsed.text, *edition, vocabulary, books);
+  const ReferenceTables& references = referenceTablesOf(request.editionAbbr, *edition);
+  const auto keys = ReferenceHitResolver::resolve(parsed.text, *edition, references.vocabulary, *references.labels);
 
   std::vector<SearchHit> hits;
   const SearchExecutionPath path = keys.empty() ? SearchExecutionPath::text : SearchExecutionPath::reference;
@@ -104,16 +103,20 @@ Task<std::vector<SearchHit>> InMemorySearchBackend::textSearch(const OrmaxBible&
   co_await service_->ensureIndex(edition, textOwner_);
   const auto index = service_->indexFor(key);
   if (!index) co_return std::vector<SearchHit>{};
-  auto indexHits = index->search(text, options);
+  IndexHitList found = index->searchHits(text, options);
+  const auto ranges = std::make_shared<const std::vector<SearchHighlightRange>>(std::move(found.ranges));
   std::vector<SearchHit> hits;
-  hits.reserve(indexHits.size());
+  hits.reserve(found.size());
   const std::vector<Verse>& verses = *cached.verses;
-  for (IndexHit& found : indexHits) {
-    if (found.verseId < 0 || static_cast<std::size_t>(found.verseId) >= verses.size()) continue;
-    const auto id = static_cast<std::size_t>(found.verseId);
-    std::vector<std::int64_t> unifiedKeys(cached.unifiedKeys.begin() + cached.unifiedStarts[id],
-                                          cached.unifiedKeys.begin() + cached.unifiedStarts[id + 1]);
-    hits.push_back(hitFromVerse(textOwner_, verses[id], std::move(unifiedKeys), std::move(found.highlights)));
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const std::size_t id = found.verseIds[i];
+    if (id >= verses.size()) continue;
+    const std::uint32_t keysFrom = cached.unifiedStarts[id];
+    hits.push_back(hitFromVerse(
+        textOwner_, verses[id],
+        SharedList<std::int64_t>::sharing(cached.unifiedKeys, keysFrom, cached.unifiedStarts[id + 1] - keysFrom),
+        SharedList<SearchHighlightRange>::sharing(ranges, found.rangeStarts[i],
+                                                  found.rangeStarts[i + 1] - found.rangeStarts[i])));
   }
   co_return hits;
 }
@@ -149,14 +152,26 @@ const InMemorySearchBackend::EditionVerses& InMemorySearchBackend::versesOf(cons
   EditionVerses entry;
   entry.verses = &edition.allVerses();
   entry.unifiedStarts.reserve(entry.verses->size() + 1);
-  entry.unifiedKeys.reserve(entry.verses->size());
+  std::vector<std::int64_t> unifiedKeys;
+  unifiedKeys.reserve(entry.verses->size());
   for (const Verse& verse : *entry.verses) {
-    entry.unifiedStarts.push_back(static_cast<std::uint32_t>(entry.unifiedKeys.size()));
+    entry.unifiedStarts.push_back(static_cast<std::uint32_t>(unifiedKeys.size()));
     const auto keys = edition.unifiedKeysForVerse(verse);
-    entry.unifiedKeys.insert(entry.unifiedKeys.end(), keys.begin(), keys.end());
+    unifiedKeys.insert(unifiedKeys.end(), keys.begin(), keys.end());
   }
-  entry.unifiedStarts.push_back(static_cast<std::uint32_t>(entry.unifiedKeys.size()));
+  entry.unifiedStarts.push_back(static_cast<std::uint32_t>(unifiedKeys.size()));
+  entry.unifiedKeys = std::make_shared<const std::vector<std::int64_t>>(std::move(unifiedKeys));
   return verseCache_.emplace(editionKey, std::move(entry)).first->second;
+}
+
+const InMemorySearchBackend::ReferenceTables& InMemorySearchBackend::referenceTablesOf(const std::string& editionKey,
+                                                                                     const OrmaxBible& edition) {
+  auto found = referenceTables_.find(editionKey);
+  if (found != referenceTables_.end()) return found->second;
+  const auto profiles = orderReferenceProfilesForSearch(edition.meta().language, referenceProfiles_);
+  ReferenceTables tables{std::make_unique<const BookLabelTable>(catalog_.effectiveBooksFor(editionKey)),
+                         ReferenceSeparatorVocabulary::fromProfiles(profiles)};
+  return referenceTables_.emplace(editionKey, std::move(tables)).first->second;
 }
 
 std::vector<SearchHit> sortedSearchHits(std::vector<SearchHit> hits, SearchHitSortMode mode) {

@@ -18,9 +18,12 @@
 #include "core/bible_catalog/bible_catalog.h"
 #include "core/bible_catalog/verse.h"
 #include "core/formatting/reference_profile/reference_profile.h"
+#include "core/formatting/reference_profile/reference_separator_vocabulary.h"
+#include "core/search/book_label_table.h"
 #include "core/search/highlight_range.h"
 #include "core/search/lumenar_service.h"
 #include "core/search/search_options.h"
+#include "core/search/shared_list.h"
 #include "core/search/shared_verse_text.h"
 #include "core/state/task.h"
 
@@ -37,14 +40,15 @@ struct SearchRequest {
 
 // One result verse. It holds no reference to its edition (the screen finds
 // the edition again by the request's key) but shares the verse text with the
-// catalog that loaded it, which it keeps alive.
+// catalog that loaded it, which it keeps alive; its unified keys and
+// highlight ranges are stretches of blocks shared with the other hits.
 struct SearchHit {
   // book × 1000000 + chapter × 1000 + verse in the searched edition.
   std::int64_t internalKey = 0;
   // The verse's first unified key, which places hits of every versification
   // on one canonical line (its verse key when it has no unified key).
   std::int64_t sortKey = 0;
-  std::vector<std::int64_t> unifiedKeys{};
+  SharedList<std::int64_t> unifiedKeys{};
   std::int64_t book = 0;
   std::int64_t chapter = 0;
   std::int64_t verseStart = 0;
@@ -52,7 +56,7 @@ struct SearchHit {
   std::int64_t verseEnd = 0;
   SharedVerseText text{};
   // Empty on the reference path.
-  std::vector<SearchHighlightRange> highlights{};
+  SharedList<SearchHighlightRange> highlights{};
 
   bool operator==(const SearchHit&) const = default;
 };
@@ -114,13 +118,23 @@ class InMemorySearchBackend final : public SearchBackend {
   // is made from its verse id without looking the verse up.
   struct EditionVerses {
     const std::vector<Verse>* verses = nullptr;
-    std::vector<std::int64_t> unifiedKeys;
-    // Keys of verse i: unifiedKeys[unifiedStarts[i] .. unifiedStarts[i + 1]).
+    // Keys of verse i: unifiedKeys[unifiedStarts[i] .. unifiedStarts[i + 1]),
+    // one block that the hits share.
+    std::shared_ptr<const std::vector<std::int64_t>> unifiedKeys;
     std::vector<std::uint32_t> unifiedStarts;
+  };
+
+  // What reading a typed reference needs of an edition that does not change
+  // between queries: its books' labels and the separators of the profiles
+  // in the order its language gives them.
+  struct ReferenceTables {
+    std::unique_ptr<const BookLabelTable> labels;
+    ReferenceSeparatorVocabulary vocabulary;
   };
 
   // Filled on first use of an edition, kept for the backend's life.
   const EditionVerses& versesOf(const std::string& editionKey, const OrmaxBible& edition);
+  const ReferenceTables& referenceTablesOf(const std::string& editionKey, const OrmaxBible& edition);
   Task<std::vector<SearchHit>> textSearch(const OrmaxBible& edition, std::u16string text, TextSearchOptions options);
 
   BibleCatalog catalog_;
@@ -130,6 +144,7 @@ class InMemorySearchBackend final : public SearchBackend {
   std::shared_ptr<LumenarService> service_;
   const std::vector<ReferenceProfile> referenceProfiles_;
   std::unordered_map<std::string, EditionVerses> verseCache_;
+  std::unordered_map<std::string, ReferenceTables> referenceTables_;
 };
 
 // A new list of the same hits: `resultsOrder` as given; `canonicalAsc` by

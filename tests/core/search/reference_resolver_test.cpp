@@ -100,6 +100,11 @@ TEST(ReferenceResolverTest, ResolvesTypedReferences) {
       {u"John 20-999999999", concat({chapter(43, 20), chapter(43, 21)})},
       {u"xjohn 3:16", {}},
       {u"John 3:16\u2013 18", verses(43, 3, 16, 18)},
+      // The longest label wins, blanks inside it included, wherever it
+      // stands in the text; a label inside a word is none.
+      {u"see 1 John 2:1", {key(62, 2, 1)}},
+      {u"Song of Solomon 2:1", {key(22, 2, 1)}},
+      {u"johnny 3:16", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(resolve(c.text), c.expected) << narrow(c.text);
 }

@@ -635,9 +635,13 @@ std::vector<std::u16string> EditionIndex::matchingWords(const ParsedTerm& term) 
 // Search
 
 std::vector<IndexHit> EditionIndex::search(std::u16string_view text, const TextSearchOptions& options) const {
+  return searchHits(text, options).toHits();
+}
+
+IndexHitList EditionIndex::searchHits(std::u16string_view text, const TextSearchOptions& options) const {
   const ParsedQuery query = parseSearchQueryText(text, options);
   if (query.isEmpty()) return {};
-  return matchQuery(*this, query, options);
+  return matchQueryHits(*this, query, options);
 }
 
 }  // namespace lumenar

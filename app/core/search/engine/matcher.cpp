@@ -129,13 +129,15 @@ class IndexSearch {
     needsLinear_ = anyCompound_ || query.combine != SearchCombine::anyOrder;
   }
 
-  std::vector<IndexHit> run() {
-    std::vector<IndexHit> hits;
+  IndexHitList run() {
+    IndexHitList hits;
     if (terms_.empty()) return hits;
     std::vector<std::size_t> broad;
     const std::vector<std::uint32_t> candidates = resolveCandidates(broad);
     if (candidates.empty()) return hits;
-    hits.reserve(candidates.size());
+    hits.verseIds.reserve(candidates.size());
+    hits.rangeStarts.reserve(candidates.size() + 1);
+    hits.ranges.reserve(candidates.size());
     // Recall forms decide alone only for single words under options that fold
     // everything; a term that spans several words is always checked as a run.
     const bool skipVerify = options_.fullyFolded() && options_.combine == SearchCombine::anyOrder &&
@@ -151,12 +153,14 @@ class IndexSearch {
       }
       if (!keep) continue;
       if (!skipVerify && !verify()) continue;
-      std::vector<SearchHighlightRange> ranges = highlight();
-      if (ranges.empty()) {
+      highlight(ranges_);
+      if (ranges_.empty()) {
         if (skipVerify) continue;
-        if (!text_.empty()) ranges.push_back({0, static_cast<int>(text_.size()), -1});
+        if (!text_.empty()) ranges_.push_back({0, static_cast<int>(text_.size()), -1});
       }
-      hits.push_back(IndexHit{static_cast<int>(id), std::move(ranges)});
+      hits.verseIds.push_back(id);
+      hits.ranges.insert(hits.ranges.end(), ranges_.begin(), ranges_.end());
+      hits.rangeStarts.push_back(static_cast<std::uint32_t>(hits.ranges.size()));
     }
     return hits;
   }
@@ -275,6 +279,21 @@ class IndexSearch {
     stored_ = table.tokens.data() + first;
     shapes_ = first + n <= texts.tokenShapes.size() ? texts.tokenShapes.data() + first : nullptr;
     count_ = n;
+    // Options that fold everything see every token as its folded word.
+    if (!allFolded_) loadViews();
+    if (!needsLinear_) return;
+    linear_.clear();
+    inLinear_.assign(n, false);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (view(i).empty()) continue;
+      if (i + 1 < n && stored_[i + 1].start < stored_[i].start && stored_[i + 1].end == stored_[i].end) continue;
+      inLinear_[i] = true;
+      linear_.push_back(i);
+    }
+  }
+
+  void loadViews() {
+    const std::size_t n = count_;
     storedViews_.resize(n);
     store_.clear();
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -292,19 +311,10 @@ class IndexSearch {
       }
       storedViews_[i] = {at, store_.size() - at};
     }
-    if (!needsLinear_) return;
-    linear_.clear();
-    inLinear_.assign(n, false);
-    for (std::size_t i = 0; i < n; ++i) {
-      if (view(i).empty()) continue;
-      if (i + 1 < n && stored_[i + 1].start < stored_[i].start && stored_[i + 1].end == stored_[i].end) continue;
-      inLinear_[i] = true;
-      linear_.push_back(i);
-    }
   }
 
   std::uint8_t shape(std::size_t i) const { return shapes_ ? shapes_[i] : 0; }
-  bool viewIsFolded(std::size_t i) const { return storedViews_[i].first == kFoldedView; }
+  bool viewIsFolded(std::size_t i) const { return allFolded_ || storedViews_[i].first == kFoldedView; }
 
   std::u16string_view view(std::size_t i) const {
     if (viewIsFolded(i)) return words_[stored_[i].word];
@@ -503,16 +513,17 @@ class IndexSearch {
     return {static_cast<int>(stored_[run.front()].start), static_cast<int>(stored_[run.back()].end), termIndex};
   }
 
-  std::vector<SearchHighlightRange> highlight() {
-    std::vector<SearchHighlightRange> ranges;
+  // The verse's ranges into `ranges`, which is emptied first.
+  void highlight(std::vector<SearchHighlightRange>& ranges) {
+    ranges.clear();
     if (query_.combine == SearchCombine::phrase) {
       if (const auto window = phraseWindow()) {
         ranges.push_back(
             {static_cast<int>(stored_[window->first].start), static_cast<int>(stored_[window->second].end), -1});
       }
-      return ranges;
+      return;
     }
-    std::vector<std::size_t> run;
+    std::vector<std::size_t>& run = highlightRun_;
     for (std::size_t i = 0; i < count_; ++i) {
       if (!viewIsFolded(i) && view(i).empty()) continue;
       for (std::size_t j = 0; j < terms_.size(); ++j) {
@@ -528,12 +539,20 @@ class IndexSearch {
       }
     }
     mergeHighlightRangesInPlace(ranges);
-    return ranges;
   }
 
   // highlightRangeForTokenMatch without its allocations. A surface of plain
   // letters whose view is as long as itself maps unit for unit.
   SearchHighlightRange singleRange(std::size_t i, const TermMatcher& t, int termIndex) {
+    // A whole word matched by its dictionary entry is the whole of a plain
+    // surface as long as the word.
+    if (t.compareIsRecall && t.term->affix == SearchAffix::full && viewIsFolded(i) && shape(i) == 0) {
+      const StoredIndexToken& stored = stored_[i];
+      if (stored.start < stored.end && stored.end <= text_.size() &&
+          stored.end - stored.start == words_[stored.word].size()) {
+        return {static_cast<int>(stored.start), static_cast<int>(stored.end), termIndex};
+      }
+    }
     const IndexTokenRef token = tokenAt(i);
     const std::u16string_view v = view(i);
     if (shape(i) == 0 && !token.surface.empty() && v.size() == token.surface.size()) {
@@ -559,6 +578,7 @@ class IndexSearch {
   bool gapsTyped_ = false;
   const SearchTextTables& tables_;
   const unsigned mode_;  // fold mode of the views
+  const bool allFolded_ = options_.fullyFolded();
   std::vector<TermMatcher> terms_;
   bool anyCompound_ = false;
   bool needsLinear_ = false;
@@ -572,14 +592,31 @@ class IndexSearch {
   std::vector<std::size_t> linear_;
   std::vector<bool> inLinear_;
   std::vector<std::size_t> run_;
+  std::vector<std::size_t> highlightRun_;
   std::u16string runText_;
   TokenViewProjection projection_;
+  std::vector<SearchHighlightRange> ranges_;
 };
 
 }  // namespace
 
 std::vector<IndexHit> matchQuery(const EditionIndex& index, const ParsedQuery& query, const TextSearchOptions& options) {
+  return matchQueryHits(index, query, options).toHits();
+}
+
+IndexHitList matchQueryHits(const EditionIndex& index, const ParsedQuery& query, const TextSearchOptions& options) {
   return IndexSearch(index, query, options).run();
+}
+
+std::vector<IndexHit> IndexHitList::toHits() const {
+  std::vector<IndexHit> hits;
+  hits.reserve(verseIds.size());
+  for (std::size_t i = 0; i < verseIds.size(); ++i) {
+    hits.push_back(IndexHit{static_cast<int>(verseIds[i]),
+                            std::vector<SearchHighlightRange>(ranges.begin() + rangeStarts[i],
+                                                              ranges.begin() + rangeStarts[i + 1])});
+  }
+  return hits;
 }
 
 }  // namespace lumenar

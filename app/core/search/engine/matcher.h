@@ -15,5 +15,7 @@ namespace lumenar {
 // The hits of a parsed, non-empty query, in ascending verse-id order. Never
 // fails.
 std::vector<IndexHit> matchQuery(const EditionIndex& index, const ParsedQuery& query, const TextSearchOptions& options);
+// The same hits laid end to end.
+IndexHitList matchQueryHits(const EditionIndex& index, const ParsedQuery& query, const TextSearchOptions& options);
 
 }  // namespace lumenar

@@ -4,6 +4,7 @@
 // plain values: they cross into the index worker and back without sharing
 // anything with the main loop. Offsets count UTF-16 code units.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,21 @@ struct IndexHit {
   std::vector<SearchHighlightRange> highlights{};
 
   bool operator==(const IndexHit&) const = default;
+};
+
+// The hits of an index search laid end to end, so that a search of many
+// hits makes three blocks rather than one per hit: verse ids ascending, and
+// the highlight ranges of hit i at ranges[rangeStarts[i] .. rangeStarts[i + 1]).
+struct IndexHitList {
+  std::vector<std::uint32_t> verseIds{};
+  std::vector<std::uint32_t> rangeStarts{0};
+  std::vector<SearchHighlightRange> ranges{};
+
+  std::size_t size() const { return verseIds.size(); }
+  // The hits one by one, each with ranges of its own.
+  std::vector<IndexHit> toHits() const;
+
+  bool operator==(const IndexHitList&) const = default;
 };
 
 // One query term. `recall` is the text folded for index look-up, `verify` the
