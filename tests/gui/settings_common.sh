@@ -70,7 +70,7 @@ reveal_in() {
   local ax ay aw ah x y w h
   read -r ax ay aw ah <<<"$(widget_box "$1")"
   [ -n "$ah" ] || exit 1
-  xdotool mousemove --sync $((ax + aw / 2)) $((ay + ah / 2))
+  pointer_to $((ax + aw / 2)) $((ay + ah / 2))
   for _ in $(seq 1 40); do
     read -r x y w h <<<"$(widget_box "$2")"
     [ -n "$h" ] || exit 1
@@ -94,7 +94,7 @@ click_widget() {
     at=$((x + 8))
     [ "$h" -gt 20 ] && down=$((y + 10))
   fi
-  xdotool mousemove --sync "$at" "$down" click 1
+  pointer_to "$at" "$down" && xdotool click 1
   sleep 0.4
 }
 

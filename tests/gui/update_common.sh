@@ -59,13 +59,6 @@ wait_for_request() {
   fail "$2; requests: $(server_requests)"
 }
 
-# With LUMENAR_SHOTS set to a folder, a picture of the screen as $1.png.
-shot() {
-  [ -n "${LUMENAR_SHOTS:-}" ] || return 0
-  mkdir -p "$LUMENAR_SHOTS"
-  import -window root "$LUMENAR_SHOTS/$1${LUMENAR_SHOT_APPEARANCE:+-$LUMENAR_SHOT_APPEARANCE}.png"
-}
-
 # With LUMENAR_SHOT_APPEARANCE (light or dark), the pictures show that
 # appearance.
 preset_appearance() {
