@@ -77,7 +77,6 @@ click_steady() {
       else
         pointer_to $((x + w / 2)) $((y + h / 2)) && xdotool click 1
       fi
-      sleep 0.3
       return 0
     fi
     last=$box

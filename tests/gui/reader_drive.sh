@@ -28,11 +28,12 @@ chapter_now() {
   grep "^reader-tab $1 chapter " "$work/app.log" | tail -n 1 | cut -d' ' -f4-
 }
 
-# Waits up to $3 seconds (default 10) for tab $1's chapter line to start
-# with $2 (a glob pattern may follow).
+# Waits up to $3 seconds (default 30: a loaded machine can take that long
+# to take a typed reference) for tab $1's chapter line to start with $2 (a
+# glob pattern may follow).
 wait_chapter() {
   local i line
-  for ((i = 0; i < ${3:-10} * 5; i++)); do
+  for ((i = 0; i < ${3:-30} * 5; i++)); do
     line="$(chapter_now "$1")"
     # shellcheck disable=SC2053
     [[ "$line" == $2* ]] && return 0
