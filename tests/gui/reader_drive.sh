@@ -156,7 +156,7 @@ text="$(copied_chapter)"
 # as it stood when clicked).
 read -r fx fy fw fh <<<"$(widget_box reader-passage-field)"
 click_steady reader-passage-field
-read -r px py pw ph <<<"$(widget_box passage-picker)"
+read -r px py pw ph <<<"$(steady_box passage-picker)"
 [ "$px" = "$fx" ] && [ "$py" = $((fy + fh + 4)) ] ||
   fail "the picker stands at $px,$py; the field at $fx,$fy, $fh high"
 shot reader-drive-picker
@@ -205,7 +205,7 @@ settled 10 xdotool getwindowgeometry "$win" >/dev/null
 eval "$(xdotool getwindowgeometry --shell "$win")"
 read -r fx fy fw fh <<<"$(widget_box reader-passage-field)"
 click_steady reader-passage-field
-read -r px py pw ph <<<"$(widget_box passage-picker)"
+read -r px py pw ph <<<"$(steady_box passage-picker)"
 shot reader-drive-picker-short
 xdotool key Escape
 widget_gone passage-picker 5

@@ -67,7 +67,7 @@ expect_window_title() {
 # inside the picker, then clicks it.
 pick() {
   local px py pw ph x y w h i j turns
-  read -r px py pw ph <<<"$(widget_box passage-picker)"
+  read -r px py pw ph <<<"$(steady_box passage-picker)"
   for ((i = 0; i < 30; i++)); do
     read -r x y w h <<<"$(widget_box "$1")"
     if [ "$y" -ge "$py" ] && [ $((y + h)) -le $((py + ph)) ]; then

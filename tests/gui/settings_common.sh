@@ -54,16 +54,16 @@ widget_box() {
   fail "no '$1' (${2:-0}) on the screen" >&2
 }
 
-# Waits up to 20 s for match $2 of entry $1 to stand still (the same box
-# in two reports in a row: a layer or a menu may still be placing it) and
-# prints its box.
+# Waits up to 20 s for match $2 of entry $1 to stand still on the screen
+# (the same box in two reports in a row, not above or left of it: a layer
+# or a menu may still be placing it) and prints its box.
 steady_box() {
   local i box last
   last=$(widget_box "$1" "${2:-0}") || return 1
   for ((i = 0; i < 100; i++)); do
     sleep 0.2
     box=$(widget_box_now "$1" "${2:-0}")
-    [ -n "$box" ] && [ "$box" = "$last" ] && { echo "$box"; return 0; }
+    [ -n "$box" ] && [ "$box" = "$last" ] && [[ "$box" != -* && "$box" != *" -"* ]] && { echo "$box"; return 0; }
     last=$box
   done
   fail "'$1' (${2:-0}) did not stand still: last at $box" >&2
