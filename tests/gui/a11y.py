@@ -55,13 +55,20 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 
-def shown_nodes(scrolled_away=False, with_states=None, with_text=None, with_nodes=None):
-    """The shown nodes; with scrolled_away, also those scrolled out of view
-    (and any other that is not shown). with_states (a dict) receives the
-    state set of each node by its index; with_text (a dict) the first 200
-    characters of the text of each node that has one; with_nodes (a dict)
-    the AT-SPI node itself."""
+# A method call's answer may take long while the program is busy (loading
+# editions, building an index) or the machine is loaded: AT-SPI's default of
+# 800 ms would fail a walk that only had to wait.
+Atspi.set_timeout(10000, 30000)
+
+
+class Incomplete(Exception):
+    """A walk that could not read the whole tree: a call timed out or a node
+    failed while it was read. What it did not see may be there."""
+
+
+def walk_once(scrolled_away, with_states, with_text, with_nodes):
     nodes = []
+    problems = []
 
     def walk(node):
         if node is None:
@@ -75,30 +82,78 @@ def shown_nodes(scrolled_away=False, with_states=None, with_text=None, with_node
             name = node.get_name() or ""
             description = node.get_description() or ""
             ext = node.get_extents(Atspi.CoordType.SCREEN)
-            nodes.append((role, name, ext.x, ext.y, ext.width, ext.height, description))
-            if with_states is not None:
-                with_states[len(nodes) - 1] = states
-            if with_nodes is not None:
-                with_nodes[len(nodes) - 1] = node
+            text = None
             if with_text is not None and "Text" in node.get_interfaces():
-                with_text[len(nodes) - 1] = Atspi.Text.get_text(node, 0, 200)
-            for i in range(node.get_child_count()):
-                walk(node.get_child_at_index(i))
-        except gi.repository.GLib.Error:
-            # A node that went away while it was read.
+                text = Atspi.Text.get_text(node, 0, 200)
+            count = node.get_child_count()
+        except gi.repository.GLib.Error as error:
+            # A node that went away while it was read, or an answer that did
+            # not come in time: either way this walk may have missed nodes.
+            problems.append(error.message)
             return
+        nodes.append((role, name, ext.x, ext.y, ext.width, ext.height, description))
+        if with_states is not None:
+            with_states[len(nodes) - 1] = states
+        if with_nodes is not None:
+            with_nodes[len(nodes) - 1] = node
+        if text is not None:
+            with_text[len(nodes) - 1] = text
+        for i in range(count):
+            try:
+                child = node.get_child_at_index(i)
+            except gi.repository.GLib.Error as error:
+                problems.append(error.message)
+                continue
+            walk(child)
 
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
+    programs = 0
+    try:
+        desktop = Atspi.get_desktop(0)
+        apps = [desktop.get_child_at_index(i) for i in range(desktop.get_child_count())]
+    except gi.repository.GLib.Error as error:
+        raise Incomplete("the desktop could not be read: " + error.message)
+    for app in apps:
         if app is None:
             continue
-        # Read the states live: the program does not announce that scrolling
-        # showed or hid a widget, so cached states go stale.
-        app.clear_cache()
-        for j in range(app.get_child_count()):
-            walk(app.get_child_at_index(j))
+        try:
+            # Read the states live: the program does not announce that
+            # scrolling showed or hid a widget, so cached states go stale.
+            app.clear_cache()
+            windows = [app.get_child_at_index(j) for j in range(app.get_child_count())]
+        except gi.repository.GLib.Error as error:
+            problems.append(error.message)
+            continue
+        programs += 1
+        for window in windows:
+            walk(window)
+    if problems:
+        raise Incomplete("the accessibility tree was not read whole: " + problems[0])
+    if programs == 0:
+        # The program is not (or not yet, or no longer) on the accessibility
+        # bus: no walk can say what it shows.
+        raise Incomplete("no program is on the accessibility bus")
     return nodes
+
+
+def shown_nodes(scrolled_away=False, with_states=None, with_text=None, with_nodes=None):
+    """The shown nodes; with scrolled_away, also those scrolled out of view
+    (and any other that is not shown). with_states (a dict) receives the
+    state set of each node by its index; with_text (a dict) the first 200
+    characters of the text of each node that has one; with_nodes (a dict)
+    the AT-SPI node itself. A walk that fails is made again, a few times:
+    the tree changes while it is read. Raises Incomplete when none
+    succeeds."""
+    last = None
+    for attempt in range(4):
+        for found in (with_states, with_text, with_nodes):
+            if found is not None:
+                found.clear()
+        try:
+            return walk_once(scrolled_away, with_states, with_text, with_nodes)
+        except Incomplete as error:
+            last = error
+            time.sleep(0.1 * (attempt + 1))
+    raise last
 
 
 def matching(role, name, scrolled_away=False):
@@ -107,11 +162,35 @@ def matching(role, name, scrolled_away=False):
 
 
 def waited(seconds, probe):
+    """probe's result once it is true, else its last result at the deadline.
+    A walk that could not read the tree whole proves nothing either way: it
+    is tried again, and when the deadline comes with no whole walk, the
+    reason goes to standard error."""
     deadline = time.monotonic() + seconds
     while True:
-        found = probe()
+        try:
+            found = probe()
+            failure = None
+        except Incomplete as error:
+            found, failure = None, error
         if found or time.monotonic() >= deadline:
+            if failure is not None:
+                print(f"a11y: {failure}", file=sys.stderr)
             return found
+        time.sleep(0.2)
+
+
+def whole(probe, seconds=30):
+    """probe's result from a walk that read the tree whole, trying for at
+    most that many seconds; exits with 3 naming the reason when none did."""
+    deadline = time.monotonic() + seconds
+    while True:
+        try:
+            return probe()
+        except Incomplete as error:
+            if time.monotonic() >= deadline:
+                print(f"a11y: {error}", file=sys.stderr)
+                sys.exit(3)
         time.sleep(0.2)
 
 
@@ -119,7 +198,15 @@ def text_nodes():
     """The shown nodes that hold a text (a text view's), in tree order."""
     found = {}
     nodes = shown_nodes(with_nodes=found)
-    return [found[i] for i, n in enumerate(nodes) if n[0] == "text" and "Text" in found[i].get_interfaces()]
+    texts = []
+    for i, n in enumerate(nodes):
+        try:
+            if n[0] == "text" and "Text" in found[i].get_interfaces():
+                texts.append(found[i])
+        except gi.repository.GLib.Error:
+            # Gone since the walk: the next round looks again.
+            continue
+    return texts
 
 
 def passage_state(node, start, end):
@@ -176,7 +263,10 @@ def highlight(start, end, seconds):
     while True:
         states = read(nodes)
         if not any(states):
-            nodes = text_nodes()
+            try:
+                nodes = text_nodes()
+            except Incomplete:
+                nodes = []
             states = read(nodes)
         for state in states:
             if state is None:
@@ -199,7 +289,7 @@ def highlight(start, end, seconds):
 def main(argv):
     command = argv[1]
     if command == "dump":
-        for node in shown_nodes():
+        for node in whole(shown_nodes):
             print("|".join(str(v) for v in node))
         return 0
     if command == "find":
@@ -246,7 +336,7 @@ def main(argv):
         return 0
     if command == "focused":
         states = {}
-        nodes = shown_nodes(with_states=states)
+        nodes = whole(lambda: shown_nodes(with_states=states))
         for i, node in enumerate(nodes):
             if states[i].contains(Atspi.StateType.FOCUSED):
                 print(f"{node[0]}|{node[1]}|{node[6]}")

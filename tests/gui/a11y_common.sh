@@ -21,16 +21,28 @@ a11y() { "$a11y_python" "$(dirname "$0")/a11y.py" "$@"; }
 # The shown nodes as "role|name" pairs, for failure messages.
 shown_nodes() { a11y dump | cut -d'|' -f1,2 | tr '\n' ';'; }
 
-# Clicks the centre of the shown node with that role and name, waiting up
-# to 10 s for it.
+# Clicks the centre of the shown node with that role and name, waiting
+# up to 20 s for it (a loaded machine can take that long to show it).
 click_node() {
   local at
-  at=$(a11y find "$1" "$2" 10) || fail "no $1 '$2' is shown; shown: $(shown_nodes)"
+  at=$(a11y find "$1" "$2" 20) || fail "no $1 '$2' is shown; shown: $(shown_nodes)"
   xdotool mousemove $at click 1
 }
 
-# Waits up to 10 s for a shown node with that role and name; fails with $3
+# Waits up to 20 s for a shown node with that role and name; fails with $3
 # (or a message naming the node) when none comes.
 expect_node() {
-  a11y find "$1" "$2" 10 >/dev/null || fail "${3:-no $1 '$2' is shown}; shown: $(shown_nodes)"
+  a11y find "$1" "$2" 20 >/dev/null || fail "${3:-no $1 '$2' is shown}; shown: $(shown_nodes)"
+}
+
+# Waits up to $3 seconds (default 20) for a shown label that starts with
+# $1 and prints the first such; fails with $2 when none comes.
+expect_label_starting() {
+  local prefix="$1" deadline=$((SECONDS + ${3:-20})) line
+  while :; do
+    line=$(a11y names label 1 | awk -v p="$prefix" 'index($0, p) == 1 { print; exit }')
+    [ -n "$line" ] && { echo "$line"; return 0; }
+    [ "$SECONDS" -lt "$deadline" ] || fail "$2; shown: $(shown_nodes)"
+    sleep 0.2
+  done
 }

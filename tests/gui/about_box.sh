@@ -19,11 +19,9 @@ win=$(app_window 20)
 expect_node label "About Lumenar"
 logo=$(a11y dump | awk -F'|' '$1 == "image" && $5 == 72 && $6 == 72')
 [ -n "$logo" ] || fail "no logo of 72 x 72 pixels in the About box; shown: $(shown_nodes)"
-sleep 0.5
 shot about
 click_node "push button" "Licenses"
 expect_node label "Licenses"
-sleep 0.5
 kill -0 "$app" 2>/dev/null || fail "the program ended on the licences page"
 shot about-licenses
 click_node "push button" "Close"
@@ -32,12 +30,7 @@ a11y gone label "Licenses" 5 || fail "the licences page did not close"
 # The server has no release manifest: the check fails and says so.
 click_node "push button" "Check for updates"
 wait_for_request /latest.json "no check was sent"
-for _ in $(seq 1 50); do
-  a11y names label 1 | grep -q '^Could not check for updates: ' && break
-  sleep 0.2
-done
-a11y names label 1 | grep -q '^Could not check for updates: ' || fail "no failure dialog; shown: $(shown_nodes)"
+expect_label_starting "Could not check for updates: " "no failure dialog" >/dev/null
 expect_node label "About Lumenar" "the About box did not stay open below the failure"
-sleep 0.5
 shot about-check-failed
 echo "ok"

@@ -34,14 +34,6 @@ expect_logo() {
   fail "$4 is drawn in #$colour, not #$2"
 }
 
-shot() {
-  [ -n "${LUMENAR_SHOTS:-}" ] || return 0
-  mkdir -p "$LUMENAR_SHOTS"
-  # Past the menu's and the dialog's entrance.
-  sleep 0.3
-  import -window root "$LUMENAR_SHOTS/$1.png"
-}
-
 make_app_bundle "$program"
 [ -f "$work/bundle/data/assets/graphics/LumenarAppLogo.svg" ] || fail "the bundle ships no logo drawing"
 export LUMENAR_TEST_REPORT_WIDGETS="app-logo|about-logo|menuButton|About"
@@ -64,8 +56,7 @@ check_theme() {
   expect_logo about-logo "$seed" 72 "the About box's logo"
   shot "about-$name"
   grep -q "the logo .* could not be drawn" "$work/app.log" && fail "the logo was not drawn: $(cat "$work/app.log")"
-  kill "$app"
-  wait_for_exit "$app" 15
+  stop_app
 }
 
 check_theme ink 3e3b96 theme.preset '"ink"'

@@ -47,15 +47,17 @@ done
 
 # Typing filters the rows; Enter runs the one highlighted.
 chord ctrl+k
-sleep 1
+widget_box palette-card >/dev/null
 type_text "tracker"
 chord Return
 expect_title "Tracker — Lumenar" 10
+widget_gone palette-card 10
 chord ctrl+k
-sleep 1
+widget_box palette-card >/dev/null
 type_text "new search"
 chord Return
 expect_title "Search — Lumenar" 10
+widget_gone palette-card 10
 
 # Folded matching; Backspace in the empty field leaves a group.
 chord ctrl+k
@@ -90,7 +92,7 @@ widget_box palette-row-settings.theme >/dev/null
 widget_box palette-row-shortcuts >/dev/null
 row_in_list palette-row-shortcuts && fail "'Keyboard shortcuts' was in view before any Down"
 read -r sx sy sw sh <<<"$(widget_box palette-scroller)"
-xdotool mousemove --sync $((sx + sw / 2)) $((sy + sh - 20))
+pointer_to $((sx + sw / 2)) $((sy + sh - 20))
 # The pointer's move took the highlight; a keystroke in the field gives it
 # back to the first row.
 type_text " "
@@ -109,7 +111,7 @@ widget_gone shortcuts-sheet 5
 # While the palette is open the tab keys wait; Escape closes it, and they
 # work at once, while it fades.
 chord ctrl+k
-sleep 1
+widget_box palette-card >/dev/null
 chord ctrl+n
 expect_title_stays "Search — Lumenar" 1
 chord Escape
@@ -136,7 +138,7 @@ widget_gone palette-card 5
 chord ctrl+w
 expect_title_stays "New tab — Lumenar" 1
 chord Escape
-sleep 0.5
+widget_gone shortcuts-sheet 10
 chord ctrl+w
 expect_title "Search — Lumenar" 10
 echo "ok"

@@ -29,27 +29,19 @@ app_window 20 >/dev/null
 wait_for_request /modules/index.json "the catalog was not fetched"
 expect_node label "Could not load the online module catalog." "the unreadable catalog showed no banner"
 a11y names label 1 | grep -q "Bible de test" && fail "a module of the unreadable catalog is listed"
-sleep 0.5
 shot unreadable-catalog
 publish_catalog
 click_node "push button" "Retry"
 expect_node label "Bible de test" "the mended catalog was not listed after Retry"
 a11y gone label "Could not load the online module catalog." 10 || fail "the banner stayed after the catalog read"
-kill "$app"
-wait_for_exit "$app" 20
-[ "$status" != timeout ] || fail "the program did not end on SIGTERM"
+stop_app
 
 LUMENAR_TEST_OPEN_SCREEN=about start_app
 app_window 20 >/dev/null
 click_node "push button" "Check for updates"
 wait_for_request /latest.json "no check was sent"
-for _ in $(seq 1 50); do
-  a11y names label 1 | grep -q '^Could not check for updates: ' && break
-  sleep 0.2
-done
-shown=$(a11y names label 1 | grep '^Could not check for updates: ')
+shown=$(expect_label_starting "Could not check for updates: " "no failure dialog")
 [ "$shown" = "Could not check for updates: Invalid update manifest JSON" ] ||
   fail "the failure reads '$shown'; shown: $(shown_nodes)"
-sleep 0.5
 shot unreadable-manifest
 echo "ok"

@@ -10,7 +10,8 @@ program="$1"
 make_app_bundle "$program"
 start_app
 win=$(app_window 15)
-sleep 1
+# The first frame placed, so that the move below is the last change.
+settled 10 xdotool getwindowgeometry "$win" >/dev/null || fail "the window did not settle after its start"
 xdotool windowmove "$win" 200 150 windowsize "$win" 1000 640
 frame() { settings window.x window.y window.width window.height window.maximized; }
 for _ in $(seq 1 100); do  # 400 ms, or longer on a loaded machine
@@ -22,8 +23,7 @@ done
 
 # Moved again and closed at once, before the delayed save could run.
 xdotool windowmove --sync "$win" 320 240
-sleep 0.2
-xdotool mousemove --sync $((320 + 1000 - 23)) $((240 + 20)) click 1
+pointer_to $((320 + 1000 - 23)) $((240 + 20)) && xdotool click 1
 wait_for_exit "$app" 10
 [ "$status" = 0 ] || fail "closing the window ended the program with status $status"
 closed=$(settings window.x window.y)

@@ -29,6 +29,56 @@ fail() {
   exit 1
 }
 
+# Runs the command until it succeeds, at most $1 seconds; fails the test
+# with $2 when it never does. What GUI tests wait for is a state (a file
+# written, a report line, a window, a node shown or gone), never a time: a
+# loaded machine only makes the wait longer.
+wait_until() {
+  local seconds="$1" message="$2" deadline
+  shift 2
+  deadline=$((SECONDS + ${seconds%.*} + 1))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$message (after ${seconds} s)"
+    sleep 0.1
+  done
+}
+
+# Prints the output of the command once two reads in a row, 0.2 s apart,
+# agree and are not empty (a window or a view that has stopped moving), at
+# most $1 seconds; returns 1, printing the last read, when it never does.
+settled() {
+  local seconds="$1" previous="" current deadline
+  shift
+  deadline=$((SECONDS + ${seconds%.*} + 1))
+  while :; do
+    current="$("$@" 2>/dev/null)"
+    if [ -n "$current" ] && [ "$current" = "$previous" ]; then
+      echo "$current"
+      return 0
+    fi
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "$current"
+      return 1
+    fi
+    previous="$current"
+    sleep 0.2
+  done
+}
+
+# Moves the pointer to x $1, y $2 of the screen and waits, at most 10 s,
+# until it stands there. (xdotool's own --sync waits for a movement: with
+# the pointer already at the place it held the test for many seconds.)
+pointer_to() {
+  local i at=""
+  xdotool mousemove "$1" "$2"
+  for ((i = 0; i < 100; i++)); do
+    at=$(xdotool getmouselocation 2>/dev/null | sed -n 's/^x:\([0-9-]*\) y:\([0-9-]*\) .*/\1 \2/p')
+    [ "$at" = "$1 $2" ] && return 0
+    sleep 0.1
+  done
+  fail "the pointer did not reach $1 $2; it is at $at"
+}
+
 # A bundle in $work/bundle: the program, its icon, and the given library as
 # lib/libapp.so (none when empty).
 make_bundle() {
@@ -100,10 +150,24 @@ report_starting_with() {
   return 1
 }
 
-# With LUMENAR_SHOTS set to a folder, a picture of the screen as $1.png
-# (with LUMENAR_SHOT_APPEARANCE, named after that appearance too).
+# The screen's pixels, as a checksum.
+screen_sum() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum; }
+
+# Window $1's pixels as a checksum once it shows more than one colour
+# (something is drawn in it); nothing before.
+drawn_sum() {
+  local colours
+  colours=$(import -window "$1" -format '%k' info: 2>/dev/null)
+  [ "${colours:-0}" -gt 1 ] && import -window "$1" -depth 8 rgb:- 2>/dev/null | md5sum
+}
+
+# With LUMENAR_SHOTS set to a folder, a picture of the screen as $1.png,
+# taken once the screen has stopped changing (a layer's entrance, a resize),
+# or after 5 s when it does not (a blinking caret). Without it, nothing: the
+# tests do not wait for a picture nobody takes.
 shot() {
   [ -n "${LUMENAR_SHOTS:-}" ] || return 0
   mkdir -p "$LUMENAR_SHOTS"
+  settled 5 screen_sum >/dev/null
   import -window root "$LUMENAR_SHOTS/$1${LUMENAR_SHOT_APPEARANCE:+-$LUMENAR_SHOT_APPEARANCE}.png"
 }

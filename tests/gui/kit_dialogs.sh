@@ -21,12 +21,14 @@ dimmed=$(brightness_at 8 300)
 [ "$dimmed" -lt $((before - 150)) ] || fail "the barrier does not dim the window ($before, then $dimmed)"
 press_key Escape
 wait_for_report "closed compact none" 10 || fail "Escape did not close the compact dialog"
-sleep 0.5
-[ "$(brightness_at 8 300)" -ge $((before - 10)) ] || fail "the barrier stayed after Escape"
+undimmed() { [ "$(brightness_at 8 300)" -ge $((before - 10)) ]; }
+wait_until 10 "the barrier stayed after Escape" undimmed
 
 click_place open-compact
 wait_for_report "opened compact" 10
-sleep 1
+# Past the barrier's entrance: the click outside lands on it.
+dimmed() { [ "$(brightness_at 8 300)" -lt $((before - 150)) ]; }
+wait_until 10 "the barrier did not dim the window again" dimmed
 click_at 8 300
 wait_for_report "closed compact none" 10 || fail "a click outside did not close the compact dialog"
 [ "$(grep -c '^closed compact none$' "$work/gallery.log")" = 2 ] || fail "the outside click closed nothing"
@@ -35,8 +37,9 @@ click_place open-confirm
 wait_for_place confirm-yes 10
 click_at 8 300
 press_key Escape
-expect_no_report "closed confirm none" 1
-[ "$(brightness_at 8 300)" -lt $((before - 150)) ] || fail "the confirmation went on a click outside or Escape"
 click_place confirm-yes
 wait_for_report "closed confirm true" 10 || fail "Yes did not close the confirmation with true"
+# The click outside and Escape came before Yes, in order: had either closed
+# the confirmation, its report would stand before Yes's.
+grep -qxF "closed confirm none" "$work/gallery.log" && fail "the confirmation went on a click outside or Escape"
 echo "ok"

@@ -36,15 +36,20 @@ brightness_at() {
     sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | awk '{print $1 + $2 + $3}'
 }
 
-# Fails when a report line $1 has come; the page has had $2 seconds.
-expect_no_report() {
-  sleep "$2"
-  ! grep -qxF "$1" "$work/gallery.log" || fail "unexpected: $1"
-}
-
 # The gallery's visible windows: only its main one, never a dialog window.
 count_gallery_windows() {
   xdotool search --onlyvisible --pid "$gallery_pid" 2>/dev/null | wc -l
+}
+
+# Waits up to $3 seconds until the page has reported the place of $1 $2
+# times (a control shown again is reported again).
+wait_for_places() {
+  local i
+  for ((i = 0; i < $3 * 10; i++)); do
+    [ "$(grep -c "^place $1 " "$work/gallery.log")" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "the page reported the place of $1 fewer than $2 times"
 }
 
 # Waits up to $3 seconds until the report line $1 has come $2 times.

@@ -14,21 +14,22 @@ click_place name-entry
 xdotool windowfocus --sync "$gallery_window" type "abc"
 press_key Escape
 wait_for_report "editor result false" 10 || fail "Escape in the text field did not cancel the editor"
-expect_no_report "closed management" 1
 
 wait_for_count "page root built" 2 10 || fail "the page below the editor was not built afresh"
 
 # Saving: Escape neither cancels the editor nor closes the dialog.
 click_place edit
 wait_for_count "editor shown" 2 10 || fail "Edit did not show the editor again"
-sleep 0.5
+wait_for_places editor-save 2 10
 click_place editor-save
 wait_for_report "editor saving" 10 || fail "Save did not start saving"
 press_key Escape
-expect_no_report "closed management" 1
-[ "$(grep -c '^editor result' "$work/gallery.log")" = 1 ] || fail "Escape while saving closed the editor"
 click_place finish-saving
 wait_for_report "editor result true" 10 || fail "the finished save did not close the editor with true"
+# Escape came before the finish, in order: had it closed the editor or the
+# dialog, its report would stand before the save's result.
+[ "$(grep -c '^editor result' "$work/gallery.log")" = 2 ] || fail "Escape while saving closed the editor"
+grep -qxF "closed management" "$work/gallery.log" && fail "an Escape in the editor closed the dialog"
 
 wait_for_count "page root built" 3 10 || fail "the page below the editor did not come back"
 press_key Escape

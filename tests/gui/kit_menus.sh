@@ -21,7 +21,7 @@ menus=0
 open_menu() {
   local x="$1" y="$2" button="${3:-1}"
   menus=$((menus + 1))
-  xdotool mousemove --sync $((X + x)) $((Y + y)) click "$button"
+  pointer_to $((X + x)) $((Y + y)) && xdotool click "$button"
   for ((i = 0; i < 100; i++)); do
     [ "$(grep -c '^menu ' "$work/gallery.log")" -ge "$menus" ] && break
     sleep 0.1
@@ -40,7 +40,8 @@ keys Down Down Return
 wait_for_report "chosen WEB" 10 || fail "Down, Down, Enter did not choose the second edition"
 
 open_menu $((ex + ew / 2)) $((ey + eh / 2))
-xdotool mousemove --sync $((X + mx + 40)) $((Y + $(row_y 0))) click 1
+pointer_to $((X + mx + 40)) $((Y + $(row_y 0))) && xdotool click 1
+# Nothing is to happen: the menu has this long to close, were it to.
 sleep 1
 [ "$(grep -c '^chosen\|^dismissed' "$work/gallery.log")" -eq 1 ] || fail "a click on the header closed the menu"
 keys Escape
@@ -50,14 +51,14 @@ open_menu $((ox + ow / 2)) $((oy + oh / 2))
 [ $((mx + mw)) -eq $((ox + ow)) ] ||
   fail "the end-aligned menu's right edge is at $((mx + mw)), the anchor's at $((ox + ow))"
 [ "$my" -eq $((oy + oh)) ] || fail "the options menu's top is at $my, not under its anchor"
-xdotool mousemove --sync $((X + mx + 40)) $((Y + $(row_y 1))) click 1
+pointer_to $((X + mx + 40)) $((Y + $(row_y 1))) && xdotool click 1
 wait_for_report "menu-resized $((mh + 64))" 10 || fail "the expander did not open its two children in place"
-xdotool mousemove --sync $((X + mx + 60)) $((Y + $(row_y 3))) click 1
+pointer_to $((X + mx + 60)) $((Y + $(row_y 3))) && xdotool click 1
 wait_for_report "chosen quoted" 10 || fail "the expander's second child was not chosen"
 
 # Opened again, the expander is closed: row 3 is the last item again.
 open_menu $((ox + ow / 2)) $((oy + oh / 2))
-xdotool mousemove --sync $((X + mx + 40)) $((Y + $(row_y 2))) click 1
+pointer_to $((X + mx + 40)) $((Y + $(row_y 2))) && xdotool click 1
 wait_for_report "chosen __automatic__" 10 || fail "the menu did not open with its expander closed"
 
 px=$((WIDTH - 150))

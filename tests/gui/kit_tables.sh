@@ -15,7 +15,7 @@ centre_of() {
   read -r _ _ hx hy hw hh < <(grep "^header $1 " "$work/gallery.log")
   echo "$((X + hx + hw / 2)) $((Y + hy + hh / 2))"
 }
-click_at() { xdotool mousemove --sync $1 $2 click 1; }
+click_at() { pointer_to $1 $2 && xdotool click 1; }
 
 click_at $(centre_of language)
 wait_for_report "sort language" 10 || fail "the language header did not report its key"
@@ -30,13 +30,14 @@ wait_for_report "sort name" 10 || fail "the name header did not report its key"
 before=$(grep -c '^sort ' "$work/gallery.log")
 click_at $(centre_of verses)
 click_at $(centre_of actions)
-sleep 1
-[ "$(grep -c '^sort ' "$work/gallery.log")" -eq "$before" ] || fail "an unsortable header reported a key"
 
 # The first row lies under the header band; sorted by name it is Edition 001.
 read -r _ _ hx hy hw hh < <(grep "^header name " "$work/gallery.log")
 click_at $((X + hx + 20)) $((Y + hy + hh + 18))
 wait_for_report "selected Edition 001" 10 || fail "a press on the first row did not select it"
+# The header clicks came before the row's, in order: any key they reported
+# stands in the log by now.
+[ "$(grep -c '^sort ' "$work/gallery.log")" -eq "$before" ] || fail "an unsortable header reported a key"
 xdotool windowfocus --sync "$gallery_window" key Return
 wait_for_report "activate Edition 001" 10 || fail "Enter on the focused row did not activate it"
 echo "ok"

@@ -12,6 +12,7 @@ first="$(report_starting_with "captured " 10)" || fail "the wash took no picture
 
 for size in "900 600" "920 620" "940 640"; do
   xdotool windowsize "$gallery_window" $size
+  # Resizes in quick succession, as a drag of the window's edge makes them.
   sleep 0.03
 done
 wait_for_report "wash picture" 10 || fail "the wash did not show its picture during the resize"

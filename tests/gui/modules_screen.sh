@@ -26,7 +26,6 @@ expect_node label "Bible de test"
 expect_node label "Noms de test"
 [ "$(a11y dump | awk -F'|' '$1 == "push button" && $7 == "Install"' | wc -l)" = 2 ] ||
   fail "not two Install buttons; shown: $(shown_nodes)"
-sleep 1
 shot modules-table
 
 # The edition's file changes on the server after the catalog was read: its
@@ -36,7 +35,6 @@ echo "not the published file" | gzip >"$work/served/modules/fr.test.ormax.gz"
 click_node "push button" "Install"
 expect_node label "Module action failed" "the failed install showed no failure dialog"
 expect_node label "This action could not be completed. Check your connection and try again."
-sleep 0.5
 shot modules-install-failed
 [ -e "$data_root/bibles/fr.test.ormax" ] && fail "the edition that failed its check was installed"
 leftovers=$(find "$data_root" -name 'module-*')
@@ -50,10 +48,9 @@ cp "$work/published.gz" "$work/served/modules/fr.test.ormax.gz"
 click_node "push button" "Install"
 expect_node "push button" "Remove" "the installed edition's row offers no removal"
 [ -f "$data_root/bibles/fr.test.ormax" ] || fail "the edition was not installed: $(ls "$data_root/bibles")"
-sleep 0.5
 shot modules-installed
-xdotool windowsize "$win" 520 700
-sleep 2
+# Only for the picture; shot waits for the narrow layout to settle.
+[ -n "${LUMENAR_SHOTS:-}" ] && xdotool windowsize "$win" 520 700
 shot modules-stacked
 server_requests | grep -q '/latest.json' && fail "the modules page asked for the release manifest"
 echo "ok"

@@ -26,7 +26,6 @@ click_at() {
 chapter_text() {
   printf 'none' | xclip -selection clipboard
   click_at 0.5 0.7
-  sleep 0.3
   xdotool key --clearmodifiers ctrl+a
   xdotool key --clearmodifiers ctrl+c
   # A loaded machine may take the clipboard late: wait for the copy to
@@ -52,6 +51,18 @@ wait_for_chapter() {
   return 1
 }
 
+# Waits until window $1 has the size $2 x $3 and the passage field (in the
+# widget report) stands still at that size: clicks at fractions of the
+# window then land where the layout put things.
+wait_laid_out() {
+  sized() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    [ "$WIDTH" = "$2" ] && [ "$HEIGHT" = "$3" ]
+  }
+  wait_until 20 "the window did not take the size $2 x $3" sized "$@"
+  settled 20 widget_box_now reader-passage-field >/dev/null || fail "the reader did not settle at $2 x $3"
+}
+
 # Clicks the middle of match $2 (from 0) of widget-report entry $1 once it
 # stands still on the screen (a menu or a layer may still be placing it);
 # with $3 "box", the square of a check box row (8 pixels from its left end).
@@ -62,11 +73,10 @@ click_steady() {
     if [ -n "$box" ] && [ "$box" = "$last" ] && [[ "$box" != -* && "$box" != *" -"* ]]; then
       read -r x y w h <<<"$box"
       if [ "${3:-}" = box ]; then
-        xdotool mousemove --sync $((x + 8)) $((y + (h > 20 ? 10 : h / 2))) click 1
+        pointer_to $((x + 8)) $((y + (h > 20 ? 10 : h / 2))) && xdotool click 1
       else
-        xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
+        pointer_to $((x + w / 2)) $((y + h / 2)) && xdotool click 1
       fi
-      sleep 0.3
       return 0
     fi
     last=$box

@@ -28,11 +28,12 @@ chapter_now() {
   grep "^reader-tab $1 chapter " "$work/app.log" | tail -n 1 | cut -d' ' -f4-
 }
 
-# Waits up to $3 seconds (default 10) for tab $1's chapter line to start
-# with $2 (a glob pattern may follow).
+# Waits up to $3 seconds (default 30: a loaded machine can take that long
+# to take a typed reference) for tab $1's chapter line to start with $2 (a
+# glob pattern may follow).
 wait_chapter() {
   local i line
-  for ((i = 0; i < ${3:-10} * 5; i++)); do
+  for ((i = 0; i < ${3:-30} * 5; i++)); do
     line="$(chapter_now "$1")"
     # shellcheck disable=SC2053
     [[ "$line" == $2* ]] && return 0
@@ -43,6 +44,7 @@ wait_chapter() {
 
 # Tab $1 still shows $2 after a press (give it a moment to move, were it to).
 stays_at() {
+  # Nothing is to change: this is how long it has to, were it to.
   sleep 1
   wait_chapter "$1" "$2" 1
 }
@@ -93,7 +95,7 @@ click_first_marker() {
   done
   [ -n "$best" ] || fail "no note marker in view"
   # shellcheck disable=SC2086
-  xdotool mousemove --sync $best click 1
+  pointer_to $best && xdotool click 1
 }
 
 # The chapter's text as copying gives it; the selection is then cleared
@@ -130,14 +132,13 @@ wait_chapter 1 "Revelation 21 |"
 
 # The selector: the other edition, chosen with the pointer, takes the tab.
 click_steady edition-selector
-sleep 0.5
 shot reader-drive-selector
 click_steady "World English Bible"
 # (Its Genesis opens with the book's title, a heading of the flow.)
 wait_chapter 1 "Genesis 1 | edition=en.web | styles=* | start=Genesis 1 / Genesis / 1In the beginning, God created the heavens"
 read -r ax ay aw ah <<<"$(widget_box reader-chapter-scroller)"
-sleep 0.5
-red="$(red_pixels "$ax" "$ay" "$aw" "$ah")"
+# Once the new chapter is drawn the count stands still.
+red="$(settled 10 red_pixels "$ax" "$ay" "$aw" "$ah")"
 [ "$red" -lt 200 ] || fail "Genesis 1 already has $red red pixels"
 
 # A footnote marker: its popover holds the note; Escape closes it.
@@ -155,7 +156,7 @@ text="$(copied_chapter)"
 # as it stood when clicked).
 read -r fx fy fw fh <<<"$(widget_box reader-passage-field)"
 click_steady reader-passage-field
-read -r px py pw ph <<<"$(widget_box passage-picker)"
+read -r px py pw ph <<<"$(steady_box passage-picker)"
 [ "$px" = "$fx" ] && [ "$py" = $((fy + fh + 4)) ] ||
   fail "the picker stands at $px,$py; the field at $fx,$fy, $fh high"
 shot reader-drive-picker
@@ -167,15 +168,13 @@ widget_gone passage-picker 5
 wait_chapter 1 "John 3 | edition=en.web | styles=*wj*"
 # The words of Jesus take their colour: red in the view (where Genesis 1
 # had none).
-sleep 0.5
+red_drawn() { [ "$(red_pixels "$ax" "$ay" "$aw" "$ah")" -gt 2000 ]; }
+wait_until 10 "John 3 has at most 2000 red pixels: the words of Jesus are not drawn in their colour" red_drawn
 shot reader-drive-john-3
-red="$(red_pixels "$ax" "$ay" "$aw" "$ah")"
-[ "$red" -gt 2000 ] || fail "John 3 has $red red pixels: the words of Jesus are not drawn in their colour"
 
 # Psalm 23: its heading on a line of its own, then one poetry line a line.
 go_to "Psalm 23"
 wait_chapter 1 "Psalm 23 | edition=en.web"
-sleep 0.5
 shot reader-drive-psalm-23
 text="$(copied_chapter)"
 [ "$(echo "$text" | sed -n 2,4p)" = "A Psalm by David.
@@ -185,7 +184,6 @@ I shall lack nothing." ] || fail "Psalm 23 reads: $(echo "$text" | sed -n 2,4p)"
 # Its information dialog, from the button beside the selector.
 click_steady edition-info-button
 widget_box edition-info-dialog >/dev/null
-sleep 0.5
 shot reader-drive-information
 click_steady dialog-close
 widget_gone edition-info-dialog 5
@@ -194,11 +192,20 @@ widget_gone edition-info-dialog 5
 # tab) still has the 100 pixels below it that the picker needs: it opens
 # below, 12 pixels clear of the window's bottom edge.
 xdotool windowsize "$win" 1280 140
-sleep 1
+# The workspace may hold the window taller: wait for the chapter's view to
+# fit the window it has.
+view_fits() {
+  local sx sy sw sh
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  read -r sx sy sw sh <<<"$(widget_box_now reader-chapter-scroller)"
+  [ -n "$sh" ] && [ $((sy + sh)) -le $((Y + HEIGHT)) ]
+}
+wait_until 20 "the chapter's view did not fit the short window" view_fits
+settled 10 xdotool getwindowgeometry "$win" >/dev/null
 eval "$(xdotool getwindowgeometry --shell "$win")"
 read -r fx fy fw fh <<<"$(widget_box reader-passage-field)"
 click_steady reader-passage-field
-read -r px py pw ph <<<"$(widget_box passage-picker)"
+read -r px py pw ph <<<"$(steady_box passage-picker)"
 shot reader-drive-picker-short
 xdotool key Escape
 widget_gone passage-picker 5

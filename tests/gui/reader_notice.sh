@@ -14,11 +14,10 @@ make_reader_bundle "$program" '"search.defaultEditionAbbr": "fr.notice"'
 # in beside the test edition.
 cp "$work/bundle/content/bibles/"* "$data_root/bibles/"
 cp "$(dirname "$0")/data/reader/bible.fr.notice.ormax" "$data_root/bibles/"
-LUMENAR_TEST_REPORT_WIDGETS="edition-info-dont-show|edition-info-got-it" start_app
+LUMENAR_TEST_REPORT_WIDGETS="edition-info-dont-show|edition-info-got-it|reader-passage-field" start_app
 win=$(app_window 20)
 xdotool windowsize "$win" 1280 720
 widget_box edition-info-got-it 0 20 >/dev/null
-sleep 1
 shot reader-usage-notice
 [ "$(settings bibles.usageDismissed)" = null ] || fail "a dismissal was stored before Got it"
 click_steady edition-info-dont-show 0 box
@@ -27,21 +26,18 @@ click_steady edition-info-got-it
 widget_gone edition-info-got-it 5
 [ "$(settings bibles.usageDismissed)" = '"[\"fr.notice\"]"' ] ||
   fail "the dismissal was not stored: $(settings bibles.usageDismissed)"
-kill "$app"
-wait "$app" 2>/dev/null
+stop_app
 
 # After a restart the notice stays dismissed: nothing covers the chapter.
-start_app
+LUMENAR_TEST_REPORT_WIDGETS="reader-passage-field" start_app
 win=$(app_window 20)
 xdotool windowsize "$win" 1280 720
-sleep 4
+wait_laid_out "$win" 1280 720
 wait_for_chapter "Genèse 1" 10 || fail "the chapter is not reachable after the restart (a dialog over it?)"
 shot reader-french-genesis-1
 click_at 0.36 0.10
-sleep 0.3
 xdotool key --clearmodifiers Escape ctrl+a
 xdotool type --delay 30 "Exode 2:3"
 xdotool key Return
-sleep 1
 wait_for_chapter "Exode 2" 10 || fail "French book names are not read in the passage field"
 echo "ok"

@@ -66,8 +66,8 @@ expect_window_title() {
 # Turns the wheel over the picker's column of entry $1 until that entry lies
 # inside the picker, then clicks it.
 pick() {
-  local px py pw ph x y w h i turns
-  read -r px py pw ph <<<"$(widget_box passage-picker)"
+  local px py pw ph x y w h i j turns
+  read -r px py pw ph <<<"$(steady_box passage-picker)"
   for ((i = 0; i < 30; i++)); do
     read -r x y w h <<<"$(widget_box "$1")"
     if [ "$y" -ge "$py" ] && [ $((y + h)) -le $((py + ph)) ]; then
@@ -76,13 +76,19 @@ pick() {
     fi
     # A notch scrolls the list by some 70 pixels: fewer, not to overshoot.
     turns=$(((y - py - ph / 2) / 100))
-    xdotool mousemove --sync $((x + w / 2)) $((py + ph / 2))
+    pointer_to $((x + w / 2)) $((py + ph / 2))
     if [ "$turns" -lt 0 ]; then
       xdotool click --repeat $((-turns)) --delay 20 4
     else
       xdotool click --repeat $((turns + 1)) --delay 20 5
     fi
-    sleep 0.3
+    # The report after the turn: the entry moves (unless the list stood at
+    # its end), then comes to rest.
+    for ((j = 0; j < 30; j++)); do
+      [ "$(widget_box_now "$1")" != "$x $y $w $h" ] && break
+      sleep 0.1
+    done
+    settled 5 widget_box_now "$1" >/dev/null
   done
   fail "'$1' never came into the picker"
 }

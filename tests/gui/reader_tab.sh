@@ -8,16 +8,15 @@
 # LUMENAR_SHOTS set, pictures of each step.
 set -u
 program="$1"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
-. "$(dirname "$0")/update_common.sh"
+# Also brings the report of where named widgets lie (widget_box).
+. "$(dirname "$0")/settings_common.sh"
 . "$(dirname "$0")/reader_common.sh"
 
 make_reader_bundle "$program"
-start_app
+LUMENAR_TEST_REPORT_WIDGETS="reader-passage-field|Show verse numbers" start_app
 win=$(app_window 20)
 xdotool windowsize "$win" 1280 720
-sleep 3
+wait_laid_out "$win" 1280 720
 wait_for_chapter "Genesis 1" 20 || fail "the reader did not open on Genesis 1"
 text="$(chapter_text)"
 [ "$(echo "$text" | sed -n 2p | cut -c1-32)" = "1In the beginning God created th" ] ||
@@ -26,26 +25,25 @@ shot reader-genesis-1
 
 type_passage() {
   click_at 0.36 0.10
-  sleep 0.3
   xdotool key --clearmodifiers Escape ctrl+a
   xdotool type --delay 30 "$1"
   xdotool key Return
-  sleep 1
 }
 
 type_passage "Exodus 2:3"
 shot reader-exodus-2-flash
 wait_for_chapter "Exodus 2" 10 || fail "Exodus 2:3 did not show Exodus 2"
 type_passage "Nowhere 99"
+# Nothing is to change: the tab has this long to move, were it to.
+sleep 1
 wait_for_chapter "Exodus 2" 5 || fail "a reference that names nothing moved the tab"
 
 # The display options: the button, its one entry.
 click_at 0.735 0.10
-sleep 0.5
+widget_box "Show verse numbers" >/dev/null
 shot reader-display-options
 xdotool key Down Return
-sleep 1
-[ "$(settings reader.showVerseNumbers)" = false ] || fail "reader.showVerseNumbers is $(settings reader.showVerseNumbers)"
+wait_setting reader.showVerseNumbers false
 text="$(chapter_text)"
 [ "$(echo "$text" | sed -n 2p | cut -c1-9)" = "And there" ] ||
   fail "the verse numbers still show: $(echo "$text" | sed -n 2p | cut -c1-40)"

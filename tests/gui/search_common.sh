@@ -92,8 +92,8 @@ hover_on() {
   # shellcheck disable=SC2046
   move_to $(pos "$1")
 }
-click_at() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; }
-move_to() { xdotool mousemove --sync $((X + $1)) $((Y + $2)); }
+click_at() { pointer_to $((X + $1)) $((Y + $2)) && xdotool click 1; }
+move_to() { pointer_to $((X + $1)) $((Y + $2)); }
 
 # The results area's report ("search-results <id> state …" and "… places …").
 last_results() { grep '^search-results [0-9]* state ' "$work/app.log" | tail -n 1; }
@@ -111,7 +111,7 @@ click_results() {
   local place="$1" mods="${2:-}" x y
   wait_results_pos "$place" 10
   read -r x y <<<"$(results_pos "$place")"
-  xdotool mousemove --sync $((X + x)) $((Y + y))
+  pointer_to $((X + x)) $((Y + y))
   [ -n "$mods" ] && xdotool keydown "$mods"
   xdotool click "${3:-1}"
   [ -n "$mods" ] && xdotool keyup "$mods"

@@ -49,8 +49,14 @@ wait_state "menu=none" 10
 
 # Each chip flips its flag.
 before="$(last_state | grep -oE 'options=[a-z]+,[a-zA-Z]+,[01]{3}' | cut -d, -f3)"
-for chip in case accents punctuation; do click_on "$chip"; sleep 0.5; done
-after="$(last_state | grep -oE 'options=[a-z]+,[a-zA-Z]+,[01]{3}' | cut -d, -f3)"
+flags() { last_state | grep -oE 'options=[a-z]+,[a-zA-Z]+,[01]{3}' | cut -d, -f3; }
+flags_changed() { [ "$(flags)" != "$was" ]; }
+for chip in case accents punctuation; do
+  was="$(flags)"
+  click_on "$chip"
+  wait_until 10 "the $chip chip changed no flag" flags_changed
+done
+after="$(flags)"
 [ "$after" = "$(echo "$before" | tr 01 10)" ] || fail "the chips gave $after from $before"
 wait_state "searching=0" 30
 
@@ -80,8 +86,7 @@ last_state | grep -qF "$initial_options " || fail "the first frame's options: $(
 
 # On hover, in French: the pointer opens the menu, the next button swaps it,
 # a choice reruns the search, leaving closes it.
-kill "$app"
-wait "$app" 2>/dev/null
+stop_app
 : >"$work/app.log"
 preset_settings '"search.optionsOpenOnHover": true, "ui.locale": "fr"'
 start_search_app
@@ -98,6 +103,7 @@ wait_state "menu=combine" 10
 hover_on affix
 wait_state "menu=affix" 10
 hover_on affix0
+# Nothing is to change: this is how long the menu has to close, were it to.
 sleep 0.3
 last_state | grep -qF "menu=affix" || fail "moving into the menu closed it"
 xdotool click 1

@@ -20,10 +20,11 @@ keys Return
 wait_state "area=results" 60
 wait_state "focus=results" 10
 keys Down shift+Down
-sleep 0.5
-[ -n "${LUMENAR_SHOTS:-}" ] && import -window root "$LUMENAR_SHOTS/search-results-gui-selection.png"
+shot search-results-gui-selection
+printf 'none' | xclip -selection clipboard
 keys ctrl+c
-sleep 1
+copied() { [ "$(xclip -selection clipboard -o 2>/dev/null)" != none ]; }
+wait_until 10 "the copy did not reach the clipboard" copied
 clip=$(xclip -selection clipboard -o 2>/dev/null)
 echo "$clip" | grep -q "Genesis 25:28" || fail "the clipboard lacks the second hit: $clip"
 echo "$clip" | grep -q "Genesis 27:14" || fail "the clipboard lacks the third hit: $clip"

@@ -53,9 +53,9 @@ click_results row3 ctrl
 wait_results "sel=2,4-5 focus=3" 5
 read -r x1 y1 <<<"$(results_pos row1)"
 read -r x4 y4 <<<"$(results_pos row4)"
-xdotool mousemove --sync $((X + x1)) $((Y + y1)) mousedown 1
-xdotool mousemove --sync $((X + x1)) $((Y + y1 + 10))
-xdotool mousemove --sync $((X + x4)) $((Y + y4)) mouseup 1
+pointer_to $((X + x1)) $((Y + y1)) && xdotool mousedown 1
+pointer_to $((X + x1)) $((Y + y1 + 10))
+pointer_to $((X + x4)) $((Y + y4)) && xdotool mouseup 1
 wait_results "sel=1-4 focus=4" 5
 
 # Keys: Shift+arrows, PgDn/PgUp, Home/End, Ctrl+A.
@@ -100,7 +100,7 @@ echo "$clip" | grep -q "Genesis 25:28" || fail "the chord's copy lacks the refer
 
 # A double click copies the row through the default profile.
 read -r x y <<<"$(results_pos row2)"
-xdotool mousemove --sync $((X + x)) $((Y + y)) click --repeat 2 --delay 80 1
+pointer_to $((X + x)) $((Y + y)) && xdotool click --repeat 2 --delay 80 1
 wait_results "toast=Copied with the profile: \"…\" (1:1). |" 5
 wait_results "sel=2 focus=2" 5
 clip=$(xclip -selection clipboard -o 2>/dev/null)
@@ -178,14 +178,17 @@ read -r colx _ <<<"$(results_pos col-en.web)"
 read -r markx _ <<<"$(results_pos marker0)"
 read -r sortx _ <<<"$(results_pos sort)"
 read -r x y <<<"$(results_pos row0)"
-xdotool mousemove --sync $((X + x)) $((Y + y)) click 7
+pointer_to $((X + x)) $((Y + y)) && xdotool click 7
 for ((i = 0; i < 50; i++)); do
   last_results | grep -q " hoffset=0 " || break
   sleep 0.1
 done
 hoffset=$(last_results | sed -n 's/.* hoffset=\([0-9]*\) .*/\1/p')
 [ "$hoffset" -gt 0 ] || fail "the side scroll did not move: $(last_results)"
-sleep 0.3
+# Again the places come apart from the state: wait for the scrolled ones.
+places_scrolled() { [ "$(last_places)" != "$narrow_places" ]; }
+wait_until 10 "the places did not follow the side scroll: $(last_places)" places_scrolled
+settled 5 last_places >/dev/null
 read -r colx2 _ <<<"$(results_pos col-en.web)"
 read -r markx2 _ <<<"$(results_pos marker0)"
 [ $((colx - colx2)) -eq "$hoffset" ] || fail "the header moved by $((colx - colx2)), not $hoffset"

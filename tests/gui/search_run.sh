@@ -104,7 +104,7 @@ for ((i = 0; i < 100; i++)); do
   sleep 0.1
 done
 [ "$second_edition" != "$first_edition" ] || fail "picking another edition changed nothing: $(last_state)"
-sleep 0.5
+wait_state "selector=$second_edition |" 10
 after="$(last_state)"
 echo "$after" | grep -qF "selector=$second_edition |" || fail "the selector does not show the picked edition: $after"
 echo "$after" | grep -qF "$summary_before|" || fail "the summary changed without a search: $after"

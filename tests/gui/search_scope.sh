@@ -47,7 +47,7 @@ move_to $(pos book2)
 # shellcheck disable=SC2046
 move_to $(pos book3)
 xdotool mouseup 1
-sleep 0.5
+wait_state "query=love @" 10
 state="$(last_state)"
 echo "$state" | grep -q "query=love @" || fail "the sweep wrote no directives: $state"
 echo "$state" | grep -qE "scope=Scope: [^|]*,[^|]*,[^|]* \|" || fail "the sweep did not pick three books: $state"

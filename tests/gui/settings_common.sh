@@ -54,6 +54,21 @@ widget_box() {
   fail "no '$1' (${2:-0}) on the screen" >&2
 }
 
+# Waits up to 20 s for match $2 of entry $1 to stand still on the screen
+# (the same box in two reports in a row, not above or left of it: a layer
+# or a menu may still be placing it) and prints its box.
+steady_box() {
+  local i box last
+  last=$(widget_box "$1" "${2:-0}") || return 1
+  for ((i = 0; i < 100; i++)); do
+    sleep 0.2
+    box=$(widget_box_now "$1" "${2:-0}")
+    [ -n "$box" ] && [ "$box" = "$last" ] && [[ "$box" != -* && "$box" != *" -"* ]] && { echo "$box"; return 0; }
+    last=$box
+  done
+  fail "'$1' (${2:-0}) did not stand still: last at $box" >&2
+}
+
 # Waits until entry $1 is no longer shown, at most $2 seconds.
 widget_gone() {
   local i
@@ -70,7 +85,7 @@ reveal_in() {
   local ax ay aw ah x y w h
   read -r ax ay aw ah <<<"$(widget_box "$1")"
   [ -n "$ah" ] || exit 1
-  xdotool mousemove --sync $((ax + aw / 2)) $((ay + ah / 2))
+  pointer_to $((ax + aw / 2)) $((ay + ah / 2))
   for _ in $(seq 1 40); do
     read -r x y w h <<<"$(widget_box "$2")"
     [ -n "$h" ] || exit 1
@@ -86,7 +101,7 @@ reveal_in() {
 # below the top (the square may stand above its caption).
 click_widget() {
   local x y w h at
-  read -r x y w h <<<"$(widget_box "$1" "${2:-0}")"
+  read -r x y w h <<<"$(steady_box "$1" "${2:-0}")"
   [ -n "$h" ] || exit 1
   at=$((x + w / 2))
   local down=$((y + h / 2))
@@ -94,8 +109,7 @@ click_widget() {
     at=$((x + 8))
     [ "$h" -gt 20 ] && down=$((y + 10))
   fi
-  xdotool mousemove --sync "$at" "$down" click 1
-  sleep 0.4
+  pointer_to "$at" "$down" && xdotool click 1
 }
 
 # Types text into the focused field of the window (keys go to the window
@@ -104,7 +118,6 @@ type_text() {
   xdotool windowfocus --sync "$win"
   xdotool key ctrl+a BackSpace
   xdotool type --delay 40 "$1"
-  sleep 0.3
 }
 
 # Waits up to $3 seconds for settings key $1 to hold the JSON text $2.

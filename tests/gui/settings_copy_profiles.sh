@@ -14,12 +14,10 @@ preset_appearance
 start_settings copyProfiles New Duplicate Delete copy-profile-editor profile-name editor-save chord1-assigned \
   chord1-ctrl chord1-key "Profile name must not be empty." "This shortcut is reserved for an app command." \
   "Shortcut conflicts with another profile." "Gui copy" "Gui copy (copy)" profile-delete-confirmation
-sleep 1
 shot settings-copy-profiles
 
 click_widget New
 widget_box copy-profile-editor >/dev/null
-sleep 0.5
 shot settings-copy-editor
 click_widget profile-name
 type_text "   "
@@ -56,8 +54,7 @@ click_widget Delete 1
 widget_gone "Gui copy (copy)"
 grep -q "Gui copy (copy)" "$profiles" && fail "the copy is still in the profiles file"
 grep -q "Gui copy" "$profiles" || fail "the delete took the profile too"
-kill "$app"
-wait "$app" 2>/dev/null
+stop_app
 
 echo '{"ui.locale": "fr"}' >"$data_root/conf/settings.json"
 start_settings copyProfiles Nouveau copy-profile-editor profile-name editor-save \

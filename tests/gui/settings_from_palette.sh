@@ -8,13 +8,14 @@ program="$1"
 make_app_bundle "$program"
 # A search tab would show option chips labelled as the page's rows.
 tour_seen workspace.defaultTabKind '"tracker"'
-LUMENAR_TEST_REPORT_WIDGETS="app-menu-product-name|settings-rail-theme|settings-theme-pane|Settings" start_app
+LUMENAR_TEST_REPORT_WIDGETS="app-menu-product-name|settings-rail-theme|settings-theme-pane|Settings|palette-card|\
+palette-row-settings.theme" start_app
 win=$(app_window 30)
 widget_box app-menu-product-name >/dev/null
 xdotool windowfocus --sync "$win" key ctrl+k
-sleep 1
+widget_box palette-card >/dev/null
 xdotool windowfocus --sync "$win" type --delay 60 "theme"
-sleep 1
+widget_box palette-row-settings.theme >/dev/null
 xdotool windowfocus --sync "$win" key Return
 widget_box settings-theme-pane >/dev/null
 widget_box Settings >/dev/null

@@ -21,7 +21,6 @@ for tile in general theme typographic-profiles copy-profiles modules; do
   last=$y
 done
 widget_box settings-general-pane >/dev/null
-sleep 1
 shot settings-general-en
 
 reveal_in settings-general-pane "Ignore accents"
@@ -39,7 +38,6 @@ widget_box "Général" >/dev/null
 widget_box "Ignorer les accents" >/dev/null
 widget_gone "Settings"
 widget_gone "Ignore case"
-sleep 1
 shot settings-general-fr
 kill -0 "$app" 2>/dev/null || fail "the program ended"
 echo "ok"

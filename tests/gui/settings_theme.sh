@@ -9,7 +9,6 @@ make_app_bundle "$program"
 preset_appearance
 start_settings theme settings-rail-theme settings-theme-pane "Custom"
 read -r x y w h <<<"$(widget_box settings-rail-theme)"
-sleep 1
 shot settings-theme-before
 # The selected tile's fill, left of its icon.
 px=$((x + 4))

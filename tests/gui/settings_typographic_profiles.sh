@@ -10,11 +10,9 @@ make_app_bundle "$program"
 preset_appearance
 start_settings typographicProfiles New typographic-profile-editor profile-name editor-save \
   "Profile name must not be empty." "Gui typography"
-sleep 1
 shot settings-typographic-profiles
 click_widget New
 widget_box typographic-profile-editor >/dev/null
-sleep 0.5
 shot settings-typographic-editor
 click_widget profile-name
 type_text "  "

@@ -30,12 +30,14 @@ echo "not a folder" >"$work/not-a-folder"
 echo "$work/not-a-folder" >"$data_root/datapath.txt"
 banner="Could not open $work/not-a-folder. This session is using the standard folder: $data_root"
 LUMENAR_TEST_REPORT_WIDGETS="${chips}new-tab-tile-search|new-tab-tile-tracker|workspace-tab-scroller|\
-workspace-tab-scroll-left-icon|workspace-tab-scroll-right-icon|Close all other tabs|$banner" start_app
+workspace-tab-scroll-left-icon|workspace-tab-scroll-right-icon|Close all other tabs|$banner|Quit" start_app
 win=$(app_window 20)
 # The choice screen's buttons stand at the foot of the window, "Use standard
 # folder for this session" first.
+# That screen comes before the workspace and its widget report: wait for it
+# to be drawn and still.
+settled 20 drawn_sum "$win" >/dev/null || fail "the folder choice was not drawn"
 eval "$(xdotool getwindowgeometry --shell "$win")"
-sleep 1
 xdotool mousemove --window "$win" 60 $((HEIGHT - 42)) click 1
 widget_box "$banner" >/dev/null
 [ "$(cat "$data_root/datapath.txt")" = "$work/not-a-folder" ] || fail "the pointer file was changed"
@@ -75,9 +77,10 @@ expect_title "Search — Lumenar" 10
 # A drag moves the tracker tab after the search tab.
 read -r x4 y4 w4 h4 <<<"$(widget_box workspace-tab-4)"
 read -r x5 _ w5 _ <<<"$(widget_box workspace-tab-5)"
-xdotool mousemove --sync $((x4 + 30)) $((y4 + h4 / 2)) mousedown 1
+pointer_to $((x4 + 30)) $((y4 + h4 / 2)) && xdotool mousedown 1
 for step in 1 2 3 4 5 6; do
-  xdotool mousemove --sync $((x4 + 30 + step * w5 / 5)) $((y4 + h4 / 2))
+  pointer_to $((x4 + 30 + step * w5 / 5)) $((y4 + h4 / 2))
+  # A hand's drag: the pointer moves in steps over time, not in one jump.
   sleep 0.1
 done
 xdotool mouseup 1
@@ -94,7 +97,7 @@ expect_title "Search — Lumenar" 10
 
 # The tracker tab's context menu: "Close all other tabs" keeps it alone.
 read -r x4 y4 w4 h4 <<<"$(widget_box workspace-tab-4)"
-xdotool mousemove --sync $((x4 + 30)) $((y4 + h4 / 2)) click 3
+pointer_to $((x4 + 30)) $((y4 + h4 / 2)) && xdotool click 3
 click_widget "Close all other tabs"
 widget_gone workspace-tab-5 10
 expect_title "Tracker — Lumenar" 10
@@ -126,7 +129,7 @@ expect_in_view 4
 # buttons in the default layout); "Quit" is its last entry.
 eval "$(xdotool getwindowgeometry --shell "$win")"
 xdotool mousemove --window "$win" 40 20 click 1
-sleep 1
+widget_box Quit >/dev/null
 xdotool key --window "$win" End Return
 wait_for_exit "$app" 15
 [ "$status" = 0 ] || fail "Quit ended the program with status $status"

@@ -65,3 +65,20 @@ s["tour.workspaceIntroSeen"]=True
 for k,v in zip(sys.argv[2::2],sys.argv[3::2]): s[k]=json.loads(v)
 json.dump(s,open(p,"w"))' "$data_root/conf/settings.json" "$@"
 }
+
+# Whether the program's single-instance name is held on the session bus.
+app_name_owned() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.lumenar.Lumenar 2>/dev/null | grep -q 'boolean true'
+}
+
+# Ends the program ($app) with SIGTERM and waits, at most 20 s, until it has
+# ended and the bus has let go of its name: a program started before that
+# would hand its start to the dying one and end at once.
+stop_app() {
+  kill "$app" 2>/dev/null
+  wait_for_exit "$app" 20
+  [ "$status" != timeout ] || fail "the program did not end on SIGTERM"
+  app_name_free() { ! app_name_owned; }
+  wait_until 20 "the program's name stayed on the session bus after it ended" app_name_free
+}

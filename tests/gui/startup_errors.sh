@@ -13,6 +13,7 @@ app=$!
 started+=("$app")
 win=$(app_window 15)
 grep -qF "Lumenar cannot start: HOME is not set." "$work/app.log" || fail "the terminal was not told why"
+# Nothing is to happen: the program has this long to end, were it to.
 sleep 1
 kill -0 "$app" 2>/dev/null || fail "the program ended by itself"
 echo "ok"

@@ -33,13 +33,14 @@ chord ctrl+n
 expect_title "New tab — Lumenar" 10
 
 # Started again on the same folder: no tour, the tab keys work at once.
-kill "$app"
-wait_for_exit "$app" 15
+stop_app
 : >"$work/app.log"
 start_app
 win=$(app_window 20)
 expect_title "Search — Lumenar" 10
 widget_box app-logo >/dev/null
+# The tour would come after the first frames: it has this long to show,
+# were it to.
 sleep 2
 [ -z "$(widget_box_now tour-card)" ] || fail "the tour shows again after a restart"
 chord ctrl+n

@@ -17,8 +17,7 @@ type_text "   "
 click_node "push button" "Enregistrer"
 expect_node label "Veuillez donner un nom à ce suivi." "the blank name was not refused in French"
 [ "$(tracker_files)" = 3 ] || fail "a blank name wrote a file: $(ls "$data_root/trackers")"
-kill "$app"
-wait "$app" 2>/dev/null
+stop_app
 
 # English: refused, then a name, a colour and a goal with a picked date.
 open_tracker_tab "New tracker"
@@ -53,17 +52,13 @@ click_node "push button" "Target date"
 calendar=$(a11y box calendar "" 10) || fail "no calendar; shown: $(shown_nodes)"
 read -r x y w h <<<"$calendar"
 xdotool mousemove $((x + w - 8)) $((y + 10)) click 1
-sleep 0.5
 shot tracker-date-picker
 click_node "push button" "OK"
 a11y gone calendar "" 5 || fail "OK did not close the date picker"
 shot tracker-edit-dialog
 click_node "push button" "Save"
-for _ in $(seq 1 100); do
-  [ "$(tracker_files)" = 4 ] && break
-  sleep 0.1
-done
-[ "$(tracker_files)" = 4 ] || fail "no tracker file was written: $(ls "$data_root/trackers")"
+four_files() { [ "$(tracker_files)" = 4 ]; }
+wait_until 20 "no tracker file was written: $(ls "$data_root/trackers")" four_files
 file=$(grep -l 'Name: "Plan"' "$data_root/trackers/"*.ormax) || fail "no file holds the name Plan"
 grep -qF "Color: 16777113" "$file" || fail "the colour is not stored: $(cat "$file")"
 grep -qF "TargetDate: \"$picked\"" "$file" || fail "the target date $picked is not stored: $(cat "$file")"

@@ -46,9 +46,10 @@ click_node "push button" "Back"
 top=$(a11y box label "Prophetic book" 10) || fail "no section title Prophetic book"
 read -r x y <<<"$(a11y find "push button" "Genesis" 10)"
 xdotool mousemove "$x" "$y"
+# Wheel steps a hand makes, one after another.
 for _ in $(seq 1 40); do xdotool click 5; sleep 0.05; done
-sleep 1
-scrolled=$(a11y box label "Prophetic book" 10)
+# Where the books come to rest.
+scrolled=$(settled 20 a11y box label "Prophetic book" 10) || fail "the books did not stop scrolling: $scrolled"
 [ "$scrolled" != "$top" ] || fail "the books did not scroll (the last section title stays at $top)"
 # Revelation's chip stands centred under its title.
 read -r x y w h <<<"$scrolled"

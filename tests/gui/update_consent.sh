@@ -18,13 +18,15 @@ publish_manifest
 
 start_app
 win=$(app_window 20)
-sleep 3
+# The start records itself once it has decided not to ask; a request, were
+# it to go out, would go then.
+recorded() { [ -f "$data_root/conf/settings.json" ] && [ "$(settings appUpdate.lastCheckSuccessMs)" != null ]; }
+wait_until 20 "the first start did not record itself" recorded
 [ -z "$(server_requests)" ] || fail "the first start sent: $(server_requests)"
 read -r consent stamp <<<"$(settings appUpdate.checkConsent appUpdate.lastCheckSuccessMs)"
 [ "$consent" = null ] || fail "the consent is $consent after the first start"
 [ "$stamp" != null ] || fail "the first start did not record itself"
-kill "$app"
-wait "$app" 2>/dev/null
+stop_app
 
 # The desktop's open command, first on PATH: records its arguments, one a
 # line, and fails.
@@ -43,12 +45,12 @@ json.dump(s, open(path, "w"))
 PY
 start_app
 win=$(app_window 20)
-sleep 3
+expect_node "push button" "Yes" "the start a week later did not ask"
 shot update-consent
 [ -z "$(server_requests)" ] || fail "a request went out before the answer: $(server_requests)"
 # Escape does not dismiss the question; then "Yes".
-expect_node "push button" "Yes"
 xdotool windowfocus --sync "$win" key Escape
+# Nothing is to happen: Escape has this long to answer, were it to.
 sleep 0.5
 [ "$(settings appUpdate.checkConsent)" = null ] || fail "Escape answered the consent question"
 expect_node "push button" "Yes" "Escape closed the consent question"
@@ -63,7 +65,6 @@ shot update-available
 click_node "push button" "Visit download page"
 expect_node label "Could not check for updates: Could not open the download link." "no failure dialog"
 expect_node "push button" "Visit download page" "the update dialog did not stay open below"
-sleep 0.5
 shot update-link-failed
 expected="$server/download"
 [ "$(cat "$work/open-command.log")" = "$expected"$'\n'"$expected" ] ||

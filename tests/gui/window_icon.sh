@@ -55,8 +55,7 @@ expect_started_icon() {
 
 expect_started_icon spring lumenar_app_icon.png "31 122 86"
 grep -q "applyAppIconHue" "$work/app.log" && fail "the icon apply printed an error"
-kill "$app"
-wait_for_exit "$app" 10
+stop_app
 
 python3 - "$data_root/conf/settings.json" <<'PY'
 import json, os, sys
