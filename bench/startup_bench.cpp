@@ -18,7 +18,9 @@
 // A first, unmeasured run of each home fills the cache of every edition;
 // every measured run reads it. The floor is a bare GTK window
 // (bench/startup_floor_window.cpp) started the same way and timed to its
-// map: what no start-up of a GTK program under this display can beat.
+// map: what no start-up of a GTK program under this display can beat. It is
+// started once after each timed run, and the ratio to its map is taken run
+// by run.
 //
 // Each time is given as its median, least and greatest over the runs.
 
@@ -398,7 +400,10 @@ std::string warmUp(const fs::path& home) {
 
 // The timed runs of one launch, as counters: exec to the first frame, to
 // the index ready and to the typed search's first rows painted, and the idle
-// memory when the launch measures it.
+// memory when the launch measures it. Each run is followed by one start of
+// the floor, whose map is the run's floor: the machine's load changes over
+// a run of the whole benchmark, and each ratio compares starts made under
+// the same load.
 void timeRuns(benchmark::State& state, const Launch& launch) {
   const std::string failure = warmUp(launch.home);
   if (!failure.empty()) {
@@ -409,11 +414,15 @@ void timeRuns(benchmark::State& state, const Launch& launch) {
   Spread ready;
   Spread rows;
   Spread memory;
+  Spread floor;
+  Spread rowsOverFloor;
   int dropped = 0;
   for (auto _ : state) {
     RunTimes times;
+    RunTimes floorTimes;
     try {
       times = runOnce(launch);
+      floorTimes = runOnce(floorLaunch());
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
       return;
@@ -422,17 +431,21 @@ void timeRuns(benchmark::State& state, const Launch& launch) {
     frame.add(times.firstFrameMs);
     ready.add(times.indexReadyMs);
     memory.add(times.idleRssMb);
+    floor.add(floorTimes.mappedMs);
     // A dropped search has no time to its rows: it is counted instead.
     if (times.dropped) {
       ++dropped;
     } else {
       rows.add(times.rowsPaintedMs);
+      rowsOverFloor.add(times.rowsPaintedMs / floorTimes.mappedMs);
     }
   }
   state.counters["dropped_searches"] = dropped;
   frame.report(state, "first_frame_ms");
   ready.report(state, "index_ready_ms");
   rows.report(state, "typed_results_ms");
+  floor.report(state, "floor_mapped_ms");
+  rowsOverFloor.report(state, "typed_results_x_floor");
   if (launch.measuresIdleMemory) memory.report(state, "idle_rss_mb");
 }
 
@@ -444,7 +457,7 @@ BENCHMARK(BM_StartupToTypedSearchPainted)
     ->ArgName("search_page")
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(8)
+    ->Iterations(6)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
