@@ -60,10 +60,7 @@ bool CategoricalWashFreeze::freezeOf(Gtk::Widget& widget) {
 CategoricalWashBackground::CategoricalWashBackground(double surfaceVeil, Gtk::Widget* child)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       veil_(surfaceVeil),
-      // A new picture changes what is drawn only while the picture is shown.
-      capture_(frames_, pictures_, [this] {
-        if (freeze_ && freeze_->frozen()) queue_draw();
-      }) {
+      capture_(frames_, pictures_, [this] { queue_draw(); }) {
   set_name("colour-wash");
   set_app_paintable(true);
   if (child) pack_start(*child, Gtk::PACK_EXPAND_WIDGET);
