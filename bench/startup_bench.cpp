@@ -1,19 +1,28 @@
-// How soon the real program is usable: it is started under the display of
-// the run (Xvfb) with a data folder whose search-index cache already exists,
-// several times, and each run reports the time from the start to the search
-// tab's first painted frame and to the tab's edition index being ready (the
-// search tab's report lines on standard error). Goal: ready in under 300 ms.
+// How soon the real program answers a person who types at once: it is
+// started under the display of the run (Xvfb) with a data folder whose
+// search-index caches already exist, several times. As soon as the search tab
+// reports its first painted frame, the run types "the" and Enter through the
+// X server (xdotool, the real key path) and stops at the frame that paints
+// the first result rows. Each run also notes when the tab's edition index was
+// ready and, in the editions benchmark, the program's resident memory once it
+// has gone idle after those results.
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1400x900x24" bench/startup_bench
 //   LUMENAR_BENCH_PROGRAM=path/to/bundle/lumenar bench/startup_bench
 //
-// Two starts are timed: the plain one, the workspace with its one search tab
-// as every later start of the program shows it (the home's settings say the
-// first-run tour was seen), and the standalone search page. A first,
-// unmeasured run fills the cache of every edition in a new home; every
-// measured run reads it. The floor is a bare GTK window (bench/startup_floor_window.cpp)
-// started and timed the same way, to its first painted frame: what no
-// start-up of a GTK program under this display can beat.
+// BM_StartupToTypedSearchPainted: the factory data folder, the workspace
+// with its one search tab as every later start shows it (the home's
+// settings say the first-run tour was seen), and the standalone search page.
+// BM_StartupWithEditions: 1, 4 and 16 editions in bibles/ (the factory KJV
+// alone, then KJV, WEB and copies of them under keys of their own).
+// A first, unmeasured run of each home fills the cache of every edition;
+// every measured run reads it. The floor is a bare GTK window
+// (bench/startup_floor_window.cpp) started the same way and timed to its
+// map: what no start-up of a GTK program under this display can beat. It is
+// started once after each timed run, and the ratio to its map is taken run
+// by run.
+//
+// Each time is given as its median, least and greatest over the runs.
 
 #include <benchmark/benchmark.h>
 #include <poll.h>
@@ -29,9 +38,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -42,10 +54,19 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kRunTimeout = std::chrono::seconds(120);
+constexpr auto kIdleTimeout = std::chrono::seconds(30);
+constexpr const char* kTypedQuery = "the";
+// A typed search with no rows this long after its keys and the index is
+// counted as dropped, and the run ends.
+constexpr double kDroppedAfterMs = 10000;
 
 struct RunTimes {
   double firstFrameMs = 0;
   double indexReadyMs = 0;
+  double rowsPaintedMs = 0;
+  double mappedMs = 0;
+  double idleRssMb = 0;
+  bool dropped = false;
 };
 
 std::string programPath() {
@@ -53,29 +74,87 @@ std::string programPath() {
   return LUMENAR_BUNDLE_PROGRAM;
 }
 
-// A returning user's home: the tour was seen, as after any first start.
-fs::path benchHome() {
-  static const fs::path home = [] {
-    std::string pattern = (fs::temp_directory_path() / "lumenar-startup-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    const fs::path conf = fs::path(pattern) / ".local/share/lumenar/conf";
-    fs::create_directories(conf);
-    std::ofstream(conf / "settings.json") << "{\"tour.workspaceIntroSeen\": true}\n";
-    return fs::path(pattern);
-  }();
+fs::path newHome() {
+  std::string pattern = (fs::temp_directory_path() / "lumenar-startup-bench-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  const fs::path conf = fs::path(pattern) / ".local/share/lumenar/conf";
+  fs::create_directories(conf);
+  // A returning user's home: the tour was seen, as after any first start.
+  std::ofstream(conf / "settings.json") << "{\"tour.workspaceIntroSeen\": true}\n";
+  return fs::path(pattern);
+}
+
+fs::path dataOf(const fs::path& home) { return home / ".local/share/lumenar"; }
+
+// The factory home: the program seeds its content at the first start.
+const fs::path& factoryHome() {
+  static const fs::path home = newHome();
   return home;
+}
+
+// A copy of a factory edition under a key, abbreviation and name of its own.
+void writeEditionCopy(const fs::path& source, const fs::path& bibles, const std::string& id, int copy) {
+  std::ifstream in(source, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string document = text.str();
+  const std::string suffix = std::to_string(copy);
+  const auto replaceField = [&document](const std::string& field, const std::string& add) {
+    const std::string marker = "\n  " + field + ": \"";
+    const std::size_t at = document.find(marker);
+    if (at == std::string::npos) throw std::runtime_error("no " + field + " in the factory edition");
+    const std::size_t close = document.find('"', at + marker.size());
+    document.insert(close, add);
+  };
+  replaceField("id", suffix);
+  replaceField("abbr", suffix);
+  replaceField("name", " " + suffix);
+  replaceField("title", " " + suffix);
+  std::ofstream(bibles / ("bible." + id + suffix + ".ormax"), std::ios::binary) << document;
+}
+
+// A home with `editions` Bible editions: KJV alone, or KJV, WEB and copies
+// of the two taken in turn.
+const fs::path& editionsHome(int editions) {
+  static std::map<int, fs::path> homes;
+  if (auto found = homes.find(editions); found != homes.end()) return found->second;
+  const fs::path home = newHome();
+  const fs::path factory = fs::path(LUMENAR_SOURCE_DIR) / "assets/content";
+  const fs::path bibles = dataOf(home) / "bibles";
+  fs::create_directories(bibles);
+  for (const fs::directory_entry& entry : fs::directory_iterator(factory / "conf")) {
+    fs::copy_file(entry.path(), dataOf(home) / "conf" / entry.path().filename(), fs::copy_options::overwrite_existing);
+  }
+  for (const char* file : {"bible-books.en.ormax", "bible-books.fr.ormax", "bible-books.pt.ormax", "bible.en.kjv.ormax"}) {
+    fs::copy_file(factory / "bibles" / file, bibles / file);
+  }
+  if (editions > 1) {
+    fs::copy_file(factory / "bibles/bible.en.web.ormax", bibles / "bible.en.web.ormax");
+    fs::copy_file(factory / "bibles/bible-notes.en.web.ormax", bibles / "bible-notes.en.web.ormax");
+  }
+  for (int copy = 2; copy < editions; ++copy) {
+    const bool kjv = copy % 2 == 0;
+    writeEditionCopy(factory / "bibles" / (kjv ? "bible.en.kjv.ormax" : "bible.en.web.ormax"), bibles,
+                     kjv ? "en.kjv" : "en.web", copy);
+  }
+  return homes.emplace(editions, home).first->second;
 }
 
 double msSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// One start to time: the program, what its environment adds, and whether
-// the run ends at the first frame or waits for the index as well.
+// One start to time: the program, its home, what its environment adds, and
+// what the run waits for before it ends the program.
 struct Launch {
   std::string program;
+  fs::path home;
   std::vector<std::string> environment;
-  bool waitsForIndex = true;
+  // The floor reports its map and first frame, the program its frame, index
+  // and, when the run types, the typed search's rows.
+  bool isFloor = false;
+  bool typesAtOnce = true;
+  bool measuresIdleMemory = false;
   // Besides the report, what the run waits for before it ends the program.
   std::function<bool()> settled;
 };
@@ -93,27 +172,101 @@ std::size_t filesIn(const fs::path& folder, const std::function<bool(const std::
 // Every Bible edition of the home has its index cache: the first run goes on
 // until the program has written them all, as a user's first session does,
 // so that no measured run builds an index in the background.
-bool everyEditionCached() {
-  const fs::path data = benchHome() / ".local/share/lumenar";
-  const std::size_t editions = filesIn(data / "bibles", [](const std::string& name) {
+bool everyEditionCached(const fs::path& home) {
+  const std::size_t editions = filesIn(dataOf(home) / "bibles", [](const std::string& name) {
     return name.starts_with("bible.") && name.ends_with(".ormax");
   });
   const std::size_t caches =
-      filesIn(data / "cache/search-index", [](const std::string& name) { return name.ends_with(".json"); });
+      filesIn(dataOf(home) / "cache/search-index", [](const std::string& name) { return name.ends_with(".json"); });
   return editions > 0 && caches >= editions;
 }
 
 // The workspace, or the search page with its own tab shown at once.
-Launch programLaunch(bool searchPage) {
+Launch programLaunch(const fs::path& home, bool searchPage) {
   std::vector<std::string> environment{"LUMENAR_TEST_SEARCH_REPORT=1"};
   if (searchPage) environment.emplace_back("LUMENAR_TEST_OPEN_SCREEN=search");
-  return Launch{programPath(), std::move(environment), true};
+  Launch launch;
+  launch.program = programPath();
+  launch.home = home;
+  launch.environment = std::move(environment);
+  return launch;
 }
 
-Launch floorLaunch() { return Launch{LUMENAR_FLOOR_PROGRAM, {}, false}; }
+Launch floorLaunch() {
+  Launch launch;
+  launch.program = LUMENAR_FLOOR_PROGRAM;
+  launch.home = factoryHome();
+  launch.isFloor = true;
+  launch.typesAtOnce = false;
+  return launch;
+}
 
-// Starts the program with its report on a pipe, reads it until the frame
-// (and the index) are reported, and ends the program.
+pid_t spawn(const std::vector<std::string>& arguments, char* const* envp, posix_spawn_file_actions_t* actions) {
+  std::vector<std::string> copies = arguments;
+  std::vector<char*> argv;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), envp) != 0) {
+    throw std::runtime_error("cannot start " + arguments[0]);
+  }
+  return pid;
+}
+
+// Types the query and Enter into the program's window as a person at the
+// keyboard would, as soon as the window is there.
+pid_t typeAtOnce(pid_t program) {
+  // "type" takes every word after it as text: Enter is a second command.
+  const std::string keys = "xdotool search --sync --onlyvisible --pid " + std::to_string(program) +
+                           " --class . windowfocus --sync type --delay 1 " + kTypedQuery + " && xdotool key Return";
+  return spawn({"sh", "-c", keys}, environ, nullptr);
+}
+
+// The process's user and system time in clock ticks, or -1.
+long cpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  long utime = 0;
+  long stime = 0;
+  for (int i = 3; fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) {
+      stime = std::stol(field);
+      break;
+    }
+  }
+  return utime + stime;
+}
+
+double residentMb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0;
+}
+
+// The resident memory once the program has used no processor time for half
+// a second (or after kIdleTimeout).
+double idleResidentMb(pid_t pid) {
+  const Clock::time_point start = Clock::now();
+  long last = cpuTicks(pid);
+  int quiet = 0;
+  while (quiet < 5 && Clock::now() - start < kIdleTimeout) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const long now = cpuTicks(pid);
+    quiet = now == last ? quiet + 1 : 0;
+    last = now;
+  }
+  return residentMb(pid);
+}
+
+// Starts the program with its report on a pipe, reads it until what the run
+// waits for is reported, and ends the program.
 RunTimes runOnce(const Launch& launch) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
@@ -125,34 +278,46 @@ RunTimes runOnce(const Launch& launch) {
   for (char** e = environ; *e; ++e) {
     if (std::string(*e).rfind("HOME=", 0) != 0) env.emplace_back(*e);
   }
-  env.push_back("HOME=" + benchHome().string());
+  env.push_back("HOME=" + launch.home.string());
   env.insert(env.end(), launch.environment.begin(), launch.environment.end());
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string program = launch.program;
-  char* argv[] = {program.data(), nullptr};
   const Clock::time_point start = Clock::now();
   pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+  try {
+    pid = spawn({launch.program}, envp.data(), &actions);
+  } catch (...) {
+    posix_spawn_file_actions_destroy(&actions);
+    throw;
+  }
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeFds[1]);
-  if (spawned != 0) throw std::runtime_error("cannot start " + program);
-  RunTimes times;
+  std::optional<double> mapped;
   std::optional<double> frame;
   std::optional<double> ready;
-  const auto reported = [&] { return frame && (ready || !launch.waitsForIndex); };
+  std::optional<double> rows;
+  std::optional<pid_t> typist;
+  std::optional<double> typed;
+  const auto dropped = [&] {
+    return launch.typesAtOnce && frame && ready && !rows && typed && msSince(start) - std::max(*typed, *ready) > kDroppedAfterMs;
+  };
+  const auto reported = [&] {
+    return launch.isFloor ? mapped && frame : frame && ready && (rows || !launch.typesAtOnce);
+  };
   const auto finished = [&] { return reported() && (!launch.settled || launch.settled()); };
   const double timeoutMs = std::chrono::duration<double, std::milli>(kRunTimeout).count();
   // The report is read as it comes, with a deadline: a start that never
   // writes what the run waits for must not hold the bench for ever.
   std::string pending;
   char chunk[4096];
-  while (!finished() && msSince(start) < timeoutMs) {
+  int typistStatus = 0;
+  while (!finished() && !dropped() && msSince(start) < timeoutMs) {
+    if (typist && !typed && ::waitpid(*typist, &typistStatus, WNOHANG) == *typist) typed = msSince(start);
     pollfd readable{pipeFds[0], POLLIN, 0};
-    // Once reported, the settled check is made every 50 ms.
+    // Once reported or typed, the checks are made every 50 ms.
     const double leftMs = std::max(1.0, timeoutMs - msSince(start));
-    const int waitMs = static_cast<int>(reported() ? std::min(50.0, leftMs) : leftMs);
+    const int waitMs = static_cast<int>(reported() || (typist && !rows) ? std::min(50.0, leftMs) : leftMs);
     if (::poll(&readable, 1, waitMs) <= 0) continue;
     const ssize_t count = ::read(pipeFds[0], chunk, sizeof chunk);
     if (count <= 0) break;
@@ -160,86 +325,167 @@ RunTimes runOnce(const Launch& launch) {
     for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
       const std::string text = pending.substr(0, end);
       pending.erase(0, end + 1);
-      if (!frame && text.find(" first-frame") != std::string::npos) frame = msSince(start);
+      if (!mapped && text.find("floor mapped") != std::string::npos) mapped = msSince(start);
+      if (!frame && text.find(" first-frame") != std::string::npos) {
+        frame = msSince(start);
+        if (launch.typesAtOnce) typist = typeAtOnce(pid);
+      }
       if (!ready && text.find(" index-ready ") != std::string::npos) ready = msSince(start);
+      if (!rows && text.find(" rows-painted ") != std::string::npos) rows = msSince(start);
     }
   }
+  RunTimes times;
+  times.dropped = dropped();
+  if ((reported() || times.dropped) && launch.measuresIdleMemory) times.idleRssMb = idleResidentMb(pid);
   ::kill(pid, SIGTERM);
   int status = 0;
   ::waitpid(pid, &status, 0);
+  if (typist && !typed) ::waitpid(*typist, &status, 0);
   ::close(pipeFds[0]);
-  if (!reported()) throw std::runtime_error(program + " never reported what the run waits for");
-  if (!finished()) throw std::runtime_error(program + " never settled");
+  if (times.dropped) {
+    times.firstFrameMs = *frame;
+    times.indexReadyMs = *ready;
+    return times;
+  }
+  if (!reported()) {
+    throw std::runtime_error(launch.program + " never reported " +
+                             (!frame ? "its first frame" : !ready ? "its index ready" : "the typed search's rows"));
+  }
+  if (!finished()) throw std::runtime_error(launch.program + " never settled");
+  times.mappedMs = mapped.value_or(0);
   times.firstFrameMs = *frame;
   times.indexReadyMs = ready.value_or(0);
+  times.rowsPaintedMs = rows.value_or(0);
   return times;
 }
 
-// The average and the worst of one time over the runs.
+// One figure over the runs: median, least and greatest.
 struct Spread {
-  double total = 0;
-  double worst = 0;
-  int runs = 0;
+  std::vector<double> values;
 
-  void add(double ms) {
-    total += ms;
-    worst = std::max(worst, ms);
-    ++runs;
+  void add(double value) { values.push_back(value); }
+  double median() const {
+    if (values.empty()) return 0;
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t mid = sorted.size() / 2;
+    return sorted.size() % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
   }
-  double average() const { return runs == 0 ? 0 : total / runs; }
+  double least() const { return values.empty() ? 0 : *std::min_element(values.begin(), values.end()); }
+  double greatest() const { return values.empty() ? 0 : *std::max_element(values.begin(), values.end()); }
+
+  void report(benchmark::State& state, const std::string& name) const {
+    state.counters[name] = median();
+    state.counters[name + "_min"] = least();
+    state.counters[name + "_max"] = greatest();
+  }
 };
 
-void BM_StartupToSearchIndexReady(benchmark::State& state) {
-  const bool searchPage = state.range(0) == 1;
-  static RunTimes warmUp;
-  static std::string warmUpFailure;
-  static const bool warmedUp = [] {
-    Launch first = programLaunch(false);
-    first.settled = &everyEditionCached;
-    try {
-      warmUp = runOnce(first);
-    } catch (const std::exception& e) {
-      warmUpFailure = std::string("the first run did not write every index cache: ") + e.what();
-    }
-    return true;
-  }();
-  (void)warmedUp;
-  if (!warmUpFailure.empty()) {
-    state.SkipWithError(warmUpFailure.c_str());
+// The first run of a home, unmeasured, until every edition's cache is
+// written; an empty text when it went well.
+std::string warmUp(const fs::path& home) {
+  static std::map<fs::path, std::string> failures;
+  if (auto found = failures.find(home); found != failures.end()) return found->second;
+  Launch first = programLaunch(home, false);
+  first.typesAtOnce = false;
+  first.settled = [home] { return everyEditionCached(home); };
+  std::string failure;
+  try {
+    runOnce(first);
+  } catch (const std::exception& e) {
+    failure = std::string("the first run did not write every index cache: ") + e.what();
+  }
+  return failures.emplace(home, failure).first->second;
+}
+
+// The timed runs of one launch, as counters: exec to the first frame, to
+// the index ready and to the typed search's first rows painted, and the idle
+// memory when the launch measures it. Each run is followed by one start of
+// the floor, whose map is the run's floor: the machine's load changes over
+// a run of the whole benchmark, and each ratio compares starts made under
+// the same load.
+void timeRuns(benchmark::State& state, const Launch& launch) {
+  const std::string failure = warmUp(launch.home);
+  if (!failure.empty()) {
+    state.SkipWithError(failure.c_str());
     return;
   }
   Spread frame;
   Spread ready;
+  Spread rows;
+  Spread memory;
+  Spread floor;
+  Spread rowsOverFloor;
+  int dropped = 0;
   for (auto _ : state) {
-    const RunTimes times = runOnce(programLaunch(searchPage));
-    state.SetIterationTime(times.indexReadyMs / 1000.0);
+    RunTimes times;
+    RunTimes floorTimes;
+    try {
+      times = runOnce(launch);
+      floorTimes = runOnce(floorLaunch());
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+    state.SetIterationTime((times.dropped ? times.indexReadyMs : times.rowsPaintedMs) / 1000.0);
     frame.add(times.firstFrameMs);
     ready.add(times.indexReadyMs);
+    memory.add(times.idleRssMb);
+    floor.add(floorTimes.mappedMs);
+    // A dropped search has no time to its rows: it is counted instead.
+    if (times.dropped) {
+      ++dropped;
+    } else {
+      rows.add(times.rowsPaintedMs);
+      rowsOverFloor.add(times.rowsPaintedMs / floorTimes.mappedMs);
+    }
   }
-  state.counters["first_frame_ms"] = frame.average();
-  state.counters["first_frame_worst_ms"] = frame.worst;
-  state.counters["index_ready_ms"] = ready.average();
-  state.counters["index_ready_worst_ms"] = ready.worst;
-  state.counters["cold_index_ready_ms"] = warmUp.indexReadyMs;
+  state.counters["dropped_searches"] = dropped;
+  frame.report(state, "first_frame_ms");
+  ready.report(state, "index_ready_ms");
+  rows.report(state, "typed_results_ms");
+  floor.report(state, "floor_mapped_ms");
+  rowsOverFloor.report(state, "typed_results_x_floor");
+  if (launch.measuresIdleMemory) memory.report(state, "idle_rss_mb");
+}
+
+void BM_StartupToTypedSearchPainted(benchmark::State& state) {
+  timeRuns(state, programLaunch(factoryHome(), state.range(0) == 1));
 }
 // 0: the workspace, 1: the standalone search page.
-BENCHMARK(BM_StartupToSearchIndexReady)
+BENCHMARK(BM_StartupToTypedSearchPainted)
     ->ArgName("search_page")
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(8)
+    ->Iterations(6)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_StartupWithEditions(benchmark::State& state) {
+  Launch launch = programLaunch(editionsHome(static_cast<int>(state.range(0))), false);
+  launch.measuresIdleMemory = true;
+  timeRuns(state, launch);
+}
+BENCHMARK(BM_StartupWithEditions)
+    ->ArgName("editions")
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_BareGtkWindowFloor(benchmark::State& state) {
+  Spread mapped;
   Spread frame;
   for (auto _ : state) {
     const RunTimes times = runOnce(floorLaunch());
-    state.SetIterationTime(times.firstFrameMs / 1000.0);
+    state.SetIterationTime(times.mappedMs / 1000.0);
+    mapped.add(times.mappedMs);
     frame.add(times.firstFrameMs);
   }
-  state.counters["first_frame_ms"] = frame.average();
-  state.counters["first_frame_worst_ms"] = frame.worst;
+  mapped.report(state, "mapped_ms");
+  frame.report(state, "first_frame_ms");
 }
 BENCHMARK(BM_BareGtkWindowFloor)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,8 @@
 // The floor of the start-up benchmark: a bare GTK 3 program that starts the
 // way the real one does (a single-instance application on the session bus,
 // a 1280 x 720 window, GTK's GL probe skipped) and shows one label. It writes
-// "first-frame" on standard error once that window has been painted, the
-// line the benchmark waits for.
+// "mapped" on standard error when the window maps and "first-frame" once it
+// has been painted, the lines the benchmark waits for.
 
 #include <gtk/gtk.h>
 
@@ -16,11 +16,18 @@ void reportAfterPaint(GdkFrameClock* clock, gpointer) {
   g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(&reportAfterPaint), nullptr);
 }
 
+gboolean reportMapped(GtkWidget*, GdkEvent*, gpointer) {
+  std::fprintf(stderr, "floor mapped\n");
+  std::fflush(stderr);
+  return FALSE;
+}
+
 void activate(GtkApplication* application, gpointer) {
   GtkWidget* window = gtk_application_window_new(application);
   gtk_window_set_title(GTK_WINDOW(window), "Start-up floor");
   gtk_window_set_default_size(GTK_WINDOW(window), 1280, 720);
   gtk_container_add(GTK_CONTAINER(window), gtk_label_new("Search"));
+  g_signal_connect(window, "map-event", G_CALLBACK(&reportMapped), nullptr);
   gtk_widget_realize(window);
   g_signal_connect(gdk_window_get_frame_clock(gtk_widget_get_window(window)), "after-paint",
                    G_CALLBACK(&reportAfterPaint), nullptr);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/theme/app_theme_stylesheet.h"
 #include "core/theme/model/app_theme.h"
@@ -101,6 +103,26 @@ TEST_F(WashTest, TakesAPictureAfterTheFirstFrameAndAfterATheme) {
            !wash_->capture().dirty();
   }));
   EXPECT_EQ(wash_->lastDraw(), Draw::live);
+}
+
+// The picture is the small image the live wash is drawn from: frozen at
+// the size it was taken at, the wash looks exactly as it did live.
+TEST_F(WashTest, TheFrozenPictureLooksLikeTheLiveWash) {
+  show(0.0, 601, 397);
+  ASSERT_TRUE(pictured({601, 397}));
+  const std::pair<int, int> points[] = {{0, 0}, {48, 0}, {300, 198}, {451, 300}, {600, 396}};
+  std::vector<testing::Rgb> live;
+  for (const auto& [x, y] : points) live.push_back(testing::pixelOf(*wash_, x, y));
+  EXPECT_EQ(wash_->lastDraw(), Draw::live);
+  freeze_->setFrozen(true);
+  window_->nextFrame();
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    const testing::Rgb frozen = testing::pixelOf(*wash_, points[i].first, points[i].second);
+    EXPECT_TRUE(testing::near(frozen, live[i], 1))
+        << "at " << points[i].first << "," << points[i].second << ": " << testing::describe(frozen) << " against "
+        << testing::describe(live[i]);
+  }
+  EXPECT_EQ(wash_->lastDraw(), Draw::picture);
 }
 
 TEST_F(WashTest, AResizeShowsTheStretchedPictureAndThenTheLiveWash) {

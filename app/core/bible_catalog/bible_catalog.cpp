@@ -1,5 +1,9 @@
 #include "core/bible_catalog/bible_catalog.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -367,7 +371,16 @@ BibleCatalog BibleCatalog::loadFromBiblesDirectoryNow(const fs::path& folder) {
 }
 
 Task<BibleCatalog> BibleCatalog::loadFromBiblesDirectory(EventLoop& loop, std::string folder) {
-  auto load = [folder = std::move(folder)] { return loadFromBiblesDirectoryNow(folder); };
+  auto load = [folder = std::move(folder)] {
+    BibleCatalog catalog = loadFromBiblesDirectoryNow(folder);
+    // The files' texts, read and parsed on short-lived threads, were freed
+    // in pieces the allocator keeps for itself: a load of many editions
+    // would otherwise hold their size in memory for the rest of the run.
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+    return catalog;
+  };
   return runOffLoop(loop, std::move(load));
 }
 

@@ -225,6 +225,9 @@ OrmaxBible OrmaxBible::fromReader(OrmaxReader reader) {
   std::vector<Verse> verses = bodyVersion == "2.0" ? parseOrmaxBibleV2Content(reader.content()).verses
                                                    : parseOrmaxBibleV1Content(reader.content());
 
+  // The body lives on as the verses: an edition is never written back, and
+  // the text as read would double what each loaded edition holds.
+  reader.setContent({});
   OrmaxBible bible(std::move(reader));
   bible.meta_ = std::move(meta);
   bible.bodyVersion_ = std::move(bodyVersion);

@@ -67,7 +67,8 @@ class OrmaxBible : public Ormax {
   bool mergeVerseNotes(std::int64_t verseKey, const VerseNotes& notes,
                        std::span<const ScriptureNote> pairedNotes = {});
 
-  // Editions are only read: the reader keeps the fields and body as read.
+  // Editions are only read: the reader keeps the fields as read, and not
+  // the body, which lives on as the verses.
   void updateContent() override {}
 
  private:

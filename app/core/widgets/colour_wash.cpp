@@ -1,13 +1,10 @@
 #include "core/widgets/colour_wash.h"
 
 #include <cairomm/pattern.h>
-#include <glib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <system_error>
-#include <thread>
 
 #include "core/widgets/theme_color_scheme.h"
 
@@ -94,12 +91,7 @@ bool CategoricalWashBackground::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
     case CategoricalWashCapture::Draw::picture: {
       // Stretched, each way on its own, to the area as it is now.
       const WashPicture& picture = *capture_.picture();
-      auto surface = std::static_pointer_cast<const Cairo::RefPtr<Cairo::ImageSurface>>(picture.image);
-      cr->save();
-      cr->scale(size.width / picture.size.width, size.height / picture.size.height);
-      cr->set_source(*surface, 0, 0);
-      cr->paint();
-      cr->restore();
+      paintStretched(cr, *std::static_pointer_cast<const Cairo::RefPtr<Cairo::ImageSurface>>(picture.image), size);
       break;
     }
     case CategoricalWashCapture::Draw::live:
@@ -131,26 +123,47 @@ Cairo::RefPtr<Cairo::ImageSurface> paintLiveImage(const WashLook& look, const Wa
 
 }  // namespace
 
-void CategoricalWashBackground::drawLive(const Cairo::RefPtr<Cairo::Context>& cr, const WashSize& size) {
-  const WashLook current = look();
-  if (!liveImage_ || liveLook_ != current || liveSize_ != size) {
-    liveImage_ = paintLiveImage(current, size);
-    liveLook_ = current;
-    liveSize_ = size;
-  }
-  if (!liveImage_) {
-    drawCategoricalWash(cr, current, size);
-    return;
-  }
-  auto pattern = Cairo::SurfacePattern::create(liveImage_);
+void CategoricalWashBackground::paintStretched(const Cairo::RefPtr<Cairo::Context>& cr,
+                                               const Cairo::RefPtr<Cairo::ImageSurface>& image, const WashSize& size) {
+  auto pattern = Cairo::SurfacePattern::create(image);
   // Padded, so that the edges keep their colour instead of fading out.
   pattern->set_extend(Cairo::EXTEND_PAD);
   pattern->set_filter(Cairo::FILTER_BILINEAR);
   cr->save();
   cr->rectangle(0, 0, size.width, size.height);
   cr->clip();
-  cr->scale(size.width / liveImage_->get_width(), size.height / liveImage_->get_height());
+  cr->scale(size.width / image->get_width(), size.height / image->get_height());
   cr->set_source(pattern);
+  cr->paint();
+  cr->restore();
+}
+
+bool CategoricalWashBackground::keepLiveImage(const WashSize& size) {
+  const WashLook current = look();
+  if (liveImage_ && liveLook_ == current && liveSize_ == size) return true;
+  liveImage_ = paintLiveImage(current, size);
+  liveLook_ = current;
+  liveSize_ = size;
+  liveScaled_.clear();
+  return static_cast<bool>(liveImage_);
+}
+
+void CategoricalWashBackground::drawLive(const Cairo::RefPtr<Cairo::Context>& cr, const WashSize& size) {
+  if (!keepLiveImage(size)) {
+    drawCategoricalWash(cr, look(), size);
+    return;
+  }
+  // Scaled up once into a surface like the window's, so that a repaint of
+  // the area (each keystroke, each frame of the results) is a plain copy.
+  if (!liveScaled_) {
+    liveScaled_ = Cairo::Surface::create(cr->get_target(), Cairo::CONTENT_COLOR, static_cast<int>(std::ceil(size.width)),
+                                         static_cast<int>(std::ceil(size.height)));
+    paintStretched(Cairo::Context::create(liveScaled_), liveImage_, size);
+  }
+  cr->save();
+  cr->rectangle(0, 0, size.width, size.height);
+  cr->clip();
+  cr->set_source(liveScaled_, 0, 0);
   cr->paint();
   cr->restore();
 }
@@ -159,57 +172,16 @@ void CategoricalWashBackground::Frames::afterFrame(std::function<void()> fn) {
   owner_.lifetime_.afterNextFrame(owner_, std::move(fn));
 }
 
-namespace {
-
-// A picture of the wash at one image pixel per logical pixel, or none when
-// cairo could not make the surface.
-std::optional<WashPicture> paintWashPicture(const WashLook& look, const WashSize& size) {
-  auto image = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, static_cast<int>(size.width),
-                                           static_cast<int>(size.height));
-  if (image->get_width() <= 0 || image->get_height() <= 0) return std::nullopt;
-  drawCategoricalWash(Cairo::Context::create(image), look, size);
-  image->flush();
-  return WashPicture{std::make_shared<const Cairo::RefPtr<Cairo::ImageSurface>>(image), size};
-}
-
-// One picture painted off the UI thread and handed back on it.
-struct PictureJob {
-  WashLook look;
-  WashSize size;
-  std::function<void(std::optional<WashPicture>)> done;
-  std::optional<WashPicture> picture;
-};
-
-gboolean deliverPicture(gpointer data) {
-  std::unique_ptr<PictureJob> job(static_cast<PictureJob*>(data));
-  job->done(std::move(job->picture));
-  return G_SOURCE_REMOVE;
-}
-
-}  // namespace
-
+// The picture kept for a resize is the live image itself: stretched, it
+// draws exactly what the live wash draws at its size, costs a sixteenth of
+// a full-size painting and is shared rather than painted again.
 void CategoricalWashBackground::Pictures::capture(std::function<void(std::optional<WashPicture>)> done) {
   const WashSize size = owner_.area();
-  if (!washSizeUsable(size)) {
+  if (!washSizeUsable(size) || !owner_.keepLiveImage(size)) {
     done(std::nullopt);
     return;
   }
-  // Three glows over a whole window take cairo tens of milliseconds in
-  // software, which the window would otherwise spend frozen right after its
-  // first frame. The thread paints from copies into a surface of its own,
-  // and only the UI thread touches the picture after it is handed back.
-  auto job = std::make_unique<PictureJob>(PictureJob{owner_.look(), size, std::move(done), std::nullopt});
-  PictureJob* pending = job.get();
-  try {
-    std::thread([pending] {
-      pending->picture = paintWashPicture(pending->look, pending->size);
-      g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, &deliverPicture, pending, nullptr);
-    }).detach();
-    job.release();
-  } catch (const std::system_error&) {
-    job->picture = paintWashPicture(job->look, job->size);
-    job->done(std::move(job->picture));
-  }
+  done(WashPicture{std::make_shared<const Cairo::RefPtr<Cairo::ImageSurface>>(owner_.liveImage_), size});
 }
 
 void CategoricalWashBackground::on_hierarchy_changed(Gtk::Widget* previousToplevel) {

@@ -5,7 +5,9 @@
 // colour, and draws its child over it. While the window is being resized
 // (CategoricalWashFreeze, set by the window frame's persistence) it shows a
 // picture of itself taken earlier, stretched to its area, so that no glow
-// is drawn during the resize; the capture rules are
+// is drawn during the resize. The picture is the small image the live wash
+// is drawn from, taken on the UI thread: no thread paints a wash. The
+// capture rules are
 // core/widgets/model/colour_wash_capture.h.
 //
 //   auto* freeze = Gtk::make_managed<CategoricalWashFreeze>(rootApplication);
@@ -89,13 +91,20 @@ class CategoricalWashBackground : public Gtk::Box {
   WashSize area() const;
   void followFreeze();
   void drawLive(const Cairo::RefPtr<Cairo::Context>& cr, const WashSize& size);
+  // Makes the live image for the current look at size unless it is there;
+  // false when cairo could not make it.
+  bool keepLiveImage(const WashSize& size);
+  static void paintStretched(const Cairo::RefPtr<Cairo::Context>& cr, const Cairo::RefPtr<Cairo::ImageSurface>& image,
+                             const WashSize& size);
 
   double veil_;
   ColorScheme scheme_;
   CategoricalWashFreeze* freeze_ = nullptr;
   CategoricalWashCapture::Draw lastDraw_ = CategoricalWashCapture::Draw::nothing;
-  // The live wash as a small image, and the look and size it was made for.
+  // The live wash as a small image, and the look and size it was made for;
+  // the same scaled up to the area, in a surface like the window's.
   Cairo::RefPtr<Cairo::ImageSurface> liveImage_;
+  Cairo::RefPtr<Cairo::Surface> liveScaled_;
   WashLook liveLook_;
   WashSize liveSize_;
   Frames frames_{*this};

@@ -33,7 +33,7 @@ TEST(OrmaxBibleTest, LoadsMetadataAndVerses) {
   ASSERT_EQ(bible.allVerses().size(), 2u);
   EXPECT_EQ(bible.allVerses()[0].text, u"In the beginning");
   EXPECT_EQ(bible.allVerses()[1].text, u"And the earth");
-  EXPECT_EQ(bible.reader().content(), "1:1:2 And the earth\n1:1:1 In the beginning\n");
+  EXPECT_TRUE(bible.reader().content().empty()) << "the body lives on as the verses only";
 }
 
 TEST(OrmaxBibleTest, BodyVersionDefaultsAndDispatch) {

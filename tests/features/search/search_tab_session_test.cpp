@@ -196,6 +196,46 @@ TEST_F(SearchTab, RefusalsSayWhyNoSearchCanRun) {
   }
 }
 
+// Enter at start-up, before the catalog and the backend are there: the
+// search is held (said once), the newest one only, and runs with the query
+// as it then stands as soon as both have arrived.
+TEST_F(SearchTab, ASearchAskedForWhileStartingRunsOnceTheCatalogAndBackendArrive) {
+  open(3, AsyncValue<BibleCatalog>::loading(), std::shared_ptr<SearchBackend>());
+  search(u"lo");
+  search(u"love", SearchRunFlags{.fromFieldSubmit = true});
+  loop_.drain();
+  EXPECT_EQ(log_.snackBars, (std::vector<std::string>{"Bible catalog is still loading."}));
+  EXPECT_FALSE(state().isSearching);
+
+  container_->setOverride(bibleCatalogProvider, world_.catalog());
+  loop_.drain();
+  EXPECT_TRUE(backend_->requests.empty()) << "no backend yet";
+
+  session_->queryEdited(u"love one another");
+  container_->setOverride(searchBackendProvider, std::shared_ptr<SearchBackend>(backend_));
+  loop_.drain();
+  ASSERT_EQ(backend_->requests.size(), 1u) << "one search, not one per Enter";
+  EXPECT_EQ(backend_->requests[0].query, u"love one another");
+  EXPECT_EQ(backend_->requests[0].editionAbbr, "KJV");
+  answer(0, outcomeOf({1}));
+  EXPECT_EQ(state().hits().size(), 1u);
+  EXPECT_EQ(log_.resultsFocus, 1) << "the held Enter moves the focus as any Enter does";
+  EXPECT_EQ(log_.snackBars.size(), 1u);
+}
+
+// A catalog that fails while a search is held ends the wait with its error.
+TEST_F(SearchTab, AHeldSearchEndsWithTheCatalogFailure) {
+  open(3, AsyncValue<BibleCatalog>::loading(), std::shared_ptr<SearchBackend>());
+  search(u"love");
+  loop_.drain();
+  container_->setOverride(bibleCatalogProvider, AsyncValue<BibleCatalog>::withError(
+                                                    std::make_exception_ptr(std::runtime_error("x")), "disk gone"));
+  loop_.drain();
+  EXPECT_EQ(log_.snackBars, (std::vector<std::string>{"Bible catalog is still loading.",
+                                                      "Could not load bundled Bibles: disk gone"}));
+  EXPECT_TRUE(backend_->requests.empty());
+}
+
 TEST(SearchTabProfiles, AFailedProfileLoadIsReportedInsteadOfALoadingCatalog) {
   SearchWorld world;
   world.addEdition("bible.kjv.ormax", editionDocument("KJV", "en"));

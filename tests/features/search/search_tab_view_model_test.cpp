@@ -121,11 +121,13 @@ TEST_F(SearchTabBody, TheQueryBarStacksBelowItsWidthAndRunsOnlyWithABackend) {
 
   inputs.isSearching = true;
   EXPECT_FALSE(searchOmniboxModel(inputs).canRun) << "while a search runs";
+  EXPECT_FALSE(searchOmniboxModel(inputs).canSubmit) << "while a search runs";
   inputs.isSearching = false;
   inputs.hasBackend = false;
   inputs.indexReady = &warming_;
   bar = searchOmniboxModel(inputs);
   EXPECT_FALSE(bar.canRun) << "no backend yet";
+  EXPECT_TRUE(bar.canSubmit) << "Enter is held until the backend is there";
   EXPECT_FALSE(bar.indexReady);
 
   inputs.edition = &none;

@@ -62,6 +62,7 @@ SearchOmniboxModel searchOmniboxModel(const SearchOmniboxInputs& inputs) {
   const AsyncValue<BibleCatalog>& catalog = *inputs.catalog;
   SearchOmniboxModel bar;
   bar.canRun = inputs.hasBackend && !inputs.isSearching;
+  bar.canSubmit = !inputs.isSearching;
   bar.indexReady = inputs.edition->has_value() && loadedTrue(inputs.indexReady);
   const bool loaded = !catalog.isLoading() && catalogHasEditions(catalog);
   bar.showEditionSelector = loaded;

@@ -69,6 +69,10 @@ inline constexpr double kOmniboxSideBySideMinWidth = 542;
 struct SearchOmniboxModel {
   // A backend exists and no search of the tab is running.
   bool canRun = false;
+  // Enter in the query field asks for a search: whenever no search of the
+  // tab is running. Before the backend is there the tab holds the search
+  // until it can run, so a query typed at start-up is never lost.
+  bool canSubmit = false;
   // Only colours the run button's icon: a search may run before.
   bool indexReady = false;
   // The edition selector and the information button show.

@@ -85,11 +85,17 @@ void SearchTabSession::start() {
   });
   catalog_ = container_.listen(bibleCatalogProvider, [this](const AsyncValue<BibleCatalog>& catalog) {
     if (const BibleCatalog* loaded = catalog.valueOrNull()) followCatalog(*loaded);
+    runHeldSearch();
   });
   effectiveEdition_ = container_.listen(
       searchEffectiveEditionAbbrProvider(tabId_),
-      [this](const std::optional<std::string>& edition) { listenToIndexReadiness(edition); },
+      [this](const std::optional<std::string>& edition) {
+        listenToIndexReadiness(edition);
+        runHeldSearch();
+      },
       ListenOptions::immediately());
+  backend_ = container_.listen(searchBackendProvider,
+                               [this](const std::shared_ptr<SearchBackend>&) { runHeldSearch(); });
   idleCachePrep_ = container_.listen(
       searchIdleCachePrepProvider(tabId_), [](const SearchIdleCachePrep&) {}, ListenOptions::immediately());
 }
@@ -128,17 +134,40 @@ void SearchTabSession::reportIndexReadiness(const std::string& edition, const As
 
 void SearchTabSession::queryEdited(std::u16string text) { state_.queryText = std::move(text); }
 
-std::optional<std::string> SearchTabSession::refusalText() {
-  const AppLocalizations l10n(container_.read(effectiveUiLocaleProvider));
+SearchTabSession::Refusal SearchTabSession::refusal() {
   const AsyncValue<BibleCatalog> catalog = container_.read(bibleCatalogProvider);
-  if (catalog.hasError()) return l10n.searchCatalogLoadFailed(catalog.errorText());
+  if (catalog.hasError()) return Refusal::catalogFailed;
   // Without its profiles the backend never comes: say why instead of
   // reporting a catalog that loads for ever.
   const AsyncValue<std::vector<ReferenceProfile>> profiles = container_.read(persistedReferenceProfilesProvider);
-  if (profiles.hasError() && !profiles.isLoading()) return l10n.searchReferenceProfilesLoadFailed(profiles.errorText());
-  if (catalog.isLoading() || !container_.read(searchBackendProvider)) return l10n.searchCatalogStillLoading();
-  if (!container_.read(searchEffectiveEditionAbbrProvider(tabId_))) return l10n.searchNoEditionLoaded();
+  if (profiles.hasError() && !profiles.isLoading()) return Refusal::profilesFailed;
+  if (catalog.isLoading() || !container_.read(searchBackendProvider)) return Refusal::stillStarting;
+  if (!container_.read(searchEffectiveEditionAbbrProvider(tabId_))) return Refusal::noEdition;
+  return Refusal::none;
+}
+
+std::optional<std::string> SearchTabSession::refusalText(Refusal refusal) {
+  const AppLocalizations l10n(container_.read(effectiveUiLocaleProvider));
+  switch (refusal) {
+    case Refusal::none:
+      return std::nullopt;
+    case Refusal::catalogFailed:
+      return l10n.searchCatalogLoadFailed(container_.read(bibleCatalogProvider).errorText());
+    case Refusal::profilesFailed:
+      return l10n.searchReferenceProfilesLoadFailed(container_.read(persistedReferenceProfilesProvider).errorText());
+    case Refusal::stillStarting:
+      return l10n.searchCatalogStillLoading();
+    case Refusal::noEdition:
+      return l10n.searchNoEditionLoaded();
+  }
   return std::nullopt;
+}
+
+void SearchTabSession::runHeldSearch() {
+  if (!heldRun_ || refusal() == Refusal::stillStarting) return;
+  const SearchRunFlags flags = *heldRun_;
+  heldRun_.reset();
+  runSearch(flags).detach();
 }
 
 Task<void> SearchTabSession::runSearch(SearchRunFlags flags) { return runSearchIn(weak_from_this(), flags); }
@@ -146,10 +175,15 @@ Task<void> SearchTabSession::runSearch(SearchRunFlags flags) { return runSearchI
 Task<void> SearchTabSession::runSearchIn(std::weak_ptr<SearchTabSession> weak, SearchRunFlags flags) {
   std::shared_ptr<SearchTabSession> self = weak.lock();
   if (!self) co_return;
-  if (std::optional<std::string> refusal = self->refusalText()) {
-    self->snackBar(*refusal);
+  const Refusal refusal = self->refusal();
+  if (refusal != Refusal::none) {
+    // Said once, when the search is first held.
+    const bool alreadyHeld = self->heldRun_.has_value();
+    if (refusal == Refusal::stillStarting) self->heldRun_ = flags;
+    if (!alreadyHeld) self->snackBar(*self->refusalText(refusal));
     co_return;
   }
+  self->heldRun_.reset();
   std::shared_ptr<SearchBackend> backend = self->container_.read(searchBackendProvider);
   const std::string edition = *self->container_.read(searchEffectiveEditionAbbrProvider(self->tabId_));
   const std::int64_t generation = ++self->state_.searchGeneration;

@@ -111,6 +111,9 @@ class SearchTabSession : public std::enable_shared_from_this<SearchTabSession> {
   // (catalog failed or loading, reference profiles failed, no backend, no
   // edition) and a SearchException are snack bars; a search that a newer one
   // replaced changes nothing. Fails only with an error other than those.
+  // A search asked for while the catalog or the backend is still on its way
+  // is held, the newest one only, and runs with the query as it then stands
+  // as soon as both are there: a person who types at start-up is answered.
   Task<void> runSearch(SearchRunFlags flags = {});
 
   void goHistoryBack();
@@ -152,8 +155,14 @@ class SearchTabSession : public std::enable_shared_from_this<SearchTabSession> {
   void start();
 
   static Task<void> runSearchIn(std::weak_ptr<SearchTabSession> weak, SearchRunFlags flags);
-  // The reason a search cannot start, as a message; none when it can.
-  std::optional<std::string> refusalText();
+  // Why a search cannot start now; stillStarting while the catalog loads or
+  // the backend is not there yet, and neither failed.
+  enum class Refusal { none, catalogFailed, profilesFailed, stillStarting, noEdition };
+  Refusal refusal();
+  // The refusal as a message; none for none.
+  std::optional<std::string> refusalText(Refusal refusal);
+  // Runs the held search once nothing is still starting.
+  void runHeldSearch();
   void finishSearch(std::int64_t generation);
   // The outcome moves into the new history frame, which the visible hits
   // share: 24,000 hits are never copied.
@@ -185,6 +194,9 @@ class SearchTabSession : public std::enable_shared_from_this<SearchTabSession> {
   Subscription effectiveEdition_;
   Subscription indexReady_;
   Subscription idleCachePrep_;
+  Subscription backend_;
+  // The search asked for while the tab was still starting.
+  std::optional<SearchRunFlags> heldRun_;
 };
 
 }  // namespace lumenar

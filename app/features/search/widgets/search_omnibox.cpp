@@ -176,7 +176,7 @@ bool SearchOmnibox::queryKeyPressed(GdkEventKey* event) {
     if (mods == 0) {
       // The field keeps the focus; the tab's focus rules move it after the
       // search.
-      if (model_.canRun && callbacks_.run) callbacks_.run(SearchRunFlags{.fromFieldSubmit = true});
+      if (model_.canSubmit && callbacks_.run) callbacks_.run(SearchRunFlags{.fromFieldSubmit = true});
       return true;
     }
     return false;

@@ -47,6 +47,15 @@ class SearchResultsReporter {
   SearchResultsReporter(SearchResultsView& view, lumenar::Container& container, int tabId)
       : view_(view), container_(container), tabId_(tabId) {
     pollForTestReport(lifetime_, kPollMs, [this] { poll(); });
+    // The first frame that paints result rows is reported as it is painted,
+    // not at the next poll: the start-up benchmark times that line.
+    lifetime_.connect(
+        view_.panel().list().rowsArea().signal_draw(),
+        [this](const Cairo::RefPtr<Cairo::Context>&) {
+          noteRowsDrawn();
+          return false;
+        },
+        false);
   }
 
  private:
@@ -81,6 +90,16 @@ class SearchResultsReporter {
       }
     }
     return out;
+  }
+
+  void noteRowsDrawn() {
+    if (rowsPaintedReported_ || view_.panel().input().hits->empty() || view_.panel().list().laidOutRows().empty()) {
+      return;
+    }
+    rowsPaintedReported_ = true;
+    const std::size_t count = view_.panel().input().hits->size();
+    lifetime_.afterFramePainted(view_.panel().list().rowsArea(),
+                                [this, count] { write("rows-painted hits=" + std::to_string(count)); });
   }
 
   void poll() {
@@ -177,6 +196,7 @@ class SearchResultsReporter {
   int tabId_;
   std::string lastState_;
   std::string lastPlaces_;
+  bool rowsPaintedReported_ = false;
   WidgetLifetime lifetime_;
 };
 

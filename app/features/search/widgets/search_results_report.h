@@ -7,9 +7,11 @@
 //
 //   search-results 1 state wide=1 header=1 hscroll=0 columns=en.kjv,en.web colw=384 sel=0-2,5 focus=5
 //     shown=0-11 popover=0 toast=Copied with the profile: … | tabs=search:Search*,reader:John 3 |
+//   search-results 1 rows-painted hits=3021
 //   search-results 1 places row0=x,y … col-en.web=x,y columns=x,y marker0=x,y item:Copy verse=x,y …
 //
-// (each one line). Places are centres in window coordinates: the first
+// (each one line). rows-painted is written once, at the end of the first
+// frame that paints result rows. Places are centres in window coordinates: the first
 // laid-out rows, the column headers and the columns button, the note
 // markers shown, and the labels of every menu or toast layer open.
 
