@@ -18,6 +18,11 @@ cp "$work/bundle/content/bibles/"*.ormax "$data_root/bibles/"
 preset_settings
 tour_seen
 
+# In a sanitizer build: full stacks for every allocation, so that a leak
+# GLib makes on purpose while it is loaded is told apart by its stack
+# (cmake/sanitizers/suppressions.txt) from one of ours.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+
 now_ms() { date +%s%3N; }
 
 # The program's window as soon as it exists, shown or not: its id.
