@@ -2,6 +2,7 @@
 
 #include <glibmm/main.h>
 #include <gtk/gtk.h>
+#include <sigc++/adaptors/track_obj.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -418,7 +419,8 @@ void AppStartup::runWidgetReportTestHook(Gtk::Widget& inWindow) {
     at = bar + 1;
   }
   Gtk::Widget* place = &inWindow;
-  lifetime_.put(widgetReportHook_, Glib::signal_timeout().connect([this, wanted, place] {
+  // Tracked: the window may be closed while the program still runs.
+  lifetime_.put(widgetReportHook_, Glib::signal_timeout().connect(sigc::track_obj([this, wanted, place] {
     GtkWidget* window = gtk_widget_get_toplevel(place->gobj());
     std::map<std::string, int> counts;
     std::string report;
@@ -429,7 +431,7 @@ void AppStartup::runWidgetReportTestHook(Gtk::Widget& inWindow) {
       std::fflush(stdout);
     }
     return true;
-  }, 200));
+  }, *place), 200));
 }
 
 void AppStartup::runDataFolderMoveTestHook() {

@@ -1,6 +1,6 @@
 // The entry points of the application library, the symbols the program looks
-// up after loading libapp.so: the read ahead, called before GTK starts, and
-// the main entry, which makes the library's half of the embedding and runs
+// up after loading libapp.so: the read ahead, called before GTK starts, the
+// stop, called after the main loop has ended, and the main entry, which makes the library's half of the embedding and runs
 // the first start-up attempt; the program shows the window once the first
 // root is drawn.
 
@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "app.h"
+#include "core/base/background_threads.h"
 #include "platform/glib/glib_event_loop.h"
 #include "platform/lumenar_embedding.h"
 #include "platform/platform_services.h"
@@ -53,6 +54,10 @@ extern "C" __attribute__((visibility("default"))) void lumenar_app_read_ahead_v1
   } catch (...) {
     // Reading ahead only saves time; the start-up reads everything itself.
   }
+}
+
+extern "C" __attribute__((visibility("default"))) void lumenar_app_stop_v1(void) {
+  lumenar::backgroundThreads().stopAndJoin();
 }
 
 extern "C" __attribute__((visibility("default"))) int lumenar_app_main_v1(const LumenarEmbedding* embedding) {

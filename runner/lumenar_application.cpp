@@ -194,4 +194,8 @@ LumenarApplication* lumenar_application_new() {
 
 bool lumenar_application_start_failed(LumenarApplication* application) { return application->startFailed; }
 
+void lumenar_application_stop_library(LumenarApplication* application) {
+  if (application->library && application->library->stop) application->library->stop();
+}
+
 }  // namespace lumenar

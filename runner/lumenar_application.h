@@ -18,6 +18,11 @@ LumenarApplication* lumenar_application_new();
 // Whether the application library could not be started; the program then
 // ends with status 1 once the user has closed the message.
 bool lumenar_application_start_failed(LumenarApplication* application);
+// Ends the library's threads once the main loop has ended, before the
+// process's exit-time clean-up runs; also in a process that only handed its
+// command line to the running instance, since the library read ahead there
+// too.
+void lumenar_application_stop_library(LumenarApplication* application);
 
 // A header bar everywhere except on X11 under a window manager other than
 // GNOME Shell, which draws its own title bar.

@@ -2,8 +2,8 @@
 
 /* The binary interface between the program (lumenar) and the application
  * library (lib/libapp.so). Plain C so that neither side depends on the other's
- * compiler settings; the library exports two symbols, the entry point and the
- * read ahead.
+ * compiler settings; the library exports three symbols, the entry point, the
+ * read ahead and the end of its background work.
  *
  * Life times: the program keeps everything this struct points to (the
  * messenger, the strings) until the process ends. The view widget belongs to
@@ -23,6 +23,7 @@ extern "C" {
 
 #define LUMENAR_APP_ENTRY_SYMBOL "lumenar_app_main_v1"
 #define LUMENAR_APP_READ_AHEAD_SYMBOL "lumenar_app_read_ahead_v1"
+#define LUMENAR_APP_STOP_SYMBOL "lumenar_app_stop_v1"
 
 struct _GtkWidget;
 
@@ -84,6 +85,13 @@ typedef int (*LumenarAppMainFunction)(const LumenarEmbedding* embedding);
  * start-up will need on threads of its own. It writes nothing, touches
  * neither GTK nor the environment, and returns at once. */
 typedef void (*LumenarAppReadAheadFunction)(void);
+
+/* Optional, called once after the main loop has ended and before the process
+ * exits, on the main thread: the library ends every thread it started (they
+ * are asked to give up and joined), so that nothing of it still runs while
+ * the process is cleaned up. Returns quickly; no message is delivered after
+ * it. */
+typedef void (*LumenarAppStopFunction)(void);
 
 #ifdef __cplusplus
 }

@@ -19,6 +19,7 @@ AppLibrary loadAppLibrary(const std::string& path) {
   AppLibrary library;
   library.entry = reinterpret_cast<LumenarAppMainFunction>(symbol);
   library.readAhead = reinterpret_cast<LumenarAppReadAheadFunction>(dlsym(handle, LUMENAR_APP_READ_AHEAD_SYMBOL));
+  library.stop = reinterpret_cast<LumenarAppStopFunction>(dlsym(handle, LUMENAR_APP_STOP_SYMBOL));
   return library;
 }
 

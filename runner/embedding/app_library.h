@@ -12,6 +12,8 @@ struct AppLibrary {
   LumenarAppMainFunction entry = nullptr;
   // None when the library does not read ahead.
   LumenarAppReadAheadFunction readAhead = nullptr;
+  // None when the library starts no threads of its own.
+  LumenarAppStopFunction stop = nullptr;
   // Empty when the entry was found; else why not, for the user.
   std::string error;
 };

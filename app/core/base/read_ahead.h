@@ -19,8 +19,9 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <utility>
+
+#include "core/base/background_threads.h"
 
 namespace lumenar {
 
@@ -44,14 +45,15 @@ class ReadAhead {
   // there for a take: more work that needs it, which holds no take back.
   using AfterRead = std::function<void(const Read&)>;
 
-  // Starts reading on a thread of its own; once only. When no thread can be
-  // started, nothing is read ahead.
+  // Starts reading on a thread of its own (see background_threads.h); once
+  // only. When no thread can be started, or the program is quitting, nothing
+  // is read ahead.
   void start(Reader read, AfterRead afterRead = nullptr) {
     const std::lock_guard guard(mutex_);
     if (state_) return;
     auto state = std::make_shared<State>();
     try {
-      std::thread([state, read = std::move(read), afterRead = std::move(afterRead)] {
+      const bool started = backgroundThreads().start([state, read = std::move(read), afterRead = std::move(afterRead)] {
         std::optional<Read> result;
         try {
           result = read();
@@ -73,7 +75,8 @@ class ReadAhead {
         } catch (...) {
           // It only saves time too.
         }
-      }).detach();
+      });
+      if (!started) return;
     } catch (const std::system_error&) {
       return;
     }
@@ -120,7 +123,8 @@ class ReadAhead {
   }
 
  private:
-  // Shared with the reading thread, which may outlive this object.
+  // Shared with the reading thread, which may outlive this object (it is
+  // joined at quit, see background_threads.h).
   struct State {
     std::mutex mutex;
     std::condition_variable finished;

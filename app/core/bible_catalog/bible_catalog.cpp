@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/base/background_threads.h"
 #include "core/base/utf16.h"
 #include "core/bible_catalog/bible_books_document.h"
 #include "core/bible_catalog/bible_notes_document.h"
@@ -130,13 +131,14 @@ struct FileRead {
 
 // Reads every path with `read`, on up to kMaxReadingThreads threads (this
 // one among them); the results keep the order of the paths. When no thread
-// can be started the files are read here, one after another.
+// can be started the files are read here, one after another. A quit leaves
+// the files not yet begun unread, so that it never waits for a whole folder.
 template <class T, class Read>
 std::vector<FileRead<T>> readFiles(const std::vector<std::string>& paths, const Read& read) {
   std::vector<FileRead<T>> results(paths.size());
   std::atomic<std::size_t> next{0};
   const auto readRemaining = [&] {
-    for (std::size_t i = next++; i < paths.size(); i = next++) {
+    for (std::size_t i = next++; i < paths.size() && !backgroundThreads().stopRequested(); i = next++) {
       try {
         results[i].document.emplace(read(paths[i]));
       } catch (...) {
@@ -249,7 +251,7 @@ class BibleCatalog::Loader {
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     const fs::directory_iterator end;
-    while (!ec && it != end) {
+    while (!ec && it != end && !backgroundThreads().stopRequested()) {
       classify(*it);
       it.increment(ec);
     }

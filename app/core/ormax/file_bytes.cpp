@@ -7,8 +7,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 
+#include "core/base/background_threads.h"
 #include "core/base/prefault.h"
 #include "core/ormax/temporary_files.h"
 
@@ -53,26 +55,52 @@ std::atomic<unsigned long> tempCounter{0};
 
 }  // namespace
 
-std::string readFileBytes(const fs::path& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) throwErrno("Cannot open file", path, errno);
+namespace {
+
+// Reads to the end of the file, or fails once more than `maxBytes` came. A
+// cancellable read gives up when the program quits, which then need not wait
+// for the rest of a huge document.
+std::string readOpenFile(int fd, const fs::path& path, const struct stat& st, std::size_t maxBytes,
+                         bool cancellable) {
   std::string out;
-  struct stat st {};
-  if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) {
+  if (st.st_size > 0) {
     out.reserve(static_cast<std::size_t>(st.st_size));
     prefaultForWriting(out.data(), out.capacity());
   }
   char buf[65536];
   for (;;) {
-    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
       throwErrno("Cannot read file", path, errno);
     }
     if (n == 0) break;
+    if (static_cast<std::size_t>(n) > maxBytes - out.size()) throwErrno("File too large", path, EFBIG);
+    if (cancellable && backgroundThreads().stopRequested()) throwErrno("Cannot read file", path, ECANCELED);
     out.append(buf, static_cast<std::size_t>(n));
   }
   return out;
+}
+
+}  // namespace
+
+std::string readFileBytes(const fs::path& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) throwErrno("Cannot open file", path, errno);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) st.st_size = 0;
+  return readOpenFile(fd.get(), path, st, std::string().max_size(), false);
+}
+
+std::string readRegularFileBytes(const fs::path& path, std::size_t maxBytes) {
+  // Without O_NONBLOCK, opening a pipe would wait for a writer.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) throwErrno("Cannot open file", path, errno);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) throwErrno("Cannot read file", path, errno);
+  if (!S_ISREG(st.st_mode)) throwErrno("Not a regular file", path, EINVAL);
+  if (st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > maxBytes) throwErrno("File too large", path, EFBIG);
+  return readOpenFile(fd.get(), path, st, maxBytes, true);
 }
 
 namespace {

@@ -12,6 +12,14 @@ namespace lumenar {
 // Every byte of the file.
 std::string readFileBytes(const std::filesystem::path& path);
 
+// Every byte of a document that may hold anything a person dropped into a
+// folder: a pipe or a device is refused before it could block a read
+// ("Not a regular file", EINVAL), and so is a file of more than `maxBytes`
+// ("File too large", EFBIG), also one that grows past them while it is read,
+// so that the read stays bounded in time and memory. Once the program quits
+// (background_threads.h) the read gives up ("Cannot read file", ECANCELED).
+std::string readRegularFileBytes(const std::filesystem::path& path, std::size_t maxBytes);
+
 // Replaces the file with `bytes`: writes a temporary file in the same folder,
 // flushes it to disk and renames it over the target, so that readers see the
 // old or the new document, never a truncated one. An existing file keeps its

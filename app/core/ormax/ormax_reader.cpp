@@ -1,6 +1,7 @@
 #include "core/ormax/ormax_reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kPeekChunk = 8192;
+// Real front matters take a few kilobytes; one that has not closed by here is
+// not a document's, whatever follows.
+constexpr std::size_t kMaxFrontMatterBytes = std::size_t{4} << 20;
+// The factory editions take under 5 MB; a document of this size is none.
+constexpr std::size_t kMaxDocumentBytes = std::size_t{256} << 20;
 
 bool isKept(const std::vector<std::string>* keep, const std::string& key) {
   return keep && std::find(keep->begin(), keep->end(), key) != keep->end();
@@ -90,22 +96,32 @@ int lineEndingLength(std::string_view bytes, std::size_t at, bool more) {
   return more ? -1 : 1;
 }
 
-// The end (exclusive) of the closing fence line, when the bytes hold it.
-std::optional<std::size_t> frontMatterEndExclusive(std::string_view bytes, bool more) {
+// Where a search for the closing fence stands: the end (exclusive) of its
+// line once found, else the first offset a later search must look at again.
+struct FenceSearch {
+  std::optional<std::size_t> end;
+  std::size_t resumeAt = 0;
+};
+
+// Looks for the closing fence line from `from` on. Only the last few bytes
+// may still be the start of a fence, so a search over a growing prefix
+// resumes near its end and reads every byte once.
+FenceSearch findClosingFence(std::string_view bytes, std::size_t from, bool more) {
   const std::size_t size = bytes.size();
-  if (size < 4 || bytes.substr(0, 3) != "---") return std::nullopt;
-  const int opening = lineEndingLength(bytes, 3, more);
-  if (opening <= 0) return std::nullopt;
-  for (std::size_t i = 3 + opening; i < size; ++i) {
-    if (i + 2 >= size) continue;
-    if (bytes.compare(i, 3, "---") != 0 || (bytes[i - 1] != '\n' && bytes[i - 1] != '\r')) continue;
-    if (i + 3 >= size) return std::nullopt;
+  // "---", a CR and an LF: a candidate starting this far from the end is
+  // decided by the bytes already there.
+  const std::size_t undecidedTail = 5;
+  const std::size_t resumeAt = std::max(from, size > undecidedTail ? size - undecidedTail : 0);
+  for (std::size_t i = from; i < size; ++i) {
+    i = bytes.find("---", i);
+    if (i == std::string_view::npos || i + 3 >= size) break;
+    if (bytes[i - 1] != '\n' && bytes[i - 1] != '\r') continue;
     const int n = lineEndingLength(bytes, i + 3, more);
     // A CR at the end of a full chunk may be the first half of CR LF.
-    if (n < 0) return std::nullopt;
-    if (n > 0) return i + 3 + n;
+    if (n < 0) break;
+    if (n > 0) return {i + 3 + n, resumeAt};
   }
-  return std::nullopt;
+  return {std::nullopt, resumeAt};
 }
 
 // Reads until `want` bytes are appended or the file ends; returns the count.
@@ -295,27 +311,47 @@ void requireValidUtf8(std::string_view bytes) {
 }
 
 std::string readOrmaxTextFile(const fs::path& path) {
-  std::string bytes = readFileBytes(path);
+  std::string bytes = readRegularFileBytes(path, kMaxDocumentBytes);
   requireValidUtf8(bytes);
   return bytes;
 }
 
 std::string readOrmaxFrontMatterPrefix(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a pipe would wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) throw fs::filesystem_error("Cannot open file", path, std::error_code(errno, std::generic_category()));
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    throw fs::filesystem_error("Not a regular file", path, std::make_error_code(std::errc::invalid_argument));
+  }
   std::string bytes;
+  std::size_t from = 0;
   for (;;) {
     const std::size_t got = readChunk(fd, path, bytes, kPeekChunk);
     const bool more = got == kPeekChunk;
-    if (const auto end = frontMatterEndExclusive(bytes, more)) {
-      bytes.resize(*end);
+    if (from == 0) {
+      // Not a front matter at all: the parse says so from these bytes.
+      if (bytes.size() < 4 || bytes.compare(0, 3, "---") != 0) return bytes;
+      const int opening = lineEndingLength(bytes, 3, more);
+      if (opening == 0) return bytes;
+      if (opening < 0) continue;
+      from = 3 + static_cast<std::size_t>(opening);
+    }
+    const FenceSearch search = findClosingFence(bytes, from, more);
+    if (search.end) {
+      bytes.resize(*search.end);
       return bytes;
     }
     if (!more) return bytes;
+    if (bytes.size() >= kMaxFrontMatterBytes) {
+      throw OrmaxParseException("Document header not closed within " + std::to_string(kMaxFrontMatterBytes) +
+                                " bytes.");
+    }
+    from = search.resumeAt;
   }
 }
 

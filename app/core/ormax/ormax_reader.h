@@ -42,8 +42,9 @@ class OrmaxReader {
   static OrmaxReader parse(const char* text) { return parse(std::string_view(text)); }
 
   // Reads the whole file, decodes it as strict UTF-8 and parses it.
-  // std::filesystem::filesystem_error for a file that cannot be read;
-  // FormatException for malformed UTF-8.
+  // std::filesystem::filesystem_error for a file that cannot be read, is no
+  // regular file or holds more than 256 MiB; FormatException for malformed
+  // UTF-8.
   static OrmaxReader fromFile(const std::filesystem::path& path);
 
   // A new document: header "type" = `type`, then "version" = the real 1.0;
@@ -133,7 +134,8 @@ std::string normalizeOrmaxBodyVersion(const PlainValue& value);
 void requireOrmaxBodyVersion(const OrmaxReader& reader, std::initializer_list<std::string_view> allowed);
 
 // The whole file decoded as strict UTF-8: std::filesystem::filesystem_error
-// when it cannot be read, FormatException "Invalid UTF-8 (at offset N)." for
+// when it cannot be read (a pipe, a device, more than 256 MiB: see
+// readRegularFileBytes), FormatException "Invalid UTF-8 (at offset N)." for
 // malformed bytes.
 std::string readOrmaxTextFile(const std::filesystem::path& path);
 
@@ -142,9 +144,13 @@ std::string readOrmaxTextFile(const std::filesystem::path& path);
 void requireValidUtf8(std::string_view bytes);
 
 // The bytes of the file from its start through the end of the closing fence
-// line (its line ending included), or all its bytes when the file does not
-// start with "---" or has no closing fence. Reads 8192-byte chunks and stops
-// at the closing fence, so classifying a folder never reads whole editions.
+// line (its line ending included); the first chunk alone when the file does
+// not start with a "---" line, all its bytes when it ends without a closing
+// fence. Reads 8192-byte chunks, each byte looked at once, and stops at the
+// closing fence, so classifying a folder never reads whole editions. Bounded
+// whatever the file holds: OrmaxParseException when no closing fence comes
+// within the first 4 MiB (also of a file that grows meanwhile), and
+// std::filesystem::filesystem_error for a pipe or device, which is never read.
 std::string readOrmaxFrontMatterPrefix(const std::filesystem::path& path);
 
 }  // namespace lumenar

@@ -3,7 +3,8 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <system_error>
-#include <thread>
+
+#include "core/base/background_threads.h"
 
 namespace lumenar {
 
@@ -23,7 +24,7 @@ void loadOneSvg() {
 
 void warmUpIconLoaderAhead() {
   try {
-    std::thread(&loadOneSvg).detach();
+    backgroundThreads().start(&loadOneSvg);
   } catch (const std::system_error&) {
     // The first icons then load it themselves.
   }

@@ -4,8 +4,9 @@
 
 #include <limits>
 #include <memory>
-#include <thread>
 #include <utility>
+
+#include "core/base/background_threads.h"
 
 namespace lumenar {
 
@@ -67,11 +68,12 @@ void GlibEventLoop::postBeforeFrame(std::function<void()> fn) { postAt(kBeforeFr
 void GlibEventLoop::runOffLoop(std::function<void()> work, std::function<void()> done) {
   // The thread keeps nothing of this loop, which may be gone when it ends:
   // GLib gets the call, and the callers' completions check their own owner's
-  // liveness.
-  std::thread([work = std::move(work), done = std::move(done)]() mutable {
+  // liveness. At quit the thread is joined; a `done` posted after the loop
+  // ended is never run.
+  backgroundThreads().start([work = std::move(work), done = std::move(done)]() mutable {
     work();
     postAt(kCompletionPriority, std::move(done));
-  }).detach();
+  });
 }
 
 TimerHandle GlibEventLoop::postDelayed(std::chrono::milliseconds delay, std::function<void()> fn) {

@@ -1,4 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 #include "core/ormax/ormax_reader.h"
 #include "core/ormax/ormax_test_support.h"
@@ -57,6 +62,59 @@ TEST(OrmaxFrontMatterPrefix, StopsAtTheFenceAcrossChunks) {
       EXPECT_EQ(peek(dir, prefix + body), prefix) << fenceAt << " " << ending.size();
     }
   }
+}
+
+TEST(OrmaxFrontMatterPrefix, StopsAtTheFenceAcrossLaterChunks) {
+  // The search resumes near the end of what it has read: a fence straddling
+  // the boundary of the fifth chunk is found as one in the first.
+  TempFolder dir;
+  const std::size_t boundary = 5 * 8192;
+  for (const std::string ending : {"\n", "\r\n", "\r"}) {
+    for (std::size_t fenceAt = boundary - 6; fenceAt <= boundary + 2; ++fenceAt) {
+      std::string head = "---" + ending + "a: \"";
+      head += std::string(fenceAt - head.size() - 1 - ending.size(), 'y') + "\"" + ending;
+      ASSERT_EQ(head.size(), fenceAt);
+      const std::string prefix = head + "---" + ending;
+      EXPECT_EQ(peek(dir, prefix + "body\n"), prefix) << fenceAt << " " << ending.size();
+    }
+  }
+}
+
+// A file of `size` bytes that starts with `head` and is a hole after it, so
+// that a test of a huge document writes almost nothing.
+void writeSparse(const std::string& path, std::string_view head, std::uint64_t size) {
+  writeBytes(path, head);
+  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(size)), 0);
+}
+
+TEST(OrmaxFrontMatterPrefix, ReadsABoundedPrefixWhateverTheFileHolds) {
+  TempFolder dir;
+  const std::string open = "---\normax:\n  type: bible\n  version: 1.0\ntitle: \"";
+  const std::string refused = "Document header not closed within 4194304 bytes.";
+
+  writeBytes(dir / "unclosed-10mb.ormax", open + std::string(10 << 20, 'a'));
+  writeSparse(dir.path("unclosed-100mb.ormax"), open, std::uint64_t{100} << 20);
+  writeBytes(dir / "closed-10mb.ormax", open + std::string(10 << 20, 'a') + "\"\n---\nbody\n");
+  for (const char* name : {"unclosed-10mb.ormax", "unclosed-100mb.ormax", "closed-10mb.ormax"}) {
+    EXPECT_EQ(testing::thrownMessage<OrmaxParseException>([&] { readOrmaxFrontMatterPrefix(dir / name); }), refused)
+        << name;
+  }
+
+  // Anything that does not open a front matter gives its first chunk, which
+  // the parse then refuses: a gigabyte of nothing is not read through.
+  writeSparse(dir.path("hole-1gb.ormax"), "", std::uint64_t{1} << 30);
+  EXPECT_EQ(readOrmaxFrontMatterPrefix(dir / "hole-1gb.ormax"), std::string(8192, '\0'));
+
+  // A front matter just under the bound still closes.
+  const std::string justUnder = open + std::string((4 << 20) - open.size() - 16, 'a') + "\"\n---\n";
+  writeBytes(dir / "just-under.ormax", justUnder + "body");
+  EXPECT_EQ(readOrmaxFrontMatterPrefix(dir / "just-under.ormax"), justUnder);
+}
+
+TEST(OrmaxFrontMatterPrefix, APipeIsRefusedWithoutWaitingForAWriter) {
+  TempFolder dir;
+  ASSERT_EQ(::mkfifo(dir.path("pipe.ormax").c_str(), 0600), 0);
+  EXPECT_THROW(readOrmaxFrontMatterPrefix(dir / "pipe.ormax"), std::filesystem::filesystem_error);
 }
 
 TEST(OrmaxFrontMatterPrefix, CrLfSplitAtTheChunkBoundaryKeepsTheWholeLineEnding) {

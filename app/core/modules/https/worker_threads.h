@@ -14,14 +14,12 @@
 #include <atomic>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <functional>
 #include <optional>
-#include <thread>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
+#include "core/base/background_threads.h"
 #include "core/base/event_loop.h"
 #include "core/state/task.h"
 
@@ -45,11 +43,6 @@ class WorkerThreads {
   EventLoop& loop() const noexcept { return loop_; }
 
  private:
-  struct Slot {
-    std::thread thread;
-    std::atomic<bool> finished = false;
-  };
-
   template <class R>
   struct Outcome {
     std::optional<std::conditional_t<std::is_void_v<R>, bool, R>> value;
@@ -61,8 +54,8 @@ class WorkerThreads {
   EventLoop& loop_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   std::atomic<bool> stop_ = false;
-  std::mutex mutex_;
-  std::vector<std::shared_ptr<Slot>> slots_;
+  // Its own threads, not the process's: they end with this runner.
+  BackgroundThreads threads_;
 };
 
 template <class F>

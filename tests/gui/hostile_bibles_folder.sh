@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# A front matter that opens, then holds one quoted value 10 MB long that never
+# ends, and one of 100 MB (a hole after the same start), lie in bibles/ beside
+# the factory editions. A query typed as soon as the window is shown reaches
+# the search tab and finds verses of the sound editions, and the banner of
+# files that could not be loaded names both files.
+set -u
+program="$1"
+. "$(dirname "$0")/gui_common.sh"
+. "$(dirname "$0")/startup_common.sh"
+. "$(dirname "$0")/search_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
+
+make_search_bundle "$program"
+mkdir -p "$data_root/bibles"
+cp "$work/bundle/content/bibles/"*.ormax "$data_root/bibles/"
+open_value='---
+ormax:
+  type: bible
+  version: 1.0
+bible:
+  abbr: zz.hostile
+title: "'
+ten="$data_root/bibles/bible.zz.unclosed-10mb.ormax"
+hundred="$data_root/bibles/bible.zz.unclosed-100mb.ormax"
+{ printf '%s' "$open_value"; head -c $((10 << 20)) /dev/zero | tr '\0' a; } >"$ten"
+printf '%s' "$open_value" >"$hundred"
+truncate -s 100M "$hundred"
+preset_settings
+start_search_app
+
+type_text "light"
+keys Return
+wait_state "area=results" 30
+last_state | grep -qE 'summary=[0-9]+ verses found' || fail "no verses were found: $(last_state)"
+
+labels=$(a11y names label 10)
+for file in "$ten" "$hundred"; do
+  grep -qF "Failed to classify ormax at \"$file\"" <<<"$labels" || fail "no text names $file; labels: $labels"
+done
+echo "ok"
