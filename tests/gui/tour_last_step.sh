@@ -64,8 +64,9 @@ placed() {
   [ $((cy + ch)) -le "$sy" ]
 }
 holds_within 20 placed || fail "page $(widget_box_now settings-general-page), section $(widget_box_now startupTabSetting), card $(widget_box_now tour-card)"
-# And it stays there.
-first="$(widget_box_now startupTabSetting)"
+# And it stays there, once the scroll's last frame has landed.
+first="$(steady_box startupTabSetting)"
+placed || fail "the section left its place as the scroll ended: section $first"
 for ((i = 0; i < 5; i++)); do
   sleep 0.2
   [ "$(widget_box_now startupTabSetting)" = "$first" ] || fail "the section moved on: $first, then $(widget_box_now startupTabSetting)"
