@@ -28,6 +28,34 @@ endif()
 # Logic areas get no GTK, GLib or gtkmm include path: a GTK include in a core
 # or logic folder fails to build. Only areas marked UI may link the toolkit.
 set_property(GLOBAL PROPERTY LUMENAR_UI_AREAS "")
+
+# Precompiled headers: the standard library headers most sources include,
+# and for UI targets the gtkmm headers that nearly every widget and screen
+# pulls in. Parsing gtkmm takes several seconds per source, which made up a
+# large share of a clean build. The headers are only pre-parsed: every source
+# still names its own includes, and the include check reads those.
+option(LUMENAR_PRECOMPILED_HEADERS "Precompile the headers most sources include" ON)
+set(LUMENAR_STD_PCH <algorithm> <cstdint> <functional> <map> <memory> <optional> <set> <string>
+    <string_view> <unordered_map> <utility> <vector>)
+set(LUMENAR_UI_PCH <gdk/gdkkeysyms.h> <glibmm/main.h> <gtkmm/box.h> <gtkmm/button.h> <gtkmm/entry.h>
+    <gtkmm/label.h> <gtkmm/scrolledwindow.h> <gtkmm/window.h>)
+
+# Gives target the precompiled headers: the standard ones, with UI the
+# toolkit's, with TEST GoogleTest's.
+function(lumenar_precompile_headers target)
+  cmake_parse_arguments(P "UI;TEST" "" "" ${ARGN})
+  if(NOT LUMENAR_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  set(headers ${LUMENAR_STD_PCH})
+  if(P_UI)
+    list(APPEND headers ${LUMENAR_UI_PCH})
+  endif()
+  if(P_TEST)
+    list(APPEND headers <gmock/gmock.h> <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
 set_property(GLOBAL PROPERTY LUMENAR_LAYER_LINES "")
 
 # Records what the include check (lumenar_write_layer_check) needs of a target:
@@ -57,6 +85,11 @@ function(lumenar_area target)
   if(srcs)
     add_library(${target} STATIC ${srcs})
     set(scope PUBLIC)
+    if(A_UI)
+      lumenar_precompile_headers(${target} UI)
+    else()
+      lumenar_precompile_headers(${target})
+    endif()
   else()
     add_library(${target} INTERFACE)
     set(scope INTERFACE)
@@ -96,6 +129,19 @@ function(lumenar_test name)
   lumenar_record_layer(test ${name} DIRS ${T_DIRS} DEPS ${T_DEPS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/app ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gmock GTest::gtest_main)
+  # A test of a UI area (or of the whole library) sees the toolkit's headers.
+  get_property(ui GLOBAL PROPERTY LUMENAR_UI_AREAS)
+  set(ui_test OFF)
+  foreach(dep IN LISTS T_DEPS)
+    if(dep IN_LIST ui)
+      set(ui_test ON)
+    endif()
+  endforeach()
+  if(ui_test)
+    lumenar_precompile_headers(${name} UI TEST)
+  else()
+    lumenar_precompile_headers(${name} TEST)
+  endif()
   target_compile_definitions(${name} PRIVATE LUMENAR_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
                              LUMENAR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   if(T_PROPERTIES)
