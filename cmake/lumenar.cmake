@@ -35,10 +35,45 @@ set_property(GLOBAL PROPERTY LUMENAR_UI_AREAS "")
 # large share of a clean build. The headers are only pre-parsed: every source
 # still names its own includes, and the include check reads those.
 option(LUMENAR_PRECOMPILED_HEADERS "Precompile the headers most sources include" ON)
+if(LUMENAR_PRECOMPILED_HEADERS)
+  # A precompiled header the compiler cannot use is a warning, not a quiet
+  # slow build.
+  add_compile_options(-Winvalid-pch)
+endif()
 set(LUMENAR_STD_PCH <algorithm> <cstdint> <functional> <map> <memory> <optional> <set> <string>
     <string_view> <unordered_map> <utility> <vector>)
 set(LUMENAR_UI_PCH <gdk/gdkkeysyms.h> <glibmm/main.h> <gtkmm/box.h> <gtkmm/button.h> <gtkmm/entry.h>
     <gtkmm/label.h> <gtkmm/scrolledwindow.h> <gtkmm/window.h>)
+
+# The precompiled headers are made once per kind of target and shared: a
+# library or a test, with or without the toolkit. Each kind has a donor
+# target built from an empty source with the same compile flags as the
+# targets that take its headers (a precompiled header made with other
+# flags, -fPIC against -fPIE or without -pthread, is silently skipped).
+# Made per target instead, they were a sixth of a clean build's work.
+function(_lumenar_pch_donor donor)
+  cmake_parse_arguments(P "UI;TEST" "" "" ${ARGN})
+  if(TARGET ${donor})
+    return()
+  endif()
+  set(source ${CMAKE_BINARY_DIR}/pch/${donor}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled headers' donor: no code of its own.\n")
+  if(P_TEST)
+    add_executable(${donor} EXCLUDE_FROM_ALL ${source})
+    target_link_libraries(${donor} PRIVATE GTest::gmock GTest::gtest_main)
+  else()
+    add_library(${donor} STATIC EXCLUDE_FROM_ALL ${source})
+  endif()
+  set(headers ${LUMENAR_STD_PCH})
+  if(P_UI)
+    target_link_libraries(${donor} PRIVATE PkgConfig::GTKMM)
+    list(APPEND headers ${LUMENAR_UI_PCH})
+  endif()
+  if(P_TEST)
+    list(APPEND headers <gmock/gmock.h> <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${donor} PRIVATE ${headers})
+endfunction()
 
 # Gives target the precompiled headers: the standard ones, with UI the
 # toolkit's, with TEST GoogleTest's.
@@ -47,14 +82,18 @@ function(lumenar_precompile_headers target)
   if(NOT LUMENAR_PRECOMPILED_HEADERS)
     return()
   endif()
-  set(headers ${LUMENAR_STD_PCH})
+  set(donor lumenar_pch)
+  set(kinds)
   if(P_UI)
-    list(APPEND headers ${LUMENAR_UI_PCH})
+    string(APPEND donor _ui)
+    list(APPEND kinds UI)
   endif()
   if(P_TEST)
-    list(APPEND headers <gmock/gmock.h> <gtest/gtest.h>)
+    string(APPEND donor _test)
+    list(APPEND kinds TEST)
   endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
+  _lumenar_pch_donor(${donor} ${kinds})
+  target_precompile_headers(${target} REUSE_FROM ${donor})
 endfunction()
 set_property(GLOBAL PROPERTY LUMENAR_LAYER_LINES "")
 
@@ -129,11 +168,16 @@ function(lumenar_test name)
   lumenar_record_layer(test ${name} DIRS ${T_DIRS} DEPS ${T_DEPS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/app ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gmock GTest::gtest_main)
-  # A test of a UI area (or of the whole library) sees the toolkit's headers.
+  # A test of a UI area (or of the whole library, or of the runner, which
+  # speaks GTK's C interface) sees the toolkit's headers and flags.
   get_property(ui GLOBAL PROPERTY LUMENAR_UI_AREAS)
   set(ui_test OFF)
   foreach(dep IN LISTS T_DEPS)
-    if(dep IN_LIST ui)
+    set(dep_links)
+    if(TARGET ${dep})
+      get_target_property(dep_links ${dep} LINK_LIBRARIES)
+    endif()
+    if(dep IN_LIST ui OR "${dep_links}" MATCHES "PkgConfig::(GTK|GTKMM|GLIB)")
       set(ui_test ON)
     endif()
   endforeach()
