@@ -4,8 +4,11 @@
 #include <gdk/gdkx.h>
 #endif
 
+#include <pango/pangocairo.h>
+
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app_lifecycle.h"
@@ -24,8 +27,11 @@ struct LumenarApplication {
   // name; none until the command line is handled.
   gchar** entryArguments;
   gboolean startFailed;
-  // Loaded as the process starts, before GTK; kept until the process ends.
+  // Loaded on a thread of its own as the process starts, while GTK starts
+  // and the single instance registers; kept until the process ends. Read
+  // through loadedLibrary, on the main thread only.
   AppLibrary* library;
+  std::thread* libraryLoad;
 };
 
 struct LumenarApplicationClass {
@@ -67,6 +73,16 @@ void reportStartFailure(LumenarApplication* application, GtkWindow* window, cons
 }
 
 std::string bundleDir() { return executableDir().value_or(std::string(".")); }
+
+// The library once its load has ended (at once after the first call).
+AppLibrary& loadedLibrary(LumenarApplication* application) {
+  if (application->libraryLoad) {
+    application->libraryLoad->join();
+    delete application->libraryLoad;
+    application->libraryLoad = nullptr;
+  }
+  return *application->library;
+}
 
 bool windowManagerDrawsTitleBar(GtkWindow* window) {
 #ifdef GDK_WINDOWING_X11
@@ -148,7 +164,7 @@ static void lumenar_application_activate(GApplication* application) {
   window_icon_attach(view->messenger());
   app_lifecycle_attach(view->messenger(), G_APPLICATION(application));
 
-  std::string failure = view->run(*app->library);
+  std::string failure = view->run(loadedLibrary(app));
   if (!failure.empty()) reportStartFailure(app, window, failure);
 }
 
@@ -185,17 +201,26 @@ LumenarApplication* lumenar_application_new() {
   relaunchWaitBeforeStart(kApplicationId);
   auto* application = reinterpret_cast<LumenarApplication*>(
       g_object_new(lumenar_application_get_type(), "application-id", kApplicationId, nullptr));
-  // The library reads ahead (the Bible catalog) while GTK starts, which
-  // takes as long.
-  application->library = new AppLibrary(loadAppLibrary(EmbeddingProject::forBundle(bundleDir(), {}).libraryPath));
-  if (application->library->readAhead) application->library->readAhead();
+  // The first text the window draws waits for fontconfig to read its
+  // configuration, which Pango starts on a thread of its own when the font
+  // map is made: made now, that read runs while the library loads.
+  pango_cairo_font_map_get_default();
+  // Loading the library (its toolkit bindings above all) takes about as long
+  // as GTK's start; then it reads ahead (the Bible catalog) while the window
+  // is built.
+  application->library = new AppLibrary();
+  application->libraryLoad = new std::thread([library = application->library] {
+    *library = loadAppLibrary(EmbeddingProject::forBundle(bundleDir(), {}).libraryPath);
+    if (library->readAhead) library->readAhead();
+  });
   return application;
 }
 
 bool lumenar_application_start_failed(LumenarApplication* application) { return application->startFailed; }
 
 void lumenar_application_stop_library(LumenarApplication* application) {
-  if (application->library && application->library->stop) application->library->stop();
+  AppLibrary& library = loadedLibrary(application);
+  if (library.stop) library.stop();
 }
 
 }  // namespace lumenar

@@ -222,6 +222,21 @@ TEST_F(SearchTabTest, TheHistoryIsWalkedWithAltArrowsAndTheButtonsFollowWithEach
   EXPECT_EQ(backend_->requests.size(), 2u) << "walking never searches again";
 }
 
+// Every keystroke updates the options row: a chip whose text stays keeps
+// its label widget rather than building a new one each time.
+TEST_F(SearchTabTest, AFlagChipKeepsItsLabelWidgetWhileTyping) {
+  open();
+  Gtk::ToggleButton& ignoreCase = tab_->omnibox().optionsEditor().flagChip(SearchOptionFlag::ignoreCase);
+  const Gtk::Widget* label = ignoreCase.get_child();
+  ASSERT_NE(label, nullptr);
+  type("l");
+  type("lo");
+  type("lov");
+  EXPECT_EQ(ignoreCase.get_child(), label);
+  EXPECT_EQ(childText(ignoreCase), "Ignore case");
+  EXPECT_EQ(ignoreCase.get_tooltip_text(), "Ignore case");
+}
+
 TEST_F(SearchTabTest, EscapeRestoresTheCommittedQueryOnlyAfterAnEdit) {
   open();
   type("light");

@@ -257,8 +257,10 @@ void SearchOptionsEditor::update(const TextSearchOptions& options, std::u16strin
   syncing_ = true;
   for (const SearchOptionFlagChip& chip : searchOptionFlagChips(l10n, options)) {
     Gtk::ToggleButton& button = flagChip(chip.flag);
-    button.set_label(chip.label);
-    button.set_tooltip_text(chip.label);
+    // A button given a label makes a new label widget even when the text is
+    // the same, and this runs at every keystroke.
+    if (button.get_label().raw() != chip.label) button.set_label(chip.label);
+    if (button.get_tooltip_text().raw() != chip.label) button.set_tooltip_text(chip.label);
     button.set_active(chip.value);
   }
   syncing_ = false;
