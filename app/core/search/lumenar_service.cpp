@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
+#include "core/base/side_by_side.h"
 #include "core/search/cache/index_cache_file.h"
 
 namespace lumenar {
@@ -75,9 +77,16 @@ JoinedIndexCache loadCache(const CacheFileRead& file, const OrmaxBible& edition,
   IndexCachePrefetch::Taken taken;
   if (file.prefetch) taken = file.prefetch->takeFor(file.path, &edition);
   if (taken.joined) return std::move(*taken.joined);
-  std::optional<ParsedIndexCache> parsed = taken.parsed ? std::move(taken.parsed) : readIndexCacheFile(file.path);
+  if (taken.parsed) return joinParsedIndexCache(std::move(*taken.parsed), edition, knownFingerprint, editionOwner);
+  // Reading and decoding the file and laying out the edition's texts need
+  // nothing of each other, and the texts take about a third of the load:
+  // they are laid out on a second thread meanwhile.
+  LaidOutVerseTexts texts;
+  std::optional<ParsedIndexCache> parsed;
+  runSideBySide([&] { texts = layOutVerseTexts(edition, knownFingerprint, editionOwner); },
+                [&] { parsed = readIndexCacheFile(file.path); });
   if (!parsed) return {};
-  return joinParsedIndexCache(std::move(*parsed), edition, knownFingerprint, editionOwner);
+  return joinParsedIndexCache(std::move(*parsed), edition, std::move(texts));
 }
 
 }  // namespace

@@ -318,29 +318,52 @@ std::optional<EditionIndex> hydrateLoadedIndex(const LoadedIndexCache& loaded, V
   return loaded.index.withVerseTexts(std::move(texts));
 }
 
+LaidOutVerseTexts layOutVerseTexts(const OrmaxBible& edition, const std::optional<std::string>& knownFingerprint,
+                                   std::shared_ptr<const void> textOwner) {
+  LaidOutVerseTexts laidOut;
+  if (knownFingerprint) {
+    laidOut.fingerprint = *knownFingerprint;
+    laidOut.texts = verseTextBlockOf(edition, nullptr, std::move(textOwner));
+  } else {
+    laidOut.texts = verseTextBlockOf(edition, &laidOut.fingerprint, std::move(textOwner));
+  }
+  return laidOut;
+}
+
+namespace {
+
+JoinedIndexCache joinLaidOut(const LoadedIndexCache& loaded, LaidOutVerseTexts texts) {
+  JoinedIndexCache joined;
+  joined.fingerprint = std::move(texts.fingerprint);
+  joined.index = hydrateLoadedIndex(loaded, std::move(texts.texts), joined.fingerprint);
+  return joined;
+}
+
+std::optional<LoadedIndexCache> acceptForEdition(ParsedIndexCache parsed, const OrmaxBible& edition) {
+  return acceptIndexCache(std::move(parsed), edition.meta().editionKey(), edition.meta().version,
+                          static_cast<std::int64_t>(edition.allVerses().size()));
+}
+
+}  // namespace
+
 JoinedIndexCache joinIndexCache(const LoadedIndexCache& loaded, const OrmaxBible& edition,
                                 const std::optional<std::string>& knownFingerprint,
                                 std::shared_ptr<const void> textOwner) {
-  JoinedIndexCache joined;
-  VerseTextBlock texts;
-  if (knownFingerprint) {
-    joined.fingerprint = *knownFingerprint;
-    texts = verseTextBlockOf(edition, nullptr, std::move(textOwner));
-  } else {
-    texts = verseTextBlockOf(edition, &joined.fingerprint, std::move(textOwner));
-  }
-  joined.index = hydrateLoadedIndex(loaded, std::move(texts), joined.fingerprint);
-  return joined;
+  return joinLaidOut(loaded, layOutVerseTexts(edition, knownFingerprint, std::move(textOwner)));
 }
 
 JoinedIndexCache joinParsedIndexCache(ParsedIndexCache parsed, const OrmaxBible& edition,
                                       const std::optional<std::string>& knownFingerprint,
                                       std::shared_ptr<const void> textOwner) {
-  const std::optional<LoadedIndexCache> loaded =
-      acceptIndexCache(std::move(parsed), edition.meta().editionKey(), edition.meta().version,
-                       static_cast<std::int64_t>(edition.allVerses().size()));
+  const std::optional<LoadedIndexCache> loaded = acceptForEdition(std::move(parsed), edition);
   if (!loaded) return {};
   return joinIndexCache(*loaded, edition, knownFingerprint, std::move(textOwner));
+}
+
+JoinedIndexCache joinParsedIndexCache(ParsedIndexCache parsed, const OrmaxBible& edition, LaidOutVerseTexts texts) {
+  const std::optional<LoadedIndexCache> loaded = acceptForEdition(std::move(parsed), edition);
+  if (!loaded) return {};
+  return joinLaidOut(*loaded, std::move(texts));
 }
 
 }  // namespace lumenar

@@ -112,8 +112,19 @@ struct JoinedIndexCache {
   std::string fingerprint;
 };
 
-// The texts are borrowed from the edition when `textOwner` keeps it alive,
-// copied otherwise (see verseTextBlockOf).
+// An edition's texts laid out for a loaded file, with their fingerprint:
+// the known one, or worked out on the way. The texts are borrowed from the
+// edition when `textOwner` keeps it alive, copied otherwise (see
+// verseTextBlockOf). Needs nothing of the file, so it can run while the file
+// is read.
+struct LaidOutVerseTexts {
+  VerseTextBlock texts;
+  std::string fingerprint;
+};
+LaidOutVerseTexts layOutVerseTexts(const OrmaxBible& edition, const std::optional<std::string>& knownFingerprint,
+                                   std::shared_ptr<const void> textOwner);
+
+// layOutVerseTexts, then the loaded file joined to those texts.
 JoinedIndexCache joinIndexCache(const LoadedIndexCache& loaded, const OrmaxBible& edition,
                                 const std::optional<std::string>& knownFingerprint,
                                 std::shared_ptr<const void> textOwner);
@@ -124,5 +135,7 @@ JoinedIndexCache joinIndexCache(const LoadedIndexCache& loaded, const OrmaxBible
 JoinedIndexCache joinParsedIndexCache(ParsedIndexCache parsed, const OrmaxBible& edition,
                                       const std::optional<std::string>& knownFingerprint,
                                       std::shared_ptr<const void> textOwner);
+// The same with the edition's texts laid out beforehand.
+JoinedIndexCache joinParsedIndexCache(ParsedIndexCache parsed, const OrmaxBible& edition, LaidOutVerseTexts texts);
 
 }  // namespace lumenar

@@ -6,6 +6,7 @@
 
 #include "core/base/error.h"
 #include "core/base/prefault.h"
+#include "core/base/side_by_side.h"
 #include "core/search/engine/matcher.h"
 #include "core/search/engine/normalize.h"
 #include "core/search/engine/query.h"
@@ -165,6 +166,13 @@ void fillSuffixTables(EditionIndex::Lexicon& lexicon) {
     lexicon.reversedWords[i].assign(word.rbegin(), word.rend());
     lexicon.reversedWordIds[i] = order[i].id;
   }
+}
+
+// The posting lists and the suffix tables read the words and write parts of
+// the lexicon of their own: the suffix tables are made beside the postings.
+void fillLexiconTables(EditionIndex::Lexicon& lexicon, const EditionIndex::TokenTable& table,
+                       std::vector<WordVerseCount> counted = {}) {
+  runSideBySide([&] { fillSuffixTables(lexicon); }, [&] { fillPostings(lexicon, table, std::move(counted)); });
 }
 
 // The views of a build's or a loaded index's own strings.
@@ -394,8 +402,7 @@ EditionIndex EditionIndex::build(std::string bibleAbbr, std::string bibleVersion
   auto lexicon = std::make_shared<Lexicon>();
   lexicon->sortedWords.reserve(words.size());
   for (const std::uint32_t id : order) lexicon->sortedWords.push_back(std::move(words[id]));
-  fillPostings(*lexicon, *table);
-  fillSuffixTables(*lexicon);
+  fillLexiconTables(*lexicon, *table);
   fillTokenShapes(*texts, *table, false);
   return EditionIndex(std::move(bibleAbbr), std::move(bibleVersion), std::move(lexicon), std::move(table),
                       std::move(texts));
@@ -420,8 +427,7 @@ EditionIndex EditionIndex::fromStored(StoredIndex stored) {
   }
   auto lexicon = std::make_shared<Lexicon>();
   lexicon->sortedWords = std::move(stored.sortedWords);
-  fillPostings(*lexicon, *table, std::move(stored.wordVerseCounts));
-  fillSuffixTables(*lexicon);
+  fillLexiconTables(*lexicon, *table, std::move(stored.wordVerseCounts));
   return EditionIndex(std::move(stored.bibleAbbr), std::move(stored.bibleVersion), std::move(lexicon),
                       std::move(table), std::make_shared<VerseTexts>());
 }
