@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/base/error.h"
+#include "core/bible_catalog/bible_catalog_provider.h"
 #include "core/bible_catalog/bible_catalog_read_ahead.h"
 #include "core/paths/lumenar_data_paths.h"
 #include "core/theme/model/app_theme.h"
@@ -209,6 +210,22 @@ LumenarApp::LumenarApp(lumenar::Container& container)
   lifetime_.hold(container_.listen(effectiveUiLocaleProvider, [](AppLocale locale) {
     applyToolkitLanguage(AppLocalizations(locale).localeName());
   }));
+  checkEditionBodiesWhenIdle();
+}
+
+void LumenarApp::checkEditionBodiesWhenIdle() {
+  lifetime_.hold(publishBibleCatalogBodyChecks(container_));
+  // A search tab asks for the check once its first results are in; any other
+  // first tab leaves it to the first idle moment after the catalog came.
+  if (container_.read(workspaceFirstTabKindProvider) == WorkspaceTabKind::search) return;
+  lifetime_.hold(container_.listen(
+      bibleCatalogProvider,
+      [this](const AsyncValue<BibleCatalog>& catalog) {
+        if (catalog.isLoading() || bodiesCheckAsked_) return;
+        bodiesCheckAsked_ = true;
+        lifetime_.idle([this] { container_.set(bibleCatalogBodyCheckWantedProvider, true); }, Glib::PRIORITY_LOW);
+      },
+      ListenOptions::immediately()));
 }
 
 void LumenarApp::applyTheme() {

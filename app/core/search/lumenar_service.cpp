@@ -43,19 +43,26 @@ struct JobSlot {
 };
 
 // Whether an edition's cache file is current, found on the worker: the
-// texts' fingerprint (given when already known) and the file's header.
+// texts' fingerprint (given when already known) and the file's header. An
+// edition whose body failed to read has no cache to refresh.
 struct CacheFreshnessCheck {
   const OrmaxBible* edition = nullptr;
   std::string path;
   std::string fingerprint;
   bool fresh = false;
+  bool broken = false;
 };
 
 void checkCacheFreshness(CacheFreshnessCheck& check) {
-  const OrmaxBible& edition = *check.edition;
-  if (check.fingerprint.empty()) check.fingerprint = verseTextFingerprint(edition);
-  const auto verseCount = static_cast<std::int64_t>(edition.allVerses().size());
-  check.fresh = isDiskCacheFresh(edition.meta().editionKey(), edition.meta().version, check.path, verseCount,
+  // Read for this check alone unless something else holds the body.
+  const std::shared_ptr<const OrmaxBible> edition = check.edition->leaseBody();
+  if (edition->bodyError()) {
+    check.broken = true;
+    return;
+  }
+  if (check.fingerprint.empty()) check.fingerprint = verseTextFingerprint(*edition);
+  const auto verseCount = static_cast<std::int64_t>(edition->allVerses().size());
+  check.fresh = isDiskCacheFresh(edition->meta().editionKey(), edition->meta().version, check.path, verseCount,
                                  check.fingerprint);
 }
 
@@ -178,6 +185,7 @@ Task<void> LumenarService::prepareIndexCachesInBackground(std::vector<const Orma
   const std::vector<CacheFreshnessCheck> checked = co_await chainedJob<std::vector<CacheFreshnessCheck>>(std::move(check));
   for (const CacheFreshnessCheck& each : checked) {
     const OrmaxBible* edition = each.edition;
+    if (each.broken) continue;
     fingerprints_.try_emplace(edition, each.fingerprint);
     if (each.fresh) continue;
     const std::string key = edition->meta().editionKey();
@@ -187,7 +195,9 @@ Task<void> LumenarService::prepareIndexCachesInBackground(std::vector<const Orma
     if (inFlight_.contains(key)) {
       co_await joinPending(key);
     } else {
-      std::function<Task<EditionIndex>()> start = [this, edition, path] { return build(*edition, path); };
+      std::function<Task<EditionIndex>()> start = [this, edition, path, owner = editionsOwner] {
+        return build(*edition, path, BodyUse::lease, owner);
+      };
       co_await startPending(key, std::move(start));
     }
   }
@@ -206,7 +216,7 @@ Task<EditionIndex> LumenarService::loadOrBuild(const OrmaxBible& edition, std::s
     std::optional<std::string> fingerprint;
     if (const auto known = fingerprints_.find(&edition); known != fingerprints_.end()) fingerprint = known->second;
     std::function<JoinedIndexCache()> load = [file = std::move(file), fingerprint, &edition,
-                                              owner = std::move(editionOwner)] {
+                                              owner = editionOwner] {
       return loadCache(file, edition, fingerprint, owner);
     };
     JoinedIndexCache hydrated = co_await chainedJob<JoinedIndexCache>(std::move(load));
@@ -217,13 +227,23 @@ Task<EditionIndex> LumenarService::loadOrBuild(const OrmaxBible& edition, std::s
     }
     staleRebuiltKey_ = key;
   }
-  co_return co_await build(edition, std::move(path));
+  co_return co_await build(edition, std::move(path), BodyUse::keep, std::move(editionOwner));
 }
 
-Task<EditionIndex> LumenarService::build(const OrmaxBible& edition, std::string path) {
+Task<EditionIndex> LumenarService::build(const OrmaxBible& edition, std::string path, BodyUse use,
+                                         std::shared_ptr<const void> editionOwner) {
   const std::string key = edition.meta().editionKey();
-  std::function<EditionIndex()> job = [inputs = verseInputsFromBible(edition), key, version = edition.meta().version,
-                                       path, buildIndex = buildIndex_]() mutable {
+  // The texts are taken on the worker: an edition whose body was not read
+  // yet is read there, not on the loop.
+  std::function<EditionIndex()> job = [&edition, use, owner = std::move(editionOwner), key,
+                                       version = edition.meta().version, path, buildIndex = buildIndex_]() mutable {
+    std::vector<VerseInput> inputs;
+    {
+      const std::shared_ptr<const OrmaxBible> texts =
+          use == BodyUse::keep ? std::shared_ptr<const OrmaxBible>(owner, &edition) : edition.leaseBody();
+      inputs = verseInputsFromBible(*texts);
+      if (const std::exception_ptr broken = texts->bodyError()) std::rethrow_exception(broken);
+    }
     const std::string fingerprint = verseTextFingerprint(inputs);
     EditionIndex index = buildIndex(key, version, std::move(inputs));
     try {

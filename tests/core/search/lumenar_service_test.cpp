@@ -508,6 +508,52 @@ TEST_F(LumenarServiceTest, AFailureEndsTheBackgroundPass) {
   EXPECT_TRUE(std::filesystem::exists(cacheFile("C")));
 }
 
+// An edition whose body is read on first need, as the catalog makes them.
+OrmaxBible laterBible(const std::string& key, const std::string& version, const std::string& body) {
+  const std::string frontMatter = "---\normax:\n  type: bible\n  version: 1.0\nbible:\n  abbr: '" + key +
+                                  "'\n  version: '" + version + "'\n---\n";
+  return OrmaxBible::fromFrontMatter(OrmaxReader::parse(frontMatter),
+                                     [key, version, body] { return smallBible(key, version, body); });
+}
+
+// The pass reads every other edition's body, and keeps none of them; a
+// body that fails to read gives no cache file and does not end the pass.
+TEST_F(LumenarServiceTest, TheBackgroundPassLeavesNoBodyLoaded) {
+  const OrmaxBible fresh = laterBible("F", "1", kBody);
+  const OrmaxBible missing = laterBible("M", "1", kBody);
+  const OrmaxBible stale = laterBible("S", "2", kBody);
+  const OrmaxBible broken = laterBible("B", "1", "99999999999999999999:1:1 x\n");
+  writeCache(smallBible("F", "1", kBody));
+  writeCache(smallBible("S", "1", kBody));
+
+  auto service = newService();
+  Outcome<void> pass(service->prepareIndexCachesInBackground({&broken, &fresh, &missing, &stale}));
+  worker_->settle();
+  ASSERT_TRUE(pass.settled() && !pass.failed()) << pass.error();
+  const std::string fingerprint = verseTextFingerprint(smallBible("X", "1", kBody));
+  EXPECT_TRUE(isDiskCacheFresh("M", "1", cacheFile("M"), 3, fingerprint));
+  EXPECT_TRUE(isDiskCacheFresh("S", "2", cacheFile("S"), 3, fingerprint));
+  EXPECT_FALSE(std::filesystem::exists(cacheFile("B")));
+  for (const OrmaxBible* bible : {&broken, &fresh, &missing, &stale}) {
+    EXPECT_TRUE(bible->bodyWasRead()) << bible->meta().editionKey();
+    EXPECT_FALSE(bible->bodyIsLoaded()) << bible->meta().editionKey();
+  }
+
+  // A search's index keeps its edition's body, read on the worker.
+  Outcome<EditionIndex> index(service->ensureIndex(missing));
+  EXPECT_FALSE(missing.bodyIsLoaded());
+  worker_->settle();
+  ASSERT_TRUE(index.settled() && !index.failed()) << index.error();
+  EXPECT_EQ(index.value().search(u"loved", kOptions).size(), 1u);
+  EXPECT_TRUE(missing.bodyIsLoaded());
+  EXPECT_FALSE(stale.bodyIsLoaded());
+
+  // And an edition whose body is broken fails its index with the read's error.
+  Outcome<EditionIndex> none(service->ensureIndex(broken));
+  worker_->settle();
+  EXPECT_TRUE(none.failed());
+}
+
 TEST_F(LumenarServiceTest, DroppingTheServiceResumesNobody) {
   const OrmaxBible bible = smallBible("K", "1", kBody);
   auto service = newService();
