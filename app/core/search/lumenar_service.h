@@ -78,12 +78,13 @@ class LumenarService {
   // here stay on disk only, unless a search joined the build. The first
   // failure ends the pass and is the task's error.
   //
-  // Which files are current is found in one worker job (it reads every
-  // verse text of the editions it checks), so the editions must stay alive
-  // until the task settles; `editionsOwner`, when given, keeps them so while
-  // the pass's jobs run. The pass leaves no body loaded that was not: it
-  // leases each body it reads (OrmaxBible::leaseBody), and an edition whose
-  // body turns out broken is passed over.
+  // Whether a file is current is found in a worker job of its edition's own
+  // (the first check of an edition reads every verse text of it), so the
+  // editions must stay alive until the task settles; `editionsOwner`, when
+  // given, keeps them so while the pass's jobs run. The pass leaves no body
+  // loaded that was not: it leases each body it reads
+  // (OrmaxBible::leaseBody), and an edition whose body turns out broken is
+  // passed over.
   Task<void> prepareIndexCachesInBackground(std::vector<const OrmaxBible*> editions,
                                             std::shared_ptr<const void> editionsOwner = nullptr);
 
@@ -120,8 +121,12 @@ class LumenarService {
   std::shared_ptr<Signal> workerSlot_;
   std::unordered_map<std::string, std::exception_ptr> failures_;
   std::optional<std::string> staleRebuiltKey_;
-  // Per edition: computing one reads every verse text.
-  std::unordered_map<const OrmaxBible*, std::string> fingerprints_;
+  // Per edition: computing them reads every verse text.
+  struct KnownTexts {
+    std::string fingerprint;
+    std::int64_t verseCount = 0;
+  };
+  std::unordered_map<const OrmaxBible*, KnownTexts> knownTexts_;
 
   // Worker completions hold it weakly: once the service is gone they resume
   // nothing.
