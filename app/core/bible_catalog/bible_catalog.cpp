@@ -520,6 +520,7 @@ Task<BibleCatalog> BibleCatalog::loadFromBiblesDirectory(EventLoop& loop, std::s
 std::optional<BibleCatalog> BibleCatalog::withoutBrokenBodies() const {
   if (!content_->sources) return std::nullopt;
   std::shared_ptr<const Content> checked = contentWithBodiesRead(content_->sources, false);
+  // Also after bodies leased elsewhere (the search cache pass) and let go.
   releaseFreedMemory();
   if (sameCatalog(*checked, *content_)) return std::nullopt;
   return BibleCatalog(std::move(checked));

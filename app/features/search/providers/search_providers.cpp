@@ -130,9 +130,9 @@ SearchIdleCachePrep computeIdleCachePrep(Ref& ref, const int& tabId) {
         searchIndexReadyProvider(*edition),
         [backend, &container](const AsyncValue<bool>& ready) {
           if (ready.isLoading()) return;
-          // The other editions' bodies are read once the first results are
-          // in: by the cache pass, whose reads the catalog's check of them
-          // then need not repeat.
+          // The cache pass reads the other editions' bodies once the tab can
+          // search; the catalog's check of them follows it, and need not
+          // read them again.
           if (ready.hasValue() && ready.value()) {
             backend->prepareIndexCachesInBackground().onSettled([&container](TaskResult<void>) {
               container.set(bibleCatalogBodyCheckWantedProvider, true);
