@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "core/base/error.h"
+#include "core/bible_catalog/bible_catalog_provider.h"
+#include "core/bible_catalog/edition_choice.h"
 #include "core/bible_catalog/bible_catalog_read_ahead.h"
 #include "core/paths/lumenar_data_paths.h"
 #include "core/theme/model/app_theme.h"
@@ -209,6 +211,22 @@ LumenarApp::LumenarApp(lumenar::Container& container)
   lifetime_.hold(container_.listen(effectiveUiLocaleProvider, [](AppLocale locale) {
     applyToolkitLanguage(AppLocalizations(locale).localeName());
   }));
+  checkEditionBodiesWhenIdle();
+}
+
+void LumenarApp::checkEditionBodiesWhenIdle() {
+  lifetime_.hold(publishBibleCatalogBodyChecks(container_));
+  // A search tab asks for the check once its first results are in; any other
+  // first tab leaves it to the first idle moment after the catalog came.
+  if (container_.read(workspaceFirstTabKindProvider) == WorkspaceTabKind::search) return;
+  lifetime_.hold(container_.listen(
+      bibleCatalogProvider,
+      [this](const AsyncValue<BibleCatalog>& catalog) {
+        if (catalog.isLoading() || bodiesCheckAsked_) return;
+        bodiesCheckAsked_ = true;
+        lifetime_.idle([this] { container_.set(bibleCatalogBodyCheckWantedProvider, true); }, Glib::PRIORITY_LOW);
+      },
+      ListenOptions::immediately()));
 }
 
 void LumenarApp::applyTheme() {
@@ -222,19 +240,40 @@ void LumenarApp::applyTheme() {
   }
 }
 
+namespace {
+
+// Reads the body of the edition that a reader tab shown first opens (the
+// edition a new tab takes), on the catalog's thread rather than on the loop
+// once the tab shows it.
+std::function<void(const BibleCatalog&)> readFirstReaderEdition(const PrefsStore& settings) {
+  const AppLocale locale = effectiveUiLocaleFromPreference(uiLocalePreferenceFromPrefs(settings),
+                                                           environmentPlatformLocaleSource()->locales());
+  return [language = std::string(AppLocalizations(locale).languageCode()),
+          savedDefault = searchDefaultEditionAbbrFromPrefs(settings)](const BibleCatalog& catalog) {
+    const std::optional<std::string> key = resolveEditionAbbr(catalog, std::nullopt, language, savedDefault);
+    if (const OrmaxBible* edition = key ? catalog.byAbbr(*key) : nullptr) (void)edition->allVerses();
+  };
+}
+
+}  // namespace
+
 void readAheadBeforeStart() {
   warmUpIconLoaderAhead();
   const std::optional<std::string> root = existingDesktopDataRootWithEditions(resolveProgramFolder());
   if (!root) return;
   const LumenarDataPath dataPath = LumenarDataPath::fromRoot(*root);
-  const std::shared_ptr<IndexCachePrefetch> index =
-      readSearchIndexAhead(dataPath, *JsonPrefsStore::peek(dataPath.settingsFile()));
+  const std::shared_ptr<const JsonPrefsStore> settings = JsonPrefsStore::peek(dataPath.settingsFile());
+  const std::shared_ptr<IndexCachePrefetch> index = readSearchIndexAhead(dataPath, *settings);
   // The index read ahead is joined to its edition's texts as soon as the
-  // catalog is read, on the catalog's thread.
-  std::function<void(const BibleCatalog&)> joinIndex;
-  if (index) joinIndex = [index](const BibleCatalog& catalog) { joinSearchIndexAhead(*index, catalog); };
+  // catalog is read, on the catalog's thread; that reads the edition's body.
+  std::function<void(const BibleCatalog&)> afterRead;
+  if (index) {
+    afterRead = [index](const BibleCatalog& catalog) { joinSearchIndexAhead(*index, catalog); };
+  } else if (workspaceTabKindFromPrefs(*settings) == WorkspaceTabKind::reader) {
+    afterRead = readFirstReaderEdition(*settings);
+  }
   // The catalog cell names the folder in the same words.
-  readBibleCatalogAhead(LumenarDataPaths::join(dataPath.root, "bibles"), std::move(joinIndex));
+  readBibleCatalogAhead(LumenarDataPaths::join(dataPath.root, "bibles"), std::move(afterRead));
 }
 
 // What an attempt has found before the window is prepared.

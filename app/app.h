@@ -36,11 +36,13 @@ class LumenarApp : public LayerStack {
 
  private:
   void applyTheme();
+  void checkEditionBodiesWhenIdle();
 
   lumenar::Container& container_;
   AppRouter& router_;
   AppThemeStylesheet stylesheet_;
   PlatformBrightnessWatcher brightness_;
+  bool bodiesCheckAsked_ = false;
   WidgetLifetime lifetime_;
 };
 

@@ -18,6 +18,7 @@
 #include "core/bible_catalog/bible_notes_document.h"
 #include "core/bible_catalog/ormax_document_type.h"
 #include "core/bible_catalog/verse_key.h"
+#include "core/ormax/ormax_errors.h"
 #include "core/ormax/ormax_reader.h"
 #include "core/ormax/ormax_text.h"
 #include "core/reader/note_placement.h"
@@ -122,6 +123,29 @@ ScriptureNote scriptureNoteShowingLegacyText(std::u16string_view text) {
 // are read at once; more threads would only share the same disk.
 constexpr std::size_t kMaxReadingThreads = 4;
 
+// Calls `work` with every index below `count`, on up to kMaxReadingThreads
+// threads (this one among them). When no thread can be started the work is
+// done here, one after another. A quit leaves the indexes not yet begun
+// undone, so that it never waits for a whole folder.
+template <class Work>
+void forEachOnThreads(std::size_t count, const Work& work) {
+  std::atomic<std::size_t> next{0};
+  const auto doRemaining = [&] {
+    for (std::size_t i = next++; i < count && !backgroundThreads().stopRequested(); i = next++) work(i);
+  };
+  std::vector<std::thread> helpers;
+  const std::size_t helperCount = std::min(count, kMaxReadingThreads) - (count == 0 ? 0 : 1);
+  for (std::size_t i = 0; i < helperCount; ++i) {
+    try {
+      helpers.emplace_back(doRemaining);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  doRemaining();
+  for (std::thread& helper : helpers) helper.join();
+}
+
 // What reading one file gave: its document, or the error it threw.
 template <class T>
 struct FileRead {
@@ -129,35 +153,72 @@ struct FileRead {
   std::exception_ptr error;
 };
 
-// Reads every path with `read`, on up to kMaxReadingThreads threads (this
-// one among them); the results keep the order of the paths. When no thread
-// can be started the files are read here, one after another. A quit leaves
-// the files not yet begun unread, so that it never waits for a whole folder.
+// Reads every path with `read` (see forEachOnThreads); the results keep the
+// order of the paths.
 template <class T, class Read>
 std::vector<FileRead<T>> readFiles(const std::vector<std::string>& paths, const Read& read) {
   std::vector<FileRead<T>> results(paths.size());
-  std::atomic<std::size_t> next{0};
-  const auto readRemaining = [&] {
-    for (std::size_t i = next++; i < paths.size() && !backgroundThreads().stopRequested(); i = next++) {
-      try {
-        results[i].document.emplace(read(paths[i]));
-      } catch (...) {
-        results[i].error = std::current_exception();
-      }
-    }
-  };
-  std::vector<std::thread> helpers;
-  const std::size_t helperCount = std::min(paths.size(), kMaxReadingThreads) - (paths.empty() ? 0 : 1);
-  for (std::size_t i = 0; i < helperCount; ++i) {
+  forEachOnThreads(paths.size(), [&](std::size_t i) {
     try {
-      helpers.emplace_back(readRemaining);
-    } catch (const std::system_error&) {
-      break;
+      results[i].document.emplace(read(paths[i]));
+    } catch (...) {
+      results[i].error = std::current_exception();
     }
-  }
-  readRemaining();
-  for (std::thread& helper : helpers) helper.join();
+  });
   return results;
+}
+
+// The note sets of the folder by the edition key they name, in path order.
+using NoteSetsByKey = std::map<std::string, std::vector<std::shared_ptr<const OrmaxBibleNotes>>, std::less<>>;
+
+void mergeNoteSet(OrmaxBible& bible, const OrmaxBibleNotes& set) {
+  for (const BibleNote& note : set.notes()) {
+    const std::int64_t key = verseKeyOf(note.book, note.chapter, note.verse);
+    // Notes of verses the edition lacks are dropped.
+    const Verse* verse = bible.getVerseByInternalKey(key);
+    if (!verse) continue;
+    // A version-2.0 verse with footnotes draws their popovers from its
+    // scripture notes, paired one to one with its notes; each merged note
+    // brings a scripture note that shows as its own text would.
+    std::vector<ScriptureNote> paired;
+    if (!verse->scriptureNotes.empty()) {
+      for (const auto& entry : note.notes) paired.push_back(scriptureNoteShowingLegacyText(entry.second));
+    }
+    bible.mergeVerseNotes(key, note.notes, paired);
+  }
+}
+
+// The whole edition document at `path` with its note sets merged in. The
+// file must still hold the edition its front matter named.
+OrmaxBible readWholeEdition(const std::string& path, const std::string& editionKey,
+                            const std::shared_ptr<const NoteSetsByKey>& notes) {
+  OrmaxBible bible = OrmaxBible::fromReader(OrmaxReader::fromFile(path));
+  if (bible.meta().editionKey() != editionKey) throw FormatException("The edition changed while it was read");
+  if (const auto sets = notes->find(editionKey); sets != notes->end()) {
+    for (const auto& set : sets->second) mergeNoteSet(bible, *set);
+  }
+  return bible;
+}
+
+// The edition of the file's front matter, its body read from the file when
+// first needed.
+OrmaxBible editionFromFrontMatter(const std::string& path, const std::shared_ptr<const NoteSetsByKey>& notes) {
+  const std::string prefix = readOrmaxFrontMatterPrefix(path);
+  requireValidUtf8(prefix);
+  OrmaxReader reader = OrmaxReader::parse(prefix);
+  std::string key = OrmaxBible::metaFromFrontMatter(reader).editionKey();
+  return OrmaxBible::fromFrontMatter(std::move(reader), [path, key = std::move(key), notes] {
+    return readWholeEdition(path, key, notes);
+  });
+}
+
+void releaseFreedMemory() {
+  // Files' texts and bodies read and dropped on short-lived threads were
+  // freed in pieces the allocator keeps for itself: a run that read many
+  // editions would otherwise hold their size in memory to its end.
+#if defined(__GLIBC__)
+  ::malloc_trim(0);
+#endif
 }
 
 void sortPaths(std::vector<std::string>& paths) { std::stable_sort(paths.begin(), paths.end(), codeUnitLess); }
@@ -168,12 +229,14 @@ bool endsWith(std::string_view text, std::string_view suffix) {
 
 }  // namespace
 
-// An edition with the lists derived from it, each computed once on first
-// request. call_once keeps concurrent readers of one catalog safe.
+// An edition with the lists derived from it in one catalog, each computed
+// once on first request. call_once keeps concurrent readers of one catalog
+// safe. The edition itself is shared with every catalog made from its load.
 struct BibleCatalog::Edition {
-  explicit Edition(OrmaxBible b) : bible(std::move(b)) {}
+  explicit Edition(std::shared_ptr<const OrmaxBible> b) : shared(std::move(b)), bible(*shared) {}
 
-  OrmaxBible bible;
+  std::shared_ptr<const OrmaxBible> shared;
+  const OrmaxBible& bible;
 
   mutable std::once_flag bookTableOnce;
   mutable std::vector<BibleBook> bookTable;
@@ -183,6 +246,28 @@ struct BibleCatalog::Edition {
   mutable std::vector<BibleTestament> testaments;
   mutable std::once_flag canonOnce;
   mutable ReadableCanon canon;
+};
+
+// What one load read: the catalog is made from it, and made again without
+// the editions whose body turned out broken.
+struct BibleCatalog::Sources {
+  struct EditionFile {
+    std::string path;
+    // The file's place among the edition files in path order.
+    std::size_t order = 0;
+    std::shared_ptr<const OrmaxBible> bible;
+  };
+
+  // Classification and book tables.
+  std::vector<BibleCatalogLoadIssue> earlierIssues;
+  // Edition files whose front matter did not read, by their place.
+  std::vector<std::pair<std::size_t, BibleCatalogLoadIssue>> editionIssues;
+  std::vector<BibleCatalogLoadIssue> noteIssues;
+  // Every edition file whose front matter read, in path order, a second one
+  // with a key included: it serves the key when the first one's body breaks.
+  std::vector<EditionFile> editions;
+  BooksByStem booksByStem;
+  TestamentsByStem testamentsByStem;
 };
 
 struct BibleCatalog::Content {
@@ -195,13 +280,81 @@ struct BibleCatalog::Content {
   BooksByStem booksByStem;
   TestamentsByStem testamentsByStem;
   std::vector<BibleCatalogLoadIssue> loadIssues;
+  // None for the empty catalog.
+  std::shared_ptr<const Sources> sources;
 };
+
+// The catalog of what a load read, as far as its bodies are known now: an
+// edition whose body failed to read gives an issue in its place and leaves
+// its key to the next file of that key.
+std::shared_ptr<BibleCatalog::Content> BibleCatalog::contentOf(const std::shared_ptr<const Sources>& sources) {
+  auto content = std::make_shared<BibleCatalog::Content>();
+  content->sources = sources;
+  content->booksByStem = sources->booksByStem;
+  content->testamentsByStem = sources->testamentsByStem;
+  std::vector<std::pair<std::size_t, BibleCatalogLoadIssue>> editionIssues = sources->editionIssues;
+  for (const auto& file : sources->editions) {
+    if (file.bible->bodyError()) {
+      editionIssues.emplace_back(file.order, issueAt(kBibleFailed, file.path));
+      continue;
+    }
+    std::string key = file.bible->meta().editionKey();
+    // The first file in path order wins its key; later ones are dropped
+    // without an issue.
+    if (content->indexByKey.contains(key)) continue;
+    content->indexByKey.emplace(key, content->editions.size());
+    content->editions.push_back(std::make_unique<BibleCatalog::Edition>(file.bible));
+    content->editionIds.push_back(std::move(key));
+  }
+  std::stable_sort(editionIssues.begin(), editionIssues.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  content->loadIssues = sources->earlierIssues;
+  for (auto& [order, issue] : editionIssues) content->loadIssues.push_back(std::move(issue));
+  content->loadIssues.insert(content->loadIssues.end(), sources->noteIssues.begin(), sources->noteIssues.end());
+  for (const auto& edition : content->editions) content->metas.push_back(&edition->bible.meta());
+  return content;
+}
+
+// The catalog once every edition file's body was read: the catalog's own
+// editions' kept or leased and let go, the files it passes over for a key
+// leased (a broken one is an issue all the same). An edition whose body
+// breaks may hand its key to a file whose body was only leased, which is
+// then kept, so it goes on until nothing is left to read.
+std::shared_ptr<BibleCatalog::Content> BibleCatalog::contentWithBodiesRead(const std::shared_ptr<const Sources>& sources,
+                                                                           bool keepBodies) {
+  for (;;) {
+    std::shared_ptr<BibleCatalog::Content> content = contentOf(sources);
+    std::vector<std::pair<const OrmaxBible*, bool>> unread;
+    for (const auto& file : sources->editions) {
+      const OrmaxBible& bible = *file.bible;
+      const auto served = content->indexByKey.find(bible.meta().editionKey());
+      const bool keep = keepBodies && served != content->indexByKey.end() &&
+                        content->editions[served->second]->shared == file.bible;
+      if (keep ? !bible.bodyIsLoaded() : !bible.bodyWasRead()) unread.emplace_back(&bible, keep);
+    }
+    if (unread.empty() || backgroundThreads().stopRequested()) return content;
+    forEachOnThreads(unread.size(), [&](std::size_t i) {
+      const auto [bible, keep] = unread[i];
+      if (keep) {
+        (void)bible->allVerses();
+      } else {
+        (void)bible->leaseBody();
+      }
+    });
+  }
+}
+
+bool BibleCatalog::sameCatalog(const Content& a, const Content& b) {
+  return a.loadIssues == b.loadIssues &&
+         std::equal(a.editions.begin(), a.editions.end(), b.editions.begin(), b.editions.end(),
+                    [](const auto& x, const auto& y) { return x->shared == y->shared; });
+}
 
 // The steps of one load; each file's failure becomes an issue and the next
 // file follows.
 class BibleCatalog::Loader {
  public:
-  explicit Loader(Content& catalog) : catalog_(catalog) {}
+  explicit Loader(Sources& sources) : sources_(sources) {}
 
   void run(const fs::path& folder) {
     std::error_code ec;
@@ -211,9 +364,9 @@ class BibleCatalog::Loader {
     sortPaths(books_);
     sortPaths(notes_);
     loadBookTables();
-    loadEditions();
-    loadNoteSets();
-    for (const auto& edition : catalog_.editions) catalog_.metas.push_back(&edition->bible.meta());
+    // Bodies read later merge the note sets in, so these come first.
+    const std::shared_ptr<const NoteSetsByKey> notes = loadNoteSets();
+    loadEditions(notes);
   }
 
   std::vector<BibleEditionIdentity> identities(const fs::path& folder) {
@@ -243,7 +396,9 @@ class BibleCatalog::Loader {
   }
 
  private:
-  void issue(std::string_view prefix, std::string_view path) { catalog_.loadIssues.push_back(issueAt(prefix, path)); }
+  void issue(std::string_view prefix, std::string_view path) {
+    sources_.earlierIssues.push_back(issueAt(prefix, path));
+  }
 
   // False when listing the folder failed: the catalog then keeps only the
   // issues gathered so far.
@@ -291,66 +446,46 @@ class BibleCatalog::Loader {
       if (!stem) continue;
       try {
         OrmaxBibleBooks table = OrmaxBibleBooks::fromFile(path);
-        if (!table.books().empty()) catalog_.booksByStem.emplace_back(*stem, table.books());
-        if (!table.testaments().empty()) catalog_.testamentsByStem.emplace_back(*stem, table.testaments());
+        if (!table.books().empty()) sources_.booksByStem.emplace_back(*stem, table.books());
+        if (!table.testaments().empty()) sources_.testamentsByStem.emplace_back(*stem, table.testaments());
       } catch (...) {
         issue(kBooksFailed, path);
       }
     }
   }
 
-  void loadEditions() {
+  // Only the front matter is read here; each body is read when it is first
+  // needed.
+  void loadEditions(const std::shared_ptr<const NoteSetsByKey>& notes) {
     std::vector<FileRead<OrmaxBible>> read = readFiles<OrmaxBible>(
-        bibles_, [](const std::string& path) { return OrmaxBible::fromReader(OrmaxReader::fromFile(path)); });
+        bibles_, [&notes](const std::string& path) { return editionFromFrontMatter(path, notes); });
     for (std::size_t i = 0; i < bibles_.size(); ++i) {
       if (!read[i].document) {
-        issue(kBibleFailed, bibles_[i]);
+        sources_.editionIssues.emplace_back(i, issueAt(kBibleFailed, bibles_[i]));
         continue;
       }
-      OrmaxBible& bible = *read[i].document;
-      std::string key = bible.meta().editionKey();
-      // The first file in path order wins its key; later ones are dropped
-      // without an issue.
-      if (catalog_.indexByKey.contains(key)) continue;
-      catalog_.indexByKey.emplace(key, catalog_.editions.size());
-      catalog_.editions.push_back(std::make_unique<Edition>(std::move(bible)));
-      catalog_.editionIds.push_back(std::move(key));
+      sources_.editions.push_back({bibles_[i], i, std::make_shared<const OrmaxBible>(std::move(*read[i].document))});
     }
   }
 
-  void loadNoteSets() {
-    const std::vector<FileRead<OrmaxBibleNotes>> read =
+  std::shared_ptr<const NoteSetsByKey> loadNoteSets() {
+    auto byKey = std::make_shared<NoteSetsByKey>();
+    std::vector<FileRead<OrmaxBibleNotes>> read =
         readFiles<OrmaxBibleNotes>(notes_, [](const std::string& path) { return OrmaxBibleNotes::fromFile(path); });
     for (std::size_t i = 0; i < notes_.size(); ++i) {
-      const std::string& path = notes_[i];
-      try {
-        if (read[i].error) std::rethrow_exception(read[i].error);
-        const OrmaxBibleNotes& set = *read[i].document;
-        if (set.bibleAbbr().empty()) continue;
-        const auto it = catalog_.indexByKey.find(set.bibleAbbr());
-        if (it == catalog_.indexByKey.end()) continue;
-        OrmaxBible& bible = catalog_.editions[it->second]->bible;
-        for (const BibleNote& note : set.notes()) {
-          const std::int64_t key = verseKeyOf(note.book, note.chapter, note.verse);
-          // Notes of verses the edition lacks are dropped.
-          const Verse* verse = bible.getVerseByInternalKey(key);
-          if (!verse) continue;
-          // A version-2.0 verse with footnotes draws their popovers from its
-          // scripture notes, paired one to one with its notes; each merged
-          // note brings a scripture note that shows as its own text would.
-          std::vector<ScriptureNote> paired;
-          if (!verse->scriptureNotes.empty()) {
-            for (const auto& entry : note.notes) paired.push_back(scriptureNoteShowingLegacyText(entry.second));
-          }
-          bible.mergeVerseNotes(key, note.notes, paired);
-        }
-      } catch (...) {
-        issue(kNotesFailed, path);
+      if (!read[i].document) {
+        sources_.noteIssues.push_back(issueAt(kNotesFailed, notes_[i]));
+        continue;
       }
+      OrmaxBibleNotes& set = *read[i].document;
+      if (set.bibleAbbr().empty()) continue;
+      std::string key = set.bibleAbbr();
+      (*byKey)[std::move(key)].push_back(std::make_shared<const OrmaxBibleNotes>(std::move(set)));
     }
+    return byKey;
   }
 
-  Content& catalog_;
+  Sources& sources_;
   std::vector<std::string> bibles_;
   std::vector<std::string> books_;
   std::vector<std::string> notes_;
@@ -362,29 +497,36 @@ BibleCatalog::BibleCatalog() {
 }
 
 std::vector<BibleEditionIdentity> BibleCatalog::readEditionIdentities(const fs::path& folder) {
-  Content scratch;
+  Sources scratch;
   return Loader(scratch).identities(folder);
 }
 
-BibleCatalog BibleCatalog::loadFromBiblesDirectoryNow(const fs::path& folder) {
-  auto content = std::make_shared<Content>();
-  Loader(*content).run(folder);
-  return BibleCatalog(std::move(content));
+BibleCatalog BibleCatalog::loadFromBiblesDirectoryNow(const fs::path& folder, BibleBodies bodies) {
+  auto sources = std::make_shared<Sources>();
+  Loader(*sources).run(folder);
+  if (bodies == BibleBodies::readOnFirstUse) return BibleCatalog(contentOf(sources));
+  return BibleCatalog(contentWithBodiesRead(sources, true));
 }
 
-Task<BibleCatalog> BibleCatalog::loadFromBiblesDirectory(EventLoop& loop, std::string folder) {
-  auto load = [folder = std::move(folder)] {
-    BibleCatalog catalog = loadFromBiblesDirectoryNow(folder);
-    // The files' texts, read and parsed on short-lived threads, were freed
-    // in pieces the allocator keeps for itself: a load of many editions
-    // would otherwise hold their size in memory for the rest of the run.
-#if defined(__GLIBC__)
-    ::malloc_trim(0);
-#endif
+Task<BibleCatalog> BibleCatalog::loadFromBiblesDirectory(EventLoop& loop, std::string folder, BibleBodies bodies) {
+  auto load = [folder = std::move(folder), bodies] {
+    BibleCatalog catalog = loadFromBiblesDirectoryNow(folder, bodies);
+    releaseFreedMemory();
     return catalog;
   };
   return runOffLoop(loop, std::move(load));
 }
+
+std::optional<BibleCatalog> BibleCatalog::withoutBrokenBodies() const {
+  if (!content_->sources) return std::nullopt;
+  std::shared_ptr<const Content> checked = contentWithBodiesRead(content_->sources, false);
+  // Also after bodies leased elsewhere (the search cache pass) and let go.
+  releaseFreedMemory();
+  if (sameCatalog(*checked, *content_)) return std::nullopt;
+  return BibleCatalog(std::move(checked));
+}
+
+bool BibleCatalog::sharesContentWith(const BibleCatalog& other) const { return content_ == other.content_; }
 
 const BibleCatalog::Edition* BibleCatalog::find(std::string_view editionKey) const {
   const auto it = content_->indexByKey.find(editionKey);
@@ -412,6 +554,7 @@ std::vector<std::pair<std::string, const OrmaxBible*>> BibleCatalog::biblesByKey
 const OrmaxBible* BibleCatalog::firstOrNull() const {
   return content_->editions.empty() ? nullptr : &content_->editions.front()->bible;
 }
+
 
 const std::vector<BibleBook>& BibleCatalog::bookTableFor(std::string_view editionKey) const {
   static const std::vector<BibleBook> kNone;

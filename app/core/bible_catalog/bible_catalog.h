@@ -9,7 +9,8 @@
 // A catalog never changes once loaded, so any number of readers on any
 // thread may use it, and copies share one loaded content. The lists derived
 // from it per edition (book table, effective book list, testaments, readable
-// canon) are computed on first request, once, and kept with that content.
+// canon) are computed on first request, once, and kept with that content; so
+// is an edition's body when the load left it to its first use.
 
 #include <exception>
 #include <filesystem>
@@ -46,6 +47,13 @@ struct BibleEditionIdentity {
   bool operator==(const BibleEditionIdentity&) const = default;
 };
 
+// When a load reads the editions' bodies. Read on first use, the load reads
+// every front matter, book table and note set, and each edition's body only
+// when something first needs it (OrmaxBible::fromFrontMatter): an edition
+// whose body turns out broken then stays listed, with no verses, until
+// withoutBrokenBodies gives the catalog without it.
+enum class BibleBodies { readAtLoad, readOnFirstUse };
+
 class BibleCatalog {
  public:
   // The empty catalog.
@@ -55,9 +63,24 @@ class BibleCatalog {
   // (EventLoop::runOffLoop; a hand-driven loop reads it on a later turn) and
   // completes on the loop with the catalog. A missing folder gives the empty
   // catalog; it is never created here.
-  static Task<BibleCatalog> loadFromBiblesDirectory(EventLoop& loop, std::string folder);
+  static Task<BibleCatalog> loadFromBiblesDirectory(EventLoop& loop, std::string folder,
+                                                    BibleBodies bodies = BibleBodies::readAtLoad);
   // The same load, at once.
-  static BibleCatalog loadFromBiblesDirectoryNow(const std::filesystem::path& folder);
+  static BibleCatalog loadFromBiblesDirectoryNow(const std::filesystem::path& folder,
+                                                 BibleBodies bodies = BibleBodies::readAtLoad);
+
+  // Reads, at once and on a few threads, every edition file's body that
+  // nothing has read yet (those passed over for their key too), keeping none
+  // of them; the bodies loaded already stay loaded. Gives the catalog as a
+  // load that read its bodies would have given it, when that differs: the
+  // editions whose body broke left out, each with its load issue in its
+  // place, and another file of the same key serving it instead. None when
+  // every body read. Its editions are this catalog's own, sharing what they
+  // loaded. Off the loop only: it blocks.
+  std::optional<BibleCatalog> withoutBrokenBodies() const;
+
+  // True for copies of one loaded catalog.
+  bool sharesContentWith(const BibleCatalog& other) const;
 
   // The editions the folder's catalog would hold, in its order, from the
   // edition files' front matter alone: a few milliseconds, where the whole
@@ -103,11 +126,17 @@ class BibleCatalog {
 
  private:
   struct Edition;
+  struct Sources;
   struct Content;
   class Loader;
 
   explicit BibleCatalog(std::shared_ptr<const Content> content) : content_(std::move(content)) {}
   const Edition* find(std::string_view editionKey) const;
+
+  static std::shared_ptr<Content> contentOf(const std::shared_ptr<const Sources>& sources);
+  static std::shared_ptr<Content> contentWithBodiesRead(const std::shared_ptr<const Sources>& sources,
+                                                        bool keepBodies);
+  static bool sameCatalog(const Content& a, const Content& b);
 
   std::shared_ptr<const Content> content_;
 };

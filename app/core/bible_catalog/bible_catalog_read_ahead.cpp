@@ -16,14 +16,14 @@ void readBibleCatalogAhead(std::string folder, std::function<void(const BibleCat
   }
   startupBibleCatalogReadAhead().start(
       [folder = std::move(folder)] {
-        return std::optional(ReadAhead<BibleCatalog>::Read{folder, BibleCatalog::loadFromBiblesDirectoryNow(folder)});
+        return std::optional(ReadAhead<BibleCatalog>::Read{folder, BibleCatalog::loadFromBiblesDirectoryNow(folder, BibleBodies::readOnFirstUse)});
       },
       std::move(then));
 }
 
 BibleCatalog takeOrLoadBibleCatalog(const std::string& folder) {
   if (std::optional<BibleCatalog> read = startupBibleCatalogReadAhead().take(folder)) return std::move(*read);
-  return BibleCatalog::loadFromBiblesDirectoryNow(folder);
+  return BibleCatalog::loadFromBiblesDirectoryNow(folder, BibleBodies::readOnFirstUse);
 }
 
 }  // namespace lumenar

@@ -1,8 +1,9 @@
 #pragma once
 
-// The Bible catalog read before the program's window exists. Reading the
-// catalog is the longest single step of a start (about a tenth of a second
-// for the factory editions, most of it fresh memory being filled); the
+// The Bible catalog read before the program's window exists. It reads the
+// editions' front matter, book tables and note sets, and leaves each body to
+// its first use (BibleBodies::readOnFirstUse): work done after the read, such
+// as joining the first tab's search index, reads the one body it needs. The
 // program starts it before GTK starts, and the catalog cell's first load of
 // that folder takes it instead of reading the folder again.
 //
@@ -26,8 +27,8 @@ ReadAhead<BibleCatalog>& startupBibleCatalogReadAhead();
 // once the catalog is there for the cell's load to take.
 void readBibleCatalogAhead(std::string folder, std::function<void(const BibleCatalog&)> afterRead = nullptr);
 
-// The catalog of `folder`: the read ahead when it read that folder (waiting
-// for it to end), else read now. Either way the read ahead is given up. Off
+// The catalog of `folder`, bodies read on first use: the read ahead when it
+// read that folder (waiting for it to end), else read now. Either way the read ahead is given up. Off
 // the loop only: it blocks.
 BibleCatalog takeOrLoadBibleCatalog(const std::string& folder);
 

@@ -1,8 +1,10 @@
 #include "core/bible_catalog/ormax_bible.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
+#include <mutex>
 
 #include "core/bible_catalog/bible_body_v2.h"
 #include "core/bible_catalog/verse_key.h"
@@ -201,57 +203,167 @@ BibleMeta OrmaxBible::metaFromFrontMatter(const OrmaxReader& reader) {
   return BibleMeta::fromMap(bibleMap ? *bibleMap : PlainMap{}, booksMap ? *booksMap : PlainMap{});
 }
 
-OrmaxBible OrmaxBible::fromReader(OrmaxReader reader) {
+namespace {
+
+// What the front matter gives an edition, checked as a whole edition's read
+// checks it.
+struct BibleFrontMatter {
+  BibleMeta meta;
+  std::string bodyVersion;
+  ExpandedRemapping remapping;
+};
+
+BibleFrontMatter readBibleFrontMatter(const OrmaxReader& reader) {
   requireOrmaxType(reader, "bible");
   const PlainValue* version = reader.header().find("version");
-  std::string bodyVersion = normalizeOrmaxBodyVersion(version ? *version : PlainValue());
+  BibleFrontMatter read;
+  read.bodyVersion = normalizeOrmaxBodyVersion(version ? *version : PlainValue());
+  read.meta = OrmaxBible::metaFromFrontMatter(reader);
 
-  BibleMeta meta = metaFromFrontMatter(reader);
-
-  if (bodyVersion == "2.0" && (!meta.id || trimOrmaxText(*meta.id).empty())) {
+  if (read.bodyVersion == "2.0" && (!read.meta.id || trimOrmaxText(*read.meta.id).empty())) {
     throw FormatException("bible.id is required for ormax 2.0");
   }
 
-  ExpandedRemapping remapping;
   if (const PlainMap* versification = optionalMap(reader.fields(), "versification", "versification")) {
     if (const PlainMap* map = optionalMap(*versification, "remapping", "versification.remapping")) {
-      remapping = VerseMapper::expandRemapping(*map);
+      read.remapping = VerseMapper::expandRemapping(*map);
     }
     if (const PlainMap* hints = optionalMap(*versification, "mapper_hints", "versification.mapper_hints")) {
       optionalMap(*hints, "splits", "versification.mapper_hints.splits");
     }
   }
+  return read;
+}
 
-  std::vector<Verse> verses = bodyVersion == "2.0" ? parseOrmaxBibleV2Content(reader.content()).verses
-                                                   : parseOrmaxBibleV1Content(reader.content());
+}  // namespace
+
+// The body of an edition made from its front matter: read at most once while
+// kept or leased, under one lock, so that concurrent first needs share one
+// read. A failed read is not tried again.
+class OrmaxBible::LaterBody {
+ public:
+  explicit LaterBody(BodyReader read) : read_(std::move(read)) {}
+
+  const Body& kept() {
+    if (const Body* body = kept_.load(std::memory_order_acquire)) return *body;
+    const std::lock_guard lock(mutex_);
+    if (!keptOwner_) {
+      keptOwner_ = readLocked();
+      kept_.store(keptOwner_.get(), std::memory_order_release);
+    }
+    return *keptOwner_;
+  }
+
+  std::shared_ptr<Body> lease() {
+    const std::lock_guard lock(mutex_);
+    return keptOwner_ ? keptOwner_ : readLocked();
+  }
+
+  bool isKept() const { return kept_.load(std::memory_order_acquire) != nullptr; }
+
+  bool wasRead() const {
+    const std::lock_guard lock(mutex_);
+    return wasRead_;
+  }
+
+  std::exception_ptr error() const {
+    const std::lock_guard lock(mutex_);
+    return error_;
+  }
+
+ private:
+  static const std::shared_ptr<Body>& emptyBody() {
+    static const auto kEmpty = std::make_shared<Body>();
+    return kEmpty;
+  }
+
+  std::shared_ptr<Body> readLocked() {
+    if (std::shared_ptr<Body> lent = lent_.lock()) return lent;
+    std::shared_ptr<Body> body = emptyBody();
+    if (!error_) {
+      try {
+        body = read_().body_;
+      } catch (...) {
+        error_ = std::current_exception();
+      }
+    }
+    wasRead_ = true;
+    lent_ = body;
+    return body;
+  }
+
+  BodyReader read_;
+  mutable std::mutex mutex_;
+  std::atomic<const Body*> kept_{nullptr};
+  std::shared_ptr<Body> keptOwner_;
+  std::weak_ptr<Body> lent_;
+  bool wasRead_ = false;
+  std::exception_ptr error_;
+};
+
+OrmaxBible OrmaxBible::fromReader(OrmaxReader reader) {
+  BibleFrontMatter front = readBibleFrontMatter(reader);
+  auto body = std::make_shared<Body>();
+  body->verses = front.bodyVersion == "2.0" ? parseOrmaxBibleV2Content(reader.content()).verses
+                                            : parseOrmaxBibleV1Content(reader.content());
 
   // The body lives on as the verses: an edition is never written back, and
   // the text as read would double what each loaded edition holds.
   reader.setContent({});
   OrmaxBible bible(std::move(reader));
-  bible.meta_ = std::move(meta);
-  bible.bodyVersion_ = std::move(bodyVersion);
-  bible.index_ = VersificationIndex::build(verses, remapping);
-  bible.verses_ = std::move(verses);
-  for (const Verse& v : bible.verses_) {
+  bible.meta_ = std::move(front.meta);
+  bible.bodyVersion_ = std::move(front.bodyVersion);
+  body->index = VersificationIndex::build(body->verses, front.remapping);
+  for (const Verse& v : body->verses) {
     if (v.book < 0 || v.book >= 9000000000000 || v.chapter < 0 || v.chapter > 999 || v.verse < 0 || v.verse > 999) {
-      bible.keysAreExact_ = false;
+      body->keysAreExact = false;
       break;
     }
   }
+  bible.body_ = std::move(body);
   return bible;
 }
 
+OrmaxBible OrmaxBible::fromFrontMatter(OrmaxReader frontMatter, BodyReader readBody) {
+  BibleFrontMatter front = readBibleFrontMatter(frontMatter);
+  frontMatter.setContent({});
+  OrmaxBible bible(std::move(frontMatter));
+  bible.meta_ = std::move(front.meta);
+  bible.bodyVersion_ = std::move(front.bodyVersion);
+  bible.later_ = std::make_shared<LaterBody>(std::move(readBody));
+  return bible;
+}
+
+const OrmaxBible::Body& OrmaxBible::body() const { return later_ ? later_->kept() : *body_; }
+
+bool OrmaxBible::bodyIsLoaded() const { return !later_ || later_->isKept(); }
+
+bool OrmaxBible::bodyWasRead() const { return !later_ || later_->wasRead(); }
+
+std::exception_ptr OrmaxBible::bodyError() const { return later_ ? later_->error() : leasedError_; }
+
+std::shared_ptr<const OrmaxBible> OrmaxBible::leaseBody() const {
+  if (bodyIsLoaded()) return std::shared_ptr<const OrmaxBible>(std::shared_ptr<const OrmaxBible>(), this);
+  std::shared_ptr<OrmaxBible> lease(new OrmaxBible(reader_));
+  lease->meta_ = meta_;
+  lease->bodyVersion_ = bodyVersion_;
+  lease->body_ = later_->lease();
+  lease->leasedError_ = later_->error();
+  return lease;
+}
+
 std::size_t OrmaxBible::positionOf(std::int64_t verseKey) const {
-  const auto it = std::lower_bound(verses_.begin(), verses_.end(), verseKey,
+  const std::vector<Verse>& verses = body().verses;
+  const auto it = std::lower_bound(verses.begin(), verses.end(), verseKey,
                                    [](const Verse& v, std::int64_t k) { return v.key() < k; });
-  if (it == verses_.end() || it->key() != verseKey) return verses_.size();
-  return static_cast<std::size_t>(it - verses_.begin());
+  if (it == verses.end() || it->key() != verseKey) return verses.size();
+  return static_cast<std::size_t>(it - verses.begin());
 }
 
 const Verse* OrmaxBible::getVerseByInternalKey(std::int64_t verseKey) const {
+  const std::vector<Verse>& verses = body().verses;
   const std::size_t p = positionOf(verseKey);
-  return p < verses_.size() ? &verses_[p] : nullptr;
+  return p < verses.size() ? &verses[p] : nullptr;
 }
 
 const Verse* OrmaxBible::getVerseByReference(std::int64_t book, std::int64_t chapter, std::int64_t verse) const {
@@ -264,44 +376,52 @@ const Verse* OrmaxBible::getVerse(std::string_view reference) const {
 }
 
 std::vector<const Verse*> OrmaxBible::getVerses(std::int64_t book, std::int64_t chapter) const {
+  const Body& body = this->body();
+  const std::vector<Verse>& verses = body.verses;
   std::vector<const Verse*> out;
-  if (keysAreExact_) {
+  if (body.keysAreExact) {
     if (book < 0 || book >= 9000000000000 || chapter < 0 || chapter > 999) return out;
     const std::int64_t first = verseKeyOf(book, chapter, 0);
-    auto it = std::lower_bound(verses_.begin(), verses_.end(), first,
+    auto it = std::lower_bound(verses.begin(), verses.end(), first,
                                [](const Verse& v, std::int64_t k) { return v.key() < k; });
-    for (; it != verses_.end() && it->book == book && it->chapter == chapter; ++it) out.push_back(&*it);
+    for (; it != verses.end() && it->book == book && it->chapter == chapter; ++it) out.push_back(&*it);
     return out;
   }
-  for (const Verse& v : verses_)
+  for (const Verse& v : verses)
     if (v.book == book && v.chapter == chapter) out.push_back(&v);
   std::stable_sort(out.begin(), out.end(), [](const Verse* a, const Verse* b) { return a->verse < b->verse; });
   return out;
 }
 
 std::vector<std::int64_t> OrmaxBible::unifiedKeysForVerse(const Verse& verse) const {
+  const Body& body = this->body();
   const std::size_t p = positionOf(verse.key());
-  if (p == verses_.size()) return {verse.key()};
-  const auto keys = index_.unifiedKeysAt(p);
+  if (p == body.verses.size()) return {verse.key()};
+  const auto keys = body.index.unifiedKeysAt(p);
   return {keys.begin(), keys.end()};
 }
 
 std::vector<const Verse*> OrmaxBible::versesCoveringUKey(std::int64_t unifiedKey) const {
+  const Body& body = this->body();
   std::vector<const Verse*> out;
-  for (std::size_t p : index_.positionsCovering(unifiedKey)) out.push_back(&verses_[p]);
+  for (std::size_t p : body.index.positionsCovering(unifiedKey)) out.push_back(&body.verses[p]);
   return out;
 }
 
 const Verse* OrmaxBible::getVerseByUKey(std::int64_t unifiedKey) const {
-  const auto positions = index_.positionsCovering(unifiedKey);
-  return positions.empty() ? nullptr : &verses_[positions.front()];
+  const Body& body = this->body();
+  const auto positions = body.index.positionsCovering(unifiedKey);
+  return positions.empty() ? nullptr : &body.verses[positions.front()];
 }
 
 bool OrmaxBible::mergeVerseNotes(std::int64_t verseKey, const VerseNotes& notes,
                                  std::span<const ScriptureNote> pairedNotes) {
+  if (later_) return false;
   const std::size_t p = positionOf(verseKey);
-  if (p == verses_.size()) return false;
-  Verse& verse = verses_[p];
+  if (p == body_->verses.size()) return false;
+  // Copies share the body as read: the one merged into gets its own.
+  if (body_.use_count() > 1) body_ = std::make_shared<Body>(*body_);
+  Verse& verse = body_->verses[p];
   const bool paired = !verse.scriptureNotes.empty() && verse.scriptureNotes.size() == verse.notes.size() &&
                       pairedNotes.size() == notes.size();
   std::size_t i = 0;

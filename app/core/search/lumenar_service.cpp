@@ -45,20 +45,30 @@ struct JobSlot {
 };
 
 // Whether an edition's cache file is current, found on the worker: the
-// texts' fingerprint (given when already known) and the file's header.
+// texts' fingerprint and count (given when already known) and the file's
+// header. An edition whose body failed to read has no cache to refresh.
 struct CacheFreshnessCheck {
   const OrmaxBible* edition = nullptr;
   std::string path;
   std::string fingerprint;
+  std::int64_t verseCount = 0;
   bool fresh = false;
+  bool broken = false;
 };
 
 void checkCacheFreshness(CacheFreshnessCheck& check) {
-  const OrmaxBible& edition = *check.edition;
-  if (check.fingerprint.empty()) check.fingerprint = verseTextFingerprint(edition);
-  const auto verseCount = static_cast<std::int64_t>(edition.allVerses().size());
-  check.fresh = isDiskCacheFresh(edition.meta().editionKey(), edition.meta().version, check.path, verseCount,
-                                 check.fingerprint);
+  if (check.fingerprint.empty()) {
+    // Read for this check alone unless something else holds the body.
+    const std::shared_ptr<const OrmaxBible> edition = check.edition->leaseBody();
+    if (edition->bodyError()) {
+      check.broken = true;
+      return;
+    }
+    check.fingerprint = verseTextFingerprint(*edition);
+    check.verseCount = static_cast<std::int64_t>(edition->allVerses().size());
+  }
+  const BibleMeta& meta = check.edition->meta();
+  check.fresh = isDiskCacheFresh(meta.editionKey(), meta.version, check.path, check.verseCount, check.fingerprint);
 }
 
 // What a cache load needs to read its file: plain data for the worker.
@@ -170,33 +180,32 @@ bool LumenarService::takeRebuiltFromStaleCache(std::string_view editionKey) {
 
 Task<void> LumenarService::prepareIndexCachesInBackground(std::vector<const OrmaxBible*> editions,
                                                           std::shared_ptr<const void> editionsOwner) {
-  std::vector<CacheFreshnessCheck> checks;
   for (const OrmaxBible* edition : editions) {
     const std::string key = edition->meta().editionKey();
     if (ready_.contains(key) || failures_.contains(key)) continue;
-    CacheFreshnessCheck check{edition, searchIndexCachePath(cacheRoot_, key), {}, false};
-    if (const auto known = fingerprints_.find(edition); known != fingerprints_.end()) check.fingerprint = known->second;
-    checks.push_back(std::move(check));
-  }
-  if (checks.empty()) co_return;
-  std::function<std::vector<CacheFreshnessCheck>()> check = [checks = std::move(checks),
-                                                             owner = std::move(editionsOwner)]() mutable {
-    for (CacheFreshnessCheck& each : checks) checkCacheFreshness(each);
-    return std::move(checks);
-  };
-  const std::vector<CacheFreshnessCheck> checked = co_await chainedJob<std::vector<CacheFreshnessCheck>>(std::move(check));
-  for (const CacheFreshnessCheck& each : checked) {
-    const OrmaxBible* edition = each.edition;
-    fingerprints_.try_emplace(edition, each.fingerprint);
-    if (each.fresh) continue;
-    const std::string key = edition->meta().editionKey();
-    // A search may have loaded or built it while the files were checked.
+    CacheFreshnessCheck check{edition, searchIndexCachePath(cacheRoot_, key)};
+    if (const auto known = knownTexts_.find(edition); known != knownTexts_.end()) {
+      check.fingerprint = known->second.fingerprint;
+      check.verseCount = known->second.verseCount;
+    }
+    // One job per edition: a search asking meanwhile waits for one edition's
+    // check, not for all of them.
+    std::function<CacheFreshnessCheck()> job = [check = std::move(check), owner = editionsOwner]() mutable {
+      checkCacheFreshness(check);
+      return std::move(check);
+    };
+    const CacheFreshnessCheck checked = co_await chainedJob<CacheFreshnessCheck>(std::move(job));
+    if (checked.broken) continue;
+    knownTexts_.try_emplace(edition, KnownTexts{checked.fingerprint, checked.verseCount});
+    if (checked.fresh) continue;
+    // A search may have loaded or built it while the file was checked.
     if (ready_.contains(key) || failures_.contains(key)) continue;
-    const std::string& path = each.path;
     if (inFlight_.contains(key)) {
       co_await joinPending(key);
     } else {
-      std::function<Task<EditionIndex>()> start = [this, edition, path] { return build(*edition, path); };
+      std::function<Task<EditionIndex>()> start = [this, edition, path = checked.path, owner = editionsOwner] {
+        return build(*edition, path, BodyUse::lease, owner);
+      };
       co_await startPending(key, std::move(start));
     }
   }
@@ -213,26 +222,40 @@ Task<EditionIndex> LumenarService::loadOrBuild(const OrmaxBible& edition, std::s
   if (cached) {
     CacheFileRead file{std::move(prefetch), path};
     std::optional<std::string> fingerprint;
-    if (const auto known = fingerprints_.find(&edition); known != fingerprints_.end()) fingerprint = known->second;
+    if (const auto known = knownTexts_.find(&edition); known != knownTexts_.end()) fingerprint = known->second.fingerprint;
     std::function<JoinedIndexCache()> load = [file = std::move(file), fingerprint, &edition,
-                                              owner = std::move(editionOwner)] {
+                                              owner = editionOwner] {
       return loadCache(file, edition, fingerprint, owner);
     };
     JoinedIndexCache hydrated = co_await chainedJob<JoinedIndexCache>(std::move(load));
-    if (!hydrated.fingerprint.empty()) fingerprints_.try_emplace(&edition, hydrated.fingerprint);
+    // The join read the texts, and keeps them: counting them costs nothing.
+    if (!hydrated.fingerprint.empty()) {
+      knownTexts_.try_emplace(&edition, KnownTexts{hydrated.fingerprint,
+                                                   static_cast<std::int64_t>(edition.allVerses().size())});
+    }
     if (hydrated.index) {
       maybeStoreReady(key, *hydrated.index);
       co_return std::move(*hydrated.index);
     }
     staleRebuiltKey_ = key;
   }
-  co_return co_await build(edition, std::move(path));
+  co_return co_await build(edition, std::move(path), BodyUse::keep, std::move(editionOwner));
 }
 
-Task<EditionIndex> LumenarService::build(const OrmaxBible& edition, std::string path) {
+Task<EditionIndex> LumenarService::build(const OrmaxBible& edition, std::string path, BodyUse use,
+                                         std::shared_ptr<const void> editionOwner) {
   const std::string key = edition.meta().editionKey();
-  std::function<EditionIndex()> job = [inputs = verseInputsFromBible(edition), key, version = edition.meta().version,
-                                       path, buildIndex = buildIndex_]() mutable {
+  // The texts are taken on the worker: an edition whose body was not read
+  // yet is read there, not on the loop.
+  std::function<EditionIndex()> job = [&edition, use, owner = std::move(editionOwner), key,
+                                       version = edition.meta().version, path, buildIndex = buildIndex_]() mutable {
+    std::vector<VerseInput> inputs;
+    {
+      const std::shared_ptr<const OrmaxBible> texts =
+          use == BodyUse::keep ? std::shared_ptr<const OrmaxBible>(owner, &edition) : edition.leaseBody();
+      inputs = verseInputsFromBible(*texts);
+      if (const std::exception_ptr broken = texts->bodyError()) std::rethrow_exception(broken);
+    }
     const std::string fingerprint = verseTextFingerprint(inputs);
     EditionIndex index = buildIndex(key, version, std::move(inputs));
     try {

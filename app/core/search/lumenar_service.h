@@ -58,8 +58,9 @@ class LumenarService {
   // index is used all the same, and the error is one line on stderr.
   //
   // A cache load reads the file and joins the edition's texts to its index
-  // on the worker, so `edition` must stay alive and unchanged until the task
-  // settles. `editionOwner`, when given, keeps it so for as long as it is
+  // on the worker, and a build takes the texts there too (so a body not read
+  // yet is read there, and kept), so `edition` must stay alive and unchanged
+  // until the task settles. `editionOwner`, when given, keeps it so for as long as it is
   // held (a copy of the catalog that loaded it): the load holds it, and the
   // index borrows the texts instead of copying them and keeps the owner as
   // long as it lives.
@@ -77,10 +78,13 @@ class LumenarService {
   // here stay on disk only, unless a search joined the build. The first
   // failure ends the pass and is the task's error.
   //
-  // Which files are current is found in one worker job (it reads every
-  // verse text of the editions it checks), so the editions must stay alive
-  // until the task settles; `editionsOwner`, when given, keeps them so while
-  // that job runs.
+  // Whether a file is current is found in a worker job of its edition's own
+  // (the first check of an edition reads every verse text of it), so the
+  // editions must stay alive until the task settles; `editionsOwner`, when
+  // given, keeps them so while the pass's jobs run. The pass leaves no body
+  // loaded that was not: it leases each body it reads
+  // (OrmaxBible::leaseBody), and an edition whose body turns out broken is
+  // passed over.
   Task<void> prepareIndexCachesInBackground(std::vector<const OrmaxBible*> editions,
                                             std::shared_ptr<const void> editionsOwner = nullptr);
 
@@ -93,8 +97,13 @@ class LumenarService {
   template <class R>
   Task<R> chainedJob(std::function<R()> work);
 
+  // Whether a build keeps the edition's body loaded (a search wants it) or
+  // only leases it for the build (a background refresh).
+  enum class BodyUse { keep, lease };
+
   Task<EditionIndex> loadOrBuild(const OrmaxBible& edition, std::shared_ptr<const void> editionOwner);
-  Task<EditionIndex> build(const OrmaxBible& edition, std::string path);
+  Task<EditionIndex> build(const OrmaxBible& edition, std::string path, BodyUse use,
+                           std::shared_ptr<const void> editionOwner);
   // Registers a preparation under the key and gives the task of its first
   // waiter; the key leaves inFlight_ and wanted_ before the waiters resume.
   Task<EditionIndex> startPending(const std::string& key, std::function<Task<EditionIndex>()> start);
@@ -112,8 +121,12 @@ class LumenarService {
   std::shared_ptr<Signal> workerSlot_;
   std::unordered_map<std::string, std::exception_ptr> failures_;
   std::optional<std::string> staleRebuiltKey_;
-  // Per edition: computing one reads every verse text.
-  std::unordered_map<const OrmaxBible*, std::string> fingerprints_;
+  // Per edition: computing them reads every verse text.
+  struct KnownTexts {
+    std::string fingerprint;
+    std::int64_t verseCount = 0;
+  };
+  std::unordered_map<const OrmaxBible*, KnownTexts> knownTexts_;
 
   // Worker completions hold it weakly: once the service is gone they resume
   // nothing.

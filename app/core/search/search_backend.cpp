@@ -66,6 +66,9 @@ Task<SearchOutcome> InMemorySearchBackend::search(SearchRequest request) {
   const std::vector<BibleBook>& books = catalog_.effectiveBooksFor(request.editionAbbr);
   ParsedSearchQuery parsed = parseSearchQuery(query, books);
   if (trimView(parsed.text).empty()) co_return finish(started, std::vector<SearchHit>{}, SearchExecutionPath::text);
+  // An edition whose body was not read yet is read on the worker with its
+  // index, not here on the loop.
+  if (!edition->bodyIsLoaded()) co_await service_->ensureIndex(*edition, textOwner_);
 
   const ReferenceTables& references = referenceTablesOf(request.editionAbbr, *edition);
   const auto keys = ReferenceHitResolver::resolve(parsed.text, *edition, references.vocabulary, *references.labels);
@@ -99,10 +102,10 @@ Task<SearchOutcome> InMemorySearchBackend::search(SearchRequest request) {
 Task<std::vector<SearchHit>> InMemorySearchBackend::textSearch(const OrmaxBible& edition, std::u16string text,
                                                                TextSearchOptions options) {
   const std::string key = edition.meta().editionKey();
-  const EditionVerses& cached = versesOf(key, edition);
   co_await service_->ensureIndex(edition, textOwner_);
   const auto index = service_->indexFor(key);
   if (!index) co_return std::vector<SearchHit>{};
+  const EditionVerses& cached = versesOf(key, edition);
   IndexHitList found = index->searchHits(text, options);
   const auto ranges = std::make_shared<const std::vector<SearchHighlightRange>>(std::move(found.ranges));
   std::vector<SearchHit> hits;
@@ -124,10 +127,13 @@ Task<std::vector<SearchHit>> InMemorySearchBackend::textSearch(const OrmaxBible&
 Task<void> InMemorySearchBackend::warmIndex(std::string editionKey) {
   const OrmaxBible* edition = catalog_.byAbbr(editionKey);
   if (!edition) co_return;
-  // The worker starts on the index before the loop fills the verse table.
+  // The worker starts on the index before the loop fills the verse table;
+  // a body not read yet is read there, and the table filled once it is.
   Task<EditionIndex> index = service_->ensureIndex(*edition, textOwner_);
-  versesOf(editionKey, *edition);
+  const bool loaded = edition->bodyIsLoaded();
+  if (loaded) versesOf(editionKey, *edition);
   co_await std::move(index);
+  if (!loaded) versesOf(editionKey, *edition);
 }
 
 bool InMemorySearchBackend::isIndexReady(std::string_view editionKey) const { return service_->isReady(editionKey); }

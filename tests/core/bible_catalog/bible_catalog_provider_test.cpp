@@ -68,6 +68,50 @@ TEST(BibleCatalogProviderTest, ReloadsWhenTheDataRootChangesOrOnInvalidation) {
   EXPECT_EQ(editionIdsOf(container.read(bibleCatalogProvider)), (std::vector<std::string>{"ADDED", "TWO"}));
 }
 
+std::vector<std::string> issuesOf(const AsyncValue<BibleCatalog>& value) {
+  std::vector<std::string> out;
+  if (value.hasValue()) {
+    for (const auto& issue : value.value().loadIssues()) out.push_back(issue.message);
+  }
+  return out;
+}
+
+// The run's first catalog lists an edition whose body is broken until its
+// bodies are checked, once wanted; every later load checks them itself.
+TEST(BibleCatalogProviderTest, TheFirstCatalogDropsABrokenBodyOnceCheckedAndLaterLoadsAtOnce) {
+  TempFolder dir;
+  writeEdition(dir / "one", "GOOD");
+  writeBytes(dir / "one/bibles/bible.BAD.ormax",
+             "---\normax:\n  type: bible\nbible:\n  abbr: BAD\n---\n1:1:1 ok\n1:1:2 \xc3\x28\n");
+  const std::string badIssue = "Failed to load Bible at \"" + (dir / "one/bibles/bible.BAD.ormax").string() + "\"";
+  ManualEventLoop loop;
+  Container container(loop, {overrideWith(lumenarDataPathProvider, LumenarDataPath::fromRoot(dir.path("one")))});
+  const Subscription publishing = publishBibleCatalogBodyChecks(container);
+  loop.drain();
+  const auto first = container.read(bibleCatalogProvider);
+  EXPECT_EQ(editionIdsOf(first), (std::vector<std::string>{"BAD", "GOOD"}));
+  EXPECT_TRUE(issuesOf(first).empty());
+  EXPECT_FALSE(first.value().byAbbr("GOOD")->bodyWasRead());
+
+  container.set(bibleCatalogBodyCheckWantedProvider, true);
+  loop.drain();
+  const auto checked = container.read(bibleCatalogProvider);
+  EXPECT_FALSE(checked.isLoading());
+  EXPECT_EQ(editionIdsOf(checked), std::vector<std::string>{"GOOD"});
+  EXPECT_EQ(issuesOf(checked), std::vector<std::string>{badIssue});
+  EXPECT_EQ(checked.value().byAbbr("GOOD"), first.value().byAbbr("GOOD")) << "the same edition, not read again";
+  EXPECT_FALSE(checked.value().byAbbr("GOOD")->bodyIsLoaded());
+
+  // A module install after that reads the folder again, and checks it at once.
+  writeEdition(dir / "one", "ADDED");
+  container.invalidate(bibleCatalogProvider);
+  loop.drain();
+  const auto reloaded = container.read(bibleCatalogProvider);
+  EXPECT_EQ(editionIdsOf(reloaded), (std::vector<std::string>{"ADDED", "GOOD"}));
+  EXPECT_EQ(issuesOf(reloaded), std::vector<std::string>{badIssue});
+  EXPECT_FALSE(reloaded.value().byAbbr("ADDED")->bodyIsLoaded());
+}
+
 TEST(BibleCatalogProviderTest, TheFirstLoadTakesTheCatalogReadAheadForItsFolderOnly) {
   struct Case {
     const char* name;

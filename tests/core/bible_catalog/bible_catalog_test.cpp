@@ -271,6 +271,94 @@ TEST(BibleCatalogTest, NoteSetsMergeIntoVersion2Editions) {
   EXPECT_TRUE(plain.scriptureNotes.empty());
 }
 
+// Read on first use, a load lists every edition whose front matter reads;
+// the check of the bodies then gives what the load that reads them gives.
+TEST(BibleCatalogTest, BodiesReadOnFirstUseGiveTheSameCatalogOnceChecked) {
+  TempFolder dir;
+  writeBytes(dir / "bible.a.ormax", bible1("  abbr: A\n", "1:1:1 In the beginning God created.\n"));
+  writeBytes(dir / "bible.b.ormax", bible1("  abbr: B\n", "1:1:1 ok\n1:1:2 \xc3\x28\n"));
+  writeBytes(dir / "bible.c.ormax", "---\normax:\n  type: bible\n  version: 3\n---\n1:1:1 x\n");
+  // Serves B once the first file of that key turns out broken.
+  writeBytes(dir / "bible.d.ormax", bible1("  abbr: B\n", "1:1:1 The second file of B.\n"));
+  writeBytes(dir / "bible.e.ormax", bible1("  abbr: E\n", "1:1:1 ok\n99999999999999999999:1:1 x\n"));
+  // Passed over for its key, and broken all the same.
+  writeBytes(dir / "bible.f.ormax", bible1("  abbr: A\n", "1:1:1 \xff\n"));
+  writeBytes(dir / "notes.a.ormax", notesDoc("A", "1:1:1 {&God Elohim.}\n"));
+  writeBytes(dir / "notes.b.ormax", notesDoc("B", "1:1:1 {&second Of the file that serves B.}\n"));
+  writeBytes(dir / "notes.bad.ormax", "---\normax:\n  type: bible-notes\n  version: 2\n---\n");
+
+  const BibleCatalog whole = BibleCatalog::loadFromBiblesDirectoryNow(dir.path());
+  EXPECT_EQ(whole.editionIds(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(messages(whole), (std::vector<std::string>{
+                                 quoted("Failed to load Bible at ", dir / "bible.b.ormax"),
+                                 quoted("Failed to load Bible at ", dir / "bible.c.ormax"),
+                                 quoted("Failed to load Bible at ", dir / "bible.e.ormax"),
+                                 quoted("Failed to load Bible at ", dir / "bible.f.ormax"),
+                                 quoted("Failed to load bible-notes at ", dir / "notes.bad.ormax"),
+                             }));
+  for (const auto& [key, bible] : whole.biblesByKey()) EXPECT_TRUE(bible->bodyIsLoaded()) << key;
+
+  const BibleCatalog later = BibleCatalog::loadFromBiblesDirectoryNow(dir.path(), BibleBodies::readOnFirstUse);
+  EXPECT_EQ(later.editionIds(), (std::vector<std::string>{"A", "B", "E"}));
+  EXPECT_EQ(messages(later), (std::vector<std::string>{
+                                 quoted("Failed to load Bible at ", dir / "bible.c.ormax"),
+                                 quoted("Failed to load bible-notes at ", dir / "notes.bad.ormax"),
+                             }));
+  for (const auto& [key, bible] : later.biblesByKey()) EXPECT_FALSE(bible->bodyWasRead()) << key;
+
+  const std::optional<BibleCatalog> checked = later.withoutBrokenBodies();
+  ASSERT_TRUE(checked.has_value());
+  EXPECT_EQ(checked->editionIds(), whole.editionIds());
+  EXPECT_EQ(messages(*checked), messages(whole));
+  EXPECT_EQ(checked->byAbbr("A"), later.byAbbr("A")) << "the editions are shared";
+  EXPECT_FALSE(checked->byAbbr("A")->bodyIsLoaded()) << "the check keeps no body";
+  EXPECT_FALSE(checked->byAbbr("B")->bodyIsLoaded());
+  EXPECT_EQ(checked->byAbbr("B")->getVerse("1:1:1")->text, u"The second file of B.");
+  EXPECT_EQ(checked->byAbbr("B")->getVerse("1:1:1")->notes, (VerseNotes{{u"second", u"Of the file that serves B."}}));
+  EXPECT_EQ(*checked->byAbbr("A")->getVerse("1:1:1")->notes.find(u"God"), u"Elohim.");
+  // The catalog checked stays as it was loaded.
+  EXPECT_EQ(later.editionIds(), (std::vector<std::string>{"A", "B", "E"}));
+  EXPECT_TRUE(later.byAbbr("E")->allVerses().empty());
+
+  EXPECT_FALSE(checked->withoutBrokenBodies().has_value()) << "every body was read";
+  EXPECT_FALSE(whole.withoutBrokenBodies().has_value());
+  EXPECT_FALSE(BibleCatalog().withoutBrokenBodies().has_value());
+  EXPECT_FALSE(BibleCatalog::loadFromBiblesDirectoryNow(dir.path("absent"), BibleBodies::readOnFirstUse)
+                   .withoutBrokenBodies()
+                   .has_value());
+}
+
+// Every verse of an edition read later, notes merged in (plain and paired
+// with a version-2.0 verse's footnotes), is the verse the load reads.
+TEST(BibleCatalogTest, BodiesReadLaterAreTheBodiesReadAtLoad) {
+  TempFolder dir;
+  fs::copy_file(fs::path(LUMENAR_TEST_DATA_DIR) / "bible_catalog/sample_v2.ormax", dir / "bible.sample.ormax");
+  writeBytes(dir / "notes.1.ormax",
+             notesDoc("sample", "1:1:1 {&God A <i>study</i> note.} {&heavens Sky.}\n1:1:4 {&light _Or_ day.}\n"));
+  writeBytes(dir / "notes.2.ormax", notesDoc("sample", "1:1:1 {&heavens The sky above.}\n"));
+  for (const fs::path& folder : {fs::path(dir.path()), fs::path(LUMENAR_SOURCE_DIR) / "assets/content/bibles"}) {
+    SCOPED_TRACE(folder.string());
+    const BibleCatalog whole = BibleCatalog::loadFromBiblesDirectoryNow(folder);
+    const BibleCatalog later = BibleCatalog::loadFromBiblesDirectoryNow(folder, BibleBodies::readOnFirstUse);
+    ASSERT_EQ(later.editionIds(), whole.editionIds());
+    ASSERT_FALSE(whole.editionIds().empty());
+    for (const std::string& key : whole.editionIds()) {
+      const OrmaxBible& read = *whole.byAbbr(key);
+      const OrmaxBible& readLater = *later.byAbbr(key);
+      ASSERT_EQ(readLater.allVerses().size(), read.allVerses().size()) << key;
+      std::size_t differing = 0;
+      for (std::size_t i = 0; i < read.allVerses().size(); ++i) {
+        const Verse& verse = read.allVerses()[i];
+        if (readLater.allVerses()[i] != verse ||
+            readLater.unifiedKeysForVerse(verse) != read.unifiedKeysForVerse(verse)) {
+          ++differing;
+        }
+      }
+      EXPECT_EQ(differing, 0u) << key;
+    }
+  }
+}
+
 TEST(BibleCatalogTest, BookTableWithOnlyTestamentsAndStemlessFiles) {
   TempFolder dir;
   writeBytes(dir / "bible-books.fr.ormax",

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "core/base/error.h"
 #include "core/ormax/ormax_test_support.h"
 
 #include "core/bible_catalog/verse_key.h"
@@ -221,6 +227,143 @@ TEST(OrmaxBibleTest, ChaptersWithOutOfRangeVerseNumbers) {
   EXPECT_EQ(one, (std::vector<std::u16string>{u"a", u"b"}));
   ASSERT_EQ(bible.getVerses(1, 2).size(), 1u);
   EXPECT_EQ(bible.getVerses(1, 2)[0]->text, u"c");
+}
+
+// An edition made from the front matter of kHeader whose body, when read,
+// is `body` (or the error it throws), counting the reads.
+struct LaterEdition {
+  explicit LaterEdition(std::string body)
+      : bible(OrmaxBible::fromFrontMatter(OrmaxReader::parse("---\n" + kHeader + "---\n"), [this, body] {
+          ++reads;
+          return load(kHeader, body);
+        })) {}
+
+  std::atomic<int> reads{0};
+  OrmaxBible bible;
+};
+
+TEST(OrmaxBibleLaterBodyTest, TheFrontMatterIsCheckedAtOnceAndTheBodyReadOnFirstNeed) {
+  LaterEdition later("1:1:1 a\n1:1:2 b\n");
+  EXPECT_EQ(later.bible.meta().editionKey(), "TST");
+  EXPECT_EQ(later.bible.bodyVersion(), "1.0");
+  EXPECT_EQ(later.reads, 0);
+  EXPECT_FALSE(later.bible.bodyIsLoaded());
+  EXPECT_FALSE(later.bible.bodyWasRead());
+  ASSERT_NE(later.bible.getVerse("1:1:2"), nullptr);
+  EXPECT_EQ(later.bible.getVerse("1:1:2")->text, u"b");
+  EXPECT_EQ(later.reads, 1);
+  EXPECT_TRUE(later.bible.bodyIsLoaded());
+  EXPECT_EQ(later.bible.bodyError(), nullptr);
+
+  // The same errors as a whole read for the front matter, at once.
+  bool read = false;
+  try {
+    (void)OrmaxBible::fromFrontMatter(OrmaxReader::parse("---\normax:\n  type: bible\n  version: 2.0\n---\n"),
+                                      [&read] {
+                                        read = true;
+                                        return load(kHeader, "");
+                                      });
+    ADD_FAILURE() << "no error";
+  } catch (const FormatException& e) {
+    EXPECT_EQ(e.displayText(), "FormatException: bible.id is required for ormax 2.0");
+  }
+  EXPECT_FALSE(read);
+}
+
+TEST(OrmaxBibleLaterBodyTest, ConcurrentFirstNeedsShareOneRead) {
+  LaterEdition later("1:1:1 a\n1:1:2 b\n1:1:3 c\n");
+  const OrmaxBible& bible = later.bible;
+  constexpr int kThreads = 8;
+  std::vector<const std::vector<Verse>*> seen(kThreads);
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      while (!go) std::this_thread::yield();
+      // Every kind of first need: the verses, a look-up, a lease.
+      if (i % 3 == 1) (void)bible.getVerseByReference(1, 1, 1);
+      if (i % 3 == 2) (void)bible.leaseBody();
+      seen[static_cast<std::size_t>(i)] = &bible.allVerses();
+    });
+  }
+  go = true;
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(later.reads, 1);
+  for (const auto* verses : seen) EXPECT_EQ(verses, seen.front());
+  EXPECT_EQ(bible.allVerses().size(), 3u);
+}
+
+TEST(OrmaxBibleLaterBodyTest, ALeaseReadsTheBodyForAsLongAsItIsHeld) {
+  LaterEdition later("1:1:1 a\n1:1:2 b\n");
+  const OrmaxBible& bible = later.bible;
+  {
+    const std::shared_ptr<const OrmaxBible> lease = bible.leaseBody();
+    const std::shared_ptr<const OrmaxBible> second = bible.leaseBody();
+    EXPECT_EQ(later.reads, 1) << "leases held together share one read";
+    EXPECT_EQ(&lease->allVerses(), &second->allVerses());
+    EXPECT_EQ(lease->meta().editionKey(), "TST");
+    EXPECT_EQ(lease->getVerse("1:1:1")->text, u"a");
+    EXPECT_FALSE(bible.bodyIsLoaded()) << "a lease keeps nothing for the edition";
+    EXPECT_TRUE(bible.bodyWasRead());
+
+    // A need of the body meanwhile keeps the body the leases read.
+    EXPECT_EQ(&bible.allVerses(), &lease->allVerses());
+    EXPECT_EQ(later.reads, 1);
+  }
+  EXPECT_TRUE(bible.bodyIsLoaded());
+  EXPECT_EQ(bible.leaseBody().get(), &bible) << "a loaded edition lends itself";
+
+  LaterEdition dropped("1:1:1 a\n");
+  (void)dropped.bible.leaseBody();
+  (void)dropped.bible.leaseBody();
+  EXPECT_EQ(dropped.reads, 2) << "a lease let go frees its body";
+  EXPECT_FALSE(dropped.bible.bodyIsLoaded());
+}
+
+TEST(OrmaxBibleLaterBodyTest, ABodyThatFailsToReadLeavesNoVersesAndItsError) {
+  struct Case {
+    const char* name;
+    std::function<void(const OrmaxBible&)> firstNeed;
+  };
+  const Case cases[] = {
+      {"kept", [](const OrmaxBible& bible) { (void)bible.allVerses(); }},
+      {"leased",
+       [](const OrmaxBible& bible) {
+         const std::shared_ptr<const OrmaxBible> lease = bible.leaseBody();
+         EXPECT_TRUE(lease->allVerses().empty());
+         EXPECT_NE(lease->bodyError(), nullptr);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LaterEdition later("1:1:1 ok\n99999999999999999999:1:1 x\n");
+    c.firstNeed(later.bible);
+    ASSERT_NE(later.bible.bodyError(), nullptr);
+    try {
+      std::rethrow_exception(later.bible.bodyError());
+    } catch (const FormatException& e) {
+      EXPECT_EQ(e.displayText(),
+                "FormatException: Invalid number \"99999999999999999999\" in verse reference: 99999999999999999999:1:1");
+    }
+    EXPECT_TRUE(later.bible.allVerses().empty());
+    EXPECT_EQ(later.bible.getVerse("1:1:1"), nullptr);
+    EXPECT_TRUE(later.bible.getVerses(1, 1).empty());
+    EXPECT_TRUE(later.bible.leaseBody()->allVerses().empty());
+    EXPECT_EQ(later.reads, 1) << "a failed read is not tried again";
+  }
+}
+
+TEST(OrmaxBibleLaterBodyTest, NotesMergeOnlyIntoAnEditionReadWhole) {
+  LaterEdition later("1:1:1 a\n");
+  EXPECT_FALSE(later.bible.mergeVerseNotes(1001001, VerseNotes{{u"a", u"x"}}));
+  EXPECT_TRUE(later.bible.getVerse("1:1:1")->notes.empty());
+
+  // A copy shares the body it was read with until notes are merged into it.
+  const OrmaxBible original = load(kHeader, "1:1:1 a\n");
+  OrmaxBible copy = original;
+  EXPECT_TRUE(copy.mergeVerseNotes(1001001, VerseNotes{{u"a", u"x"}}));
+  EXPECT_EQ(copy.getVerse("1:1:1")->notes, (VerseNotes{{u"a", u"x"}}));
+  EXPECT_TRUE(original.getVerse("1:1:1")->notes.empty());
 }
 
 }  // namespace

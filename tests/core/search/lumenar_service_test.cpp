@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -427,8 +428,8 @@ TEST_F(LumenarServiceTest, BackgroundPassRefreshesCacheFilesOnly) {
   Outcome<void> pass(service->prepareIndexCachesInBackground({&fresh, &missing, &stale}));
   worker_->settle();
   ASSERT_TRUE(pass.settled() && !pass.failed()) << pass.error();
-  // One job checks the three files, two rebuild.
-  EXPECT_EQ(worker_->submitted() - before, 3u);
+  // A job checks each file, two rebuild.
+  EXPECT_EQ(worker_->submitted() - before, 5u);
   EXPECT_TRUE(isDiskCacheFresh("M", "1", cacheFile("M"), 3, verseTextFingerprint(missing)));
   EXPECT_TRUE(isDiskCacheFresh("S", "2", cacheFile("S"), 3, verseTextFingerprint(stale)));
   // Written to disk, not kept in memory, and not reported as stale.
@@ -439,7 +440,7 @@ TEST_F(LumenarServiceTest, BackgroundPassRefreshesCacheFilesOnly) {
   Outcome<void> second(service->prepareIndexCachesInBackground({&fresh, &missing, &stale}));
   worker_->settle();
   EXPECT_TRUE(second.settled() && !second.failed());
-  EXPECT_EQ(worker_->submitted() - before, 4u) << "a check, and nothing to rebuild";
+  EXPECT_EQ(worker_->submitted() - before, 8u) << "the checks, and nothing to rebuild";
 }
 
 // Hashing an edition's texts takes the loop about 10 ms: the files are
@@ -506,6 +507,64 @@ TEST_F(LumenarServiceTest, AFailureEndsTheBackgroundPass) {
   EXPECT_TRUE(next.settled() && !next.failed());
   EXPECT_EQ(worker_->submitted(), 4u) << "a check of the other file and its build";
   EXPECT_TRUE(std::filesystem::exists(cacheFile("C")));
+}
+
+// An edition whose body is read on first need, as the catalog makes them;
+// each read counts in `reads`.
+OrmaxBible laterBible(const std::string& key, const std::string& version, const std::string& body,
+                      std::shared_ptr<std::atomic<int>> reads = std::make_shared<std::atomic<int>>()) {
+  const std::string frontMatter = "---\normax:\n  type: bible\n  version: 1.0\nbible:\n  abbr: '" + key +
+                                  "'\n  version: '" + version + "'\n---\n";
+  return OrmaxBible::fromFrontMatter(OrmaxReader::parse(frontMatter), [key, version, body, reads] {
+    ++*reads;
+    return smallBible(key, version, body);
+  });
+}
+
+// The pass reads every other edition's body, and keeps none of them; a
+// body that fails to read gives no cache file and does not end the pass.
+TEST_F(LumenarServiceTest, TheBackgroundPassLeavesNoBodyLoaded) {
+  const auto reads = std::make_shared<std::atomic<int>>();
+  const OrmaxBible fresh = laterBible("F", "1", kBody, reads);
+  const OrmaxBible missing = laterBible("M", "1", kBody, reads);
+  const OrmaxBible stale = laterBible("S", "2", kBody, reads);
+  const OrmaxBible broken = laterBible("B", "1", "99999999999999999999:1:1 x\n", reads);
+  writeCache(smallBible("F", "1", kBody));
+  writeCache(smallBible("S", "1", kBody));
+
+  auto service = newService();
+  Outcome<void> pass(service->prepareIndexCachesInBackground({&broken, &fresh, &missing, &stale}));
+  worker_->settle();
+  ASSERT_TRUE(pass.settled() && !pass.failed()) << pass.error();
+  const std::string fingerprint = verseTextFingerprint(smallBible("X", "1", kBody));
+  EXPECT_TRUE(isDiskCacheFresh("M", "1", cacheFile("M"), 3, fingerprint));
+  EXPECT_TRUE(isDiskCacheFresh("S", "2", cacheFile("S"), 3, fingerprint));
+  EXPECT_FALSE(std::filesystem::exists(cacheFile("B")));
+  for (const OrmaxBible* bible : {&broken, &fresh, &missing, &stale}) {
+    EXPECT_TRUE(bible->bodyWasRead()) << bible->meta().editionKey();
+    EXPECT_FALSE(bible->bodyIsLoaded()) << bible->meta().editionKey();
+  }
+
+  // The next pass knows the texts it checked: it reads no body again.
+  const int readsBefore = *reads;
+  Outcome<void> next(service->prepareIndexCachesInBackground({&fresh, &missing, &stale}));
+  worker_->settle();
+  ASSERT_TRUE(next.settled() && !next.failed()) << next.error();
+  EXPECT_EQ(*reads, readsBefore);
+
+  // A search's index keeps its edition's body, read on the worker.
+  Outcome<EditionIndex> index(service->ensureIndex(missing));
+  EXPECT_FALSE(missing.bodyIsLoaded());
+  worker_->settle();
+  ASSERT_TRUE(index.settled() && !index.failed()) << index.error();
+  EXPECT_EQ(index.value().search(u"loved", kOptions).size(), 1u);
+  EXPECT_TRUE(missing.bodyIsLoaded());
+  EXPECT_FALSE(stale.bodyIsLoaded());
+
+  // And an edition whose body is broken fails its index with the read's error.
+  Outcome<EditionIndex> none(service->ensureIndex(broken));
+  worker_->settle();
+  EXPECT_TRUE(none.failed());
 }
 
 TEST_F(LumenarServiceTest, DroppingTheServiceResumesNobody) {

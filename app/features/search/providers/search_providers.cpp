@@ -125,11 +125,20 @@ SearchIdleCachePrep computeIdleCachePrep(Ref& ref, const int& tabId) {
   std::optional<std::string> edition;
   if (catalog.hasValue()) edition = resolveSearchEditionAbbr(ref, catalog.value(), tabId);
   if (backend && edition) {
+    Container& container = ref.container();
     ref.listen(
         searchIndexReadyProvider(*edition),
-        [backend](const AsyncValue<bool>& ready) {
-          if (!ready.isLoading() && ready.hasValue() && ready.value()) {
-            backend->prepareIndexCachesInBackground().detach();
+        [backend, &container](const AsyncValue<bool>& ready) {
+          if (ready.isLoading()) return;
+          // The cache pass reads the other editions' bodies once the tab can
+          // search; the catalog's check of them follows it, and need not
+          // read them again.
+          if (ready.hasValue() && ready.value()) {
+            backend->prepareIndexCachesInBackground().onSettled([&container](TaskResult<void>) {
+              container.set(bibleCatalogBodyCheckWantedProvider, true);
+            });
+          } else {
+            container.set(bibleCatalogBodyCheckWantedProvider, true);
           }
         },
         ListenOptions::immediately());

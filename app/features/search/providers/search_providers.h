@@ -70,7 +70,9 @@ extern const AsyncFamily<bool, std::string> searchIndexReadyProvider;
 
 // No value: while it is computed for a tab, every time that tab's edition
 // becomes ready the backend refreshes the other editions' caches in the
-// background, unawaited and unreported.
+// background, unawaited and unreported, and then asks for the check of the
+// catalog's bodies (bibleCatalogBodyCheckWantedProvider); so does a tab whose
+// edition could not be made ready.
 struct SearchIdleCachePrep {
   bool operator==(const SearchIdleCachePrep&) const = default;
 };

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# An edition whose front matter reads but whose body is broken lies in
+# bibles/ beside the factory editions. Bodies other than the first tab's are
+# read once the first results are in: a query typed as soon as the window is
+# shown finds verses of the sound editions, and the banner of files that could
+# not be loaded then names the broken file.
+set -u
+program="$1"
+. "$(dirname "$0")/gui_common.sh"
+. "$(dirname "$0")/startup_common.sh"
+. "$(dirname "$0")/search_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
+
+make_search_bundle "$program"
+mkdir -p "$data_root/bibles"
+cp "$work/bundle/content/bibles/"*.ormax "$data_root/bibles/"
+broken="$data_root/bibles/bible.zz.broken.ormax"
+printf -- '---\normax:\n  type: bible\n  version: 1.0\nbible:\n  abbr: zz.broken\n  language: en\n---\n1:1:1 In the beginning.\n1:1:2 \303\050\n' >"$broken"
+preset_settings
+start_search_app
+
+type_text "light"
+keys Return
+wait_state "area=results" 30
+last_state | grep -qE 'summary=[0-9]+ verses found' || fail "no verses were found: $(last_state)"
+
+deadline=$((SECONDS + 30))
+until a11y names label 1 | grep -qF "Failed to load Bible at \"$broken\""; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "no text names $broken; labels: $(a11y names label 1)"
+  sleep 0.2
+done
+echo "ok"
