@@ -782,14 +782,16 @@ TEST_F(SearchResults, UninstallingTheSearchedEditionStillCopies) {
       turn()));
   settle();
   Gtk::Clipboard::get_for_display(window_->window().get_display(), GDK_SELECTION_CLIPBOARD)->set_text("before");
+  const SearchHit& first = state().visibleHits->front();
+  const std::string named = defaultBookByUid(first.book)->name + " " + std::to_string(first.chapter);
+  // Other test processes on the display may take the clipboard meanwhile:
+  // the copy is made again, up to three times, until it is this one's.
   std::string copied;
-  for (int attempt = 0; attempt < 3 && (copied == "before" || copied.empty()); ++attempt) {
+  for (int attempt = 0; attempt < 3 && copied.find(named) == std::string::npos; ++attempt) {
     tap(GDK_KEY_c, GDK_CONTROL_MASK);
     copied = clipboardText();
   }
-  const SearchHit& first = state().visibleHits->front();
-  EXPECT_NE(copied.find(defaultBookByUid(first.book)->name + " " + std::to_string(first.chapter)), std::string::npos)
-      << copied;
+  EXPECT_NE(copied.find(named), std::string::npos) << copied;
   EXPECT_NE(findByName(window_->content(), "copy-chord-success-toast"), nullptr);
 }
 
