@@ -11,18 +11,13 @@ program="$1"
 . "$(dirname "$0")/search_common.sh"
 . "$(dirname "$0")/a11y_common.sh"
 
-make_search_bundle "$program"
-mkdir -p "$data_root/bibles"
-cp "$work/bundle/content/bibles/"*.ormax "$data_root/bibles/"
+make_search_bundle_with_bibles "$program"
 broken="$data_root/bibles/bible.zz.broken.ormax"
 printf -- '---\normax:\n  type: bible\n  version: 1.0\nbible:\n  abbr: zz.broken\n  language: en\n---\n1:1:1 In the beginning.\n1:1:2 \303\050\n' >"$broken"
 preset_settings
 start_search_app
 
-type_text "light"
-keys Return
-wait_state "area=results" 30
-last_state | grep -qE 'summary=[0-9]+ verses found' || fail "no verses were found: $(last_state)"
+search_finds_verses_at_once
 
 deadline=$((SECONDS + 30))
 until a11y names label 1 | grep -qF "Failed to load Bible at \"$broken\""; do

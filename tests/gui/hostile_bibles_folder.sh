@@ -11,9 +11,7 @@ program="$1"
 . "$(dirname "$0")/search_common.sh"
 . "$(dirname "$0")/a11y_common.sh"
 
-make_search_bundle "$program"
-mkdir -p "$data_root/bibles"
-cp "$work/bundle/content/bibles/"*.ormax "$data_root/bibles/"
+make_search_bundle_with_bibles "$program"
 open_value='---
 ormax:
   type: bible
@@ -29,10 +27,7 @@ truncate -s 100M "$hundred"
 preset_settings
 start_search_app
 
-type_text "light"
-keys Return
-wait_state "area=results" 30
-last_state | grep -qE 'summary=[0-9]+ verses found' || fail "no verses were found: $(last_state)"
+search_finds_verses_at_once
 
 labels=$(a11y names label 10)
 for file in "$ten" "$hundred"; do

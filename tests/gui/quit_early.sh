@@ -12,9 +12,7 @@ how="$2"
 . "$(dirname "$0")/settings_common.sh"
 . "$(dirname "$0")/search_common.sh"
 
-make_search_bundle "$program"
-mkdir -p "$data_root/bibles"
-cp "$work/bundle/content/bibles/"*.ormax "$data_root/bibles/"
+make_search_bundle_with_bibles "$program"
 preset_settings
 tour_seen
 

@@ -10,6 +10,23 @@ make_search_bundle() {
   make_app_bundle "$program" "$(dirname "$program")/content"
 }
 
+# The search bundle, with the factory editions copied into the data folder's
+# bibles/ so that a test can lay files of its own beside them.
+make_search_bundle_with_bibles() {
+  make_search_bundle "$1"
+  mkdir -p "$data_root/bibles"
+  cp "$work/bundle/content/bibles/"*.ormax "$data_root/bibles/"
+}
+
+# Types "light" as soon as the window shows and waits for its verses: the
+# sound editions answer whatever else lies in bibles/.
+search_finds_verses_at_once() {
+  type_text "light"
+  keys Return
+  wait_state "area=results" 30
+  last_state | grep -qE 'summary=[0-9]+ verses found' || fail "no verses were found: $(last_state)"
+}
+
 # Settings before the first start, as JSON members ("ui.locale": "fr", ...).
 preset_settings() {
   mkdir -p "$data_root/conf"
