@@ -233,15 +233,21 @@ TEST(BibleCatalogTest, NoteSetsMergeInPathOrder) {
   EXPECT_EQ(catalog.byAbbr("kjv")->allVerses().size(), 1u);
 }
 
+// The version-2.0 sample edition with two note sets: footnoted verses, a
+// note replaced by the later set, a verse with a note and no footnote.
+void layOutSampleV2WithNoteSets(const TempFolder& dir) {
+  fs::copy_file(fs::path(LUMENAR_TEST_DATA_DIR) / "bible_catalog/sample_v2.ormax", dir / "bible.sample.ormax");
+  writeBytes(dir / "notes.1.ormax",
+             notesDoc("sample", "1:1:1 {&God A <i>study</i> note.} {&heavens Sky.}\n1:1:4 {&light _Or_ day.}\n"));
+  writeBytes(dir / "notes.2.ormax", notesDoc("sample", "1:1:1 {&heavens The sky above.}\n"));
+}
+
 // A version-2.0 verse draws its footnotes' popovers from its scripture
 // notes, paired one to one with its notes: merged notes keep that pairing,
 // so footnotes and merged notes both read as they should.
 TEST(BibleCatalogTest, NoteSetsMergeIntoVersion2Editions) {
   TempFolder dir;
-  fs::copy_file(fs::path(LUMENAR_TEST_DATA_DIR) / "bible_catalog/sample_v2.ormax", dir / "bible.sample.ormax");
-  writeBytes(dir / "notes.1.ormax",
-             notesDoc("sample", "1:1:1 {&God A <i>study</i> note.} {&heavens Sky.}\n1:1:4 {&light _Or_ day.}\n"));
-  writeBytes(dir / "notes.2.ormax", notesDoc("sample", "1:1:1 {&heavens The sky above.}\n"));
+  layOutSampleV2WithNoteSets(dir);
   const OrmaxBible original = OrmaxBible::fromReader(
       OrmaxReader::fromFile(fs::path(LUMENAR_TEST_DATA_DIR) / "bible_catalog/sample_v2.ormax"));
   const Verse& before = *original.getVerseByReference(1, 1, 1);
@@ -332,10 +338,7 @@ TEST(BibleCatalogTest, BodiesReadOnFirstUseGiveTheSameCatalogOnceChecked) {
 // with a version-2.0 verse's footnotes), is the verse the load reads.
 TEST(BibleCatalogTest, BodiesReadLaterAreTheBodiesReadAtLoad) {
   TempFolder dir;
-  fs::copy_file(fs::path(LUMENAR_TEST_DATA_DIR) / "bible_catalog/sample_v2.ormax", dir / "bible.sample.ormax");
-  writeBytes(dir / "notes.1.ormax",
-             notesDoc("sample", "1:1:1 {&God A <i>study</i> note.} {&heavens Sky.}\n1:1:4 {&light _Or_ day.}\n"));
-  writeBytes(dir / "notes.2.ormax", notesDoc("sample", "1:1:1 {&heavens The sky above.}\n"));
+  layOutSampleV2WithNoteSets(dir);
   for (const fs::path& folder : {fs::path(dir.path()), fs::path(LUMENAR_SOURCE_DIR) / "assets/content/bibles"}) {
     SCOPED_TRACE(folder.string());
     const BibleCatalog whole = BibleCatalog::loadFromBiblesDirectoryNow(folder);
