@@ -6,8 +6,6 @@
 # not be loaded then names the broken file.
 set -u
 program="$1"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
 . "$(dirname "$0")/search_common.sh"
 . "$(dirname "$0")/a11y_common.sh"
 

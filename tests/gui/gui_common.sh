@@ -2,6 +2,10 @@
 # skipped), every process started is killed on exit, and failures name what
 # was expected.
 
+# Sourced once, whichever of the other common files brings it in.
+[ -n "${gui_common_loaded:-}" ] && return
+gui_common_loaded=1
+
 if [ -z "${DISPLAY:-}" ]; then
   echo "no X display: run under xvfb-run (scripts/test does)"
   exit 77

@@ -6,8 +6,6 @@
 # files that could not be loaded names both files.
 set -u
 program="$1"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
 . "$(dirname "$0")/search_common.sh"
 . "$(dirname "$0")/a11y_common.sh"
 

@@ -4,6 +4,9 @@
 # The tests drive the standalone search page (tab id 0), which is the same
 # tab body as a workspace search tab but names no workspace tab.
 
+. "$(dirname "$0")/gui_common.sh"
+. "$(dirname "$0")/startup_common.sh"
+
 # The bundle with the real library, its assets and the factory content.
 make_search_bundle() {
   local program="$1"

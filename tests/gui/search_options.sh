@@ -8,8 +8,6 @@
 # summary's seconds with a decimal comma.
 set -u
 program="$1"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
 . "$(dirname "$0")/search_common.sh"
 
 make_search_bundle "$program"

@@ -9,8 +9,6 @@
 # set, pictures of the states a person looks at.
 set -u
 program="$1"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
 . "$(dirname "$0")/search_common.sh"
 
 make_search_bundle "$program"

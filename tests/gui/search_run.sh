@@ -10,8 +10,6 @@
 # frame's edition back with its results.
 set -u
 program="$1"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
 . "$(dirname "$0")/search_common.sh"
 
 make_search_bundle "$program"

@@ -6,8 +6,6 @@
 # it and a Shift+click ranges from there; a press outside closes the picker.
 set -u
 program="$1"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
 . "$(dirname "$0")/search_common.sh"
 
 make_search_bundle "$program"

@@ -1,6 +1,10 @@
 # Shared by the start-up GUI tests: the program with the real library and a
 # small factory content folder beside it.
 
+# Sourced once, whichever of the other common files brings it in.
+[ -n "${startup_common_loaded:-}" ] && return
+startup_common_loaded=1
+
 data_root="$HOME/.local/share/lumenar"
 
 # The bundle with lib/libapp.so, the library's assets in data/ and the test
