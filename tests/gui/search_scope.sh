@@ -45,7 +45,9 @@ move_to $(pos book2)
 # shellcheck disable=SC2046
 move_to $(pos book3)
 xdotool mouseup 1
-wait_state "query=love @" 10
+# The pointer jumped from chip to chip: the sweep still passes Exodus. The
+# directives change at every chip, so the state is read once all three show.
+wait_state "scope=Scope: Gn, Ex, Lv |" 10
 state="$(last_state)"
 echo "$state" | grep -q "query=love @" || fail "the sweep wrote no directives: $state"
 echo "$state" | grep -qE "scope=Scope: [^|]*,[^|]*,[^|]* \|" || fail "the sweep did not pick three books: $state"

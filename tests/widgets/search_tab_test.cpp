@@ -380,6 +380,26 @@ TEST_F(SearchTabTest, TheScopeButtonFollowsTheQueryAndThePickerRewritesIt) {
   EXPECT_FALSE(tab_->session().state().scopeOverlayExpanded);
 }
 
+// The toolkit hands on at most one motion a frame: a quick sweep comes as a
+// jump from chip to chip, and still picks the chips between.
+TEST_F(SearchTabTest, ASweepThatJumpsOverChipsPicksThemToo) {
+  open();
+  SearchScopeButton& scope = tab_->omnibox().optionsEditor().scopeButton();
+  type("love");
+  key(GDK_KEY_Return);
+  answer({kJohn3_16});
+  click(scope);
+  ASSERT_NE(panel(), nullptr);
+  testing::Pointer pointer(*shown_);
+  pointer.moveToCentre(inWindow("search-scope-book-1"));
+  pointer.press();
+  pointer.moveToCentre(inWindow("search-scope-book-3"));
+  pointer.release();
+  settle();
+  EXPECT_EQ(childText(scope), "Scope: Gen, Ex, Lev");
+  EXPECT_EQ(query().get_text(), "love @Gen-Lev");
+}
+
 // 360 wide, 4 below the button: on its left edge where that fits in the
 // window, else with their right edges meeting. At 1100 the options row
 // leaves room right of the button; at 900 and 640 it does not.

@@ -219,5 +219,27 @@ TEST(ScopePicker, ChipsWrapIntoRowsOfTheColumnsWidth) {
   }
 }
 
+TEST(ScopePicker, ASweepPassesEveryPointOnItsWayAtMostAStepApart) {
+  struct Case {
+    SweepPoint from;
+    SweepPoint to;
+    std::vector<SweepPoint> points;
+  };
+  const std::vector<Case> cases = {
+      {{0, 0}, {0, 0}, {{0, 0}}},                      // no move: the point itself
+      {{0, 0}, {1.5, 0}, {{1.5, 0}}},                  // within a step
+      {{0, 0}, {6, 0}, {{2, 0}, {4, 0}, {6, 0}}},      // a jump over two chips' worth
+      {{10, 10}, {4, 2}, {{8.8, 8.4}, {7.6, 6.8}, {6.4, 5.2}, {5.2, 3.6}, {4, 2}}},  // back and up: 10 long
+  };
+  for (const Case& c : cases) {
+    const std::vector<SweepPoint> points = sweepPointsBetween(c.from, c.to, 2);
+    ASSERT_EQ(points.size(), c.points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      EXPECT_NEAR(points[i].x, c.points[i].x, 1e-9) << i;
+      EXPECT_NEAR(points[i].y, c.points[i].y, 1e-9) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lumenar

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "core/base/utf16.h"
 #include "core/search/scope_selection.h"
@@ -230,6 +231,19 @@ std::vector<std::size_t> wrapIntoRows(const std::vector<double>& widths, double 
     x += width + gap;
   }
   return rows;
+}
+
+std::vector<SweepPoint> sweepPointsBetween(SweepPoint from, SweepPoint to, double step) {
+  const double distance = std::hypot(to.x - from.x, to.y - from.y);
+  const int steps = step > 0 ? std::max(1, static_cast<int>(std::ceil(distance / step))) : 1;
+  std::vector<SweepPoint> points;
+  points.reserve(static_cast<std::size_t>(steps));
+  for (int i = 1; i < steps; ++i) {
+    const double t = static_cast<double>(i) / steps;
+    points.push_back({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+  }
+  points.push_back(to);
+  return points;
 }
 
 }  // namespace lumenar

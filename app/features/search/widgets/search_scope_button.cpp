@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kPresetGap = 6;
 constexpr int kChipGap = 4;
+// Finer than any chip and gap, so that a sweep passes over none unseen.
+constexpr double kSweepStep = 2;
 constexpr int kPanelPadding = 8;
 constexpr int kColumnGap = 8;
 // The least height of the books' scrolling area, however little room the
@@ -296,34 +298,44 @@ void SearchScopeButton::apply(const ScopePickerStep& step) {
   if (step.commit && callbacks_.pickCommitted) callbacks_.pickCommitted();
 }
 
-// The chip under the pointer, from its position on the screen: while the
-// button is held the events come from the window that was pressed whatever
-// lies under the pointer, and presses on the presets from their own
-// windows. Only the books' visible area counts.
-std::optional<std::int64_t> SearchScopeButton::bookAt(double rootX, double rootY) {
+// The chips from their positions on the screen, through the toplevel
+// window's place on it (a widget's own window may be its parent's, or a
+// scrolled one): while the button is held the events come from the window
+// that was pressed whatever lies under the pointer, and presses on the
+// presets from their own windows. Only the books' visible area counts.
+SearchScopeButton::ChipPlaces SearchScopeButton::chipPlaces() {
+  ChipPlaces places;
   Gtk::EventBox* panel = dropDown_.panel();
-  if (!panel || !panel->get_window() || !booksArea_ || !contains(*booksArea_, rootX, rootY)) return std::nullopt;
-  for (const Chip& chip : chips_) {
-    if (contains(*chip.label, rootX, rootY)) return chip.uid;
-  }
-  return std::nullopt;
-}
-
-// Whether the point of the screen lies on the widget, through the toplevel
-// window's place on the screen (a widget's own window may be its parent's,
-// or a scrolled one).
-bool SearchScopeButton::contains(Gtk::Widget& widget, double rootX, double rootY) {
-  Gtk::Widget* top = widget.get_toplevel();
-  if (!top || !top->get_window()) return false;
+  if (!panel || !panel->get_window() || !booksArea_) return places;
+  // The toplevel's place on the screen is asked of the display once.
+  Gtk::Widget* top = booksArea_->get_toplevel();
+  if (!top || !top->get_window()) return places;
   int originX = 0;
   int originY = 0;
   top->get_window()->get_origin(originX, originY);
-  int x = 0;
-  int y = 0;
-  if (!widget.translate_coordinates(*top, 0, 0, x, y)) return false;
-  const double dx = rootX - originX - x;
-  const double dy = rootY - originY - y;
-  return dx >= 0 && dy >= 0 && dx < widget.get_allocated_width() && dy < widget.get_allocated_height();
+  const auto placeOf = [&](Gtk::Widget& widget) -> std::optional<ScreenBox> {
+    int x = 0;
+    int y = 0;
+    if (!widget.translate_coordinates(*top, 0, 0, x, y)) return std::nullopt;
+    return ScreenBox{static_cast<double>(originX + x), static_cast<double>(originY + y),
+                     static_cast<double>(widget.get_allocated_width()),
+                     static_cast<double>(widget.get_allocated_height())};
+  };
+  const std::optional<ScreenBox> area = placeOf(*booksArea_);
+  if (!area) return places;
+  places.area = *area;
+  for (const Chip& chip : chips_) {
+    if (const std::optional<ScreenBox> box = placeOf(*chip.label)) places.chips.emplace_back(chip.uid, *box);
+  }
+  return places;
+}
+
+std::optional<std::int64_t> SearchScopeButton::ChipPlaces::bookAt(double rootX, double rootY) const {
+  if (!area.contains(rootX, rootY)) return std::nullopt;
+  for (const auto& [uid, box] : chips) {
+    if (box.contains(rootX, rootY)) return uid;
+  }
+  return std::nullopt;
 }
 
 // Any button picks: a book chip is not a control whose other buttons mean
@@ -332,13 +344,24 @@ bool SearchScopeButton::panelPressed(GdkEventButton* event) {
   if (event->type != GDK_BUTTON_PRESS) return false;
   const std::optional<std::int64_t> uid = bookAt(event->x_root, event->y_root);
   if (!uid) return false;
+  sweptTo_ = {event->x_root, event->y_root};
   apply(edits().bookPressed(state_, *uid, (event->state & GDK_SHIFT_MASK) != 0));
   return true;
 }
 
+// Every chip on the way from the last point is entered, in order, however
+// far the pointer went since.
 bool SearchScopeButton::panelMoved(GdkEventMotion* event) {
   if (!state_.dragging) return false;
-  if (const std::optional<std::int64_t> uid = bookAt(event->x_root, event->y_root)) apply(edits().bookEntered(state_, *uid));
+  const ChipPlaces places = chipPlaces();
+  const SweepPoint to{event->x_root, event->y_root};
+  for (const SweepPoint& point : sweepPointsBetween(sweptTo_, to, kSweepStep)) {
+    if (!state_.dragging) break;
+    if (const std::optional<std::int64_t> uid = places.bookAt(point.x, point.y)) {
+      apply(edits().bookEntered(state_, *uid));
+    }
+  }
+  sweptTo_ = to;
   return true;
 }
 

@@ -55,8 +55,26 @@ class SearchScopeButton : public Gtk::Button {
   void apply(const ScopePickerStep& step);
   void refreshLabel();
   void refreshPanel();
-  std::optional<std::int64_t> bookAt(double rootX, double rootY);
-  static bool contains(Gtk::Widget& widget, double rootX, double rootY);
+  // A box on the screen.
+  struct ScreenBox {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+
+    bool contains(double rootX, double rootY) const {
+      return rootX >= x && rootY >= y && rootX < x + width && rootY < y + height;
+    }
+  };
+  // The books' visible area and the book chips, where they lie on the screen.
+  struct ChipPlaces {
+    ScreenBox area;
+    std::vector<std::pair<std::int64_t, ScreenBox>> chips;
+
+    std::optional<std::int64_t> bookAt(double rootX, double rootY) const;
+  };
+  ChipPlaces chipPlaces();
+  std::optional<std::int64_t> bookAt(double rootX, double rootY) { return chipPlaces().bookAt(rootX, rootY); }
   bool panelPressed(GdkEventButton* event);
   bool panelMoved(GdkEventMotion* event);
   bool panelReleased(GdkEventButton* event);
@@ -83,6 +101,8 @@ class SearchScopeButton : public Gtk::Button {
   // The open panel's size and place, and its scrolling area of books.
   ScopeOverlayLayout layout_;
   Gtk::ScrolledWindow* booksArea_ = nullptr;
+  // Where the pointer was at the last press or motion of a sweep.
+  SweepPoint sweptTo_;
   SearchDropDown dropDown_;
 };
 
