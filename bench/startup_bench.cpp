@@ -43,6 +43,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -214,12 +215,17 @@ pid_t spawn(const std::vector<std::string>& arguments, char* const* envp, posix_
 }
 
 // Types the query and Enter into the program's window as a person at the
-// keyboard would, as soon as the window is there.
+// keyboard would, as soon as the window is there: one key press and release
+// each, by the X server's test extension, from one xdotool process (a second
+// process would add its own start to the time measured).
 pid_t typeAtOnce(pid_t program) {
-  // "type" takes every word after it as text: Enter is a second command.
-  const std::string keys = "xdotool search --sync --onlyvisible --pid " + std::to_string(program) +
-                           " --class . windowfocus --sync type --delay 1 " + kTypedQuery + " && xdotool key Return";
-  return spawn({"sh", "-c", keys}, environ, nullptr);
+  std::vector<std::string> arguments{"xdotool", "search",      "--sync", "--onlyvisible", "--pid",
+                                     std::to_string(program), "--class", ".",  "windowfocus", "--sync",
+                                     "key",    "--delay",     "1"};
+  // The query's letters are their own key names.
+  for (const char letter : std::string_view(kTypedQuery)) arguments.emplace_back(1, letter);
+  arguments.emplace_back("Return");
+  return spawn(arguments, environ, nullptr);
 }
 
 // The process's user and system time in clock ticks, or -1.

@@ -27,9 +27,9 @@ struct LumenarApplication {
   // name; none until the command line is handled.
   gchar** entryArguments;
   gboolean startFailed;
-  // Loaded on a thread of its own as the process starts, while GTK starts
-  // and the single instance registers; kept until the process ends. Read
-  // through loadedLibrary, on the main thread only.
+  // Loaded on a thread of its own while GTK starts, once the single
+  // instance has registered; kept until the process ends. Read through
+  // loadedLibrary, on the main thread only.
   AppLibrary* library;
   std::thread* libraryLoad;
 };
@@ -74,7 +74,22 @@ void reportStartFailure(LumenarApplication* application, GtkWindow* window, cons
 
 std::string bundleDir() { return executableDir().value_or(std::string(".")); }
 
-// The library once its load has ended (at once after the first call).
+// Loading the library (its toolkit bindings above all) takes about as long
+// as GTK's start; then it reads ahead (the Bible catalog) while the window is
+// built. The dynamic loader holds its lock for the whole load, and a thread
+// started or a module opened meanwhile waits for it: the session bus (whose
+// connection starts a thread) and the icon's image loader come first.
+void startLibraryLoad(LumenarApplication* application) {
+  if (application->libraryLoad) return;
+  application->libraryLoad = new std::thread([library = application->library] {
+    *library = loadAppLibrary(EmbeddingProject::forBundle(bundleDir(), {}).libraryPath);
+    if (library->readAhead) library->readAhead();
+  });
+}
+
+// The library once its load has ended (at once after the first call); none
+// in a process that never started, which hands its arguments to the running
+// instance.
 AppLibrary& loadedLibrary(LumenarApplication* application) {
   if (application->libraryLoad) {
     application->libraryLoad->join();
@@ -126,6 +141,7 @@ static void lumenar_application_startup(GApplication* application) {
     std::string icon = *dir + "/app_icon.png";
     if (g_file_test(icon.c_str(), G_FILE_TEST_EXISTS)) gtk_window_set_default_icon_from_file(icon.c_str(), nullptr);
   }
+  startLibraryLoad(self(application));
   G_APPLICATION_CLASS(lumenar_application_parent_class)->startup(application);
 }
 
@@ -203,16 +219,9 @@ LumenarApplication* lumenar_application_new() {
       g_object_new(lumenar_application_get_type(), "application-id", kApplicationId, nullptr));
   // The first text the window draws waits for fontconfig to read its
   // configuration, which Pango starts on a thread of its own when the font
-  // map is made: made now, that read runs while the library loads.
+  // map is made: made now, that read runs while the instance registers.
   pango_cairo_font_map_get_default();
-  // Loading the library (its toolkit bindings above all) takes about as long
-  // as GTK's start; then it reads ahead (the Bible catalog) while the window
-  // is built.
   application->library = new AppLibrary();
-  application->libraryLoad = new std::thread([library = application->library] {
-    *library = loadAppLibrary(EmbeddingProject::forBundle(bundleDir(), {}).libraryPath);
-    if (library->readAhead) library->readAhead();
-  });
   return application;
 }
 

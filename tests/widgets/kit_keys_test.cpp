@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/drawingarea.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
@@ -207,6 +208,33 @@ TEST_F(KitKeysTest, AfterTheFramePaintedRunsOnceLaidOutAndNeverForAGoneWidget) {
   w.shown.nextFrame();
   EXPECT_EQ(ran, 0);
   EXPECT_FALSE(gone.active());
+}
+
+// A wait begun while the rows draw (how the test report notes the first
+// painted results) ends with that frame; one begun with afterFramePainted
+// there ends only with the next frame.
+TEST_F(KitKeysTest, AfterThisFramePaintedFromADrawEndsWithTheFrameThatDrew) {
+  Workspace w;
+  auto* area = Gtk::make_managed<Gtk::DrawingArea>();
+  area->set_size_request(40, 40);
+  gint64 drawnIn = -1;
+  gint64 thisFrame = -1;
+  gint64 nextFrame = -1;
+  Subscription thisWait;
+  Subscription nextWait;
+  const auto frameOf = [area] { return gdk_frame_clock_get_frame_counter(gtk_widget_get_frame_clock(GTK_WIDGET(area->gobj()))); };
+  area->signal_draw().connect([&](const Cairo::RefPtr<Cairo::Context>&) {
+    if (drawnIn >= 0) return false;
+    drawnIn = frameOf();
+    thisWait = afterThisFramePainted(*area, [&] { thisFrame = frameOf(); });
+    nextWait = afterFramePainted(*area, [&] { nextFrame = frameOf(); });
+    return false;
+  });
+  w.stack.addLayer(*area, LayerOptions{.blocksShortcuts = false});
+  ASSERT_TRUE(testing::pumpUntil([&] { return thisFrame >= 0 && nextFrame >= 0; }));
+  EXPECT_EQ(thisFrame, drawnIn);
+  EXPECT_GT(nextFrame, drawnIn);
+  EXPECT_FALSE(thisWait.active());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 #include "core/bible_catalog/bible_body_v2.h"
@@ -395,7 +396,11 @@ std::vector<const Verse*> OrmaxBible::getVerses(std::int64_t book, std::int64_t 
 
 std::vector<std::int64_t> OrmaxBible::unifiedKeysForVerse(const Verse& verse) const {
   const Body& body = this->body();
-  const std::size_t p = positionOf(verse.key());
+  // A verse of this very edition is found by its place; one of a copy or a
+  // caller's own is looked up by its key.
+  const bool own = !body.verses.empty() && std::less_equal<const Verse*>()(body.verses.data(), &verse) &&
+                   std::less<const Verse*>()(&verse, body.verses.data() + body.verses.size());
+  const std::size_t p = own ? static_cast<std::size_t>(&verse - body.verses.data()) : positionOf(verse.key());
   if (p == body.verses.size()) return {verse.key()};
   const auto keys = body.index.unifiedKeysAt(p);
   return {keys.begin(), keys.end()};

@@ -23,6 +23,18 @@ class PaintWait final : public Subscription::Control, public std::enable_shared_
     tick_ = gtk_widget_add_tick_callback(widget_, &PaintWait::onTick, hold(), &PaintWait::release);
   }
 
+  // In the paint phase of a frame: its own after-paint comes next.
+  void startInThisFrame() {
+    GdkFrameClock* clock = gtk_widget_get_frame_clock(widget_);
+    if (!clock) {
+      start();
+      return;
+    }
+    destroyHandler_ = g_signal_connect_data(widget_, "destroy", G_CALLBACK(&PaintWait::onDestroy), hold(),
+                                            &PaintWait::releaseClosure, GConnectFlags(0));
+    waitForAfterPaint(clock);
+  }
+
   void cancel() noexcept override { finish(); }
   bool active() const noexcept override { return static_cast<bool>(fn_); }
 
@@ -34,13 +46,17 @@ class PaintWait final : public Subscription::Control, public std::enable_shared_
   static void release(gpointer data) { delete static_cast<Reference*>(data); }
   static PaintWait& of(gpointer data) { return **static_cast<Reference*>(data); }
 
+  void waitForAfterPaint(GdkFrameClock* clock) {
+    clock_ = GDK_FRAME_CLOCK(g_object_ref(clock));
+    paintHandler_ = g_signal_connect_data(clock, "after-paint", G_CALLBACK(&PaintWait::onAfterPaint), hold(),
+                                          &PaintWait::releaseClosure, GConnectFlags(0));
+  }
+
   static gboolean onTick(GtkWidget* widget, GdkFrameClock* clock, gpointer data) {
     PaintWait& wait = of(data);
     wait.tick_ = 0;
     if (wait.fn_ && !wait.clock_) {
-      wait.clock_ = GDK_FRAME_CLOCK(g_object_ref(clock));
-      wait.paintHandler_ = g_signal_connect_data(clock, "after-paint", G_CALLBACK(&PaintWait::onAfterPaint),
-                                                 wait.hold(), &PaintWait::releaseClosure, GConnectFlags(0));
+      wait.waitForAfterPaint(clock);
       gtk_widget_queue_draw(widget);
     }
     return G_SOURCE_REMOVE;
@@ -83,6 +99,12 @@ class PaintWait final : public Subscription::Control, public std::enable_shared_
 Subscription afterFramePainted(Gtk::Widget& widget, std::function<void()> fn) {
   auto wait = std::make_shared<PaintWait>(widget.gobj(), std::move(fn));
   wait->start();
+  return Subscription(wait);
+}
+
+Subscription afterThisFramePainted(Gtk::Widget& widget, std::function<void()> fn) {
+  auto wait = std::make_shared<PaintWait>(widget.gobj(), std::move(fn));
+  wait->startInThisFrame();
   return Subscription(wait);
 }
 

@@ -11,6 +11,10 @@
 // The callback runs at most once, and never once the widget has been
 // destroyed or the subscription has ended. A widget that is never shown has
 // no frames, and the callback waits until it is.
+//
+// From a draw handler, afterThisFramePainted runs the callback once the frame
+// being painted ends, not at the end of the next one: what was just drawn is
+// then on the screen.
 
 #include <gtkmm/widget.h>
 
@@ -21,5 +25,6 @@
 namespace lumenar {
 
 Subscription afterFramePainted(Gtk::Widget& widget, std::function<void()> fn);
+Subscription afterThisFramePainted(Gtk::Widget& widget, std::function<void()> fn);
 
 }  // namespace lumenar

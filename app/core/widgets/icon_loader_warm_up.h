@@ -4,7 +4,9 @@
 // loader, which brings in librsvg and sets it up on first use: about 15 ms
 // on the UI thread in the middle of the first frame's layout. Loading one
 // tiny picture on a thread of its own while GTK starts takes that cost off
-// the first frame; the icons are still drawn by GTK as before.
+// the first frame, and so does asking GIO once for the picture's type, which
+// reads the MIME database that GTK's first icon file would otherwise read in
+// the middle of the first paint. The icons are still drawn by GTK as before.
 //
 //   warmUpIconLoaderAhead();   // before GTK starts; any thread, once
 

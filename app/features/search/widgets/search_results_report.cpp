@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/widgets/frame_callbacks.h"
 #include "core/widgets/layer_stack.h"
 #include "core/widgets/test_report.h"
 #include "core/workspace/workspace_tabs_provider.h"
@@ -98,8 +99,9 @@ class SearchResultsReporter {
     }
     rowsPaintedReported_ = true;
     const std::size_t count = view_.panel().input().hits->size();
-    lifetime_.afterFramePainted(view_.panel().list().rowsArea(),
-                                [this, count] { write("rows-painted hits=" + std::to_string(count)); });
+    // Called while the rows draw: the line is written as this frame ends.
+    lifetime_.hold(afterThisFramePainted(view_.panel().list().rowsArea(),
+                                         [this, count] { write("rows-painted hits=" + std::to_string(count)); }));
   }
 
   void poll() {
