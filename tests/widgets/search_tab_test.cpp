@@ -380,6 +380,28 @@ TEST_F(SearchTabTest, TheScopeButtonFollowsTheQueryAndThePickerRewritesIt) {
   EXPECT_FALSE(tab_->session().state().scopeOverlayExpanded);
 }
 
+// An edition whose verses are still being read on a worker as the window
+// opens: the tab's first frames do not wait for them on the loop, and once
+// they are in, the picker dims the books the edition lacks.
+TEST_F(SearchTabTest, TheTabDoesNotReadAnUnreadEditionOnTheLoopAndDimsItsAbsentBooksOnceRead) {
+  const BibleCatalog lazy =
+      BibleCatalog::loadFromBiblesDirectoryNow(world_.folder.path("bibles"), BibleBodies::readOnFirstUse);
+  const OrmaxBible* edition = lazy.byAbbr("KJV");
+  ASSERT_NE(edition, nullptr);
+  open(AsyncValue<BibleCatalog>::withData(lazy));
+  type("love");
+  EXPECT_FALSE(edition->bodyIsLoaded()) << "the loop read the edition's verses";
+
+  EXPECT_EQ(edition->allVerses().size(), 4u);
+  type("loved");
+  SearchScopeButton& scope = tab_->omnibox().optionsEditor().scopeButton();
+  click(scope);
+  ASSERT_NE(panel(), nullptr);
+  EXPECT_FALSE(inWindow("search-scope-book-3").get_style_context()->has_class("unselectable"));
+  EXPECT_TRUE(inWindow("search-scope-book-4").get_style_context()->has_class("unselectable"))
+      << "Numbers is not in the edition";
+}
+
 // The toolkit hands on at most one motion a frame: a quick sweep comes as a
 // jump from chip to chip, and still picks the chips between.
 TEST_F(SearchTabTest, ASweepThatJumpsOverChipsPicksThemToo) {

@@ -230,6 +230,11 @@ SelectableBookUids SearchOmnibox::presentBooks() {
   // Reading every verse at each keystroke would be wasted: the books of an
   // edition never change while it is loaded.
   if (presentFor_ != bible) {
+    // The loop does not wait for a body still being read (the tab's index
+    // reads it on a worker as the window opens): until it is in, every book
+    // counts as present, and the refresh that follows the index being ready
+    // finds the books.
+    if (!bible->bodyIsLoaded()) return std::nullopt;
     const std::set<std::int64_t> uids = presentBookUids(*bible);
     presentFor_ = bible;
     present_ = std::vector<std::int64_t>(uids.begin(), uids.end());
