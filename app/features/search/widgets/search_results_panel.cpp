@@ -251,8 +251,11 @@ SearchResultsPanel::SearchResultsPanel(SearchResultsPanelCallbacks callbacks)
     return true;
   }, false);
   // The layout follows the rows' own width: the vertical bar beside them is
-  // not room for the columns.
-  lifetime_.connect(rows.signal_size_allocate(), [this](Gtk::Allocation& a) { relayoutForWidth(a.get_width()); });
+  // not room for the columns. Before the list's own handler, which lays the
+  // rows out for their new width: they are laid out once, with the columns
+  // of that width.
+  lifetime_.connect(rows.signal_size_allocate(), [this](Gtk::Allocation& a) { relayoutForWidth(a.get_width()); },
+                    false);
   // The popover stands by its marker: once the rows move, it goes.
   lifetime_.connect(list_.signalScrolled(), [this] {
     if (notePopover_ != nullptr) notePopover_->dismiss();
