@@ -15,8 +15,8 @@
 
 #include "core/base/error.h"
 #include "core/bible_catalog/bible_catalog_provider.h"
-#include "core/bible_catalog/edition_choice.h"
 #include "core/bible_catalog/bible_catalog_read_ahead.h"
+#include "core/bible_catalog/edition_choice.h"
 #include "core/paths/lumenar_data_paths.h"
 #include "core/theme/model/app_theme.h"
 #include "core/widgets/colour_wash.h"

@@ -219,9 +219,8 @@ pid_t spawn(const std::vector<std::string>& arguments, char* const* envp, posix_
 // each, by the X server's test extension, from one xdotool process (a second
 // process would add its own start to the time measured).
 pid_t typeAtOnce(pid_t program) {
-  std::vector<std::string> arguments{"xdotool", "search",      "--sync", "--onlyvisible", "--pid",
-                                     std::to_string(program), "--class", ".",  "windowfocus", "--sync",
-                                     "key",    "--delay",     "1"};
+  std::vector<std::string> arguments{"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(program),
+                                     "--class", ".", "windowfocus", "--sync", "key", "--delay", "1"};
   // The query's letters are their own key names.
   for (const char letter : std::string_view(kTypedQuery)) arguments.emplace_back(1, letter);
   arguments.emplace_back("Return");

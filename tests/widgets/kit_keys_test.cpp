@@ -222,7 +222,9 @@ TEST_F(KitKeysTest, AfterThisFramePaintedFromADrawEndsWithTheFrameThatDrew) {
   gint64 nextFrame = -1;
   Subscription thisWait;
   Subscription nextWait;
-  const auto frameOf = [area] { return gdk_frame_clock_get_frame_counter(gtk_widget_get_frame_clock(GTK_WIDGET(area->gobj()))); };
+  const auto frameOf = [area] {
+    return gdk_frame_clock_get_frame_counter(gtk_widget_get_frame_clock(GTK_WIDGET(area->gobj())));
+  };
   area->signal_draw().connect([&](const Cairo::RefPtr<Cairo::Context>&) {
     if (drawnIn >= 0) return false;
     drawnIn = frameOf();

@@ -320,8 +320,8 @@ std::shared_ptr<BibleCatalog::Content> BibleCatalog::contentOf(const std::shared
 // leased (a broken one is an issue all the same). An edition whose body
 // breaks may hand its key to a file whose body was only leased, which is
 // then kept, so it goes on until nothing is left to read.
-std::shared_ptr<BibleCatalog::Content> BibleCatalog::contentWithBodiesRead(const std::shared_ptr<const Sources>& sources,
-                                                                           bool keepBodies) {
+std::shared_ptr<BibleCatalog::Content> BibleCatalog::contentWithBodiesRead(
+    const std::shared_ptr<const Sources>& sources, bool keepBodies) {
   for (;;) {
     std::shared_ptr<BibleCatalog::Content> content = contentOf(sources);
     std::vector<std::pair<const OrmaxBible*, bool>> unread;
@@ -554,7 +554,6 @@ std::vector<std::pair<std::string, const OrmaxBible*>> BibleCatalog::biblesByKey
 const OrmaxBible* BibleCatalog::firstOrNull() const {
   return content_->editions.empty() ? nullptr : &content_->editions.front()->bible;
 }
-
 
 const std::vector<BibleBook>& BibleCatalog::bookTableFor(std::string_view editionKey) const {
   static const std::vector<BibleBook> kNone;

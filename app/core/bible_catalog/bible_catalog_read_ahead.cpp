@@ -16,7 +16,8 @@ void readBibleCatalogAhead(std::string folder, std::function<void(const BibleCat
   }
   startupBibleCatalogReadAhead().start(
       [folder = std::move(folder)] {
-        return std::optional(ReadAhead<BibleCatalog>::Read{folder, BibleCatalog::loadFromBiblesDirectoryNow(folder, BibleBodies::readOnFirstUse)});
+        return std::optional(ReadAhead<BibleCatalog>::Read{
+            folder, BibleCatalog::loadFromBiblesDirectoryNow(folder, BibleBodies::readOnFirstUse)});
       },
       std::move(then));
 }

@@ -28,8 +28,8 @@ ReadAhead<BibleCatalog>& startupBibleCatalogReadAhead();
 void readBibleCatalogAhead(std::string folder, std::function<void(const BibleCatalog&)> afterRead = nullptr);
 
 // The catalog of `folder`, bodies read on first use: the read ahead when it
-// read that folder (waiting for it to end), else read now. Either way the read ahead is given up. Off
-// the loop only: it blocks.
+// read that folder (waiting for it to end), else read now. Either way the
+// read ahead is given up. Off the loop only: it blocks.
 BibleCatalog takeOrLoadBibleCatalog(const std::string& folder);
 
 }  // namespace lumenar

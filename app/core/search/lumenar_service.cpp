@@ -222,7 +222,9 @@ Task<EditionIndex> LumenarService::loadOrBuild(const OrmaxBible& edition, std::s
   if (cached) {
     CacheFileRead file{std::move(prefetch), path};
     std::optional<std::string> fingerprint;
-    if (const auto known = knownTexts_.find(&edition); known != knownTexts_.end()) fingerprint = known->second.fingerprint;
+    if (const auto known = knownTexts_.find(&edition); known != knownTexts_.end()) {
+      fingerprint = known->second.fingerprint;
+    }
     std::function<JoinedIndexCache()> load = [file = std::move(file), fingerprint, &edition,
                                               owner = editionOwner] {
       return loadCache(file, edition, fingerprint, owner);

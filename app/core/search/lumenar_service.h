@@ -60,10 +60,10 @@ class LumenarService {
   // A cache load reads the file and joins the edition's texts to its index
   // on the worker, and a build takes the texts there too (so a body not read
   // yet is read there, and kept), so `edition` must stay alive and unchanged
-  // until the task settles. `editionOwner`, when given, keeps it so for as long as it is
-  // held (a copy of the catalog that loaded it): the load holds it, and the
-  // index borrows the texts instead of copying them and keeps the owner as
-  // long as it lives.
+  // until the task settles. `editionOwner`, when given, keeps it so for as
+  // long as it is held (a copy of the catalog that loaded it): the load holds
+  // it, and the index borrows the texts instead of copying them and keeps the
+  // owner as long as it lives.
   Task<EditionIndex> ensureIndex(const OrmaxBible& edition, std::shared_ptr<const void> editionOwner = nullptr);
 
   // The ready index of an edition key, or none.

@@ -18,8 +18,7 @@ class PaintWait final : public Subscription::Control, public std::enable_shared_
   PaintWait(GtkWidget* widget, std::function<void()> fn) : widget_(widget), fn_(std::move(fn)) {}
 
   void start() {
-    destroyHandler_ = g_signal_connect_data(widget_, "destroy", G_CALLBACK(&PaintWait::onDestroy), hold(),
-                                            &PaintWait::releaseClosure, GConnectFlags(0));
+    endWithTheWidget();
     tick_ = gtk_widget_add_tick_callback(widget_, &PaintWait::onTick, hold(), &PaintWait::release);
   }
 
@@ -30,8 +29,7 @@ class PaintWait final : public Subscription::Control, public std::enable_shared_
       start();
       return;
     }
-    destroyHandler_ = g_signal_connect_data(widget_, "destroy", G_CALLBACK(&PaintWait::onDestroy), hold(),
-                                            &PaintWait::releaseClosure, GConnectFlags(0));
+    endWithTheWidget();
     waitForAfterPaint(clock);
   }
 
@@ -45,6 +43,11 @@ class PaintWait final : public Subscription::Control, public std::enable_shared_
   static void releaseClosure(gpointer data, GClosure*) { delete static_cast<Reference*>(data); }
   static void release(gpointer data) { delete static_cast<Reference*>(data); }
   static PaintWait& of(gpointer data) { return **static_cast<Reference*>(data); }
+
+  void endWithTheWidget() {
+    destroyHandler_ = g_signal_connect_data(widget_, "destroy", G_CALLBACK(&PaintWait::onDestroy), hold(),
+                                            &PaintWait::releaseClosure, GConnectFlags(0));
+  }
 
   void waitForAfterPaint(GdkFrameClock* clock) {
     clock_ = GDK_FRAME_CLOCK(g_object_ref(clock));
