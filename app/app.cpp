@@ -22,6 +22,7 @@
 #include "core/widgets/colour_wash.h"
 #include "core/widgets/icon_loader_warm_up.h"
 #include "core/widgets/managed_widget.h"
+#include "core/widgets/tooltip_placement.h"
 #include "features/app_shell/providers/platform_clients_provider.h"
 #include "features/app_shell/providers/window_frame_persistence.h"
 #include "features/app_shell/screens/desktop_workspace_screen.h"
@@ -203,6 +204,7 @@ LumenarApp::LumenarApp(lumenar::Container& container)
       container_(container),
       router_(static_cast<AppRouter&>(base())) {
   installAppShellStylesheet();
+  keepTooltipsInsideTheirWindows();
   applyTheme();
   lifetime_.connect(brightness_.signalChanged(), [this](Brightness) { applyTheme(); });
   lifetime_.hold(container_.listen(themePreferenceProvider, [this](const ThemeSpec&) { applyTheme(); }));

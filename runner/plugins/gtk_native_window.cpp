@@ -91,7 +91,10 @@ void GtkNativeWindow::setBounds(const WindowRect& bounds) {
   gtk_window_resize(window_, pixels(bounds.width), pixels(bounds.height));
 }
 
-bool GtkNativeWindow::isMaximized() const { return window_ && gtk_window_is_maximized(window_); }
+// The state the window manager last reported, not GTK's own flag: that one
+// changes only after the window-state handlers have run, so a handler that
+// read it would see the state before the change.
+bool GtkNativeWindow::isMaximized() const { return window_ && (state_ & GDK_WINDOW_STATE_MAXIMIZED) != 0; }
 
 bool GtkNativeWindow::isMinimized() const { return (state_ & GDK_WINDOW_STATE_ICONIFIED) != 0; }
 

@@ -41,6 +41,16 @@
 #                                         of the pane's vertical scroll bar);
 #                                         exit 1, with the last state seen,
 #                                         when it does not come
+#   a11y.py scroll START [SECONDS]       "offset maxoffset viewheight" of the
+#                                         scroll pane that shows the first
+#                                         shown text starting with START (its
+#                                         vertical scroll bar's values), waiting
+#                                         for it
+#   a11y.py glyph START PHRASE [SECONDS] "x y width height viewx viewy viewwidth
+#                                         viewheight": the screen box of the
+#                                         first character of PHRASE in the first
+#                                         shown text starting with START, and
+#                                         the box of the scroll pane showing it
 #
 # ROLE is the AT-SPI role name ("push button", "label", ...) or "*"; NAME
 # matches the accessible name or the description (a button's tooltip). Only the program's own tree is read: the test runs
@@ -209,6 +219,40 @@ def text_nodes():
     return texts
 
 
+def pane_of(node):
+    """The scroll pane that shows the node, or None."""
+    pane = node.get_parent()
+    while pane is not None and pane.get_role_name() != "scroll pane":
+        pane = pane.get_parent()
+    return pane
+
+
+def vertical_bar(pane):
+    """(offset, maxoffset) of the pane's shown vertical scroll bar; (0, 0)
+    without one."""
+    for i in range(pane.get_child_count()):
+        bar = pane.get_child_at_index(i)
+        if bar is None:
+            continue
+        if bar.get_role_name() != "scroll bar" or not bar.get_state_set().contains(Atspi.StateType.SHOWING):
+            continue
+        box = bar.get_extents(Atspi.CoordType.SCREEN)
+        if "Value" in bar.get_interfaces() and box.height > box.width:
+            return int(Atspi.Value.get_current_value(bar)), int(Atspi.Value.get_maximum_value(bar))
+    return 0, 0
+
+
+def text_starting(start):
+    """The first shown text node whose text starts with START, or None."""
+    for node in text_nodes():
+        try:
+            if Atspi.Text.get_text(node, 0, len(start) + 1).startswith(start):
+                return node
+        except gi.repository.GLib.Error:
+            continue
+    return None
+
+
 def passage_state(node, start, end):
     """(lit, top, bottom, viewtop, viewbottom, offset, maxoffset) of the
     passage in that text node, or None when the node does not hold it."""
@@ -224,23 +268,11 @@ def passage_state(node, start, end):
     # own text.
     attributes = Atspi.Text.get_attribute_run(node, first + len(start) - 1, False)[0]
     lit = "bg-color" in attributes
-    pane = node.get_parent()
-    while pane is not None and pane.get_role_name() != "scroll pane":
-        pane = pane.get_parent()
+    pane = pane_of(node)
     if pane is None:
         return None
     view = pane.get_extents(Atspi.CoordType.SCREEN)
-    offset, maxoffset = 0, 0
-    for i in range(pane.get_child_count()):
-        bar = pane.get_child_at_index(i)
-        if bar is None:
-            continue
-        if bar.get_role_name() != "scroll bar" or not bar.get_state_set().contains(Atspi.StateType.SHOWING):
-            continue
-        box = bar.get_extents(Atspi.CoordType.SCREEN)
-        if "Value" in bar.get_interfaces() and box.height > box.width:
-            offset = int(Atspi.Value.get_current_value(bar))
-            maxoffset = int(Atspi.Value.get_maximum_value(bar))
+    offset, maxoffset = vertical_bar(pane)
     return (lit, min(a.y, b.y), max(a.y + a.height, b.y + b.height), view.y, view.y + view.height, offset,
             maxoffset)
 
@@ -286,6 +318,20 @@ def highlight(start, end, seconds):
         time.sleep(0.1)
 
 
+def answer(found, shown=lambda found: found):
+    """The command's exit status: 1 when nothing was found, else 0 with what
+    shown makes of it printed on one line."""
+    if not found:
+        return 1
+    print(*shown(found))
+    return 0
+
+
+def centre(nodes):
+    _, _, x, y, w, h, _ = nodes[0]
+    return x + w // 2, y + h // 2
+
+
 def main(argv):
     command = argv[1]
     if command == "dump":
@@ -295,20 +341,12 @@ def main(argv):
     if command == "find":
         role, name = argv[2], argv[3]
         seconds = float(argv[4]) if len(argv) > 4 else 10
-        found = waited(seconds, lambda: matching(role, name))
-        if not found:
-            return 1
-        _, _, x, y, w, h, _ = found[0]
-        print(x + w // 2, y + h // 2)
-        return 0
+        return answer(waited(seconds, lambda: matching(role, name)), centre)
     if command in ("box", "place"):
         role, name = argv[2], argv[3]
         seconds = float(argv[4]) if len(argv) > 4 else 10
-        found = waited(seconds, lambda: matching(role, name, scrolled_away=command == "box"))
-        if not found:
-            return 1
-        print(*found[0][2:6])
-        return 0
+        return answer(waited(seconds, lambda: matching(role, name, scrolled_away=command == "box")),
+                      lambda found: found[0][2:6])
     if command == "names":
         role = argv[2]
         seconds = float(argv[3]) if len(argv) > 3 else 10
@@ -328,12 +366,7 @@ def main(argv):
         def fits(node):
             return node[0] == role and w in ("*", str(node[4])) and h in ("*", str(node[5]))
 
-        found = waited(seconds, lambda: [n for n in shown_nodes() if fits(n)][index:])
-        if not found:
-            return 1
-        _, _, x, y, w, h, _ = found[0]
-        print(x + w // 2, y + h // 2)
-        return 0
+        return answer(waited(seconds, lambda: [n for n in shown_nodes() if fits(n)][index:]), centre)
     if command == "focused":
         states = {}
         nodes = whole(lambda: shown_nodes(with_states=states))
@@ -351,11 +384,38 @@ def main(argv):
             return [n for i, n in enumerate(nodes)
                     if n[0] == role and texts.get(i, "").startswith(start) and n[4] > 0 and n[5] > 0]
 
-        found = waited(seconds, probe)
-        if not found:
-            return 1
-        print(*found[0][2:6])
-        return 0
+        return answer(waited(seconds, probe), lambda found: found[0][2:6])
+    if command == "scroll":
+        start = argv[2]
+        seconds = float(argv[3]) if len(argv) > 3 else 10
+
+        def probe():
+            node = text_starting(start)
+            pane = pane_of(node) if node is not None else None
+            if pane is None:
+                return None
+            offset, maxoffset = vertical_bar(pane)
+            return offset, maxoffset, pane.get_extents(Atspi.CoordType.SCREEN).height
+
+        return answer(waited(seconds, probe))
+    if command == "glyph":
+        start, phrase = argv[2], argv[3]
+        seconds = float(argv[4]) if len(argv) > 4 else 10
+
+        def probe():
+            node = text_starting(start)
+            pane = pane_of(node) if node is not None else None
+            if pane is None:
+                return None
+            whole = Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
+            at = whole.find(phrase)
+            if at < 0:
+                return None
+            glyph = Atspi.Text.get_character_extents(node, at, Atspi.CoordType.SCREEN)
+            view = pane.get_extents(Atspi.CoordType.SCREEN)
+            return glyph.x, glyph.y, glyph.width, glyph.height, view.x, view.y, view.width, view.height
+
+        return answer(waited(seconds, probe))
     if command == "highlight":
         return highlight(argv[2], argv[3], float(argv[4]) if len(argv) > 4 else 10)
     print(f"unknown command {command}", file=sys.stderr)

@@ -175,3 +175,27 @@ shot() {
   settled 5 screen_sum >/dev/null
   import -window root "$LUMENAR_SHOTS/$1${LUMENAR_SHOT_APPEARANCE:+-$LUMENAR_SHOT_APPEARANCE}.png"
 }
+
+# Whether a window manager runs on the display (it names its check window
+# on the root window).
+window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+
+# Moves the test onto a display of its own ($DISPLAY from then on) with a
+# real window manager (openbox) on it, for the tests of window behaviour.
+# The shared display of the other tests has none: there it would also place,
+# decorate and focus the windows of the tests running beside this one.
+own_display_with_window_manager() {
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display.number" >"$work/xvfb.log" 2>&1 &
+  started+=("$!")
+  has_number() { [ -s "$work/display.number" ]; }
+  wait_until 20 "no display of its own started" has_number
+  export DISPLAY=":$(head -n 1 "$work/display.number")"
+  # Services the session bus starts from now on (the accessibility bus)
+  # come to this display.
+  dbus-send --session --type=method_call --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.UpdateActivationEnvironment "dict:string:string:DISPLAY,$DISPLAY" 2>/dev/null
+  openbox >"$work/openbox.log" 2>&1 &
+  started+=("$!")
+  window_manager=openbox
+  wait_until 20 "the window manager did not start" window_manager_running
+}

@@ -22,15 +22,27 @@ expect_title_stays() {
 
 focus_window() { xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"; }
 
+# Under a window manager the keys go to the focused window as typed ones:
+# sent to a window by id they would arrive marked as sent, and the window
+# manager's focus would not follow them.
+key_target() {
+  target=(--window "$win")
+  [ -n "${window_manager:-}" ] && target=()
+}
+
 chord() {
+  local target
   focus_window
-  xdotool key --window "$win" --clearmodifiers "$@"
+  key_target
+  xdotool key "${target[@]}" --clearmodifiers "$@"
 }
 
 # Types text into the focused control of the window.
 type_text() {
+  local target
   focus_window
-  xdotool type --window "$win" --delay 40 "$1"
+  key_target
+  xdotool type "${target[@]}" --delay 40 "$1"
 }
 
 # A click at x, y of the window.

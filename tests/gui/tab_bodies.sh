@@ -18,6 +18,7 @@ program="$1" first="$2" folder="$3" tour="${4:-}"
 . "$(dirname "$0")/startup_common.sh"
 . "$(dirname "$0")/a11y_common.sh"
 . "$(dirname "$0")/shell_drive.sh"
+. "$(dirname "$0")/tab_doors.sh"
 
 make_app_bundle "$program" "$(dirname "$program")/content"
 mkdir -p "$data_root/conf" "$data_root/trackers"
@@ -79,62 +80,17 @@ expect_body() {
   a11y gone label "Choose tab type" 5 || fail "the kind picker still shows over the $1 tab"
 }
 
-# The picker's tile of each kind, and what to type in the palette for it.
-tile_of() {
-  case "$1" in
-    search) echo "New search" ;;
-    reader) echo "Read passage" ;;
-    tracker) echo "Reading tracker" ;;
-  esac
-}
-
-# Opens a pending tab with Control+N and waits for its picker.
-new_pending_tab() {
-  chord ctrl+n
-  expect_title "New tab — Lumenar" 10
-  expect_node "push button" "Reading tracker" "the new tab shows no kind picker"
-}
-
-# Presses Tab until the tile of kind $1 has the keyboard focus.
-tab_to_tile() {
-  local tile i j now before
-  tile="push button|$(tile_of "$1")"
-  before=$(a11y focused | cut -d'|' -f1,2)
-  for ((i = 0; i < 12; i++)); do
-    [ "$before" = "$tile" ] && return 0
-    chord Tab
-    for ((j = 0; j < 20; j++)); do
-      now=$(a11y focused | cut -d'|' -f1,2)
-      [ "$now" != "$before" ] && break
-      sleep 0.1
-    done
-    before=$now
-  done
-  fail "Tab never reached the tile '$(tile_of "$1")'; the focus is on '$before'"
-}
-
 # The doors, one kind each.
 by_pointer() {
-  new_pending_tab
-  click_node "push button" "$(tile_of "$1")"
+  open_tab_by pointer "$1"
   expect_body "$1"
 }
 by_keys() {
-  new_pending_tab
-  tab_to_tile "$1"
-  chord "$2"
+  open_tab_by keys "$1" "$2"
   expect_body "$1"
 }
-# From a pending tab, so that the body shown after it can only be the new
-# tab's.
 by_palette() {
-  new_pending_tab
-  chord ctrl+k
-  expect_node label "Application settings" "Control+K shows no palette"
-  type_text "$(tile_of "$1")"
-  a11y gone label "Application settings" 5 || fail "typing did not filter the palette"
-  chord Return
-  a11y gone label "Application settings" 5 || fail "Return left the palette open"
+  open_tab_by palette "$1"
   expect_body "$1"
 }
 

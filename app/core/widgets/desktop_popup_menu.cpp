@@ -118,11 +118,11 @@ class MenuRowWidget : public Gtk::EventBox {
       case DesktopMenuEntryKind::checkedItem:
         addLabelRow(*box, entry.label, "");
         set_sensitive(entry.enabled);
-        if (entry.checked) {
-          Gtk::Image& mark = menuIcon("object-select-symbolic", false);
-          mark.set_name("desktop-menu-check");
-          box->pack_start(mark, Gtk::PACK_SHRINK);
-        }
+        // The mark keeps its room unchecked, so that checking a row of an
+        // open menu changes no width.
+        mark_ = &menuIcon("object-select-symbolic", false);
+        box->pack_start(*mark_, Gtk::PACK_SHRINK);
+        setChecked(entry.checked);
         break;
       case DesktopMenuEntryKind::header: {
         Gtk::Label& title = menuLabel(entry.label, TextStyleRole::bodySmall);
@@ -143,6 +143,13 @@ class MenuRowWidget : public Gtk::EventBox {
       case DesktopMenuEntryKind::divider:
         break;
     }
+  }
+
+  // A check row's mark and whether it can be chosen, changed in place.
+  void setMarks(const DesktopMenuEntrySpec& entry) {
+    if (entry.kind != DesktopMenuEntryKind::checkedItem) return;
+    set_sensitive(entry.enabled);
+    setChecked(entry.checked);
   }
 
   void setCurrent(bool current) {
@@ -170,7 +177,14 @@ class MenuRowWidget : public Gtk::EventBox {
     box.pack_start(icon, Gtk::PACK_SHRINK);
   }
 
+  void setChecked(bool checked) {
+    if (!mark_) return;
+    mark_->set_name(checked ? "desktop-menu-check" : "desktop-menu-check-room");
+    mark_->set_opacity(checked ? 1 : 0);
+  }
+
   bool current_ = false;
+  Gtk::Image* mark_ = nullptr;
 };
 
 // The menu's surface: shadow, rounded background and border from the scheme,
@@ -454,9 +468,17 @@ class DesktopMenuLayer : public Gtk::Overlay {
       // A menu of toggles stays open and shows the rows it is given back,
       // the current row where it was.
       std::vector<DesktopMenuEntrySpec> next = chosen_(DesktopMenuChoice{row.entry, row.child});
-      if (next.size() == specs_.size()) {
-        specs_ = std::move(next);
+      if (next.size() != specs_.size()) return;
+      // Rows made again would stand nowhere until the next layout: the
+      // menu keeps its rows and their places when only marks change.
+      const bool inPlace = desktopMenuSameRows(specs_, next);
+      specs_ = std::move(next);
+      if (!inPlace) {
         buildRows();
+        return;
+      }
+      for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (!rows_[i].child) rowWidgets_[i]->setMarks(specs_[rows_[i].entry]);
       }
       return;
     }

@@ -5,6 +5,7 @@
 #include <gtkmm/stylecontext.h>
 #include <pangomm/attributes.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/widgets/managed_widget.h"
@@ -114,6 +115,18 @@ RichTextView::RichTextView() {
   set_cursor_visible(false);
   set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   scheme_ = themeColorSchemeOf(*this);
+}
+
+void RichTextView::setWidthRequest(int least, int natural) {
+  if (least == leastWidth_ && natural == naturalWidth_) return;
+  leastWidth_ = least;
+  naturalWidth_ = natural;
+  queue_resize();
+}
+
+void RichTextView::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  minimum = leastWidth_;
+  natural = std::max(leastWidth_, naturalWidth_);
 }
 
 void RichTextView::setBaseStyle(const RichTextStyle& style) {

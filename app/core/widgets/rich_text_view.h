@@ -65,8 +65,17 @@ class RichTextView : public Gtk::TextView {
 
   sigc::signal<void(const PlacedNote&, RaisedNoteMarkerSpan&)>& signalNoteMarkerClicked() { return markerClicked_; }
 
+  // The widths the view asks for, whatever it was given last (0 and 0 at
+  // first).
+  void setWidthRequest(int least, int natural);
+
  protected:
   void on_style_updated() override;
+  // A wrapping text view of its own asks for the width its lines were last
+  // wrapped to, which is the width it was given: a window that held one
+  // could never again be made narrower than it once was. Lines wrap to any
+  // width, so the view asks for the widths it was told instead.
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
 
  private:
   Glib::RefPtr<Gtk::TextTag> tagFor(const Glib::RefPtr<Gtk::TextBuffer>& buffer, const RichTextStyle& style);
@@ -74,6 +83,8 @@ class RichTextView : public Gtk::TextView {
   void applyLineHeight();
 
   RichTextStyle base_;
+  int leastWidth_ = 0;
+  int naturalWidth_ = 0;
   std::vector<RichTextRun> runs_;
   std::vector<std::pair<RichTextStyle, Glib::RefPtr<Gtk::TextTag>>> tags_;
   std::vector<RaisedNoteMarkerSpan*> markers_;

@@ -14,6 +14,18 @@ std::vector<DesktopMenuRow> desktopMenuRows(const std::vector<DesktopMenuEntrySp
   return rows;
 }
 
+bool desktopMenuSameRows(const std::vector<DesktopMenuEntrySpec>& shown,
+                         const std::vector<DesktopMenuEntrySpec>& next) {
+  if (shown.size() != next.size()) return false;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    DesktopMenuEntrySpec marks = next[i];
+    marks.checked = shown[i].checked;
+    marks.enabled = shown[i].enabled;
+    if (marks != shown[i]) return false;
+  }
+  return true;
+}
+
 bool desktopMenuRowSelectable(const std::vector<DesktopMenuEntrySpec>& entries, const DesktopMenuRow& row) {
   if (row.entry >= entries.size()) return false;
   const DesktopMenuEntrySpec& entry = entries[row.entry];

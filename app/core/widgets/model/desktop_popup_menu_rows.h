@@ -51,6 +51,11 @@ std::vector<DesktopMenuRow> desktopMenuRows(const std::vector<DesktopMenuEntrySp
 // dividers or disabled items.
 bool desktopMenuRowSelectable(const std::vector<DesktopMenuEntrySpec>& entries, const DesktopMenuRow& row);
 
+// Whether next shows the same rows as shown, changed at most in their check
+// marks and whether they can be chosen: an open menu then updates its rows
+// where they stand instead of making them again.
+bool desktopMenuSameRows(const std::vector<DesktopMenuEntrySpec>& shown, const std::vector<DesktopMenuEntrySpec>& next);
+
 // The selectable row after (step 1) or before (step −1) current, wrapping
 // around the ends; from no current row, the first (step 1) or the last.
 // None when no row is selectable.

@@ -5,6 +5,8 @@
 #include "features/app_shell/providers/desktop_title_bar_provider.h"
 #include "features/app_shell/providers/gtk_decoration_layout_provider.h"
 #include "features/app_shell/providers/platform_clients_provider.h"
+#include "features/settings/providers/ui_locale_provider.h"
+#include "l10n/app_localizations.h"
 
 namespace lumenar {
 
@@ -55,8 +57,18 @@ BrowserChromeBar::BrowserChromeBar(lumenar::Container& container)
   pack_start(*dragRegion_, Gtk::PACK_EXPAND_WIDGET);
   pack_end(*trailing_, Gtk::PACK_SHRINK);
   update();
+  nameCaptionButtons();
+  lifetime_.hold(container_.listen(effectiveUiLocaleProvider, [this](const AppLocale&) { nameCaptionButtons(); }));
   lifetime_.hold(container_.listen(gtkDecorationLayoutProvider, [this](const GtkDecorationLayout&) { update(); }));
   lifetime_.hold(container_.listen(integratedDesktopHeaderProvider, [this](const bool&) { update(); }));
+}
+
+void BrowserChromeBar::nameCaptionButtons() {
+  const AppLocalizations l10n(container_.read(effectiveUiLocaleProvider));
+  const CaptionButtonTexts texts{l10n.captionMinimize(), l10n.captionMaximize(), l10n.captionRestore(),
+                                 l10n.captionClose()};
+  leading_->setTexts(texts);
+  trailing_->setTexts(texts);
 }
 
 void BrowserChromeBar::update() {

@@ -33,6 +33,8 @@ class BrowserChromeBar : public Gtk::Box {
 
  private:
   void update();
+  // The caption buttons' names, in the interface language.
+  void nameCaptionButtons();
 
   lumenar::Container& container_;
   DesktopWindowCaptionButtons* leading_;

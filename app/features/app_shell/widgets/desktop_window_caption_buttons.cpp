@@ -86,12 +86,39 @@ void DesktopWindowCaptionButtons::setControls(std::vector<GtkWindowControl> cont
   bool hasMaximize = false;
   for (GtkWindowControl control : controls_) {
     CaptionButton& button = makeButton(control);
+    nameButton(button);
     pack_start(button, Gtk::PACK_SHRINK);
     button.show();
     buttons_.push_back(&button);
     hasMaximize = hasMaximize || control == GtkWindowControl::maximize;
   }
   followMaximized(hasMaximize);
+}
+
+void DesktopWindowCaptionButtons::setTexts(CaptionButtonTexts texts) {
+  if (texts == texts_) return;
+  texts_ = std::move(texts);
+  for (CaptionButton* button : buttons_) nameButton(*button);
+}
+
+void DesktopWindowCaptionButtons::nameButton(CaptionButton& button) const {
+  const std::string* text = &texts_.close;
+  switch (button.glyph()) {
+    case CaptionButton::Glyph::minimize:
+      text = &texts_.minimize;
+      break;
+    case CaptionButton::Glyph::maximize:
+      text = &texts_.maximize;
+      break;
+    case CaptionButton::Glyph::restore:
+      text = &texts_.restore;
+      break;
+    case CaptionButton::Glyph::close:
+      break;
+  }
+  // Drawn, the glyph says nothing to a screen reader: the button is named.
+  button.set_tooltip_text(*text);
+  button.get_accessible()->set_name(*text);
 }
 
 CaptionButton& DesktopWindowCaptionButtons::makeButton(GtkWindowControl control) {
@@ -155,6 +182,7 @@ void DesktopWindowCaptionButtons::setMaximized(bool maximized) {
   for (CaptionButton* button : buttons_) {
     if (button->glyph() == CaptionButton::Glyph::maximize || button->glyph() == CaptionButton::Glyph::restore) {
       button->setGlyph(maximized ? CaptionButton::Glyph::restore : CaptionButton::Glyph::maximize);
+      nameButton(*button);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 
+#include <string>
 #include <vector>
 
 #include "core/widgets/widget_lifetime.h"
@@ -35,6 +36,16 @@ class CaptionButton : public Gtk::Button {
   Glyph glyph_;
 };
 
+// What each button is called (its tooltip and its accessible name), in the
+// interface language.
+struct CaptionButtonTexts {
+  std::string minimize{};
+  std::string maximize{};
+  std::string restore{};
+  std::string close{};
+  bool operator==(const CaptionButtonTexts&) const = default;
+};
+
 class DesktopWindowCaptionButtons : public Gtk::Box {
  public:
   DesktopWindowCaptionButtons(WindowManagerClient& windowManager, std::vector<GtkWindowControl> controls);
@@ -43,6 +54,7 @@ class DesktopWindowCaptionButtons : public Gtk::Box {
   // Replaces the buttons (stateless leaves) when the controls differ; the
   // box itself, and what it knows of the window, stay.
   void setControls(std::vector<GtkWindowControl> controls);
+  void setTexts(CaptionButtonTexts texts);
   // In the order of the controls.
   const std::vector<CaptionButton*>& buttons() const { return buttons_; }
 
@@ -51,10 +63,12 @@ class DesktopWindowCaptionButtons : public Gtk::Box {
   void followMaximized(bool follow);
   void refreshMaximized();
   void setMaximized(bool maximized);
+  void nameButton(CaptionButton& button) const;
 
   WindowManagerClient& windowManager_;
   std::vector<GtkWindowControl> controls_;
   std::vector<CaptionButton*> buttons_;
+  CaptionButtonTexts texts_;
   bool maximized_ = false;
   // The window's maximize events, while a maximize button is shown.
   Lifetime::Slot maximizeEvents_;

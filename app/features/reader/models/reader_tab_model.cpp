@@ -1,10 +1,53 @@
 #include "features/reader/models/reader_tab_model.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/widgets/model/desktop_crud_toolbar_layout.h"
+
 namespace lumenar {
 
 namespace {
 
 bool isLoaded(const AsyncValue<BibleCatalog>& catalog) { return catalog.hasValue() && !catalog.hasError(); }
+
+constexpr double kToolbarGap = 8;
+constexpr double kToolbarLineGap = 4;
+constexpr double kToolbarRowGap = 4;
+
+using Row = std::vector<ReaderToolbarGroup>;
+
+std::vector<Row> toolbarRows(double width) {
+  using G = ReaderToolbarGroup;
+  if (width >= kReaderOmniboxOneRowWidth) return {{G::previous, G::field, G::next, G::edition}};
+  return {{G::field}, {G::previous, G::next}, {G::edition}};
+}
+
+// Lays out one wrapping row from `top`, writing its groups' origins; returns
+// its height.
+double placeRow(const Row& row, const std::array<DesktopSize, kReaderToolbarGroups>& groups, double width, double top,
+                ReaderToolbarPlacement& placement) {
+  // Every line is at least a toolbar line high: wrap as if each group were.
+  std::vector<DesktopSize> lineSizes;
+  for (ReaderToolbarGroup group : row) {
+    const DesktopSize& size = groups[static_cast<std::size_t>(group)];
+    lineSizes.push_back({size.width, std::max(size.height, kReaderOmniboxLineHeight)});
+  }
+  const DesktopWrapLayout lines = desktopWrapLayout(lineSizes, width, kToolbarGap, kToolbarLineGap,
+                                                    DesktopWrapAlign::center);
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    // The line's height: the tallest of the groups that share its top.
+    double lineHeight = 0;
+    for (std::size_t j = 0; j < row.size(); ++j) {
+      if (lines.origins[j].y == lines.origins[i].y) lineHeight = std::max(lineHeight, lineSizes[j].height);
+    }
+    const DesktopSize& size = groups[static_cast<std::size_t>(row[i])];
+    placement.origins[static_cast<std::size_t>(row[i])] = {
+        lines.origins[i].x, top + lines.origins[i].y + std::floor((lineHeight - size.height) / 2)};
+  }
+  return lines.size.height;
+}
 
 }  // namespace
 
@@ -54,6 +97,28 @@ bool readerShowsEditionSelector(const AsyncValue<BibleCatalog>& catalog) {
 
 bool readerOmniboxIsOneRow(double tabWidth) {
   return tabWidth - 2 * kReaderOmniboxSidePadding >= kReaderOmniboxOneRowWidth;
+}
+
+ReaderToolbarPlacement readerToolbarPlacement(const std::array<DesktopSize, kReaderToolbarGroups>& groups,
+                                              double width) {
+  ReaderToolbarPlacement placement;
+  double top = 0;
+  for (const Row& row : toolbarRows(width)) {
+    if (top > 0) top += kToolbarRowGap;
+    top += placeRow(row, groups, width, top, placement);
+  }
+  placement.height = top;
+  return placement;
+}
+
+ReaderToolbarWidths readerToolbarWidths(const std::array<DesktopSize, kReaderToolbarGroups>& groups) {
+  ReaderToolbarWidths widths;
+  for (const DesktopSize& group : groups) {
+    widths.minimum = std::max(widths.minimum, group.width);
+    widths.natural += group.width;
+  }
+  widths.natural += kToolbarGap * (kReaderToolbarGroups - 1);
+  return widths;
 }
 
 std::string readerTestamentTitle(const BibleTestament& testament, const AppLocalizations& l10n) {

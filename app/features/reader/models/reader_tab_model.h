@@ -5,6 +5,7 @@
 // tab title, the edition shown by the information button and the toolbar's
 // arrangement by width.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "core/reader/readable_canon.h"
 #include "core/reader/reader_location.h"
 #include "core/state/async_value.h"
+#include "core/widgets/model/desktop_popup_menu_placement.h"
 #include "l10n/app_localizations.h"
 
 namespace lumenar {
@@ -82,7 +84,35 @@ bool readerShowsEditionSelector(const AsyncValue<BibleCatalog>& catalog);
 // the navigation buttons, the edition group.
 inline constexpr double kReaderOmniboxSidePadding = 12;
 inline constexpr double kReaderOmniboxOneRowWidth = 480;
+inline constexpr double kReaderOmniboxLineHeight = 44;
 bool readerOmniboxIsOneRow(double tabWidth);
+
+// The toolbar's four groups, in this order.
+enum class ReaderToolbarGroup { previous, field, next, edition };
+inline constexpr std::size_t kReaderToolbarGroups = 4;
+
+// Where each group stands at a width inside the padding, given each group's
+// natural size, and the height they take. Each row wraps, centred, 8 pixels
+// between groups and 4 between lines; a line is at least 44 pixels high
+// and its groups are centred in it; rows stand 4 pixels apart. From 480
+// pixels on there is one row of all four groups; below, a row of the field,
+// one of the previous and next groups, and one of the edition group. A group
+// wider than the width keeps its own width.
+struct ReaderToolbarPlacement {
+  std::array<DesktopPoint, kReaderToolbarGroups> origins{};
+  double height = 0;
+  bool operator==(const ReaderToolbarPlacement&) const = default;
+};
+ReaderToolbarPlacement readerToolbarPlacement(const std::array<DesktopSize, kReaderToolbarGroups>& groups,
+                                              double width);
+
+// What the toolbar asks for: at least its widest group, at best all four on
+// one line. Neither depends on the width it is given.
+struct ReaderToolbarWidths {
+  double minimum = 0;
+  double natural = 0;
+};
+ReaderToolbarWidths readerToolbarWidths(const std::array<DesktopSize, kReaderToolbarGroups>& groups);
 
 // The title of a testament in the passage picker: its name, else "Old
 // Testament" for "ot", "New Testament" for "nt", else its id.

@@ -5,9 +5,11 @@
 #include <gtkmm/scrollbar.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/bible_catalog/bible_catalog_provider.h"
 #include "core/theme/app_theme_css.h"
+#include "core/theme/model/app_type_scale.h"
 #include "core/widgets/note_popover.h"
 #include "core/widgets/scroll_into_view.h"
 #include "features/reader/providers/reader_providers.h"
@@ -21,6 +23,9 @@ namespace {
 
 constexpr int kSidePadding = 24;
 constexpr int kTopPadding = 16;
+// The narrowest column the text is wrapped to before lines are cut off:
+// the window's own least width is far wider.
+constexpr int kLeastColumnWidth = 160;
 constexpr int kFrameMs = 16;
 // How often a flash looks again for its verse before giving up (about the
 // length of the flash at one try per frame).
@@ -30,25 +35,47 @@ constexpr int kScrollAttempts = 420;
 // every line has its height.
 constexpr int kAfterTextLayout = Glib::PRIORITY_DEFAULT_IDLE;
 
-// The keys with which the text view scrolls itself.
-bool movesTheView(guint key) {
-  switch (key) {
+// The keys that scroll the chapter, as they scroll a text view.
+std::optional<ReaderScrollKey> scrollKeyOf(const GdkEventKey& event) {
+  const bool shift = (event.state & GDK_SHIFT_MASK) != 0;
+  // With Control or Alt only Home and End keep their meaning (Control+Home:
+  // the start); the other chords belong to someone else.
+  const bool chord = (event.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0;
+  if (chord && event.keyval != GDK_KEY_Home && event.keyval != GDK_KEY_End) return std::nullopt;
+  switch (event.keyval) {
     case GDK_KEY_Up:
-    case GDK_KEY_Down:
-    case GDK_KEY_Page_Up:
-    case GDK_KEY_Page_Down:
-    case GDK_KEY_Home:
-    case GDK_KEY_End:
     case GDK_KEY_KP_Up:
+      return ReaderScrollKey::lineUp;
+    case GDK_KEY_Down:
     case GDK_KEY_KP_Down:
+      return ReaderScrollKey::lineDown;
+    case GDK_KEY_Page_Up:
     case GDK_KEY_KP_Page_Up:
+      return ReaderScrollKey::pageUp;
+    case GDK_KEY_Page_Down:
     case GDK_KEY_KP_Page_Down:
+      return ReaderScrollKey::pageDown;
+    case GDK_KEY_space:
+    case GDK_KEY_KP_Space:
+      return shift ? ReaderScrollKey::pageUp : ReaderScrollKey::pageDown;
+    case GDK_KEY_Home:
     case GDK_KEY_KP_Home:
+      return ReaderScrollKey::start;
+    case GDK_KEY_End:
     case GDK_KEY_KP_End:
-      return true;
+      return ReaderScrollKey::end;
     default:
-      return false;
+      return std::nullopt;
   }
+}
+
+// Tall enough for the chapter's title and the first line of its text,
+// however low the window is made.
+int leastTextHeight() {
+  const TextStyle title = appTextTheme()[TextStyleRole::headlineSmall];
+  const double titleLine = title.fontSize.value_or(kChapterTextSize) * title.height.value_or(1);
+  return kTopPadding + static_cast<int>(std::ceil(titleLine)) + kChapterTitleGap +
+         static_cast<int>(std::ceil(kChapterTextSize * kChapterLineHeight));
 }
 
 }  // namespace
@@ -70,9 +97,11 @@ ReaderChapterPane::ReaderChapterPane(lumenar::Container& container, int tabId) :
   add(emptyTitle_, "empty");
   scroller_.set_name("reader-chapter-scroller");
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller_.set_min_content_height(leastTextHeight());
   text_.set_top_margin(kTopPadding);
   text_.set_bottom_margin(kTopPadding);
   text_.setSideMargin(kSidePadding);
+  text_.setWidthRequest(kLeastColumnWidth + 2 * kSidePadding, kChapterColumnMaxWidth + 2 * kSidePadding);
   scroller_.add(text_);
   add(scroller_, "chapter");
   show_all_children();
@@ -94,8 +123,12 @@ ReaderChapterPane::ReaderChapterPane(lumenar::Container& container, int tabId) :
     return false;
   }, false);
   lifetime_.connect(text_.signal_key_press_event(), [this](GdkEventKey* event) {
-    if (movesTheView(event->keyval)) endReveal();
-    return false;
+    const std::optional<ReaderScrollKey> key = scrollKeyOf(*event);
+    if (!key) return false;
+    // The person reads on: the reveal lets go of the view.
+    endReveal();
+    scrollByKey(*key);
+    return true;
   }, false);
   lifetime_.connect(text_.signalNoteMarkerClicked(), [this](const PlacedNote& note, RaisedNoteMarkerSpan& marker) {
     showNotePopover(marker, note.runs, note.label, AppLocalizations(container_.read(effectiveUiLocaleProvider)));
@@ -242,6 +275,13 @@ void ReaderChapterPane::aimAtFlashVerse(std::uint64_t generation) {
   const std::optional<double> target = verseFlashScrollTarget(span->first, span->second, page, heading,
                                                               std::max(0.0, adjustment->get_upper() - page));
   if (target) scrollWindowTo(scroller_, *target, static_cast<unsigned>(kVerseFlashScroll.count()));
+}
+
+void ReaderChapterPane::scrollByKey(ReaderScrollKey key) {
+  auto adjustment = scroller_.get_vadjustment();
+  const ReaderScrollView view{adjustment->get_value(), adjustment->get_page_size(), adjustment->get_upper(),
+                              kChapterTextSize * kChapterLineHeight};
+  if (const std::optional<double> target = readerKeyScrollTarget(key, view)) adjustment->set_value(*target);
 }
 
 void ReaderChapterPane::endReveal() {

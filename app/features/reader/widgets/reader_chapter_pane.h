@@ -12,6 +12,10 @@
 // from the tab's location once it has been seen. The verse is measured once
 // the chapter's layout has settled, and again whenever the layout changes
 // while the verse is lit, until the person scrolls or goes elsewhere.
+//
+// The chapter scrolls by keys as a text view does: the arrows by a line,
+// Page Up, Page Down and Space by a page less a line, Home and End to its
+// start and end.
 
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
@@ -26,6 +30,7 @@
 #include "core/state/container.h"
 #include "core/widgets/widget_lifetime.h"
 #include "features/reader/models/reader_chapter_content.h"
+#include "features/reader/models/reader_scroll_keys.h"
 #include "features/reader/models/reader_verse_flash.h"
 #include "features/reader/widgets/reader_chapter_text.h"
 
@@ -52,6 +57,7 @@ class ReaderChapterPane : public Gtk::Stack {
   void aimWhenSettled(std::uint64_t generation);
   void aimAtFlashVerse(std::uint64_t generation);
   void endReveal();
+  void scrollByKey(ReaderScrollKey key);
   void fadeStep(std::uint64_t generation, std::chrono::steady_clock::time_point started);
 
   lumenar::Container& container_;

@@ -12,7 +12,6 @@ namespace lumenar {
 
 namespace {
 
-constexpr int kRowHeight = 44;
 constexpr int kFieldMinWidth = 220;
 
 void iconButton(Gtk::Button& button, const char* name, const char* icon, const std::string& tooltip) {
@@ -22,15 +21,6 @@ void iconButton(Gtk::Button& button, const char* name, const char* icon, const s
   button.set_image_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
   button.set_tooltip_text(tooltip);
   button.get_style_context()->add_class("lumenar-compact-icon-button");
-}
-
-void centredRow(Gtk::Box& row) {
-  row.set_spacing(8);
-  row.set_halign(Gtk::ALIGN_CENTER);
-}
-
-void detach(Gtk::Widget& widget) {
-  if (Gtk::Container* parent = widget.get_parent()) parent->remove(widget);
 }
 
 }  // namespace
@@ -46,7 +36,8 @@ ReaderOmnibox::ReaderOmnibox(lumenar::Container& container, int tabId, ReaderOmn
             if (actions_.manageEditions) actions_.manageEditions();
           }),
       infoButton_(container),
-      displayOptions_(container) {
+      displayOptions_(container),
+      toolbar_({&previousGroup_, &field_, &nextGroup_, &editionGroup_}) {
   set_name("reader-omnibox");
   set_margin_start(static_cast<int>(kReaderOmniboxSidePadding));
   set_margin_end(static_cast<int>(kReaderOmniboxSidePadding));
@@ -60,7 +51,6 @@ ReaderOmnibox::ReaderOmnibox(lumenar::Container& container, int tabId, ReaderOmn
   for (Gtk::Box* group : {&previousGroup_, &nextGroup_, &editionGroup_}) {
     group->set_spacing(8);
     group->set_valign(Gtk::ALIGN_CENTER);
-    group->set_size_request(-1, kRowHeight);
   }
   previousGroup_.pack_start(previousBook_, Gtk::PACK_SHRINK);
   previousGroup_.pack_start(previousChapter_, Gtk::PACK_SHRINK);
@@ -72,6 +62,8 @@ ReaderOmnibox::ReaderOmnibox(lumenar::Container& container, int tabId, ReaderOmn
 
   field_.set_name("reader-passage-field");
   field_.set_placeholder_text(l10n.readerPassageHint());
+  // The hint goes once text is typed; the field keeps its name.
+  field_.get_accessible()->set_name(l10n.readerPassageHint());
   field_.set_size_request(kFieldMinWidth, -1);
   field_.set_width_chars(26);
   field_.set_max_width_chars(26);
@@ -79,23 +71,7 @@ ReaderOmnibox::ReaderOmnibox(lumenar::Container& container, int tabId, ReaderOmn
   field_.set_icon_from_icon_name("edit-find-symbolic", Gtk::ENTRY_ICON_SECONDARY);
   field_.set_icon_tooltip_text(l10n.readerChoosePassage(), Gtk::ENTRY_ICON_SECONDARY);
 
-  centredRow(row_);
-  row_.set_name("reader-omnibox-row");
-  centredRow(navRow_);
-  // The one row asks for no width of its own: below its width the toolbar
-  // takes three rows instead of making the window wider.
-  rowClip_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
-  rowClip_.set_propagate_natural_width(true);
-  rowClip_.set_propagate_natural_height(true);
-  rowClip_.add(row_);
-  fieldRow_.set_halign(Gtk::ALIGN_CENTER);
-  fieldRow_.set_size_request(-1, kRowHeight);
-  editionRow_.set_halign(Gtk::ALIGN_CENTER);
-  pack_start(rowClip_, Gtk::PACK_SHRINK);
-  pack_start(fieldRow_, Gtk::PACK_SHRINK);
-  pack_start(navRow_, Gtk::PACK_SHRINK);
-  pack_start(editionRow_, Gtk::PACK_SHRINK);
-  arrange(true);
+  pack_start(toolbar_, Gtk::PACK_SHRINK);
   show_all();
   // Shown only over a loaded catalog with editions.
   selector_.set_no_show_all(true);
@@ -121,14 +97,6 @@ ReaderOmnibox::ReaderOmnibox(lumenar::Container& container, int tabId, ReaderOmn
   lifetime_.connect(field_.signal_changed(), [this] {
     if (field_.has_focus()) hidePicker();
   });
-  lifetime_.connect(signal_size_allocate(), [this](Gtk::Allocation& allocation) {
-    const bool one = readerOmniboxIsOneRow(allocation.get_width() + 2 * kReaderOmniboxSidePadding) &&
-                     allocation.get_width() >= oneRowWidth();
-    if (arranged_ && one == oneRow_) return;
-    // Not inside the allocation: moving the groups lays the toolbar out again.
-    lifetime_.idle(pendingArrange_, [this, one] { arrange(one); }, Glib::PRIORITY_HIGH_IDLE + 10);
-  });
-
   auto changed = [this](const auto&) { update(); };
   lifetime_.hold(container_.listen(bibleCatalogProvider, changed));
   lifetime_.hold(container_.listen(readerCanonProvider(tabId_), changed));
@@ -144,18 +112,8 @@ ReaderOmnibox::ReaderOmnibox(lumenar::Container& container, int tabId, ReaderOmn
 
 ReaderOmnibox::~ReaderOmnibox() { hidePicker(); }
 
-int ReaderOmnibox::oneRowWidth() const {
-  int total = 0;
-  int count = 0;
-  for (const Gtk::Widget* group :
-       std::initializer_list<const Gtk::Widget*>{&previousGroup_, &field_, &nextGroup_, &editionGroup_}) {
-    int minimum = 0;
-    int natural = 0;
-    group->get_preferred_width(minimum, natural);
-    total += natural;
-    ++count;
-  }
-  return total + (count - 1) * row_.get_spacing();
+bool ReaderOmnibox::oneRow() const {
+  return readerOmniboxIsOneRow(toolbar_.get_allocated_width() + 2 * kReaderOmniboxSidePadding);
 }
 
 void ReaderOmnibox::update() {
@@ -214,29 +172,6 @@ void ReaderOmnibox::showPicker() {
 
 void ReaderOmnibox::hidePicker() {
   if (PassagePickerOverlay* picker = std::exchange(picker_, nullptr)) picker->close();
-}
-
-void ReaderOmnibox::arrange(bool oneRow) {
-  oneRow_ = oneRow;
-  arranged_ = true;
-  for (Gtk::Widget* group : std::initializer_list<Gtk::Widget*>{&previousGroup_, &field_, &nextGroup_, &editionGroup_}) {
-    detach(*group);
-  }
-  if (oneRow) {
-    for (Gtk::Widget* group :
-         std::initializer_list<Gtk::Widget*>{&previousGroup_, &field_, &nextGroup_, &editionGroup_}) {
-      row_.pack_start(*group, Gtk::PACK_SHRINK);
-    }
-  } else {
-    fieldRow_.pack_start(field_, Gtk::PACK_SHRINK);
-    navRow_.pack_start(previousGroup_, Gtk::PACK_SHRINK);
-    navRow_.pack_start(nextGroup_, Gtk::PACK_SHRINK);
-    editionRow_.pack_start(editionGroup_, Gtk::PACK_SHRINK);
-  }
-  rowClip_.set_visible(oneRow);
-  fieldRow_.set_visible(!oneRow);
-  navRow_.set_visible(!oneRow);
-  editionRow_.set_visible(!oneRow);
 }
 
 }  // namespace lumenar

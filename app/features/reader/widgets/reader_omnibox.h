@@ -3,14 +3,13 @@
 // The toolbar of a reader tab: previous book and chapter, the passage field
 // (type a reference and press Enter, or open the book and chapter picker),
 // next chapter and book, and the edition group (selector, information
-// button, display options). One row from 480 pixels of width on when the
-// groups fit in it, three rows otherwise. Everything it shows comes from the tab's cells; it
-// keeps only the field's text and the open picker.
+// button, display options): one wrapping row from 480 pixels of width on,
+// three rows below. Everything it shows comes from the tab's cells; it keeps
+// only the field's text and the open picker.
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
-#include <gtkmm/scrolledwindow.h>
 
 #include <functional>
 #include <optional>
@@ -23,6 +22,7 @@
 #include "features/reader/widgets/edition_info_button.h"
 #include "features/reader/widgets/edition_selector.h"
 #include "features/reader/widgets/reader_display_options_button.h"
+#include "features/reader/widgets/reader_toolbar_box.h"
 
 namespace lumenar {
 
@@ -40,7 +40,8 @@ class ReaderOmnibox : public Gtk::Box {
   ~ReaderOmnibox() override;
 
   Gtk::Entry& field() { return field_; }
-  bool oneRow() const { return oneRow_; }
+  // Whether the groups stand in one (wrapping) row, at the width given.
+  bool oneRow() const;
   // Opens the picker at the tab's canon and location (when it has both).
   void showPicker();
   void hidePicker();
@@ -50,9 +51,6 @@ class ReaderOmnibox : public Gtk::Box {
   void update();
   void syncField(const std::optional<ReaderLocation>& location);
   void submit();
-  void arrange(bool oneRow);
-  // The width of all groups in one line.
-  int oneRowWidth() const;
 
   lumenar::Container& container_;
   int tabId_;
@@ -61,14 +59,7 @@ class ReaderOmnibox : public Gtk::Box {
   std::optional<ReaderLocation> location_;
   std::optional<std::string> shownAbbr_;
   ReaderNavigationTargets targets_;
-  bool oneRow_ = true;
-  bool arranged_ = false;
   PassagePickerOverlay* picker_ = nullptr;
-  Gtk::ScrolledWindow rowClip_;
-  Gtk::Box row_;
-  Gtk::Box fieldRow_;
-  Gtk::Box navRow_;
-  Gtk::Box editionRow_;
   Gtk::Box previousGroup_;
   Gtk::Box nextGroup_;
   Gtk::Box editionGroup_;
@@ -80,7 +71,7 @@ class ReaderOmnibox : public Gtk::Box {
   BibleEditionSelector selector_;
   BibleEditionInfoButton infoButton_;
   ReaderDisplayOptionsButton displayOptions_;
-  Lifetime::Slot pendingArrange_;
+  ReaderToolbarBox toolbar_;
   WidgetLifetime lifetime_;
 };
 

@@ -37,6 +37,21 @@ TEST(DesktopPopupMenuRowsTest, AnOpenExpanderShowsItsChildrenInPlace) {
   EXPECT_EQ(rows[7], (DesktopMenuRow{5, std::nullopt}));
 }
 
+TEST(DesktopPopupMenuRowsTest, RowsChangedOnlyInTheirMarksStayTheSameRows) {
+  const auto shown = sampleMenu();
+  auto checked = shown;
+  checked[5].checked = true;
+  checked[1].enabled = false;
+  EXPECT_TRUE(desktopMenuSameRows(shown, checked)) << "a check mark and a row's availability update in place";
+  auto renamed = shown;
+  renamed[1].label = "WEB";
+  EXPECT_FALSE(desktopMenuSameRows(shown, renamed));
+  auto moreChildren = shown;
+  moreChildren[4].children.push_back({"Spaced", ""});
+  EXPECT_FALSE(desktopMenuSameRows(shown, moreChildren));
+  EXPECT_FALSE(desktopMenuSameRows(shown, {shown.begin(), shown.end() - 1}));
+}
+
 TEST(DesktopPopupMenuRowsTest, OnlyChoosableRowsAreSelectable) {
   const auto entries = sampleMenu();
   const auto rows = desktopMenuRows(entries, {false, false, false, false, true});
