@@ -187,6 +187,8 @@ TEST_F(KitMenusTest, AMenuOfTogglesStaysOpenAndShowsTheRowsItIsGiven) {
   window_->nextFrame();
   auto checks = [this] { return findAllByName(surface(), "desktop-menu-check").size(); };
   EXPECT_EQ(checks(), 1u);
+  const auto rowsBefore = rows();
+  const DesktopBox surfaceBefore = boxOf(surface());
   tap(GDK_KEY_Down);    // A
   tap(GDK_KEY_Return);  // off
   tap(GDK_KEY_Down);    // B
@@ -197,6 +199,8 @@ TEST_F(KitMenusTest, AMenuOfTogglesStaysOpenAndShowsTheRowsItIsGiven) {
   EXPECT_EQ(chosen, (std::vector<std::string>{"a", "b", "d"}));
   ASSERT_TRUE(stack_->layerShown()) << "still open";
   EXPECT_EQ(checks(), 2u) << "B and D checked in place";
+  EXPECT_EQ(rows(), rowsBefore) << "the rows stay, with their places";
+  EXPECT_EQ(boxOf(surface()), surfaceBefore) << "the menu stands where it stood, as wide as it was";
   EXPECT_FALSE(closed);
   tap(GDK_KEY_Escape);
   EXPECT_TRUE(testing::pumpUntil([&] { return closed; }));
