@@ -22,7 +22,7 @@
 #include "core/widgets/colour_wash.h"
 #include "core/widgets/icon_loader_warm_up.h"
 #include "core/widgets/managed_widget.h"
-#include "core/widgets/tooltip_placement.h"
+#include "core/widgets/kit_tooltips.h"
 #include "features/app_shell/providers/platform_clients_provider.h"
 #include "features/app_shell/providers/window_frame_persistence.h"
 #include "features/app_shell/screens/desktop_workspace_screen.h"
@@ -204,7 +204,6 @@ LumenarApp::LumenarApp(lumenar::Container& container)
       container_(container),
       router_(static_cast<AppRouter&>(base())) {
   installAppShellStylesheet();
-  keepTooltipsInsideTheirWindows();
   applyTheme();
   lifetime_.connect(brightness_.signalChanged(), [this](Brightness) { applyTheme(); });
   lifetime_.hold(container_.listen(themePreferenceProvider, [this](const ThemeSpec&) { applyTheme(); }));
@@ -286,7 +285,10 @@ struct AppStartup::PreparedRoot {
 };
 
 AppStartup::AppStartup(PlatformServices& services, EventLoop& loop, Gtk::Overlay& view)
-    : services_(services), loop_(loop), view_(view) {}
+    : services_(services), loop_(loop), view_(view) {
+  // Before the first widget is made: its tooltip names it.
+  installKitTooltips();
+}
 
 void AppStartup::runApp(bool forceStandard) {
   try {

@@ -51,6 +51,17 @@
 #                                         first character of PHRASE in the first
 #                                         shown text starting with START, and
 #                                         the box of the scroll pane showing it
+#   a11y.py audit [STOPS] [SKIPPED...]    whether the screen shown can be used
+#                                         by keys and a screen reader: every
+#                                         control a person can operate named,
+#                                         reached by Tab (or by the arrows in
+#                                         its group), looking different while it
+#                                         has the focus. Presses Tab (at most
+#                                         STOPS times, default 80) with the
+#                                         pointer parked in the screen's corner;
+#                                         controls named SKIPPED are left out;
+#                                         prints one line per problem, exit 1
+#                                         when there is any
 #
 # ROLE is the AT-SPI role name ("push button", "label", ...) or "*"; NAME
 # matches the accessible name or the description (a button's tooltip). Only the program's own tree is read: the test runs
@@ -416,6 +427,23 @@ def main(argv):
             return glyph.x, glyph.y, glyph.width, glyph.height, view.x, view.y, view.width, view.height
 
         return answer(waited(seconds, probe))
+    if command == "audit":
+        import subprocess
+
+        import keyboard_audit
+
+        stops = int(argv[2]) if len(argv) > 2 else 80
+        corner = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True, text=True).stdout.split()
+        subprocess.run(["xdotool", "mousemove", str(int(corner[0]) - 1), str(int(corner[1]) - 1)])
+
+        def press(key):
+            subprocess.run(["xdotool", "key", "--clearmodifiers", key])
+
+        skipped = set(argv[3:])
+        problems = whole(lambda: keyboard_audit.audit(shown_nodes, stops, press, skipped), 60)
+        for problem in problems:
+            print(problem)
+        return 1 if problems else 0
     if command == "highlight":
         return highlight(argv[2], argv[3], float(argv[4]) if len(argv) > 4 else 10)
     print(f"unknown command {command}", file=sys.stderr)

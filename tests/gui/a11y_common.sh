@@ -46,3 +46,19 @@ expect_label_starting() {
     sleep 0.2
   done
 }
+
+# Fails, listing what it found, unless the screen shown can be used with the
+# keyboard alone and a screen reader: every control a person can operate
+# named, reached by Tab (or by the arrows within its group) and looking
+# different while it has the focus (a11y.py audit). $1 names the screen in
+# the message; further arguments name controls to leave out. The window's
+# caption buttons are left out (the toolkit's own take no focus either), and
+# so are the tabs' close buttons: Control+W closes a tab, Control+Tab and
+# Control+Page Up or Down reach it.
+expect_usable_by_keys() {
+  local screen="$1" problems
+  shift
+  problems=$(a11y audit 80 Minimize Maximize Restore "Close window" "Close tab" "$@") ||
+    fail "$screen cannot be used with the keyboard alone and a screen reader:
+$problems"
+}

@@ -118,6 +118,12 @@ void appendWidgetRules(std::string& out, const ThemeData& theme) {
   rule(out, "button.flat:hover, headerbar button:hover",
        " background-color: alpha(" + ref("onSurface") + ", 0.08);");
 
+  // The keyboard's focus, wherever it is drawn as a ring: solid, two pixels
+  // of the primary colour (the toolkit's is a faint dotted line).
+  rule(out, "*:focus",
+       " outline-color: " + ref("primary") + "; outline-style: solid; outline-width: 2px; outline-offset: -3px;"
+       " -gtk-outline-radius: 6px;");
+
   rule(out, "popover, menu, .menu, .context-menu",
        " background-color: " + ref("surfaceContainer") + "; color: " + ref("onSurface") + ";");
   rule(out, "menuitem:hover", " background-color: alpha(" + ref("onSurface") + ", 0.08);");

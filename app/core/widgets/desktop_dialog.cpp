@@ -11,6 +11,7 @@
 #include "core/base/error.h"
 #include "core/theme/app_theme_css.h"
 #include "core/widgets/desktop_management.h"
+#include "core/widgets/kit_tooltips.h"
 
 namespace lumenar {
 
@@ -154,7 +155,7 @@ DesktopDialogHeader::DesktopDialogHeader(const std::string& title, std::function
     auto* close = Gtk::make_managed<Gtk::Button>();
     close->set_name("dialog-close");
     close->set_image(*Gtk::make_managed<Gtk::Image>("window-close-symbolic", Gtk::ICON_SIZE_BUTTON));
-    close->set_tooltip_text(closeTooltip);
+    setTooltip(*close, closeTooltip);
     close->set_relief(Gtk::RELIEF_NONE);
     close->set_valign(Gtk::ALIGN_CENTER);
     close->get_style_context()->add_class("flat");

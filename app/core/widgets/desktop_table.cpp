@@ -9,6 +9,7 @@
 
 #include "core/theme/app_theme_css.h"
 #include "core/widgets/kit_style.h"
+#include "core/widgets/kit_tooltips.h"
 #include "core/widgets/managed_widget.h"
 #include "core/widgets/model/desktop_table_colors.h"
 
@@ -70,7 +71,7 @@ class SortHeaderCell : public Gtk::EventBox {
       image->set_pixel_size(kHeaderIconSize);
       image->set_halign(align);
       image->set_valign(Gtk::ALIGN_CENTER);
-      set_tooltip_text(label);
+      setTooltip(*this, label);
       box_.pack_start(*image, Gtk::PACK_EXPAND_WIDGET);
     } else {
       auto* text = Gtk::make_managed<Gtk::Label>(label);

@@ -2,6 +2,7 @@
 
 #include "core/theme/model/theme_spec.h"
 #include "core/widgets/desktop_popup_menu.h"
+#include "core/widgets/kit_tooltips.h"
 #include "core/workspace/workspace_tour_targets.h"
 #include "features/settings/providers/theme_preference_provider.h"
 #include "features/settings/providers/ui_locale_provider.h"
@@ -86,7 +87,7 @@ AppChromeMenuButton::AppChromeMenuButton(lumenar::Container& container)
 void AppChromeMenuButton::updateTexts() {
   const AppLocalizations l10n(container_.read(effectiveUiLocaleProvider));
   name_.set_text(l10n.appTitle());
-  set_tooltip_text(l10n.appMenuTooltip());
+  setTooltip(*this, l10n.appMenuTooltip());
 }
 
 void AppChromeMenuButton::openMenu() {

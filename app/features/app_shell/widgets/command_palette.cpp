@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/widgets/kit_style.h"
+#include "core/widgets/kit_tooltips.h"
 #include "core/widgets/layer_stack.h"
 
 namespace lumenar {
@@ -171,7 +172,7 @@ CommandPalette::CommandPalette(const AppLocalizations& l10n, EntriesSource entri
   headerBox_.pack_start(headerTitle_, Gtk::PACK_EXPAND_WIDGET);
   header_.add(headerBox_);
   header_.set_name("palette-header");
-  header_.set_tooltip_text(l10n.paletteBack());
+  setTooltip(header_, l10n.paletteBack());
   header_.get_style_context()->add_class("lumenar-palette-header");
   header_.add_events(Gdk::BUTTON_PRESS_MASK);
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/widgets/kit_tooltips.h"
 #include "core/widgets/managed_widget.h"
 
 namespace lumenar {
@@ -116,9 +117,8 @@ void DesktopWindowCaptionButtons::nameButton(CaptionButton& button) const {
     case CaptionButton::Glyph::close:
       break;
   }
-  // Drawn, the glyph says nothing to a screen reader: the button is named.
-  button.set_tooltip_text(*text);
-  button.get_accessible()->set_name(*text);
+  // Drawn, the glyph says nothing to a screen reader: the tooltip names it.
+  setTooltip(button, *text);
 }
 
 CaptionButton& DesktopWindowCaptionButtons::makeButton(GtkWindowControl control) {

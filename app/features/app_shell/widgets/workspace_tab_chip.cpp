@@ -1,5 +1,6 @@
 #include "features/app_shell/widgets/workspace_tab_chip.h"
 
+#include "core/widgets/kit_tooltips.h"
 namespace lumenar {
 
 namespace {
@@ -44,7 +45,7 @@ WorkspaceTabChip::WorkspaceTabChip(int tabId, const std::string& closeTooltip)
   close_.set_name("workspace-tab-close");
   close_.set_relief(Gtk::RELIEF_NONE);
   close_.set_can_focus(false);
-  close_.set_tooltip_text(closeTooltip);
+  setTooltip(close_, closeTooltip);
   close_.set_size_request(kCloseButtonSize, kCloseButtonSize);
   close_.set_valign(Gtk::ALIGN_CENTER);
   close_.set_margin_end(4);

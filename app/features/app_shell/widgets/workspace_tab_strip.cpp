@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/widgets/desktop_popup_menu.h"
+#include "core/widgets/kit_tooltips.h"
 #include "core/widgets/managed_widget.h"
 #include "core/widgets/theme_color_scheme.h"
 #include "core/workspace/workspace_tabs_provider.h"
@@ -139,10 +140,10 @@ WorkspaceTabChip* WorkspaceTabStrip::chipOf(int tabId) {
 
 void WorkspaceTabStrip::updateTexts() {
   const AppLocalizations l10n(container_.read(effectiveUiLocaleProvider));
-  scrollLeft_.set_tooltip_text(l10n.tabStripScrollLeft());
-  scrollRight_.set_tooltip_text(l10n.tabStripScrollRight());
-  newTab_.set_tooltip_text(newTabButtonTooltip(l10n));
-  for (auto& [id, chip] : chips_) chip->closeButton().set_tooltip_text(l10n.tabCloseTooltip());
+  setTooltip(scrollLeft_, l10n.tabStripScrollLeft());
+  setTooltip(scrollRight_, l10n.tabStripScrollRight());
+  setTooltip(newTab_, newTabButtonTooltip(l10n));
+  for (auto& [id, chip] : chips_) setTooltip(chip->closeButton(), l10n.tabCloseTooltip());
 }
 
 void WorkspaceTabStrip::sync(const WorkspaceTabsState& tabs) {

@@ -19,6 +19,7 @@
 #include "core/app_update/update_check.h"
 #include "core/widgets/app_logo.h"
 #include "core/widgets/desktop_dialog.h"
+#include "core/widgets/kit_tooltips.h"
 #include "core/widgets/widget_lifetime.h"
 #include "features/app_update/providers/app_update_providers.h"
 #include "features/app_update/widgets/open_url_in_browser.h"
@@ -115,7 +116,7 @@ class AboutBox : public Gtk::Box {
     siteLabel_.set_markup("<u>" + Glib::Markup::escape_text(host_) + "</u>");
 
     site_.add(siteLabel_);
-    site_.set_tooltip_text(l10n_.appUpdateOpenSite(host_));
+    setTooltip(site_, l10n_.appUpdateOpenSite(host_));
     body->pack_start(site_, Gtk::PACK_SHRINK);
     body->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK, 6);
 

@@ -20,6 +20,7 @@
 #include "core/widgets/desktop_popup_menu.h"
 #include "core/widgets/dialog_body_text.h"
 #include "core/widgets/kit_style.h"
+#include "core/widgets/kit_tooltips.h"
 #include "core/widgets/managed_widget.h"
 #include "core/widgets/theme_color_scheme.h"
 #include "features/modules/providers/modules_provider.h"
@@ -301,7 +302,7 @@ Gtk::Widget& nameBlock(const ModuleManagerRow& row, const ModuleManagerState& st
   name->set_line_wrap(true);
   name->set_name("module-name");
   if (row.local && !row.local->fileName.empty() && row.local->fileName != row.displayName) {
-    name->set_tooltip_text(row.local->fileName);
+    setTooltip(*name, row.local->fileName);
   }
   block->pack_start(*name, Gtk::PACK_SHRINK);
   if (row.noteKey && *row.noteKey == "embedded_notes") {
@@ -381,7 +382,7 @@ void ModulesScreen::updateRows(const ModuleManagerState& state) {
         case ModuleRowAction::noneShared:
           break;
       }
-      press->set_tooltip_text(tooltip);
+      setTooltip(*press, tooltip);
       if (button->busy) {
         auto* spinner = Gtk::make_managed<Gtk::Spinner>();
         spinner->set_size_request(20, 20);

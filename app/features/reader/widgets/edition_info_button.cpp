@@ -1,6 +1,7 @@
 #include "features/reader/widgets/edition_info_button.h"
 
 #include "core/widgets/kit_style.h"
+#include "core/widgets/kit_tooltips.h"
 #include "features/reader/models/edition_info_model.h"
 #include "features/reader/widgets/edition_info_dialog.h"
 #include "features/settings/providers/ui_locale_provider.h"
@@ -50,7 +51,7 @@ void BibleEditionInfoButton::update() {
   info_.set_visible(state.icon == EditionInfoIcon::info);
   copyright_.set_visible(state.icon == EditionInfoIcon::copyright);
   if (state.tooltip) {
-    button_.set_tooltip_text(*state.tooltip);
+    setTooltip(button_, *state.tooltip);
   } else {
     button_.set_has_tooltip(false);
   }

@@ -24,6 +24,7 @@
 #include "core/theme/app_theme_css.h"
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/editor_page.h"
+#include "core/widgets/kit_tooltips.h"
 #include "core/widgets/managed_widget.h"
 #include "core/widgets/theme_color_scheme.h"
 #include "core/widgets/widget_lifetime.h"
@@ -155,7 +156,7 @@ class EditionInfoBox : public Gtk::Box {
     copyButton_.set_relief(Gtk::RELIEF_NONE);
     copyButton_.set_valign(Gtk::ALIGN_START);
     copyButton_.set_image_from_icon_name("edit-copy-symbolic", Gtk::ICON_SIZE_SMALL_TOOLBAR);
-    copyButton_.set_tooltip_text(l10n_.editionInfoCopyPublication());
+    setTooltip(copyButton_, l10n_.editionInfoCopyPublication());
     copyRow_.pack_start(copyButton_, Gtk::PACK_SHRINK);
     body_.pack_start(copyRow_, Gtk::PACK_SHRINK);
     pages_.set_orientation(Gtk::ORIENTATION_VERTICAL);
@@ -172,7 +173,7 @@ class EditionInfoBox : public Gtk::Box {
     overlay_.set_overlay_pass_through(fade_, true);
     backToTop_.set_name("edition-info-back-to-top");
     backToTop_.set_image_from_icon_name("go-up-symbolic", Gtk::ICON_SIZE_BUTTON);
-    backToTop_.set_tooltip_text(l10n_.editionInfoBackToTop());
+    setTooltip(backToTop_, l10n_.editionInfoBackToTop());
     backToTop_.set_halign(Gtk::ALIGN_CENTER);
     backToTop_.set_valign(Gtk::ALIGN_END);
     backToTop_.set_margin_bottom(8);

@@ -3,6 +3,7 @@
 #include <gdk/gdkkeysyms.h>
 
 #include "core/widgets/kit_style.h"
+#include "core/widgets/kit_tooltips.h"
 #include "core/widgets/theme_color_scheme.h"
 
 namespace lumenar {
@@ -21,7 +22,7 @@ ReaderDropDownField::ReaderDropDownField(const std::string& name, const std::str
   set_size_request(-1, kReaderFieldHeight);
   set_valign(Gtk::ALIGN_CENTER);
   add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_PRESS_MASK);
-  set_tooltip_text(tooltip);
+  setTooltip(*this, tooltip);
 }
 
 bool ReaderDropDownField::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

@@ -3,6 +3,7 @@
 
 #include "core/bible_catalog/bible_catalog_provider.h"
 #include "core/widgets/kit_style.h"
+#include "core/widgets/kit_tooltips.h"
 #include "features/reader/providers/reader_tab_actions.h"
 #include "features/reader/widgets/passage_picker_overlay.h"
 #include "features/settings/providers/ui_locale_provider.h"
@@ -19,7 +20,7 @@ void iconButton(Gtk::Button& button, const char* name, const char* icon, const s
   button.set_relief(Gtk::RELIEF_NONE);
   button.set_valign(Gtk::ALIGN_CENTER);
   button.set_image_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
-  button.set_tooltip_text(tooltip);
+  setTooltip(button, tooltip);
   button.get_style_context()->add_class("lumenar-compact-icon-button");
 }
 

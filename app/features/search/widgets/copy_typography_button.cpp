@@ -4,6 +4,7 @@
 
 #include "core/widgets/desktop_popup_menu.h"
 #include "core/widgets/kit_style.h"
+#include "core/widgets/kit_tooltips.h"
 #include "core/widgets/theme_color_scheme.h"
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/typographic_profiles/providers/typographic_profiles_provider.h"
@@ -23,12 +24,12 @@ SearchCopyTypographyButton::SearchCopyTypographyButton(lumenar::Container& conta
   copy_.set_relief(Gtk::RELIEF_NONE);
   copy_.set_image_from_icon_name("edit-copy-symbolic", Gtk::ICON_SIZE_LARGE_TOOLBAR);
   copy_.set_size_request(36, 40);
-  copy_.set_tooltip_text(l10n.searchCopyTypographyCopy());
+  setTooltip(copy_, l10n.searchCopyTypographyCopy());
   menu_.set_name("search-copy-typography-menu");
   menu_.set_relief(Gtk::RELIEF_NONE);
   menu_.set_image_from_icon_name("pan-down-symbolic", Gtk::ICON_SIZE_LARGE_TOOLBAR);
   menu_.set_size_request(28, 40);
-  menu_.set_tooltip_text(l10n.searchCopyTypographyProfiles());
+  setTooltip(menu_, l10n.searchCopyTypographyProfiles());
   divider_.set_size_request(1, 24);
   divider_.set_valign(Gtk::ALIGN_CENTER);
   pack_start(copy_, Gtk::PACK_SHRINK);

@@ -6,6 +6,7 @@
 #include "core/bible_catalog/bible_catalog_provider.h"
 #include "core/reader/readable_canon.h"
 #include "core/widgets/kit_style.h"
+#include "core/widgets/kit_tooltips.h"
 #include "features/reader/models/reader_tab_model.h"
 #include "features/search/providers/search_providers.h"
 #include "features/settings/providers/ui_locale_provider.h"
@@ -259,10 +260,10 @@ void SearchOmnibox::update() {
   });
   back_.set_sensitive(model_.canGoBack);
   forward_.set_sensitive(model_.canGoForward);
-  back_.set_tooltip_text(l10n.searchHistoryBackTooltip());
-  forward_.set_tooltip_text(l10n.searchHistoryForwardTooltip());
+  setTooltip(back_, l10n.searchHistoryBackTooltip());
+  setTooltip(forward_, l10n.searchHistoryForwardTooltip());
   query_.set_placeholder_text(l10n.searchQueryHint());
-  run_.set_tooltip_text(l10n.searchRunTooltip());
+  setTooltip(run_, l10n.searchRunTooltip());
   run_.set_sensitive(model_.canRun);
   if (state.isSearching) {
     runFace_.set_visible_child(spinner_);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/widgets/kit_style.h"
+#include "core/widgets/kit_tooltips.h"
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/settings/providers/workspace_settings_provider.h"
 
@@ -260,7 +261,7 @@ void SearchOptionsEditor::update(const TextSearchOptions& options, std::u16strin
     // A button given a label makes a new label widget even when the text is
     // the same, and this runs at every keystroke.
     if (button.get_label().raw() != chip.label) button.set_label(chip.label);
-    if (button.get_tooltip_text().raw() != chip.label) button.set_tooltip_text(chip.label);
+    if (button.get_tooltip_text().raw() != chip.label) setTooltip(button, chip.label);
     button.set_active(chip.value);
   }
   syncing_ = false;

@@ -14,6 +14,7 @@
 #include "core/theme/model/color.h"
 #include "core/widgets/desktop_popup_menu.h"
 #include "core/widgets/kit_style.h"
+#include "core/widgets/kit_tooltips.h"
 #include "core/widgets/layer_stack.h"
 #include "core/widgets/managed_widget.h"
 #include "core/widgets/model/desktop_table_colors.h"
@@ -423,7 +424,7 @@ void SearchResultsPanel::rebuildHeader() {
   header_.set_margin_end(kResultRowInset);
 
   Gtk::EventBox& sort = headerCell("search-results-sort", kResultReferenceColumnWidth, false);
-  sort.set_tooltip_text(l10n.searchResultsSortTooltip());
+  setTooltip(sort, l10n.searchResultsSortTooltip());
   auto* sortBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   auto* sortLabel = Gtk::make_managed<Gtk::Label>(l10n.searchResultsReference());
   sortLabel->set_ellipsize(Pango::ELLIPSIZE_END);
@@ -464,7 +465,7 @@ void SearchResultsPanel::rebuildHeader() {
       const bool action = input_.actionEditionAbbr == abbr;
       const bool marked = action && input_.displayedAbbrs.size() >= 2;
       Gtk::EventBox& cell = headerCell("search-results-column-" + abbr, columnWidth_, marked);
-      if (action) cell.set_tooltip_text(l10n.searchResultsActionEditionTooltip());
+      if (action) setTooltip(cell, l10n.searchResultsActionEditionTooltip());
       auto* label = Gtk::make_managed<Gtk::Label>(searchEditionLabel(catalog, abbr));
       label->set_xalign(0);
       label->set_lines(2);
@@ -512,7 +513,7 @@ void SearchResultsPanel::rebuildHeader() {
     columns->set_relief(Gtk::RELIEF_NONE);
     columns->set_size_request(kResultColumnsButtonSize, kResultColumnsButtonSize);
     columns->set_valign(Gtk::ALIGN_CENTER);
-    columns->set_tooltip_text(l10n.searchResultsChooseBibles());
+    setTooltip(*columns, l10n.searchResultsChooseBibles());
     columns->signal_clicked().connect([this] { showColumnsMenu(); });
     header_.pack_end(*columns, Gtk::PACK_SHRINK);
   }

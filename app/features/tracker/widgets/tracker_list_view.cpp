@@ -11,6 +11,7 @@
 #include "core/tracker/tracker_format.h"
 #include "core/tracker/tracker_stats.h"
 #include "core/widgets/colour_wash.h"
+#include "core/widgets/kit_tooltips.h"
 #include "core/widgets/managed_widget.h"
 #include "core/widgets/theme_color_scheme.h"
 #include "features/settings/providers/ui_locale_provider.h"
@@ -157,7 +158,7 @@ TrackerListView::TrackerListView(lumenar::Container& container, int tabId)
 void TrackerListView::refresh() {
   const AppLocalizations l10n(container_.read(effectiveUiLocaleProvider));
   const ColorScheme theme = themeColorSchemeOf(*this);
-  add_.set_tooltip_text(l10n.trackerNewTrackerTooltip());
+  setTooltip(add_, l10n.trackerNewTrackerTooltip());
   empty_->set_text(l10n.trackerListEmpty());
   const TrackerList list = container_.read(trackersProvider);
   if (!list.hasValue()) {

@@ -1,5 +1,6 @@
-#include "core/widgets/tooltip_placement.h"
+#include "core/widgets/kit_tooltips.h"
 
+#include <atkmm/object.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
@@ -66,13 +67,31 @@ gboolean onMovedToRect(GSignalInvocationHint*, guint count, const GValue* values
   return TRUE;
 }
 
+// Whether the widget shows a text of its own, which assistive tools read as
+// its name: a label, a button with a label (a text of one symbol, "©", says
+// nothing).
+bool showsItsOwnText(GtkWidget* widget) {
+  if (GTK_IS_LABEL(widget)) return true;
+  if (GTK_IS_BUTTON(widget)) {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(widget));
+    const char* text = child && GTK_IS_LABEL(child) ? gtk_label_get_text(GTK_LABEL(child)) : nullptr;
+    return text && g_utf8_strlen(text, -1) > 1;
+  }
+  return false;
+}
+
 }  // namespace
 
-void keepTooltipsInsideTheirWindows() {
+void installKitTooltips() {
   static bool installed = false;
   if (installed) return;
   installed = true;
   g_signal_add_emission_hook(g_signal_lookup("moved-to-rect", GDK_TYPE_WINDOW), 0, &onMovedToRect, nullptr, nullptr);
+}
+
+void setTooltip(Gtk::Widget& widget, const Glib::ustring& text) {
+  widget.set_tooltip_text(text);
+  if (!showsItsOwnText(widget.gobj())) widget.get_accessible()->set_name(text);
 }
 
 }  // namespace lumenar

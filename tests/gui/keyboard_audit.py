@@ -1,0 +1,210 @@
+# Whether a person can use what the program shows with the keyboard alone
+# and a screen reader: every control a person can operate has a name, Tab
+# reaches it (or an arrow key does, from a control of its group that Tab
+# reaches), and the control that has the focus looks different from when it
+# has not (a focus ring, a caret, a highlight), read from the screen's
+# pixels. Used by a11y.py's "audit" command.
+
+import os
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+# The roles of controls a person operates.
+OPERABLE = {
+    "push button", "toggle button", "check box", "radio button", "combo box", "text", "entry",
+    "password text", "spin button", "slider", "list item", "menu item", "check menu item",
+    "radio menu item", "page tab", "link", "table cell", "tree item", "table row", "switch",
+}
+
+
+# The roles of controls that stand in groups moved within by the arrow keys
+# (Tab reaches the group at one of them).
+ARROWED = {
+    "radio button", "list item", "table cell", "page tab", "tree item", "menu item", "check menu item",
+    "radio menu item",
+}
+
+
+def describe(node):
+    role, name, x, y, w, h = node
+    return f"{role} '{name}' at {x},{y} {w}x{h}"
+
+
+def parent_box(node):
+    parent = node.get_parent()
+    if parent is None:
+        return None
+    ext = parent.get_extents(Atspi.CoordType.SCREEN)
+    return (parent.get_role_name(), ext.x, ext.y, ext.width, ext.height)
+
+
+def controls(shown_nodes):
+    """{(role, name, x, y, w, h): group} of every shown, enabled control of
+    an operable role; group is (role, the parent's box) for the roles moved
+    within by arrows, else None."""
+    states = {}
+    found_nodes = {}
+    nodes = shown_nodes(with_states=states, with_nodes=found_nodes)
+    found = {}
+    for i, n in enumerate(nodes):
+        role, name, x, y, w, h = n[:6]
+        s = states[i]
+        if role not in OPERABLE or w <= 0 or h <= 0:
+            continue
+        if not s.contains(Atspi.StateType.SENSITIVE):
+            continue
+        group = None
+        if role in ARROWED:
+            try:
+                group = (role, parent_box(found_nodes[i]))
+            except GLib.Error:
+                pass
+        found[(role, name, x, y, w, h)] = group
+    return found
+
+
+def unnamed(shown_nodes):
+    return [c for c in controls(shown_nodes) if not c[1].strip()]
+
+
+def screenshot():
+    """The screen as (width, height, RGB bytes)."""
+    size = subprocess.run(["xdpyinfo"], capture_output=True, text=True).stdout
+    dims = next(line.split()[1] for line in size.splitlines() if "dimensions:" in line)
+    width, height = (int(v) for v in dims.split("x"))
+    data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], capture_output=True).stdout
+    return width, height, data
+
+
+def crop(shot, box, margin=4):
+    """The pixels of the box, grown by margin on every side, clipped to the
+    screen."""
+    width, height, data = shot
+    _, _, x, y, w, h = box
+    left, top = max(0, x - margin), max(0, y - margin)
+    right, bottom = min(width, x + w + margin), min(height, y + h + margin)
+    rows = []
+    for row in range(top, bottom):
+        start = (row * width + left) * 3
+        rows.append(data[start:start + (right - left) * 3])
+    return b"".join(rows)
+
+
+class FocusWatch:
+    """The node that gains the focus, from the accessibility events."""
+
+    def __init__(self):
+        self.gained = []
+        self.listener = Atspi.EventListener.new(self._on_event)
+        self.listener.register("object:state-changed:focused")
+
+    def _on_event(self, event):
+        if event.detail1 == 1 and event.source is not None:
+            self.gained.append(event.source)
+
+    def wait(self, seconds):
+        """The last node that gained the focus within that many seconds (the
+        events of one press come together), or None."""
+        deadline = time.monotonic() + seconds
+        context = GLib.MainContext.default()
+        while time.monotonic() < deadline:
+            while context.pending():
+                context.iteration(False)
+            if self.gained:
+                # Let the rest of this press's events arrive.
+                end = time.monotonic() + 0.15
+                while time.monotonic() < end:
+                    while context.pending():
+                        context.iteration(False)
+                    time.sleep(0.02)
+                node = self.gained[-1]
+                self.gained.clear()
+                return node
+            time.sleep(0.02)
+        return None
+
+    def close(self):
+        self.listener.deregister("object:state-changed:focused")
+
+
+def as_box(node):
+    ext = node.get_extents(Atspi.CoordType.SCREEN)
+    return (node.get_role_name(), node.get_name() or "", ext.x, ext.y, ext.width, ext.height)
+
+
+def settled_shot(box, seconds=1.0):
+    """A screenshot once the box's pixels have stopped changing (a focus
+    ring's animation), or the last one after that many seconds (a blinking
+    caret never stops)."""
+    deadline = time.monotonic() + seconds
+    last = screenshot()
+    while time.monotonic() < deadline:
+        time.sleep(0.1)
+        now = screenshot()
+        if crop(now, box) == crop(last, box):
+            return now
+        last = now
+    return last
+
+
+def tab_walk(stops, press):
+    """Presses Tab until the focus comes back to the first stop, at most
+    `stops` times. Returns the stops (boxes) in order and, per stop, whether
+    its pixels differed while it had the focus from after it lost it."""
+    watch = FocusWatch()
+    walked = []
+    shots = []
+    try:
+        for _ in range(stops):
+            press("Tab")
+            node = watch.wait(3)
+            if node is None:
+                break
+            box = as_box(node)
+            if walked and box == walked[0]:
+                break
+            walked.append(box)
+            shots.append(settled_shot(box))
+        # The last stop is compared once the focus has left it.
+        press("Tab")
+        watch.wait(3)
+        after = settled_shot(walked[-1]) if walked else None
+    finally:
+        watch.close()
+    rings = []
+    for i, box in enumerate(walked):
+        later = shots[i + 1] if i + 1 < len(shots) else after
+        rings.append(crop(shots[i], box) != crop(later, box))
+    return walked, rings
+
+
+def audit(shown_nodes, stops, press, skipped=()):
+    """The problems found on the screen shown, one line each. Controls named
+    in skipped are left out (the window's caption buttons: the toolkit's own
+    take no focus either)."""
+    before = {c: g for c, g in controls(shown_nodes).items() if c[1] not in skipped}
+    problems = [f"no name: {describe(c)}" for c in before if not c[1].strip()]
+    walked, rings = tab_walk(stops, press)
+    if os.environ.get("A11Y_AUDIT_VERBOSE"):
+        for box, ring in zip(walked, rings):
+            print(f"stop: {describe(box)}{'' if ring else ' (no ring)'}", file=sys.stderr)
+    if not walked:
+        return problems + ["Tab moves the focus nowhere"]
+    for box, ring in zip(walked, rings):
+        if not box[1].strip():
+            problems.append(f"a Tab stop without a name: {describe(box)}")
+        if not ring:
+            problems.append(f"no visible focus on {describe(box)}")
+    reached = set(walked)
+    groups = {before[b] for b in walked if before.get(b) is not None}
+    for control, group in before.items():
+        if control in reached or (group is not None and group in groups):
+            continue
+        problems.append(f"Tab never reaches {describe(control)}")
+    return problems
