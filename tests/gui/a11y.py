@@ -62,6 +62,11 @@
 #                                         controls named SKIPPED are left out;
 #                                         prints one line per problem, exit 1
 #                                         when there is any
+#   a11y.py contrast ROLE NAME [SECONDS]  the contrast ratio (WCAG, two decimals)
+#                                         of the text drawn in the first shown
+#                                         node with that role and name against
+#                                         its fill, measured from the screen's
+#                                         pixels
 #
 # ROLE is the AT-SPI role name ("push button", "label", ...) or "*"; NAME
 # matches the accessible name or the description (a button's tooltip). Only the program's own tree is read: the test runs
@@ -444,6 +449,19 @@ def main(argv):
         for problem in problems:
             print(problem)
         return 1 if problems else 0
+    if command == "contrast":
+        import keyboard_audit
+
+        role, name = argv[2], argv[3]
+        seconds = float(argv[4]) if len(argv) > 4 else 10
+        found = waited(seconds, lambda: matching(role, name))
+        if not found:
+            return 1
+        ratio = keyboard_audit.text_contrast(keyboard_audit.screenshot(), found[0][:6])
+        if ratio is None:
+            return 1
+        print(f"{ratio:.2f}")
+        return 0
     if command == "highlight":
         return highlight(argv[2], argv[3], float(argv[4]) if len(argv) > 4 else 10)
     print(f"unknown command {command}", file=sys.stderr)

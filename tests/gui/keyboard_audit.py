@@ -208,3 +208,36 @@ def audit(shown_nodes, stops, press, skipped=()):
             continue
         problems.append(f"Tab never reaches {describe(control)}")
     return problems
+
+
+def luminance(rgb):
+    """WCAG relative luminance of an (r, g, b) of 0 to 255."""
+    def channel(v):
+        c = v / 255
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(v) for v in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast_ratio(a, b):
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def text_contrast(shot, box):
+    """The contrast of the text drawn in the box against its fill, from the
+    pixels: the fill is the box's most frequent colour, the ink the colour of
+    most contrast to it among those that cover at least a few pixels (the
+    cores of the glyphs' strokes, not their soft edges)."""
+    pixels = crop(shot, box, margin=0)
+    counts = {}
+    for i in range(0, len(pixels) - 2, 3):
+        rgb = (pixels[i], pixels[i + 1], pixels[i + 2])
+        counts[rgb] = counts.get(rgb, 0) + 1
+    if not counts:
+        return None
+    fill = max(counts, key=counts.get)
+    inks = [c for c, n in counts.items() if n >= 3 and c != fill]
+    if not inks:
+        return None
+    return contrast_ratio(fill, max(inks, key=lambda c: contrast_ratio(c, fill)))
