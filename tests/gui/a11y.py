@@ -79,6 +79,7 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
+from keyboard_audit import accessible_name  # noqa: E402
 
 
 # A method call's answer may take long while the program is busy (loading
@@ -105,7 +106,7 @@ def walk_once(scrolled_away, with_states, with_text, with_nodes):
             if not scrolled_away and not states.contains(Atspi.StateType.SHOWING):
                 return
             role = node.get_role_name()
-            name = node.get_name() or ""
+            name = accessible_name(node, role)
             description = node.get_description() or ""
             ext = node.get_extents(Atspi.CoordType.SCREEN)
             text = None
@@ -390,6 +391,17 @@ def main(argv):
             if states[i].contains(Atspi.StateType.FOCUSED):
                 print(f"{node[0]}|{node[1]}|{node[6]}")
         return 0
+    if command == "states":
+        # Each shown node of the role: "name|state,state,…" (selected,
+        # checked, expanded…), as a screen reader hears them.
+        role = argv[2]
+        states = {}
+        nodes = whole(lambda: shown_nodes(with_states=states))
+        for i, node in enumerate(nodes):
+            if node[0] == role:
+                names = sorted(s.value_nick for s in states[i].get_states())
+                print(f"{node[1]}|{','.join(names)}")
+        return 0
     if command == "text":
         role, start = argv[2], argv[3]
         seconds = float(argv[4]) if len(argv) > 4 else 10
@@ -412,6 +424,22 @@ def main(argv):
                 return None
             offset, maxoffset = vertical_bar(pane)
             return offset, maxoffset, pane.get_extents(Atspi.CoordType.SCREEN).height
+
+        return answer(waited(seconds, probe))
+    if command == "bar":
+        # "offset maxoffset" of the scroll pane with that name (or of the
+        # pane that shows the node with that role and name).
+        role, name = argv[2], argv[3]
+        seconds = float(argv[4]) if len(argv) > 4 else 10
+
+        def probe():
+            found = {}
+            nodes = shown_nodes(with_nodes=found)
+            for i, n in enumerate(nodes):
+                if n[0] == role and name in (n[1], n[6]):
+                    pane = found[i] if role == "scroll pane" else pane_of(found[i])
+                    return vertical_bar(pane) if pane is not None else None
+            return None
 
         return answer(waited(seconds, probe))
     if command == "glyph":

@@ -53,12 +53,13 @@ expect_label_starting() {
 # different while it has the focus (a11y.py audit). $1 names the screen in
 # the message; further arguments name controls to leave out. The window's
 # caption buttons are left out (the toolkit's own take no focus either), and
-# so are the tabs' close buttons: Control+W closes a tab, Control+Tab and
-# Control+Page Up or Down reach it.
+# so are the tab strip's close and scroll buttons: Control+W closes a tab,
+# Control+Tab and Control+Page Up or Down reach and show it.
 expect_usable_by_keys() {
   local screen="$1" problems
   shift
-  problems=$(a11y audit 80 Minimize Maximize Restore "Close window" "Close tab" "$@") ||
+  problems=$(a11y audit 80 Minimize Maximize Restore "Close window" "Close tab" "Scroll tabs left" \
+    "Scroll tabs right" "$@") ||
     fail "$screen cannot be used with the keyboard alone and a screen reader:
 $problems"
 }

@@ -1,9 +1,12 @@
 # Whether a person can use what the program shows with the keyboard alone
 # and a screen reader: every control a person can operate has a name, Tab
 # reaches it (or an arrow key does, from a control of its group that Tab
-# reaches), and the control that has the focus looks different from when it
-# has not (a focus ring, a caret, a highlight), read from the screen's
-# pixels. Used by a11y.py's "audit" command.
+# reaches; or, for the rows of a list chosen from a field and for the
+# workspace's tabs, keys move the selection while the focus stays where it
+# is), and the control
+# that has the focus looks different from when it has not (a focus ring, a
+# caret, a highlight), read from the screen's pixels. Used by a11y.py's
+# "audit" command.
 
 import os
 import subprocess
@@ -23,12 +26,33 @@ OPERABLE = {
 }
 
 
+# The roles of fields a person types in.
+TEXT_ROLES = {"text", "entry", "password text"}
+
+
 # The roles of controls that stand in groups moved within by the arrow keys
 # (Tab reaches the group at one of them).
 ARROWED = {
     "radio button", "list item", "table cell", "page tab", "tree item", "menu item", "check menu item",
     "radio menu item",
 }
+
+
+def accessible_name(node, role=None):
+    """The node's name; for a control without one, the names of the labels
+    linked to it, as a screen reader reads them."""
+    name = node.get_name() or ""
+    if name or (role or node.get_role_name()) == "label":
+        return name
+    names = []
+    for relation in node.get_relation_set() or []:
+        if relation.get_relation_type() != Atspi.RelationType.LABELLED_BY:
+            continue
+        for i in range(relation.get_n_targets()):
+            target = relation.get_target(i)
+            if target is not None and target.get_name():
+                names.append(target.get_name())
+    return " ".join(names)
 
 
 def describe(node):
@@ -44,13 +68,52 @@ def parent_box(node):
     return (parent.get_role_name(), ext.x, ext.y, ext.width, ext.height)
 
 
+def same_box(a, b):
+    ea, eb = a.get_extents(Atspi.CoordType.SCREEN), b.get_extents(Atspi.CoordType.SCREEN)
+    return (ea.x, ea.y, ea.width, ea.height) == (eb.x, eb.y, eb.width, eb.height)
+
+
+class Cover:
+    """Whether a node lies under a layer that covers it: a later child of one
+    of its ancestors' parents that fills that parent (a dialog, a menu, the
+    palette over the workspace). What is under it a person cannot reach."""
+
+    def __init__(self):
+        self.memo = {}
+
+    def covered(self, node):
+        parent = node.get_parent()
+        if parent is None:
+            return False
+        if node in self.memo:
+            return self.memo[node]
+        result = False
+        index = node.get_index_in_parent()
+        for i in range(index + 1, parent.get_child_count()):
+            later = parent.get_child_at_index(i)
+            if later is None or not later.get_state_set().contains(Atspi.StateType.SHOWING):
+                continue
+            if same_box(later, parent):
+                result = True
+                break
+        result = result or self.covered(parent)
+        self.memo[node] = result
+        return result
+
+
 def controls(shown_nodes):
     """{(role, name, x, y, w, h): group} of every shown, enabled control of
-    an operable role; group is (role, the parent's box) for the roles moved
-    within by arrows, else None."""
+    an operable role that no layer covers; group is (role, the parent's box)
+    for the roles moved within by arrows, else None."""
+    return {c: g for c, (g, _) in controls_with_states(shown_nodes).items()}
+
+
+def controls_with_states(shown_nodes):
+    """As controls(), with each control's state set beside its group."""
     states = {}
     found_nodes = {}
     nodes = shown_nodes(with_states=states, with_nodes=found_nodes)
+    cover = Cover()
     found = {}
     for i, n in enumerate(nodes):
         role, name, x, y, w, h = n[:6]
@@ -59,14 +122,33 @@ def controls(shown_nodes):
             continue
         if not s.contains(Atspi.StateType.SENSITIVE):
             continue
+        try:
+            if cover.covered(found_nodes[i]):
+                continue
+        except GLib.Error:
+            continue
         group = None
         if role in ARROWED:
             try:
                 group = (role, parent_box(found_nodes[i]))
             except GLib.Error:
                 pass
-        found[(role, name, x, y, w, h)] = group
+        found[(role, name, x, y, w, h)] = (group, s)
     return found
+
+
+def chosen_from_a_field(controls):
+    """The groups of items that never take the focus but are chosen, one
+    selected at a time, by keys while the focus stays elsewhere: a palette's
+    rows by the arrows typed in its field, the workspace's tabs by
+    Control+Tab. A person reaches them through those keys."""
+    selected = set()
+    for (group, s) in controls.values():
+        if group is None or s.contains(Atspi.StateType.FOCUSABLE):
+            continue
+        if s.contains(Atspi.StateType.SELECTABLE) and s.contains(Atspi.StateType.SELECTED):
+            selected.add(group)
+    return selected
 
 
 def unnamed(shown_nodes):
@@ -135,7 +217,7 @@ class FocusWatch:
 
 def as_box(node):
     ext = node.get_extents(Atspi.CoordType.SCREEN)
-    return (node.get_role_name(), node.get_name() or "", ext.x, ext.y, ext.width, ext.height)
+    return (node.get_role_name(), accessible_name(node), ext.x, ext.y, ext.width, ext.height)
 
 
 def settled_shot(box, seconds=1.0):
@@ -153,14 +235,28 @@ def settled_shot(box, seconds=1.0):
     return last
 
 
+def blinks(box, seconds=1.5):
+    """Whether the box's pixels change within that many seconds: a field's
+    caret blinking, where the focus has nowhere else to go."""
+    first = crop(screenshot(), box)
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        time.sleep(0.1)
+        if crop(screenshot(), box) != first:
+            return True
+    return False
+
+
 def tab_walk(stops, press):
     """Presses Tab until the focus comes back to the first stop, at most
     `stops` times. Returns the stops (boxes) in order and, per stop, whether
-    its pixels differed while it had the focus from after it lost it."""
+    its pixels differed while it had the focus from after it lost it (for a
+    field that is the only stop, whether its caret blinks)."""
     watch = FocusWatch()
     walked = []
     shots = []
     try:
+        came_back = False
         for _ in range(stops):
             press("Tab")
             node = watch.wait(3)
@@ -168,15 +264,20 @@ def tab_walk(stops, press):
                 break
             box = as_box(node)
             if walked and box == walked[0]:
+                came_back = True
                 break
             walked.append(box)
             shots.append(settled_shot(box))
-        # The last stop is compared once the focus has left it.
-        press("Tab")
-        watch.wait(3)
+        # The last stop is compared once the focus has left it (back on the
+        # first stop, it has).
+        if not came_back:
+            press("Tab")
+            watch.wait(3)
         after = settled_shot(walked[-1]) if walked else None
     finally:
         watch.close()
+    if len(walked) == 1 and walked[0][0] in TEXT_ROLES:
+        return walked, [blinks(walked[0])]
     rings = []
     for i, box in enumerate(walked):
         later = shots[i + 1] if i + 1 < len(shots) else after
@@ -188,7 +289,8 @@ def audit(shown_nodes, stops, press, skipped=()):
     """The problems found on the screen shown, one line each. Controls named
     in skipped are left out (the window's caption buttons: the toolkit's own
     take no focus either)."""
-    before = {c: g for c, g in controls(shown_nodes).items() if c[1] not in skipped}
+    found = {c: v for c, v in controls_with_states(shown_nodes).items() if c[1] not in skipped}
+    before = {c: g for c, (g, _) in found.items()}
     problems = [f"no name: {describe(c)}" for c in before if not c[1].strip()]
     walked, rings = tab_walk(stops, press)
     if os.environ.get("A11Y_AUDIT_VERBOSE"):
@@ -202,7 +304,7 @@ def audit(shown_nodes, stops, press, skipped=()):
         if not ring:
             problems.append(f"no visible focus on {describe(box)}")
     reached = set(walked)
-    groups = {before[b] for b in walked if before.get(b) is not None}
+    groups = {before[b] for b in walked if before.get(b) is not None} | chosen_from_a_field(found)
     for control, group in before.items():
         if control in reached or (group is not None and group in groups):
             continue
