@@ -190,7 +190,7 @@ void addDownloadServerTestOverrides(EventLoop& loop, std::vector<Override>& over
   overrides.push_back(overrideWith(httpsClientProvider, std::shared_ptr<HttpsClient>(http)));
   overrides.push_back(overrideWith(moduleCatalogClientProvider,
                                    std::shared_ptr<ModuleCatalogClient>(std::make_shared<HttpModuleCatalogClient>(
-                                       http, base + "/modules/index.json"))));
+                                       loop, http, base + "/modules/index.json"))));
   overrides.push_back(overrideWith(moduleInstallSettingsProvider, ModuleInstallSettings{base + "/modules/", {}}));
   overrides.push_back(overrideWith(updateCheckServiceProvider, std::make_shared<UpdateCheckService>(
                                                                    std::make_shared<HttpLatestReleaseClient>(

@@ -249,30 +249,33 @@ bool VirtualList::onDraw(const Cairo::RefPtr<Cairo::Context>& cr) {
   return true;
 }
 
-bool VirtualList::onScroll(GdkEventScroll* event) {
-  double dx = 0;
-  double dy = 0;
-  switch (event->direction) {
+VirtualListScrollSteps virtualListScrollSteps(const GdkEventScroll& event) {
+  VirtualListScrollSteps steps;
+  switch (event.direction) {
     case GDK_SCROLL_UP:
-      dy = -1;
+      steps.dy = -1;
       break;
     case GDK_SCROLL_DOWN:
-      dy = 1;
+      steps.dy = 1;
       break;
     case GDK_SCROLL_LEFT:
-      dx = -1;
+      steps.dx = -1;
       break;
     case GDK_SCROLL_RIGHT:
-      dx = 1;
+      steps.dx = 1;
       break;
     case GDK_SCROLL_SMOOTH:
-      gdk_event_get_scroll_deltas(reinterpret_cast<GdkEvent*>(event), &dx, &dy);
+      gdk_event_get_scroll_deltas(reinterpret_cast<const GdkEvent*>(&event), &steps.dx, &steps.dy);
       break;
   }
-  if ((event->state & GDK_SHIFT_MASK) && dx == 0) std::swap(dx, dy);
-  // The toolkit's own wheel step: grows with the viewport, less than linearly.
-  if (dy != 0) scrollBy(dy * std::pow(std::max(1.0, viewportHeight_), 2.0 / 3.0));
-  if (dx != 0) setHorizontalOffset(hoffset_ + dx * std::pow(std::max(1, viewportWidth_), 2.0 / 3.0));
+  if ((event.state & GDK_SHIFT_MASK) && steps.dx == 0) std::swap(steps.dx, steps.dy);
+  return steps;
+}
+
+bool VirtualList::onScroll(GdkEventScroll* event) {
+  const VirtualListScrollSteps steps = virtualListScrollSteps(*event);
+  if (steps.dy != 0) scrollBy(steps.dy * virtualListWheelStep(viewportHeight_));
+  if (steps.dx != 0) setHorizontalOffset(hoffset_ + steps.dx * virtualListWheelStep(viewportWidth_));
   setHovered(indexAtY(event->y));
   return true;
 }

@@ -61,6 +61,14 @@ class VirtualListDelegate {
   virtual std::unique_ptr<VirtualListRowLayout> layOutRow(std::size_t index, int width, Gtk::Widget& list) = 0;
 };
 
+// How far a wheel or touchpad scroll event moves, in steps, across (dx) and
+// down (dy); with Shift held a move down goes across.
+struct VirtualListScrollSteps {
+  double dx = 0;
+  double dy = 0;
+};
+VirtualListScrollSteps virtualListScrollSteps(const GdkEventScroll& event);
+
 class VirtualList : public Gtk::Grid {
  public:
   // The delegate outlives the list.

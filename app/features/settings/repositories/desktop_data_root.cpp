@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/modules/module_temp_files.h"
 #include "core/ormax/temporary_files.h"
 #include "features/settings/repositories/atomic_file.h"
 
@@ -139,6 +140,7 @@ void removeLeftoverTemporaryFilesOfDataRoot(const LumenarDataPath& path) {
        {path.root, path.bibles(), path.conf(), path.trackers(), path.cache(), path.searchIndexDir()}) {
     removeLeftoverTemporaryFiles(folder);
   }
+  removeLeftoverModuleTempFiles(path.cache());
 }
 
 DataFolderPointerInfo loadDataFolderPointerInfo(const std::string& programFolder, const EnvironmentLookup& env) {

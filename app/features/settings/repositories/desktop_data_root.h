@@ -90,7 +90,8 @@ LumenarDataPathResolution resolveLumenarDataPath(bool forceStandard, const std::
 
 // Removes the leftover temporary files (temporary_files.h) of the data root
 // and of its folders bibles, conf, trackers, cache and cache/search-index:
-// every folder in which Lumenar writes documents.
+// every folder in which Lumenar writes documents; and the temporary files of
+// module installs (module_temp_files.h) that no running process owns.
 void removeLeftoverTemporaryFilesOfDataRoot(const LumenarDataPath& path);
 
 // The program folder, the portable flag, the pointer line read afresh and the
