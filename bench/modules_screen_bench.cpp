@@ -58,21 +58,21 @@ std::string catalogBody(std::size_t count) {
     std::string id = "bible:" + language + ".e" + n;
     std::string type = "bible";
     std::string install = language + ".e" + n + ".ormax";
-    std::string requires = R"(["bible-books:)" + language + R"("])";
+    std::string required = R"(["bible-books:)" + language + R"("])";
     if (i % 10 == 1) {
       id = "bible-books:" + language + (i < 8 ? "" : "-x" + n);
       type = "bible-books";
       install = "bible-books." + id.substr(12) + ".ormax";
-      requires = "[]";
+      required = "[]";
     } else if (i % 10 == 2) {
       id = "bible-notes:" + language + ".e" + n;
       type = "bible-notes";
       install = "notes." + language + ".e" + n + ".ormax";
-      requires = R"(["bible:)" + language + ".e" + n + R"("])";
+      required = R"(["bible:)" + language + ".e" + n + R"("])";
     }
     if (i > 0) text += ',';
     text += R"({"id": ")" + id + R"(", "type": ")" + type + R"(", "file": ")" + language + "/" + install +
-            R"(.gz", "sha256": ")" + std::string(64, 'a') + R"(", "requires": )" + requires +
+            R"(.gz", "sha256": ")" + std::string(64, 'a') + R"(", "requires": )" + required +
             R"(, "name": "Edition number )" + n + R"(", "version": "1.)" + std::to_string(i % 7) +
             R"(", "minAppVersion": "1.0.0", "installName": ")" + install + R"(", "bytes": )" +
             std::to_string(100000 + i * 37) + "}";
