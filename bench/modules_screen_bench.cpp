@@ -4,8 +4,9 @@
 // decoded and checked, the rows made and sorted, the table's rows in view
 // built), with the longest single hold of the loop in that time
 // (longest_hold_ms: the largest gap between two turns of a 1 ms timer at
-// high priority, less its millisecond) and the growth of the resident
-// memory (rss_growth_mb). Beside it, the parts on their own: reading the
+// high priority, less its millisecond; watched for a second more, while the
+// page rescans the installed modules after its first frame) and the growth
+// of the resident memory (rss_growth_mb). Beside it, the parts on their own: reading the
 // catalog, making its rows (both off the loop) and sorting them again (on
 // the loop, at each click on a column's header).
 //
@@ -186,6 +187,12 @@ class Page {
     pumpUntil([&painted] { return painted; });
   }
 
+  void runFor(std::chrono::milliseconds duration) {
+    bool over = false;
+    Glib::signal_timeout().connect_once([&over] { over = true; }, static_cast<unsigned int>(duration.count()));
+    pumpUntil([&over] { return over; });
+  }
+
  private:
   std::filesystem::path root_;
   GlibEventLoop loop_;
@@ -206,8 +213,11 @@ void BM_OpenThePageOn20000Modules(benchmark::State& state) {
     state.ResumeTiming();
     LoopHoldProbe probe;
     page->open();
-    longest = std::max(longest, probe.longestMs());
     state.PauseTiming();
+    // After its first frame the page rescans the installed modules and
+    // makes its rows again: that is watched too, untimed.
+    page->runFor(std::chrono::seconds(1));
+    longest = std::max(longest, probe.longestMs());
     growth = std::max(growth, residentMb() - before);
     page.reset();
     state.ResumeTiming();
