@@ -36,8 +36,8 @@ class OrmaxTypeMismatch : public RuntimeError {
   throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
 }
 
-// The install's two temporary files, each locked for as long as one copy of
-// this value lives, so that no sweep takes them meanwhile.
+// The install's two temporary files, each locked until it is removed, so
+// that no sweep takes them meanwhile.
 struct TempFiles {
   std::string download;
   std::string install;
