@@ -20,7 +20,6 @@ namespace {
 constexpr int kHeaderIconSize = 18;
 constexpr int kSortSlotWidth = 16;
 constexpr int kHeaderVerticalSpace = 8;
-// Rows are made a batch at a time as the list nears its end.
 
 constexpr const char* kCss = R"css(
 .lumenar-desktop-table { background-color: @lumenar_surface; }
