@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,12 +24,11 @@
 #include <thread>
 #include <vector>
 
+#include "faults/child_process.h"
 #include "faults/scratch_mount.h"
 #include "features/settings/repositories/data_folder_relocation.h"
 #include "features/settings/repositories/desktop_data_root.h"
 #include "support/temp_folder.h"
-
-extern char** environ;
 
 namespace lumenar::faults {
 namespace {
@@ -82,24 +80,12 @@ class KilledMove {
 
   // Starts the child; it has begun the move once this returns.
   void start(std::size_t fileSizeLimit) {
-    int out[2];
-    if (::pipe(out) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {"/proc/self/exe", kMoveDataFolder, folder_.path("home"), folder_.path("app"),
-                                     data(), moved(), std::to_string(fileSizeLimit)};
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const int spawned = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (spawned != 0) throw std::system_error(spawned, std::generic_category(), "posix_spawn");
+    const SpawnedChild child = spawnThisExecutable({kMoveDataFolder, folder_.path("home"), folder_.path("app"),
+                                                    data(), moved(), std::to_string(fileSizeLimit)});
+    pid_ = child.pid;
     char line[16] = {};
-    const ssize_t n = ::read(out[0], line, sizeof line - 1);
-    ::close(out[0]);
+    const ssize_t n = ::read(child.output, line, sizeof line - 1);
+    ::close(child.output);
     if (n <= 0) throw std::runtime_error("the child did not start the move");
   }
   // Waits until the child stopped itself; false when it ended instead.
@@ -205,7 +191,9 @@ TEST(DataFolderMoveKilled, AtAnyMomentThePointersFolderIsWholeAndNoCopyStays) {
     EXPECT_EQ(after, move.before()) << describeDifference(move.before(), after);
     EXPECT_EQ(move.ownedEntriesIn(switched ? move.data() : move.moved()), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(move.marker()));
-    if (next.interruptedMove) EXPECT_FALSE(next.interruptedMove->leftoversRemain);
+    if (next.interruptedMove) {
+      EXPECT_FALSE(next.interruptedMove->leftoversRemain);
+    }
   }
   std::printf("%d kills, %d of them while the move ran\n", kRounds, inTheMiddle);
 }

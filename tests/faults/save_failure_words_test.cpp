@@ -15,6 +15,7 @@
 
 #include "core/base/manual_event_loop.h"
 #include "core/paths/lumenar_data_path_provider.h"
+#include "faults/data_root_layout.h"
 #include "faults/scratch_mount.h"
 #include "features/copy_profiles/providers/copy_profiles_provider.h"
 #include "features/settings/cell_test_support.h"
@@ -25,7 +26,6 @@
 namespace lumenar::faults {
 namespace {
 
-namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
 const TrackerDate kDay{std::chrono::year(2025), std::chrono::month(3), std::chrono::day(9)};
@@ -35,10 +35,7 @@ class SaveFailureWords : public ::testing::TestWithParam<Fault> {
   void SetUp() override {
     LUMENAR_REQUIRE_MOUNTS();
     disk_ = std::make_unique<ScratchMount>();
-    data_ = LumenarDataPath::fromRoot(disk_->path("data"));
-    for (const std::string& folder : {data_.bibles(), data_.conf(), data_.trackers(), data_.searchIndexDir()}) {
-      fs::create_directories(folder);
-    }
+    data_ = makeDataRootLayout(disk_->path("data"));
     container_ = std::make_unique<Container>(loop_, std::vector<Override>{overrideWith(lumenarDataPathProvider, data_)});
     container_->read(trackersProvider);
     container_->read(copyProfilesProvider);

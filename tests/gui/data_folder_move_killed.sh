@@ -44,4 +44,5 @@ cmp -s "$large" "$work/large.copy" || fail "the data folder's large file changed
 [ -f "$data_root/bibles/bible.en.kjv.ormax" ] || fail "the data folder lost its edition"
 [ ! -e "$data_root/datapath-move.json" ] || fail "the marker stayed"
 [ ! -e "$data_root/datapath.txt" ] || fail "a pointer appeared"
+shot data-folder-move-killed
 echo "ok"
