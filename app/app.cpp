@@ -340,6 +340,7 @@ void AppStartup::showApp(const PreparedRoot& prepared) {
   overrides.push_back(overrideWith(lumenarDataPathProvider, resolution.path));
   overrides.push_back(overrideWith(prefsStoreProvider, std::shared_ptr<PrefsStore>(prepared.store)));
   overrides.push_back(overrideWith(dataRootSessionInfoProvider, session));
+  overrides.push_back(overrideWith(interruptedDataFolderMoveProvider, resolution.interruptedMove));
   overrides.push_back(
       overrideWith(dataFolderPointerInfoProvider, std::optional<DataFolderPointerInfo>(prepared.pointerInfo)));
   overrides.push_back(overrideWith(windowManagerClientProvider, &services_.windowManager()));

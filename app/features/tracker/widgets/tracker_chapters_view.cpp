@@ -1,6 +1,5 @@
 #include "features/tracker/widgets/tracker_chapters_view.h"
 
-#include "core/base/error.h"
 #include "core/bible_catalog/default_book_table.h"
 #include "core/tracker/read_status.h"
 #include "core/widgets/managed_widget.h"
@@ -11,6 +10,7 @@
 #include "features/tracker/providers/tracker_providers.h"
 #include "features/tracker/widgets/tracker_chip_style.h"
 #include "features/tracker/widgets/tracker_level_support.h"
+#include "l10n/save_failure_message.h"
 
 namespace lumenar {
 
@@ -131,13 +131,16 @@ void TrackerChaptersView::change(std::int64_t chapter, bool read) {
   const TrackerNavigationState state = container_.read(trackerNavigationProvider(tabId_));
   if (!state.trackerGuid || shownBook_ == 0) return;
   failure_.hide();
+  const TrackerList list = container_.read(trackersProvider);
+  const ReadingTracker* tracker = findTracker(list, state.trackerGuid);
+  const SavedItem item = SavedItem::tracker(tracker ? tracker->name : "");
   container_.notifier(trackersProvider)
       .updateReadStatus(shownBook_, *state.trackerGuid, read, date_, chapter)
-      .onSettled(lifetime_.guarded([this](TaskResult<std::optional<ReadingTracker>> result) {
+      .onSettled(lifetime_.guarded([this, item](TaskResult<std::optional<ReadingTracker>> result) {
         if (!result.hasError()) return;
         const AppLocalizations l10n(container_.read(effectiveUiLocaleProvider));
         const ColorScheme theme = themeColorSchemeOf(*this);
-        failure_.set_markup(trackerMarkup(l10n.trackerChangeFailed(describeError(result.error())), theme.error,
+        failure_.set_markup(trackerMarkup(reportSaveFailure(l10n, item, result.error()), theme.error,
                                           {.type = TrackerType::smallBody}));
         failure_.show();
       }));

@@ -18,7 +18,6 @@
 #include <functional>
 #include <vector>
 
-#include "core/base/error.h"
 #include "core/theme/model/color.h"
 #include "core/tracker/tracker_colors.h"
 #include "core/tracker/tracker_dates.h"
@@ -28,6 +27,7 @@
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/tracker/providers/tracker_providers.h"
 #include "features/tracker/widgets/tracker_paint.h"
+#include "l10n/save_failure_message.h"
 
 namespace lumenar {
 
@@ -428,10 +428,10 @@ class TrackerEditBox : public Gtk::Box {
     name = first == std::string::npos ? "" : name.substr(first, name.find_last_not_of(" \t\r\n\v\f") - first + 1);
     container_.notifier(trackersProvider)
         .upsert(draft_.copyWith({.name = name}))
-        .onSettled(lifetime_.guarded([this](TaskResult<std::optional<std::string>> result) {
+        .onSettled(lifetime_.guarded([this, name](TaskResult<std::optional<std::string>> result) {
           if (result.hasError()) {
             setSaving(false);
-            setError(l10n_.trackerChangeFailed(describeError(result.error())));
+            setError(reportSaveFailure(l10n_, SavedItem::tracker(name), result.error()));
             return;
           }
           const std::optional<std::string> code = result.get();
@@ -455,7 +455,7 @@ class TrackerEditBox : public Gtk::Box {
           .onSettled(lifetime_.guarded([this](TaskResult<std::optional<std::string>> result) {
             if (result.hasError()) {
               setSaving(false);
-              setError(l10n_.trackerChangeFailed(describeError(result.error())));
+              setError(reportSaveFailure(l10n_, SavedItem::tracker(draft_.name), result.error(), SaveAction::remove));
               return;
             }
             dialog_.close(true);
