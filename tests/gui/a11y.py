@@ -21,6 +21,10 @@
 #                                         size ("*" for any width or height),
 #                                         for drawn controls without a name
 #                                         (a colour swatch)
+#   a11y.py states ROLE NAME [SECONDS]    the states of the first shown node
+#                                         with that role and name, one line,
+#                                         as AT-SPI names them ("checked
+#                                         focusable ..."), waiting for it
 #   a11y.py focused                       role|name|description of the node
 #                                         that has the keyboard focus (nothing
 #                                         when none has)
@@ -60,8 +64,10 @@
 #                                         STOPS times, default 80) with the
 #                                         pointer parked in the screen's corner;
 #                                         controls named SKIPPED are left out;
-#                                         prints one line per problem, exit 1
-#                                         when there is any
+#                                         with A11Y_AUDIT_WITHIN="ROLE|NAME" in
+#                                         the environment, only what lies in
+#                                         that node is judged; prints one line
+#                                         per problem, exit 1 when there is any
 #   a11y.py contrast ROLE NAME [SECONDS]  the contrast ratio (WCAG, two decimals)
 #                                         of the text drawn in the first shown
 #                                         node with that role and name against
@@ -72,6 +78,7 @@
 # matches the accessible name or the description (a button's tooltip). Only the program's own tree is read: the test runs
 # it alone on its own session bus.
 
+import os
 import sys
 import time
 
@@ -384,6 +391,21 @@ def main(argv):
             return node[0] == role and w in ("*", str(node[4])) and h in ("*", str(node[5]))
 
         return answer(waited(seconds, lambda: [n for n in shown_nodes() if fits(n)][index:]), centre)
+    if command == "states":
+        role, name = argv[2], argv[3]
+        seconds = float(argv[4]) if len(argv) > 4 else 10
+
+        def probe():
+            states = {}
+            nodes = shown_nodes(with_states=states)
+            return [states[i] for i, n in enumerate(nodes)
+                    if (role == "*" or n[0] == role) and name in (n[1], n[6]) and n[4] > 0 and n[5] > 0]
+
+        found = waited(seconds, probe)
+        if not found:
+            return 1
+        print(" ".join(sorted(Atspi.StateType(s).value_nick for s in found[0].get_states())))
+        return 0
     if command == "focused":
         states = {}
         nodes = whole(lambda: shown_nodes(with_states=states))
@@ -391,7 +413,7 @@ def main(argv):
             if states[i].contains(Atspi.StateType.FOCUSED):
                 print(f"{node[0]}|{node[1]}|{node[6]}")
         return 0
-    if command == "states":
+    if command == "rows":
         # Each shown node of the role: "name|state,state,…" (selected,
         # checked, expanded…), as a screen reader hears them.
         role = argv[2]
@@ -473,7 +495,9 @@ def main(argv):
             subprocess.run(["xdotool", "key", "--clearmodifiers", key])
 
         skipped = set(argv[3:])
-        problems = whole(lambda: keyboard_audit.audit(shown_nodes, stops, press, skipped), 60)
+        screen = os.environ.get("A11Y_AUDIT_WITHIN")
+        screen = tuple(screen.split("|", 1)) if screen else None
+        problems = whole(lambda: keyboard_audit.audit(shown_nodes, stops, press, skipped, screen), 60)
         for problem in problems:
             print(problem)
         return 1 if problems else 0
