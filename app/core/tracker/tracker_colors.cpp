@@ -46,34 +46,22 @@ std::int64_t colorToColorRef(Color color) {
          static_cast<std::int64_t>(color.red());
 }
 
-double trackerContrastRatio(Color a, Color b) {
-  const double la = a.relativeLuminance();
-  const double lb = b.relativeLuminance();
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-Color trackerOnFillColor(Color fill) {
-  const Color white{0xFFFFFFFF};
-  const Color dark{0xFF1A1A1A};
-  const Color better = trackerContrastRatio(dark, fill) > trackerContrastRatio(white, fill) ? dark : white;
-  // Where white falls short, black reads (at 4.58:1 at the least).
-  return trackerContrastRatio(better, fill) >= kTrackerTextContrast ? better : Color{0xFF000000};
-}
+Color trackerOnFillColor(Color fill) { return inkOnFill(fill); }
 
 Color trackerLegibleInk(Color ink, Color backdrop) {
-  if (trackerContrastRatio(ink, backdrop) >= kTrackerTextContrast) return ink.withAlpha(255);
+  if (contrastRatio(ink, backdrop) >= kTextContrast) return ink.withAlpha(255);
   const HslColor hsl = HslColor::fromColor(ink);
   // Towards black on a backdrop that black stands out from more than white,
   // else towards white: one of the two always reads. The luminance grows with
   // the lightness, so the nearest lightness that reads is found by halving.
   const bool darken =
-      trackerContrastRatio(Color{0xFF000000}, backdrop) >= trackerContrastRatio(Color{0xFFFFFFFF}, backdrop);
+      contrastRatio(Color{0xFF000000}, backdrop) >= contrastRatio(Color{0xFFFFFFFF}, backdrop);
   const auto at = [&hsl](double lightness) { return opaqueHsl(hsl.hue, hsl.saturation, lightness); };
   double reads = darken ? 0.0 : 1.0;
   double fails = hsl.lightness;
   for (int step = 0; step < 24; ++step) {
     const double middle = (reads + fails) / 2;
-    (trackerContrastRatio(at(middle), backdrop) >= kTrackerTextContrast ? reads : fails) = middle;
+    (contrastRatio(at(middle), backdrop) >= kTextContrast ? reads : fails) = middle;
   }
   return at(reads);
 }
@@ -81,7 +69,7 @@ Color trackerLegibleInk(Color ink, Color backdrop) {
 Color trackerLegibleDim(Color ink, Color backdrop, double opacity) {
   for (double step = std::clamp(opacity, 0.0, 1.0); step < 1.0; step += 0.05) {
     const Color dimmed = blended(ink, backdrop, step);
-    if (trackerContrastRatio(dimmed, backdrop) >= kTrackerTextContrast) return dimmed;
+    if (contrastRatio(dimmed, backdrop) >= kTextContrast) return dimmed;
   }
   return ink.withAlpha(255);
 }

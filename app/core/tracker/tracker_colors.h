@@ -27,25 +27,17 @@ Color colorRefToColor(std::int64_t colorRef);
 // The colour's channels as a reference; alpha is ignored.
 std::int64_t colorToColorRef(Color color);
 
-// The least contrast (WCAG) that text on a tracker's fills and surfaces keeps.
-inline constexpr double kTrackerTextContrast = 4.5;
-
-// The WCAG contrast ratio of two colours (alpha ignored), 1 to 21.
-double trackerContrastRatio(Color a, Color b);
-
-// Text on a fill: of white and 1A1A1A, the one of higher contrast. On the
-// few mid-tone fills where neither reaches kTrackerTextContrast, black, which
-// always does there.
+// Text on a tracker's fill (inkOnFill).
 Color trackerOnFillColor(Color fill);
 
 // The ink made legible on a backdrop: its hue and saturation kept, its
 // lightness moved towards black on a light backdrop (towards white on a
-// dark one) no further than it takes to reach kTrackerTextContrast; the
+// dark one) no further than it takes to reach kTextContrast; the
 // ink itself when it already does.
 Color trackerLegibleInk(Color ink, Color backdrop);
 
 // The ink laid over the backdrop at that opacity, as an opaque colour, made
-// more opaque in steps of 0.05 until it reaches kTrackerTextContrast (at full
+// more opaque in steps of 0.05 until it reaches kTextContrast (at full
 // opacity, the ink itself): dimmed text that can still be read.
 Color trackerLegibleDim(Color ink, Color backdrop, double opacity);
 

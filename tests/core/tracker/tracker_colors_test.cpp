@@ -19,10 +19,10 @@ TEST(TrackerColors, ReferencesHoldRedInTheLowByte) {
 }
 
 TEST(TrackerColors, ContrastRatioIsWcags) {
-  EXPECT_DOUBLE_EQ(trackerContrastRatio(Color{0xFFFFFFFF}, Color{0xFF000000}), 21.0);
-  EXPECT_DOUBLE_EQ(trackerContrastRatio(Color{0xFF000000}, Color{0xFFFFFFFF}), 21.0) << "order does not matter";
-  EXPECT_DOUBLE_EQ(trackerContrastRatio(Color{0xFF808080}, Color{0x00808080}), 1.0) << "alpha is ignored";
-  EXPECT_NEAR(trackerContrastRatio(Color{0xFF767676}, Color{0xFFFFFFFF}), 4.54, 0.01);
+  EXPECT_DOUBLE_EQ(contrastRatio(Color{0xFFFFFFFF}, Color{0xFF000000}), 21.0);
+  EXPECT_DOUBLE_EQ(contrastRatio(Color{0xFF000000}, Color{0xFFFFFFFF}), 21.0) << "order does not matter";
+  EXPECT_DOUBLE_EQ(contrastRatio(Color{0xFF808080}, Color{0x00808080}), 1.0) << "alpha is ignored";
+  EXPECT_NEAR(contrastRatio(Color{0xFF767676}, Color{0xFFFFFFFF}), 4.54, 0.01);
 }
 
 // Text on a fill takes whichever of white and 1A1A1A stands out more; on the
@@ -59,7 +59,7 @@ TEST(TrackerColors, TextOnAFillTakesTheInkOfHigherContrast) {
   for (const Case& c : cases) {
     const Color ink = trackerOnFillColor(c.fill);
     EXPECT_EQ(ink, c.ink) << c.label << std::hex << ": got " << ink.argb();
-    EXPECT_GE(trackerContrastRatio(ink, c.fill), kTrackerTextContrast) << c.label;
+    EXPECT_GE(contrastRatio(ink, c.fill), kTextContrast) << c.label;
   }
 }
 
@@ -68,7 +68,7 @@ TEST(TrackerColors, EveryFillOfEveryPresetTakesLegibleText) {
     for (Brightness brightness : kBoth) {
       for (bool deeper : {false, true}) {
         const Color fill = trackerPastelFill(ref, brightness, deeper);
-        EXPECT_GE(trackerContrastRatio(trackerOnFillColor(fill), fill), kTrackerTextContrast)
+        EXPECT_GE(contrastRatio(trackerOnFillColor(fill), fill), kTextContrast)
             << std::hex << ref << (brightness == Brightness::dark ? " dark" : " light") << (deeper ? " deeper" : "");
       }
     }
@@ -94,11 +94,11 @@ TEST(TrackerColors, LegibleInkMovesOnlyAsFarAsItMust) {
       {"light grey on a mid grey", Color{0xFFA0A0A0}, Color{0xFF777777}},
   };
   for (const Case& c : cases) {
-    ASSERT_LT(trackerContrastRatio(c.ink, c.backdrop), kTrackerTextContrast) << c.label << ": the case must not read";
+    ASSERT_LT(contrastRatio(c.ink, c.backdrop), kTextContrast) << c.label << ": the case must not read";
     const Color legible = trackerLegibleInk(c.ink, c.backdrop);
-    const double ratio = trackerContrastRatio(legible, c.backdrop);
-    EXPECT_GE(ratio, kTrackerTextContrast) << c.label;
-    EXPECT_LT(ratio, kTrackerTextContrast + 0.3) << c.label << ": moved further than it had to";
+    const double ratio = contrastRatio(legible, c.backdrop);
+    EXPECT_GE(ratio, kTextContrast) << c.label;
+    EXPECT_LT(ratio, kTextContrast + 0.3) << c.label << ": moved further than it had to";
     const HslColor before = HslColor::fromColor(c.ink);
     const HslColor after = HslColor::fromColor(legible);
     if (before.saturation > 0) {
@@ -120,7 +120,7 @@ TEST(TrackerColors, DimmedTextStaysLegible) {
   const Color white{0xFFFFFFFF};
   // 55 % of 1A1A1A on white is 3.9:1: the dimming is lessened to 60 %.
   const Color dimmed = trackerLegibleDim(ink, white, 0.55);
-  EXPECT_GE(trackerContrastRatio(dimmed, white), kTrackerTextContrast);
+  EXPECT_GE(contrastRatio(dimmed, white), kTextContrast);
   EXPECT_EQ(dimmed, Color::fromArgb(255, 118, 118, 118));
   EXPECT_TRUE(dimmed.isOpaque());
   // Light text on near black reads at 55 %: kept.
