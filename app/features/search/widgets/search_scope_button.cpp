@@ -70,34 +70,61 @@ button.lumenar-scope-button.open {
 }
 )";
 
-// The widgets in rows as a wrapping flow lays them out, from their widths,
-// `gap` apart both ways, all in one parent: a group of chips is one list
-// for assistive tools and the arrow keys.
-Gtk::Fixed& flowOf(const std::vector<Gtk::Widget*>& items, const std::vector<double>& widths, double available,
-                   int gap) {
-  auto* flow = Gtk::make_managed<Gtk::Fixed>();
-  int height = 0;
-  for (Gtk::Widget* item : items) {
-    int minimum = 0;
-    int natural = 0;
-    item->get_preferred_height(minimum, natural);
-    height = std::max(height, natural);
+// Chips in rows as a wrapping flow lays them out, all children of one
+// parent (a group of chips is one list for assistive tools and the arrow
+// keys): each as wide as its width, the rows as tall as the tallest chip's
+// styled height, `gap` apart both ways.
+class ChipFlow : public Gtk::Fixed {
+ public:
+  ChipFlow(const std::vector<Gtk::Widget*>& items, const std::vector<double>& widths, double available, int gap)
+      : items_(items), rows_(wrapIntoRows(widths, available, gap)), available_(static_cast<int>(available)),
+        gap_(gap) {
+    for (double width : widths) widths_.push_back(static_cast<int>(std::ceil(width)));
+    for (Gtk::Widget* item : items_) put(*item, 0, 0);
   }
-  std::size_t next = 0;
-  int y = 0;
-  for (std::size_t count : wrapIntoRows(widths, available, gap)) {
-    int x = 0;
-    for (std::size_t i = 0; i < count; ++i, ++next) {
-      const int width = static_cast<int>(std::ceil(widths[next]));
-      // Given its width: the flow gives each child its least size.
-      items[next]->set_size_request(width, height);
-      flow->put(*items[next], x, y);
-      x += width + gap;
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override { minimum = natural = available_; }
+
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    const int rows = static_cast<int>(rows_.size());
+    minimum = natural = rows == 0 ? 0 : rows * rowHeight() + (rows - 1) * gap_;
+  }
+
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    set_allocation(allocation);
+    const int height = rowHeight();
+    std::size_t next = 0;
+    int y = allocation.get_y();
+    for (std::size_t count : rows_) {
+      int x = allocation.get_x();
+      for (std::size_t i = 0; i < count; ++i, ++next) {
+        Gtk::Allocation place(x, y, widths_[next], height);
+        items_[next]->size_allocate(place);
+        x += widths_[next] + gap_;
+      }
+      y += height + gap_;
     }
-    y += height + gap;
   }
-  return *flow;
-}
+
+ private:
+  int rowHeight() const {
+    int height = 0;
+    for (const Gtk::Widget* item : items_) {
+      int minimum = 0;
+      int natural = 0;
+      item->get_preferred_height(minimum, natural);
+      height = std::max(height, natural);
+    }
+    return height;
+  }
+
+  std::vector<Gtk::Widget*> items_;
+  std::vector<int> widths_;
+  std::vector<std::size_t> rows_;
+  int available_;
+  int gap_;
+};
 
 // The presets' rows, each a horizontal box, `gap` apart both ways.
 Gtk::Box& rowsOf(const std::vector<Gtk::Widget*>& items, const std::vector<double>& widths, double available,
@@ -285,7 +312,7 @@ void SearchScopeButton::fillPanel(Gtk::EventBox& panel) {
       bookWidths.push_back(width);
       chips_.push_back({chip.uid, columnIndex, button});
     }
-    Gtk::Fixed& flow = flowOf(bookChips, bookWidths, columnWidth, kChipGap);
+    auto& flow = *Gtk::make_managed<ChipFlow>(bookChips, bookWidths, columnWidth, kChipGap);
     nameChipGroup(flow, books->title);
     box->pack_start(flow, Gtk::PACK_SHRINK);
     testaments->pack_start(*box);
