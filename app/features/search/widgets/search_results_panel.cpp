@@ -1,5 +1,6 @@
 #include "features/search/widgets/search_results_panel.h"
 
+#include <atkmm/object.h>
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
@@ -429,7 +430,6 @@ void SearchResultsPanel::rebuildHeader() {
   header_.set_margin_end(kResultRowInset);
 
   Gtk::Button& sort = headerCell("search-results-sort", kResultReferenceColumnWidth, false);
-  setTooltip(sort, l10n.searchResultsSortTooltip());
   auto* sortBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   auto* sortLabel = Gtk::make_managed<Gtk::Label>(l10n.searchResultsReference());
   sortLabel->set_ellipsize(Pango::ELLIPSIZE_END);
@@ -444,6 +444,9 @@ void SearchResultsPanel::rebuildHeader() {
   sortBox->set_margin_start(8);
   sortBox->set_margin_end(8);
   sort.add(*sortBox);
+  // Read as the column it sorts, the tooltip telling what a press does.
+  setTooltip(sort, l10n.searchResultsSortTooltip());
+  sort.get_accessible()->set_name(l10n.searchResultsReference());
   sort.signal_clicked().connect([this] {
     if (callbacks_.onCycleSort) callbacks_.onCycleSort();
   });
@@ -469,7 +472,6 @@ void SearchResultsPanel::rebuildHeader() {
       const bool action = input_.actionEditionAbbr == abbr;
       const bool marked = action && input_.displayedAbbrs.size() >= 2;
       Gtk::Button& cell = headerCell("search-results-column-" + abbr, columnWidth_, marked);
-      if (action) setTooltip(cell, l10n.searchResultsActionEditionTooltip());
       auto* label = Gtk::make_managed<Gtk::Label>(searchEditionLabel(catalog, abbr));
       label->set_xalign(0);
       label->set_lines(2);
@@ -482,6 +484,7 @@ void SearchResultsPanel::rebuildHeader() {
       label->get_style_context()->add_class(marked ? "search-results-column-title-marked"
                                                    : "search-results-column-title");
       cell.add(*label);
+      if (action) setTooltip(cell, l10n.searchResultsActionEditionTooltip());
       cell.signal_clicked().connect([this, abbr] {
         if (callbacks_.onActionEditionSelected) callbacks_.onActionEditionSelected(abbr);
       });
