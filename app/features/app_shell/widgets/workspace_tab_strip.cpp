@@ -80,6 +80,8 @@ WorkspaceTabStrip::WorkspaceTabStrip(lumenar::Container& container)
   stripOverlay_.set_margin_end(static_cast<int>(kWorkspaceTabGap) + 2);
   tabsBox_.set_valign(Gtk::ALIGN_END);
   scroller_.set_name("workspace-tab-scroller");
+  // It holds nothing the keys go to: no Tab stop of its own.
+  scroller_.set_can_focus(false);
   scroller_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
   scroller_.set_propagate_natural_width(true);
   scroller_.set_shadow_type(Gtk::SHADOW_NONE);
