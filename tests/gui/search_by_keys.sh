@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The search tab with the keyboard alone and as a screen reader reads it, in
 # the real program over the factory editions, in the interface language $2
-# ("en" or "fr"). Only keys after the start: "light" typed in the query
+# ("en" or "fr") and the appearance $3 ("light", the default, or "dark").
+# Only keys after the start: "light" typed in the query
 # field and Enter move the focus to the results with the first hit
 # selected; Shift+Down twice selects the first three and Ctrl+C puts them,
 # with their references, on the clipboard (read with xclip). The rows in
@@ -15,6 +16,7 @@
 set -u
 program="$1"
 locale="$2"
+appearance="${3:-light}"
 . "$(dirname "$0")/search_common.sh"
 . "$(dirname "$0")/a11y_common.sh"
 
@@ -39,7 +41,7 @@ esac
 first="Genesis 1:3" chapter="Genesis 1"
 
 make_search_bundle "$program"
-tour_seen "ui.locale" "\"$locale\""
+tour_seen "ui.locale" "\"$locale\"" "theme.appearance" "\"$appearance\""
 start_app
 win=$(app_window 30)
 
@@ -125,7 +127,7 @@ expect_focus "list item" "$first " "the first result has not the focus after Ent
 keys shift+Down shift+Down
 third_selected() { [ "$(rows | head -n 4 | cut -d'|' -f2 | tr '\n' ' ')" = "selected selected selected,focused  " ]; }
 wait_for 20 "Shift+Down twice did not select the first three rows" rows_now third_selected
-shot "search-by-keys-$locale-selection"
+shot "search-by-keys-$locale-$appearance-selection"
 mapfile -t picked < <(rows | head -n 3 | cut -d'|' -f1)
 
 printf 'none' | xclip -selection clipboard
@@ -147,9 +149,9 @@ echo "$clip" | grep -qF "$fourth" && fail "the fourth row, $fourth, not selected
 
 expect_usable_by_keys "the search tab with results" "${chrome[@]}"
 
-audit_drop_down "$scope" "search-by-keys-$locale-scope"
-audit_drop_down "$combine" "search-by-keys-$locale-combine"
-audit_drop_down "$affix" "search-by-keys-$locale-affix"
+audit_drop_down "$scope" "search-by-keys-$locale-$appearance-scope"
+audit_drop_down "$combine" "search-by-keys-$locale-$appearance-combine"
+audit_drop_down "$affix" "search-by-keys-$locale-$appearance-affix"
 
 # Through AT-SPI, as an assistive tool activates it: a reader tab at the
 # verse, lit.
