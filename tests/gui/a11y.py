@@ -15,6 +15,15 @@
 #                                         for it
 #   a11y.py names ROLE [SECONDS]          the names of the shown nodes of that
 #                                         role, one a line (waits for one)
+#   a11y.py items ROLE [SECONDS]          the shown nodes of that role, one a
+#                                         line: name|states, the states being
+#                                         those of "selected" and "focused" it
+#                                         has, joined by commas (waits for one)
+#   a11y.py act ROLE NAME [SECONDS]       does the first action (AT-SPI's Action
+#                                         interface) of the first shown node
+#                                         with that role and name, waiting for
+#                                         it, and prints the action's name;
+#                                         exit 1 when there is none
 #   a11y.py gone ROLE NAME [SECONDS]      exit 0 once no such node is shown
 #   a11y.py nth ROLE INDEX WxH [SECONDS]  "x y" of the centre of the INDEX-th
 #                                         (from 0) shown node of that role and
@@ -50,6 +59,10 @@
 #                                         shown text starting with START (its
 #                                         vertical scroll bar's values), waiting
 #                                         for it
+#   a11y.py bar ROLE NAME [SECONDS]      "offset maxoffset" of the vertical
+#                                         scroll bar of the scroll pane with
+#                                         that name, or of the pane that shows
+#                                         the node with that role and name
 #   a11y.py glyph START PHRASE [SECONDS] "x y width height viewx viewy viewwidth
 #                                         viewheight": the screen box of the
 #                                         first character of PHRASE in the first
@@ -378,6 +391,39 @@ def main(argv):
         for node in found:
             print(node[1])
         return 0 if found else 1
+    if command == "items":
+        role = argv[2]
+        seconds = float(argv[3]) if len(argv) > 3 else 10
+
+        def probe():
+            states = {}
+            nodes = shown_nodes(with_states=states)
+            return [(n[1], states[i]) for i, n in enumerate(nodes) if n[0] == role]
+
+        marks = (("selected", Atspi.StateType.SELECTED), ("focused", Atspi.StateType.FOCUSED))
+        found = waited(seconds, probe)
+        for name, states in found:
+            print(name + "|" + ",".join(word for word, state in marks if states.contains(state)))
+        return 0 if found else 1
+    if command == "act":
+        role, name = argv[2], argv[3]
+        seconds = float(argv[4]) if len(argv) > 4 else 10
+
+        def probe():
+            found = {}
+            nodes = shown_nodes(with_nodes=found)
+            return [found[i] for i, n in enumerate(nodes)
+                    if (role == "*" or n[0] == role) and name in (n[1], n[6])]
+
+        nodes = waited(seconds, probe)
+        try:
+            if not nodes or "Action" not in nodes[0].get_interfaces() or Atspi.Action.get_n_actions(nodes[0]) == 0:
+                return 1
+            print(Atspi.Action.get_action_name(nodes[0], 0))
+            return 0 if Atspi.Action.do_action(nodes[0], 0) else 1
+        except gi.repository.GLib.Error as error:
+            print(f"a11y: {error.message}", file=sys.stderr)
+            return 1
     if command == "gone":
         role, name = argv[2], argv[3]
         seconds = float(argv[4]) if len(argv) > 4 else 10
@@ -412,17 +458,6 @@ def main(argv):
         for i, node in enumerate(nodes):
             if states[i].contains(Atspi.StateType.FOCUSED):
                 print(f"{node[0]}|{node[1]}|{node[6]}")
-        return 0
-    if command == "rows":
-        # Each shown node of the role: "name|state,state,…" (selected,
-        # checked, expanded…), as a screen reader hears them.
-        role = argv[2]
-        states = {}
-        nodes = whole(lambda: shown_nodes(with_states=states))
-        for i, node in enumerate(nodes):
-            if node[0] == role:
-                names = sorted(s.value_nick for s in states[i].get_states())
-                print(f"{node[1]}|{','.join(names)}")
         return 0
     if command == "text":
         role, start = argv[2], argv[3]

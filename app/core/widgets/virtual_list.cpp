@@ -14,6 +14,7 @@ namespace lumenar {
 namespace {
 
 constexpr double kPageFraction = 0.9;
+constexpr double kRowFocusInset = 2;
 
 // The bars lie on the list's own surface in either brightness.
 constexpr const char* kCss = R"css(
@@ -28,6 +29,7 @@ VirtualList::VirtualList(VirtualListDelegate& delegate, double estimatedRowHeigh
       vadjustment_(Gtk::Adjustment::create(0, 0, 1, 1, 1, 1)),
       hadjustment_(Gtk::Adjustment::create(0, 0, 1, 1, 1, 1)),
       headerBox_(Gtk::ORIENTATION_VERTICAL),
+      rows_(*this),
       vscrollbar_(vadjustment_, Gtk::ORIENTATION_VERTICAL),
       hscrollbar_(hadjustment_, Gtk::ORIENTATION_HORIZONTAL) {
   installKitStylesheet("virtual-list", kCss);
@@ -80,7 +82,22 @@ VirtualList::VirtualList(VirtualListDelegate& delegate, double estimatedRowHeigh
   });
 }
 
+VirtualList::~VirtualList() { rows_.detach(); }
+
+void VirtualList::setRowSemantics(VirtualListRowSemantics* semantics) {
+  semantics_ = semantics;
+  rows_.rowsChanged(true);
+  rows_.queue_draw();
+}
+
+void VirtualList::setAccessibleName(const std::string& name) {
+  if (name == accessibleName_) return;
+  accessibleName_ = name;
+  rows_.nameChanged();
+}
+
 void VirtualList::setRowCount(std::size_t rowCount) {
+  rows_.rowsReplaced();
   extents_.reset(rowCount);
   layouts_.clear();
   layout_ = {};
@@ -100,15 +117,20 @@ void VirtualList::invalidateRows() {
   extents_.forgetAll();
   layouts_.clear();
   relayout(anchor ? extents_.offsetOf(*anchor) + within : offset_);
+  rows_.rowsChanged(true);
 }
 
 void VirtualList::invalidateRow(std::size_t index) {
   extents_.forget(index);
   layouts_.erase(index);
   relayout(offset_);
+  rows_.rowsChanged(true);
 }
 
-void VirtualList::redrawRows() { rows_.queue_draw(); }
+void VirtualList::redrawRows() {
+  rows_.queue_draw();
+  rows_.rowsChanged();
+}
 
 void VirtualList::setContentWidth(int minimumWidth) {
   if (contentWidth_ == minimumWidth) return;
@@ -205,6 +227,7 @@ void VirtualList::relayout(double offset) {
   offset_ = layout_.scrollOffset;
   syncAdjustments();
   rows_.queue_draw();
+  rows_.rowsChanged();
   if (offset_ != before) scrolled_.emit();
 }
 
@@ -246,7 +269,25 @@ bool VirtualList::onDraw(const Cairo::RefPtr<Cairo::Context>& cr) {
     layout->second->draw(cr, {row.index, rowsWidth_, hovered_ == row.index});
     cr->restore();
   }
+  drawFocus(cr);
   return true;
+}
+
+// The theme's ring, round the visible part of the row under the keyboard:
+// inside the row by two more pixels, clear of whatever edge the row draws
+// for itself.
+void VirtualList::drawFocus(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (!rows_.has_visible_focus()) return;
+  const auto cursor = std::find_if(layout_.rows.begin(), layout_.rows.end(), [this](const VirtualListRow& row) {
+    return semantics_ != nullptr && semantics_->rowIsCursor(row.index);
+  });
+  auto context = rows_.get_style_context();
+  if (cursor == layout_.rows.end()) {
+    context->render_focus(cr, 0, 0, viewportWidth_, viewportHeight_);
+  } else {
+    context->render_focus(cr, kRowFocusInset, cursor->offset - offset_ + kRowFocusInset,
+                          viewportWidth_ - 2 * kRowFocusInset, cursor->height - 2 * kRowFocusInset);
+  }
 }
 
 VirtualListScrollSteps virtualListScrollSteps(const GdkEventScroll& event) {
