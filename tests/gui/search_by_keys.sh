@@ -24,16 +24,14 @@ case "$locale" in
   en)
     hint="Search terms, references" list="Search results"
     scope="Scope: " combine="Keywords" affix="Start of word"
-    # The workspace's own buttons beside the tabs, audited with the
-    # workspace's screens (the caption buttons and the tab's close button
-    # are left out in English by expect_usable_by_keys itself).
-    chrome=("Application menu" "New tab menu (Ctrl+N)")
+    # The workspace's own controls are audited with the workspace's
+    # screens; here they are only passed through.
+    chrome=()
     ;;
   fr)
     hint="Termes de recherche, références" list="Résultats de la recherche"
     scope="Portée : " combine="Mots clés" affix="Début de mot"
-    chrome=("Menu de l'application" "Menu nouvel onglet (Ctrl+N)" "Fermer l'onglet" "Réduire" "Agrandir"
-      "Restaurer" "Fermer la fenêtre")
+    chrome=()
     ;;
   *) fail "no such language: $locale" ;;
 esac
