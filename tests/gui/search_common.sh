@@ -130,18 +130,6 @@ focus_in_results() { focus_is "list item" ""; }
 place_of() { a11y place "$1" "$2" "${3:-0}" 2>/dev/null; }
 shows() { [ -n "$(place_of "$1" "$2" "${3:-0}")" ]; }
 
-# Clicks the centre of the shown node of role $1 named $2 once it stands
-# still (a menu that has just opened may still be placing its items),
-# waiting up to 20 s for it.
-press_node() {
-  local x y w h
-  read -r x y w h <<<"$(settled 20 place_of "$1" "$2")"
-  [ -n "${h:-}" ] || fail "no $1 '$2' came to stand; the tab shows:
-$(tab_now)"
-  pointer_to $((x + w / 2)) $((y + h / 2))
-  xdotool click 1
-}
-
 # "back forward": 1 for each history button that can be pressed, 0 for one
 # greyed out.
 history_now() {
@@ -240,4 +228,10 @@ hover_node() {
   [ -n "${h:-}" ] || fail "no $1 '$2' came to stand; the tab shows:
 $(tab_now)"
   pointer_to $((x + w / 2)) $((y + h / 2))
+}
+# Clicks it there: a menu that has just opened may still be placing its
+# items.
+press_node() {
+  hover_node "$1" "$2"
+  xdotool click 1
 }
