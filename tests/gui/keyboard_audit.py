@@ -3,7 +3,8 @@
 # reaches it (or an arrow key does, from a control of its group that Tab
 # reaches), and the control that has the focus looks different from when it
 # has not (a focus ring, a caret, a highlight), read from the screen's
-# pixels. Used by a11y.py's "audit" command.
+# pixels. While a dialog is open, the screen is that dialog. Used by
+# a11y.py's "audit" command.
 
 import os
 import subprocess
@@ -36,21 +37,43 @@ def describe(node):
     return f"{role} '{name}' at {x},{y} {w}x{h}"
 
 
-def parent_box(node):
-    parent = node.get_parent()
-    if parent is None:
-        return None
-    ext = parent.get_extents(Atspi.CoordType.SCREEN)
-    return (parent.get_role_name(), ext.x, ext.y, ext.width, ext.height)
+def path_of(node):
+    """The node's place in the tree, the indexes from its window down: the
+    same wherever the page that holds it has scrolled to."""
+    path = []
+    at = node
+    while at is not None and at.get_role_name() != "application":
+        path.append(at.get_index_in_parent())
+        at = at.get_parent()
+    return tuple(reversed(path))
+
+
+def group_of(role, path):
+    """The group of a control moved within by the arrows: its role and its
+    parent's place; None for the other roles."""
+    return (role, path[:-1]) if role in ARROWED else None
+
+
+def inside(node, box):
+    """Whether the node lies in the node of that (role, name, x, y, w, h)."""
+    at = node
+    while at is not None:
+        if as_box(at) == box:
+            return True
+        at = at.get_parent()
+    return False
 
 
 def controls(shown_nodes):
-    """{(role, name, x, y, w, h): group} of every shown, enabled control of
-    an operable role; group is (role, the parent's box) for the roles moved
-    within by arrows, else None."""
+    """{(role, name, x, y, w, h): (place, group)} of every shown, enabled
+    control of an operable role (path_of, group_of). While a dialog is shown,
+    only the controls of the topmost one (the last in the tree) count: the
+    rest of the window lies under it, out of reach until it closes."""
     states = {}
     found_nodes = {}
     nodes = shown_nodes(with_states=states, with_nodes=found_nodes)
+    dialogs = [n[:6] for n in nodes if n[0] == "dialog"]
+    topmost = dialogs[-1] if dialogs else None
     found = {}
     for i, n in enumerate(nodes):
         role, name, x, y, w, h = n[:6]
@@ -59,13 +82,13 @@ def controls(shown_nodes):
             continue
         if not s.contains(Atspi.StateType.SENSITIVE):
             continue
-        group = None
-        if role in ARROWED:
-            try:
-                group = (role, parent_box(found_nodes[i]))
-            except GLib.Error:
-                pass
-        found[(role, name, x, y, w, h)] = group
+        try:
+            if topmost is not None and not inside(found_nodes[i], topmost):
+                continue
+            path = path_of(found_nodes[i])
+        except GLib.Error:
+            continue
+        found[(role, name, x, y, w, h)] = (path, group_of(role, path))
     return found
 
 
@@ -155,11 +178,16 @@ def settled_shot(box, seconds=1.0):
 
 def tab_walk(stops, press):
     """Presses Tab until the focus comes back to the first stop, at most
-    `stops` times. Returns the stops (boxes) in order and, per stop, whether
-    its pixels differed while it had the focus from after it lost it."""
+    `stops` times. Returns the stops (boxes) in order, their places in the
+    tree and, per stop, whether its pixels differed while it had the focus
+    from after it lost it (compared where it then lies: the next stop may
+    have scrolled the page)."""
     watch = FocusWatch()
     walked = []
+    places = []
+    nodes = []
     shots = []
+    later = []
     try:
         for _ in range(stops):
             press("Tab")
@@ -167,21 +195,28 @@ def tab_walk(stops, press):
             if node is None:
                 break
             box = as_box(node)
-            if walked and box == walked[0]:
+            place = path_of(node)
+            if places and place == places[0]:
                 break
             walked.append(box)
+            places.append(place)
+            nodes.append(node)
             shots.append(settled_shot(box))
+            if len(nodes) > 1:
+                later.append((shots[-1], as_box(nodes[-2])))
         # The last stop is compared once the focus has left it.
         press("Tab")
         watch.wait(3)
-        after = settled_shot(walked[-1]) if walked else None
+        if walked:
+            last = as_box(nodes[-1])
+            later.append((settled_shot(last), last))
     finally:
         watch.close()
     rings = []
     for i, box in enumerate(walked):
-        later = shots[i + 1] if i + 1 < len(shots) else after
-        rings.append(crop(shots[i], box) != crop(later, box))
-    return walked, rings
+        shot, now = later[i]
+        rings.append(crop(shots[i], box) != crop(shot, now))
+    return walked, places, rings
 
 
 def audit(shown_nodes, stops, press, skipped=()):
@@ -190,7 +225,7 @@ def audit(shown_nodes, stops, press, skipped=()):
     take no focus either)."""
     before = {c: g for c, g in controls(shown_nodes).items() if c[1] not in skipped}
     problems = [f"no name: {describe(c)}" for c in before if not c[1].strip()]
-    walked, rings = tab_walk(stops, press)
+    walked, places, rings = tab_walk(stops, press)
     if os.environ.get("A11Y_AUDIT_VERBOSE"):
         for box, ring in zip(walked, rings):
             print(f"stop: {describe(box)}{'' if ring else ' (no ring)'}", file=sys.stderr)
@@ -201,10 +236,15 @@ def audit(shown_nodes, stops, press, skipped=()):
             problems.append(f"a Tab stop without a name: {describe(box)}")
         if not ring:
             problems.append(f"no visible focus on {describe(box)}")
-    reached = set(walked)
-    groups = {before[b] for b in walked if before.get(b) is not None}
-    for control, group in before.items():
-        if control in reached or (group is not None and group in groups):
+    groups = {group_of(box[0], place) for box, place in zip(walked, places)} - {None}
+
+    def reached(place):
+        # On the control or inside it: a drop-down takes the focus on its
+        # button.
+        return any(stop[:len(place)] == place for stop in places)
+
+    for control, (place, group) in before.items():
+        if reached(place) or (group is not None and group in groups):
             continue
         problems.append(f"Tab never reaches {describe(control)}")
     return problems

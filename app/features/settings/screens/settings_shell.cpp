@@ -1,7 +1,5 @@
 #include "features/settings/screens/settings_shell.h"
 
-#include <glibmm/main.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -231,13 +229,15 @@ SettingsShell::SettingsShell(lumenar::Container& container, std::shared_ptr<cons
       container_(container),
       pages_(std::move(pages)),
       destination_(destination),
-      headerSlot_(Gtk::ORIENTATION_VERTICAL),
+      header_(
+          "", [this] { DesktopDialogRoute::of(*this).close(); }, ""),
       body_(Gtk::ORIENTATION_HORIZONTAL),
       rail_(destination.value(), [&destination](SettingsDestination chosen) { destination.set(chosen); }),
       divider_(Gtk::ORIENTATION_VERTICAL),
       pane_(container, *pages_, scope.session()) {
   set_name("settings-shell");
-  pack_start(headerSlot_, Gtk::PACK_SHRINK);
+  header_.set_name("settings-header");
+  pack_start(header_, Gtk::PACK_SHRINK);
   body_.pack_start(rail_, Gtk::PACK_SHRINK);
   body_.pack_start(divider_, Gtk::PACK_SHRINK);
   body_.pack_start(pane_, Gtk::PACK_EXPAND_WIDGET);
@@ -248,29 +248,17 @@ SettingsShell::SettingsShell(lumenar::Container& container, std::shared_ptr<cons
     rail_.setCurrent(chosen);
     pane_.show(chosen);
   }));
-  // A new interface language relabels the whole dialog at once; the page is
-  // made again in it.
-  lifetime_.hold(container_.listen(effectiveUiLocaleProvider, [this](AppLocale) {
-    // On a later turn: the language is often chosen from a row of the very
-    // page that is made again.
-    lifetime_.hold(Glib::signal_idle().connect([this] {
-      relabel();
-      pane_.show(destination_.value());
-      return false;
-    }));
-  }));
+  // A new interface language relabels the whole dialog at once, in place:
+  // the pages follow it themselves, so that the keyboard focus stays where
+  // it was (on the language just chosen).
+  lifetime_.hold(container_.listen(effectiveUiLocaleProvider, [this](AppLocale) { relabel(); }));
   followHeight(scope.constraints());
   lifetime_.hold(scope.listen([this](const BoxConstraints& constraints) { followHeight(constraints); }));
 }
 
 void SettingsShell::relabel() {
   const AppLocalizations l10n(container_.read(effectiveUiLocaleProvider));
-  if (header_) destroyManagedWidget(*header_);
-  header_ = Gtk::make_managed<DesktopDialogHeader>(
-      l10n.settingsDialogTitle(), [this] { DesktopDialogRoute::of(*this).close(); }, l10n.settingsClose());
-  header_->set_name("settings-header");
-  headerSlot_.pack_start(*header_, Gtk::PACK_SHRINK);
-  header_->show_all();
+  header_.setTexts(l10n.settingsDialogTitle(), l10n.settingsClose());
   rail_.relabel(l10n);
 }
 

@@ -129,8 +129,7 @@ class SettingsShell : public Gtk::Box {
   lumenar::Container& container_;
   std::shared_ptr<const SettingsPages> pages_;
   SettingsDestinationNotifier& destination_;
-  Gtk::Box headerSlot_;
-  DesktopDialogHeader* header_ = nullptr;
+  DesktopDialogHeader header_;
   Gtk::Box body_;
   SettingsRail rail_;
   Gtk::Separator divider_;
