@@ -24,6 +24,16 @@
 #   a11y.py focused                       role|name|description of the node
 #                                         that has the keyboard focus (nothing
 #                                         when none has)
+#   a11y.py press-until KEY ROLE NAME [TIMES]
+#                                         presses KEY (xdotool's name) until
+#                                         the node that gains the focus has that
+#                                         role and name, at most TIMES times
+#                                         (default 30), following the focus
+#                                         events (also to a drop-down's inner
+#                                         button, which the tree does not
+#                                         list); prints the role|name of each
+#                                         node the focus went to; exit 1 when it
+#                                         did not get there
 #   a11y.py text ROLE START [SECONDS]     "x y width height" of the first shown
 #                                         node of that role whose own text (a
 #                                         text view's content) starts with
@@ -46,6 +56,13 @@
 #                                         shown text starting with START (its
 #                                         vertical scroll bar's values), waiting
 #                                         for it
+#   a11y.py pane ROLE NAME [SECONDS]     "offset maxoffset viewheight" of the
+#                                         scroll pane that shows the first shown
+#                                         node with that role and name, as
+#                                         "scroll" gives them
+#   a11y.py selected ROLE NAME [SECONDS] the name of the chosen item of the
+#                                         first shown node with that role and
+#                                         name (a drop-down's value)
 #   a11y.py glyph START PHRASE [SECONDS] "x y width height viewx viewy viewwidth
 #                                         viewheight": the screen box of the
 #                                         first character of PHRASE in the first
@@ -390,6 +407,31 @@ def main(argv):
             if states[i].contains(Atspi.StateType.FOCUSED):
                 print(f"{node[0]}|{node[1]}|{node[6]}")
         return 0
+    if command == "press-until":
+        import subprocess
+
+        import keyboard_audit
+
+        key, role, name = argv[2], argv[3], argv[4]
+        times = int(argv[5]) if len(argv) > 5 else 30
+        watch = keyboard_audit.FocusWatch()
+        try:
+            for _ in range(times):
+                subprocess.run(["xdotool", "key", "--clearmodifiers", key])
+                node = watch.wait(5)
+                if node is None:
+                    print(f"(no focus change after {key})")
+                    return 1
+                try:
+                    got = (node.get_role_name(), node.get_name() or "")
+                except gi.repository.GLib.Error:
+                    continue
+                print("|".join(got))
+                if got == (role, name):
+                    return 0
+            return 1
+        finally:
+            watch.close()
     if command == "text":
         role, start = argv[2], argv[3]
         seconds = float(argv[4]) if len(argv) > 4 else 10
@@ -408,6 +450,34 @@ def main(argv):
         def probe():
             node = text_starting(start)
             pane = pane_of(node) if node is not None else None
+            if pane is None:
+                return None
+            offset, maxoffset = vertical_bar(pane)
+            return offset, maxoffset, pane.get_extents(Atspi.CoordType.SCREEN).height
+
+        return answer(waited(seconds, probe))
+    if command in ("pane", "selected"):
+        role, name = argv[2], argv[3]
+        seconds = float(argv[4]) if len(argv) > 4 else 10
+
+        def probe():
+            found = {}
+            nodes = shown_nodes(with_nodes=found)
+            for i, n in enumerate(nodes):
+                if (role == "*" or n[0] == role) and name in (n[1], n[6]) and n[4] > 0 and n[5] > 0:
+                    try:
+                        return read(found[i])
+                    except gi.repository.GLib.Error:
+                        # Gone since the walk: the next round looks again.
+                        return None
+            return None
+
+        def read(node):
+            if command == "selected":
+                if Atspi.Selection.get_n_selected_children(node) < 1:
+                    return None
+                return (Atspi.Selection.get_selected_child(node, 0).get_name(),)
+            pane = pane_of(node)
             if pane is None:
                 return None
             offset, maxoffset = vertical_bar(pane)

@@ -57,7 +57,8 @@ def group_of(role, path):
 def inside(node, box):
     """Whether the node lies in the node of that (role, name, x, y, w, h)."""
     at = node
-    while at is not None:
+    # The program's node above its windows has no place on the screen.
+    while at is not None and at.get_role_name() != "application":
         if as_box(at) == box:
             return True
         at = at.get_parent()
@@ -65,7 +66,7 @@ def inside(node, box):
 
 
 def controls(shown_nodes):
-    """{(role, name, x, y, w, h): (place, group)} of every shown, enabled
+    """{place: ((role, name, x, y, w, h), group)} of every shown, enabled
     control of an operable role (path_of, group_of). While a dialog is shown,
     only the controls of the topmost one (the last in the tree) count: the
     rest of the window lies under it, out of reach until it closes."""
@@ -88,12 +89,12 @@ def controls(shown_nodes):
             path = path_of(found_nodes[i])
         except GLib.Error:
             continue
-        found[(role, name, x, y, w, h)] = (path, group_of(role, path))
+        found[path] = ((role, name, x, y, w, h), group_of(role, path))
     return found
 
 
 def unnamed(shown_nodes):
-    return [c for c in controls(shown_nodes) if not c[1].strip()]
+    return [box for box, _ in controls(shown_nodes).values() if not box[1].strip()]
 
 
 def screenshot():
@@ -176,12 +177,12 @@ def settled_shot(box, seconds=1.0):
     return last
 
 
-def tab_walk(stops, press):
+def tab_walk(stops, press, at_stop=lambda: None):
     """Presses Tab until the focus comes back to the first stop, at most
-    `stops` times. Returns the stops (boxes) in order, their places in the
-    tree and, per stop, whether its pixels differed while it had the focus
-    from after it lost it (compared where it then lies: the next stop may
-    have scrolled the page)."""
+    `stops` times, calling at_stop at each. Returns the stops (boxes) in
+    order, their places in the tree and, per stop, whether its pixels
+    differed while it had the focus from after it lost it (compared where it
+    then lies: the next stop may have scrolled the page)."""
     watch = FocusWatch()
     walked = []
     places = []
@@ -202,6 +203,7 @@ def tab_walk(stops, press):
             places.append(place)
             nodes.append(node)
             shots.append(settled_shot(box))
+            at_stop()
             if len(nodes) > 1:
                 later.append((shots[-1], as_box(nodes[-2])))
         # The last stop is compared once the focus has left it.
@@ -223,9 +225,18 @@ def audit(shown_nodes, stops, press, skipped=()):
     """The problems found on the screen shown, one line each. Controls named
     in skipped are left out (the window's caption buttons: the toolkit's own
     take no focus either)."""
-    before = {c: g for c, g in controls(shown_nodes).items() if c[1] not in skipped}
-    problems = [f"no name: {describe(c)}" for c in before if not c[1].strip()]
-    walked, places, rings = tab_walk(stops, press)
+    # The controls shown at the start and at each stop: Tab scrolls a long
+    # page, and what it then shows counts as well as what was shown first.
+    before = {}
+
+    def look():
+        for place, (box, group) in controls(shown_nodes).items():
+            if box[1] not in skipped:
+                before.setdefault(place, (box, group))
+
+    look()
+    walked, places, rings = tab_walk(stops, press, look)
+    problems = [f"no name: {describe(box)}" for box, _ in before.values() if not box[1].strip()]
     if os.environ.get("A11Y_AUDIT_VERBOSE"):
         for box, ring in zip(walked, rings):
             print(f"stop: {describe(box)}{'' if ring else ' (no ring)'}", file=sys.stderr)
@@ -243,7 +254,7 @@ def audit(shown_nodes, stops, press, skipped=()):
         # button.
         return any(stop[:len(place)] == place for stop in places)
 
-    for control, (place, group) in before.items():
+    for place, (control, group) in before.items():
         if reached(place) or (group is not None and group in groups):
             continue
         problems.append(f"Tab never reaches {describe(control)}")

@@ -3,6 +3,8 @@
 // defaults and writes, the language, the theme and the data folder section.
 
 #include <gtest/gtest.h>
+#include <gdk/gdkkeysyms.h>
+#include <atkmm/object.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
@@ -30,6 +32,7 @@
 #include "features/settings/repositories/json_prefs_store.h"
 #include "features/settings/screens/settings_destinations.h"
 #include "features/settings/screens/settings_dialog_opener.h"
+#include "widgets/harness/input_events.h"
 #include "widgets/shell_fixture.h"
 
 namespace lumenar {
@@ -128,6 +131,29 @@ class SettingsDialogTest : public testing::ShellWidgetTest {
     settle();
   }
 
+  // The controls of the dialog a person can reach and operate (focusable,
+  // shown, enabled) that a screen reader would read without a name, each as
+  // "type (widget name)". Scroll views are left out: they take the focus
+  // only when they hold no control, which the GUI tests' audit sees.
+  std::vector<std::string> unnamedControls() {
+    std::vector<std::string> unnamed;
+    for (Gtk::Widget* widget : testing::allWidgets(find<Gtk::Widget>(*stack_, "settings-shell"))) {
+      if (!widget->get_can_focus() || !widget->get_is_drawable() || !widget->is_sensitive()) continue;
+      if (dynamic_cast<Gtk::ScrolledWindow*>(widget)) continue;
+      const char* name = atk_object_get_name(widget->get_accessible()->gobj());
+      if (name && *name) continue;
+      unnamed.push_back(std::string(G_OBJECT_TYPE_NAME(widget->gobj())) + " (" + widget->get_name() + ")");
+    }
+    return unnamed;
+  }
+
+  std::string accessibleName(Gtk::Widget& widget) {
+    const char* name = atk_object_get_name(widget.get_accessible()->gobj());
+    return name ? name : "";
+  }
+
+  Gtk::Widget* focused() { return shown_->window().get_focus(); }
+
   std::shared_ptr<JsonPrefsStore> store_;
   Gtk::Box* base_ = nullptr;
   LayerStack* stack_ = nullptr;
@@ -213,6 +239,54 @@ TEST_F(SettingsDialogTest, ChoosingFrenchRelabelsTheWholeDialog) {
   EXPECT_EQ(store_->getString("ui.locale"), "fr");
 }
 
+TEST_F(SettingsDialogTest, ALanguageChosenWithTheArrowsRelabelsThePageInPlaceAndKeepsTheFocusOnItsRadio) {
+  settingsContainer();
+  open();
+  shown_->activate();
+  Gtk::Widget& pane = find<Gtk::Widget>(*stack_, "settings-general-pane");
+  Gtk::Widget& english = radioRow("English");
+  Gtk::Widget& french = radioRow("Français");
+  Gtk::Widget& useSystemTitleBar = inside<Gtk::Switch>("settings-use-system-title-bar");
+  Gtk::Widget& close = find<Gtk::Widget>(find<Gtk::Widget>(*stack_, "settings-header"), "dialog-close");
+  english.grab_focus();
+  testing::Keyboard(*shown_).tap(GDK_KEY_Down);
+  ASSERT_TRUE(settleUntil([&] { return !findLabels(*stack_, "Paramètres").empty(); }));
+  EXPECT_EQ(store_->getString("ui.locale"), "fr");
+  // The same widgets, relabelled: the focus never left the radio chosen.
+  EXPECT_EQ(testing::findByName(*stack_, "settings-general-pane"), &pane);
+  EXPECT_EQ(&radioRow("Français"), &french);
+  EXPECT_TRUE(radioOn("Français"));
+  EXPECT_EQ(focused(), &french);
+  // What a screen reader reads follows the language too.
+  EXPECT_EQ(accessibleName(useSystemTitleBar), "Utiliser la barre de titre système");
+  EXPECT_EQ(accessibleName(close), "Fermer");
+  EXPECT_EQ(accessibleName(radioRow("Langue du système")), "Langue du système");
+
+  testing::Keyboard(*shown_).tap(GDK_KEY_Up);
+  ASSERT_TRUE(settleUntil([&] { return !findLabels(*stack_, "Settings").empty(); }));
+  EXPECT_EQ(store_->getString("ui.locale"), "en");
+  EXPECT_EQ(focused(), &english);
+  EXPECT_EQ(accessibleName(useSystemTitleBar), "Use system title bar");
+  EXPECT_EQ(accessibleName(close), "Close");
+}
+
+TEST_F(SettingsDialogTest, EveryControlOfEveryPageHasANameInEitherLanguage) {
+  settingsContainer();
+  open();
+  auto everyPage = [&](const char* language) {
+    for (SettingsDestination destination : kSettingsDestinations) {
+      click(find<Gtk::Button>(*stack_, settingsRailTileName(destination)));
+      EXPECT_EQ(unnamedControls(), std::vector<std::string>{}) << language << ", " << settingsRailTileName(destination);
+    }
+  };
+  everyPage("English");
+  click(find<Gtk::Button>(*stack_, settingsRailTileName(SettingsDestination::general)));
+  click(radioRow("Français"));
+  ASSERT_TRUE(settleUntil([&] { return !findLabels(*stack_, "Paramètres").empty(); }));
+  everyPage("French");
+  EXPECT_EQ(accessibleName(find<Gtk::Widget>(*stack_, settingsRailTileName(SettingsDestination::theme))), "Thème");
+}
+
 TEST_F(SettingsDialogTest, ChoosingCustomStoresTheSeedAndShowsTheSliders) {
   settingsContainer();
   open(SettingsDestination::theme);
@@ -226,6 +300,8 @@ TEST_F(SettingsDialogTest, ChoosingCustomStoresTheSeedAndShowsTheSliders) {
   auto& hue = find<Gtk::Scale>(*stack_, "theme-seed-hue");
   EXPECT_NEAR(hue.get_value(), HslColor::fromColor(kSpringSeedColor).hue, 0.5);
   EXPECT_FALSE(store_->getDouble("theme.customSeedHue").has_value());
+  EXPECT_EQ(accessibleName(hue), "Hue");
+  EXPECT_EQ(unnamedControls(), std::vector<std::string>{});
   click(radioRow("Ink"));
   EXPECT_EQ(testing::findByName(*stack_, "custom-theme-sliders"), nullptr);
 }

@@ -221,6 +221,10 @@ DesktopEditorScaffold::DesktopEditorScaffold(DesktopManagementScope& scope, Fiel
   installDesktopDialogStylesheet();
   set_name("editor-scaffold");
   set_can_focus(true);
+  // It holds the focus while the editor opens and while it saves: a screen
+  // reader then reads the editor's title.
+  atk_object_set_role(get_accessible()->gobj(), ATK_ROLE_PANEL);
+  setAccessibleName(*this, fields.title);
   errorStrip_.set_name("editor-error-strip");
   errorStrip_.get_style_context()->add_class("lumenar-editor-error-strip");
   errorLabel_.set_name("editor-error");
