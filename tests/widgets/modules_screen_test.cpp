@@ -3,6 +3,7 @@
 // table from 560 pixels and the stacked list below, and an install from the
 // page's button.
 
+#include <atkmm/object.h>
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
@@ -23,6 +24,7 @@
 #include "features/modules/providers/modules_provider.h"
 #include "features/modules/screens/modules_screen.h"
 #include "features/settings/providers/prefs_store_provider.h"
+#include "features/settings/providers/ui_locale_provider.h"
 #include "features/settings/repositories/json_prefs_store.h"
 #include "support/temp_folder.h"
 #include "widgets/harness/input_events.h"
@@ -105,6 +107,18 @@ TEST_F(ModulesScreenTest, RowsFromTheCatalogAndTheDiskCarryTheirActions) {
   EXPECT_EQ(tooltipOf("module-action-bible:aaa"), "Remove local-only module");
   EXPECT_FALSE(testing::findLabels(shown->content(), "Nouvelle").empty());
   EXPECT_FALSE(testing::findLabels(shown->content(), "Local Edition").empty());
+}
+
+TEST_F(ModulesScreenTest, TheOpenPageFollowsALanguageChangeInItsHeadersAndItsButtonsNames) {
+  showPage(1000);
+  ASSERT_TRUE(settleUntil([&] { return testing::findByName(shown->content(), "module-action-bible:fr.new"); }));
+  container->notifier(uiLocalePreferenceProvider).setPreference("fr");
+  ASSERT_TRUE(settleUntil([&] { return !testing::findLabels(shown->content(), "Nom").empty(); }));
+  EXPECT_TRUE(testing::findLabels(shown->content(), "Name").empty());
+  Gtk::Button& install = find<Gtk::Button>(*shown, "module-action-bible:fr.new");
+  EXPECT_EQ(install.get_tooltip_text(), "Installer");
+  // An icon-only button is read by its tooltip's text.
+  EXPECT_STREQ(atk_object_get_name(install.get_accessible()->gobj()), "Installer");
 }
 
 TEST_F(ModulesScreenTest, TheTableNeeds560PixelsAndNarrowerPagesStackTheRows) {

@@ -20,6 +20,8 @@
 #include "features/copy_profiles/screens/copy_profiles_model.h"
 #include "features/copy_profiles/screens/copy_profiles_screen.h"
 #include "features/copy_profiles/widgets/copy_glue_field.h"
+#include "features/settings/providers/prefs_store_provider.h"
+#include "features/settings/repositories/json_prefs_store.h"
 #include "features/typographic_profiles/providers/typographic_profiles_provider.h"
 #include "widgets/profiles_fixture.h"
 
@@ -203,6 +205,23 @@ TEST_F(CopyEditorTest, EveryControlIsNamedAndADropDownTakesTheWheelOnlyWithTheFo
   settle();
   EXPECT_EQ(presets.get_active_row_number(), row + 1);
   EXPECT_NE(page.draft().replaceNewParagraphWith, chosen);
+}
+
+TEST_F(CopyEditorTest, TheOpenPageFollowsALanguageChangeInItsToolbarHeadersAndRows) {
+  // The language from the settings, as the program has it, not fixed.
+  std::shared_ptr<PrefsStore> prefs = JsonPrefsStore::open(folder_.path("conf/settings.json"));
+  container_ = std::make_unique<Container>(
+      loop_, std::vector<Override>{overrideWith(lumenarDataPathProvider, LumenarDataPath::fromRoot(folder_.path())),
+                                   overrideWith(prefsStoreProvider, prefs)});
+  Container& c = *container_;
+  openDialog([&c](DesktopManagementScope&) -> Gtk::Widget& { return *Gtk::make_managed<CopyProfilesScreen>(c); });
+  ASSERT_TRUE(settleUntil([&] { return !testing::findLabels(window_->content(), "Shortcut").empty(); }));
+  c.notifier(uiLocalePreferenceProvider).setPreference("fr");
+  ASSERT_TRUE(settleUntil([&] { return !testing::findLabels(window_->content(), "Raccourci").empty(); }));
+  EXPECT_FALSE(testing::findLabels(window_->content(), "Nouveau").empty());
+  EXPECT_FALSE(testing::findLabels(window_->content(), "Dupliquer").empty());
+  EXPECT_TRUE(testing::findLabels(window_->content(), "Shortcut").empty());
+  EXPECT_EQ(unnamedControls(*named<CopyProfilesScreen>("copy-profiles-screen")), std::vector<std::string>{});
 }
 
 TEST_F(CopyEditorTest, TheExampleIsTheCopyAssemblysTextAndSavingAppendsTheProfile) {

@@ -196,8 +196,6 @@ void SettingsRadioRows::chosen(std::size_t index) {
   onChoose_(index);
 }
 
-Gtk::RadioButton& SettingsRadioRows::radio(std::size_t index) { return *rows_.at(index); }
-
 void SettingsRadioRows::setLabels(const std::vector<std::string>& labels) {
   for (std::size_t i = 0; i < rows_.size() && i < labels.size(); ++i) rows_[i]->setLabel(labels[i]);
 }

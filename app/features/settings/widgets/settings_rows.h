@@ -116,7 +116,6 @@ class SettingsRadioRows : public Gtk::Box {
   // None turns every radio off.
   void setCurrent(std::optional<std::size_t> index);
   std::optional<std::size_t> current() const { return current_; }
-  Gtk::RadioButton& radio(std::size_t index);
 
  private:
   class Row;

@@ -234,7 +234,8 @@ void ProfileTablePage<Kind>::refresh(bool rebuildRows) {
   loading_.set_visible(!listed);
   table_.set_visible(listed);
 
-  std::vector<Profile> rows = listed ? setup_.sorted(l10n_, state.value(), sortColumn_, ascending_) : std::vector<Profile>{};
+  std::vector<Profile> rows =
+      listed ? setup_.sorted(l10n_, state.value(), sortColumn_, ascending_) : std::vector<Profile>{};
   table_.setSort(sortColumn_, ascending_);
   if (rebuildRows || rows != rows_ || listed != listed_) {
     rows_ = std::move(rows);
