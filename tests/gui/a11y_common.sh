@@ -47,18 +47,26 @@ expect_label_starting() {
   done
 }
 
+# The names, in every language of the interface, of the controls that
+# expect_usable_by_keys leaves out, one a line.
+kept_out_of_tab_order() {
+  awk -F'\t' '$1 ~ /^(captionMinimize|captionMaximize|captionRestore|captionClose|tabCloseTooltip|tabStripScrollLeft|tabStripScrollRight)$/ { print $2 }' \
+    "$(dirname "${BASH_SOURCE[0]}")"/../../app/l10n/messages/app_shell/*.tsv | sort -u
+}
+
 # Fails, listing what it found, unless the screen shown can be used with the
 # keyboard alone and a screen reader: every control a person can operate
 # named, reached by Tab (or by the arrows within its group) and looking
 # different while it has the focus (a11y.py audit). $1 names the screen in
 # the message; further arguments name controls to leave out. The window's
 # caption buttons are left out (the toolkit's own take no focus either), and
-# so are the tabs' close buttons: Control+W closes a tab, Control+Tab and
-# Control+Page Up or Down reach it.
+# so are the tab strip's close and scroll buttons: Control+W closes a tab,
+# Control+Tab and Control+Page Up or Down reach and show it.
 expect_usable_by_keys() {
-  local screen="$1" problems
+  local screen="$1" problems kept=()
   shift
-  problems=$(a11y audit 80 Minimize Maximize Restore "Close window" "Close tab" "$@") ||
+  mapfile -t kept < <(kept_out_of_tab_order)
+  problems=$(a11y audit 80 "${kept[@]}" "$@") ||
     fail "$screen cannot be used with the keyboard alone and a screen reader:
 $problems"
 }

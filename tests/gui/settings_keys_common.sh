@@ -30,7 +30,7 @@ press_and_expect_focus() { press_until_focused "$1" "$2" 1; }
 # keys alone: Control+K, the page's name, Enter. Waits for the dialog.
 open_settings_by_keys() {
   xdotool key --clearmodifiers ctrl+k
-  wait_until 20 "Control+K opened no palette" focus_is "text|"
+  wait_until 20 "Control+K opened no palette" focus_is "text|Go to…"
   xdotool type --delay 60 "$1"
   expect_node label "$1" "the palette lists no $1"
   xdotool key --clearmodifiers Return

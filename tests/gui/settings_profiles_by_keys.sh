@@ -36,12 +36,12 @@ xdotool key --clearmodifiers Return
 drop_down="Replace paragraph breaks with"
 expect_node "combo box" "$drop_down" "Enter on New opened no copy profile editor"
 value=$(a11y selected "combo box" "$drop_down") || fail "the drop-down '$drop_down' reads no value"
-read -r offset maxoffset _ <<<"$(a11y pane "combo box" "$drop_down")"
+read -r offset maxoffset _ <<<"$(a11y bar "combo box" "$drop_down")"
 [ "${maxoffset:-0}" -gt 0 ] || fail "the editor's form does not scroll (offset $offset of ${maxoffset:-none})"
 pointer_to $(a11y find "combo box" "$drop_down")
 form_scrolled() {
   local now
-  read -r now _ <<<"$(a11y pane "combo box" "$drop_down" 2)"
+  read -r now _ <<<"$(a11y bar "combo box" "$drop_down" 2)"
   [ "${now:-$offset}" -gt "$offset" ]
 }
 xdotool click 5

@@ -41,6 +41,11 @@ audit_editor() {
 }
 
 show_page "General" "radio button|System default"
+# Pictures of focused controls (LUMENAR_SHOTS): a switch, a menu row.
+press_until_focused Tab "toggle button|Use system title bar"
+shot "settings-general-switch-$appearance"
+press_until_focused Tab "push button|Match mode"
+shot "settings-general-menu-row-$appearance"
 expect_usable_by_keys "Settings → General ($appearance)"
 show_page "Theme" "radio button|System"
 expect_usable_by_keys "Settings → Theme ($appearance)"
@@ -49,6 +54,8 @@ click_node "radio button" "Custom"
 a11y box slider "Hue" 20 >/dev/null || fail "choosing Custom showed no Hue slider"
 expect_usable_by_keys "Settings → Theme, custom colour ($appearance)"
 show_page "Typographic profiles" "push button|New"
+press_until_focused Tab "push button|Language"
+shot "settings-typographic-header-$appearance"
 expect_usable_by_keys "Settings → Typographic profiles ($appearance)"
 audit_editor "Typographic profiles"
 show_page "Copy profiles" "push button|New"

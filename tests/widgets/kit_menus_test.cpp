@@ -9,6 +9,7 @@
 #include <gtkmm/fixed.h>
 
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -106,6 +107,34 @@ class KitMenusTest : public ::testing::Test {
   std::optional<std::string> chosen_;
 };
 
+// What a screen reader reads of each row: its role, its name, whether it is
+// the current row, checked or open.
+struct SpokenRow {
+  AtkRole role;
+  std::string name;
+  bool current = false;
+  bool checked = false;
+  bool expandable = false;
+
+  bool operator==(const SpokenRow&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const SpokenRow& row) {
+    return out << atk_role_get_name(row.role) << " '" << row.name << "'" << (row.current ? " current" : "")
+               << (row.checked ? " checked" : "") << (row.expandable ? " expandable" : "");
+  }
+};
+
+SpokenRow spoken(Gtk::Widget& row) {
+  AtkObject* accessible = gtk_widget_get_accessible(row.gobj());
+  AtkStateSet* states = atk_object_ref_state_set(accessible);
+  const char* name = atk_object_get_name(accessible);
+  SpokenRow read{atk_object_get_role(accessible), name ? name : "",
+                 atk_state_set_contains_state(states, ATK_STATE_SELECTED) != 0,
+                 atk_state_set_contains_state(states, ATK_STATE_CHECKED) != 0,
+                 atk_state_set_contains_state(states, ATK_STATE_EXPANDABLE) != 0};
+  g_object_unref(states);
+  return read;
+}
+
 TEST_F(KitMenusTest, ADropDownOpensUnderItsAnchorWithRowsOf32Pixels) {
   openBelow(editionsMenu());
   ASSERT_TRUE(stack_->layerShown());
@@ -199,12 +228,43 @@ TEST_F(KitMenusTest, AMenuOfTogglesStaysOpenAndShowsTheRowsItIsGiven) {
   EXPECT_EQ(chosen, (std::vector<std::string>{"a", "b", "d"}));
   ASSERT_TRUE(stack_->layerShown()) << "still open";
   EXPECT_EQ(checks(), 2u) << "B and D checked in place";
+  EXPECT_EQ(spoken(*rows()[1]), (SpokenRow{ATK_ROLE_CHECK_MENU_ITEM, "B", false, true}))
+      << "assistive tools hear of the new mark";
   EXPECT_EQ(rows(), rowsBefore) << "the rows stay, with their places";
   EXPECT_EQ(boxOf(surface()), surfaceBefore) << "the menu stands where it stood, as wide as it was";
   EXPECT_FALSE(closed);
   tap(GDK_KEY_Escape);
   EXPECT_TRUE(testing::pumpUntil([&] { return closed; }));
   EXPECT_FALSE(stack_->layerShown());
+}
+
+TEST_F(KitMenusTest, AssistiveToolsReadTheRowsAsTheMenusItemsWithTheirStates) {
+  openBelow(editionsMenu());
+  auto read = [this] {
+    std::vector<SpokenRow> all;
+    for (Gtk::Widget* row : rows()) {
+      if (spoken(*row).role != ATK_ROLE_PANEL) all.push_back(spoken(*row));
+    }
+    return all;
+  };
+  EXPECT_EQ(atk_object_get_role(gtk_widget_get_accessible(surface().gobj())), ATK_ROLE_MENU);
+  EXPECT_EQ(read(), (std::vector<SpokenRow>{{ATK_ROLE_CHECK_MENU_ITEM, "KJV", false, true},
+                                            {ATK_ROLE_CHECK_MENU_ITEM, "WEB"},
+                                            {ATK_ROLE_MENU_ITEM, "Offline"},
+                                            {ATK_ROLE_MENU_ITEM, "Manage editions"}}))
+      << "the header and the divider are no items";
+  tap(GDK_KEY_Down);
+  EXPECT_TRUE(read()[0].current) << "the current row is the selected one";
+  tap(GDK_KEY_Down);
+  EXPECT_EQ(read()[0].current, false);
+  EXPECT_TRUE(read()[1].current);
+  tap(GDK_KEY_Escape);
+  ASSERT_TRUE(waitForCompletion());
+
+  openBelow({Menu::expander<std::string>({{"Plain text", "", "plain"}}, "Copy as")});
+  EXPECT_EQ(read(), (std::vector<SpokenRow>{{ATK_ROLE_MENU_ITEM, "Copy as", false, false, true}}));
+  tap(GDK_KEY_Escape);
+  ASSERT_TRUE(waitForCompletion());
 }
 
 TEST_F(KitMenusTest, AHeaderOrADisabledItemCannotBeChosenByThePointer) {

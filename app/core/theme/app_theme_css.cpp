@@ -29,6 +29,10 @@ std::string integer(int value) {
 
 std::string px(double value) { return number(value) + "px"; }
 
+// The whole pixels the toolkit gives a border or a padding of that width
+// when it lays a widget out.
+double laidOutPixels(double width) { return width < 1 ? std::ceil(width) : std::floor(width); }
+
 std::string ref(std::string_view roleName) { return "@" + colorRoleCssName(roleName); }
 
 std::string fontDeclarations(const TextStyle& style) {
@@ -76,8 +80,11 @@ void appendWidgetRules(std::string& out, const ThemeData& theme) {
   rule(out, "headerbar .title", fontDeclarations(theme.textTheme[TextStyleRole::titleLarge]));
 
   // The focused border is wider; the padding gives the difference back so
-  // that the field keeps its size when it takes the focus.
-  const double focusInset = field.focusedBorderWidth - field.borderWidth;
+  // that the field keeps its size when it takes the focus (and its
+  // neighbours stay where they are). The difference is the one the toolkit
+  // lays out: it sizes borders and padding in whole pixels, down from one
+  // pixel, though it draws a border of 1.5 pixels as such.
+  const double focusInset = laidOutPixels(field.focusedBorderWidth) - laidOutPixels(field.borderWidth);
   rule(out, "entry",
        " background-color: " + cssColor(field.fillColor) +
            "; background-image: none; color: " + ref("onSurface") + "; caret-color: " + ref("primary") +

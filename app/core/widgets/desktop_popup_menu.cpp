@@ -17,6 +17,7 @@
 
 #include "core/base/error.h"
 #include "core/theme/app_theme_css.h"
+#include "core/widgets/accessible_rows.h"
 #include "core/widgets/kit_style.h"
 #include "core/widgets/layer_stack.h"
 #include "core/widgets/managed_widget.h"
@@ -84,7 +85,8 @@ void addLabelRow(Gtk::Box& box, const std::string& label, const std::string& sho
 // its content.
 class MenuRowWidget : public Gtk::EventBox {
  public:
-  MenuRowWidget(const DesktopMenuEntrySpec& entry, std::optional<std::size_t> child, bool expanded) {
+  MenuRowWidget(const DesktopMenuEntrySpec& entry, std::optional<std::size_t> child, bool expanded)
+      : Glib::ObjectBase("LumenarMenuRow") {
     set_name("desktop-menu-row");
     set_visible_window(false);
     add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::ENTER_NOTIFY_MASK |
@@ -107,6 +109,7 @@ class MenuRowWidget : public Gtk::EventBox {
       box->set_margin_start(entry.icon.empty() ? kChildIndent : kChildIndentWithIcon);
       const DesktopMenuChildSpec& spec = entry.children[*child];
       addLabelRow(*box, spec.label, spec.shortcut);
+      expose(AccessibleRowRole::menuItem, spec.label);
       return;
     }
     switch (entry.kind) {
@@ -114,6 +117,7 @@ class MenuRowWidget : public Gtk::EventBox {
         addIcon(*box, entry.icon);
         addLabelRow(*box, entry.label, entry.shortcut);
         set_sensitive(entry.enabled);
+        expose(AccessibleRowRole::menuItem, entry.label);
         break;
       case DesktopMenuEntryKind::checkedItem:
         addLabelRow(*box, entry.label, "");
@@ -122,6 +126,7 @@ class MenuRowWidget : public Gtk::EventBox {
         // open menu changes no width.
         mark_ = &menuIcon("object-select-symbolic", false);
         box->pack_start(*mark_, Gtk::PACK_SHRINK);
+        expose(AccessibleRowRole::checkMenuItem, entry.label);
         setChecked(entry.checked);
         break;
       case DesktopMenuEntryKind::header: {
@@ -138,6 +143,8 @@ class MenuRowWidget : public Gtk::EventBox {
         Gtk::Image& chevron = menuIcon(expanded ? "go-up-symbolic" : "go-down-symbolic", true);
         chevron.set_name(expanded ? "desktop-menu-chevron-open" : "desktop-menu-chevron");
         box->pack_start(chevron, Gtk::PACK_SHRINK);
+        accessible_.expanded = expanded;
+        expose(AccessibleRowRole::menuItem, entry.label);
         break;
       }
       case DesktopMenuEntryKind::divider:
@@ -156,6 +163,8 @@ class MenuRowWidget : public Gtk::EventBox {
     if (current_ == current) return;
     current_ = current;
     queue_draw();
+    accessible_.current = current;
+    tellAccessible();
   }
   bool current() const { return current_; }
 
@@ -181,10 +190,26 @@ class MenuRowWidget : public Gtk::EventBox {
     if (!mark_) return;
     mark_->set_name(checked ? "desktop-menu-check" : "desktop-menu-check-room");
     mark_->set_opacity(checked ? 1 : 0);
+    accessible_.checked = checked;
+    tellAccessible();
+  }
+
+  // Rows a person can choose read as the menu's items; headers and
+  // dividers keep their own roles.
+  void expose(AccessibleRowRole role, const std::string& name) {
+    exposeAsRow(*this, role);
+    accessibleName_ = name;
+    tellAccessible();
+  }
+
+  void tellAccessible() {
+    if (accessibleName_) showAccessibleRow(*this, *accessibleName_, accessible_);
   }
 
   bool current_ = false;
   Gtk::Image* mark_ = nullptr;
+  std::optional<std::string> accessibleName_;
+  AccessibleRowState accessible_;
 };
 
 // The menu's surface: shadow, rounded background and border from the scheme,
@@ -195,6 +220,7 @@ class MenuSurface : public Gtk::Box {
     set_name("desktop-popup-menu");
     get_style_context()->add_class("lumenar-desktop-menu");
     set_can_focus(true);
+    exposeAsMenu(*this);
     // The shadow is drawn in this margin, outside the allocation.
     set_margin_top(kShadowMargin);
     set_margin_bottom(kShadowMargin);

@@ -11,6 +11,7 @@
 #include "core/theme/app_theme_css.h"
 #include "core/widgets/desktop_dialog_frame.h"
 #include "core/widgets/kit_accessibility.h"
+#include "core/widgets/selectable_label.h"
 
 namespace lumenar {
 
@@ -316,7 +317,7 @@ DesktopEditorPreviewText::DesktopEditorPreviewText(int margin) {
   set_yalign(0);
   set_line_wrap(true);
   set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  set_selectable(true);
+  makeSelectable(*this);
   set_margin_start(margin);
   set_margin_end(margin);
   set_margin_top(margin);

@@ -164,9 +164,10 @@ class DesktopEditorPreviewBox : public RoundedFrame {
   Gtk::ScrolledWindow scroller_;
 };
 
-// The example text of an editor's preview, wrapping, and selectable so that
-// it can be copied and read from the keyboard; it shows a focus ring while it
-// has the focus, which a label otherwise does not.
+// The example text of an editor's preview, wrapping, and selectable as the
+// program's other read-only texts are (makeSelectable), so that it can be
+// copied and read from the keyboard; it shows a focus ring while it has the
+// focus, which a label otherwise does not.
 class DesktopEditorPreviewText : public Gtk::Label {
  public:
   explicit DesktopEditorPreviewText(int margin);

@@ -1,35 +1,12 @@
 #include "core/widgets/kit_accessibility.h"
 
 #include <atkmm/object.h>
-#include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>
 #include <gtkmm/window.h>
 
 namespace lumenar {
 
 namespace {
-
-// On a widget whose accessible is selectable: absent while exposeSelected
-// was never called, else whether it is the selected one.
-constexpr const char* kSelectedKey = "lumenar-accessible-selected";
-constexpr gintptr kSelectable = 1;
-constexpr gintptr kSelected = 2;
-
-AtkObjectClass* selectableParentClass = nullptr;
-
-AtkStateSet* selectableStateSet(AtkObject* accessible) {
-  AtkStateSet* states = selectableParentClass->ref_state_set(accessible);
-  GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
-  const gintptr mark = widget ? reinterpret_cast<gintptr>(g_object_get_data(G_OBJECT(widget), kSelectedKey)) : 0;
-  if (mark != 0) atk_state_set_add_state(states, ATK_STATE_SELECTABLE);
-  if (mark == kSelected) atk_state_set_add_state(states, ATK_STATE_SELECTED);
-  return states;
-}
-
-void selectableClassInit(gpointer klass, gpointer) {
-  selectableParentClass = ATK_OBJECT_CLASS(g_type_class_peek_parent(klass));
-  ATK_OBJECT_CLASS(klass)->ref_state_set = &selectableStateSet;
-}
 
 // A drop-down takes the focus on a button inside it, which has no name of its
 // own: what the drop-down is called goes to that button too, since the
@@ -106,21 +83,6 @@ void takeWheelOnlyWhenFocused(Gtk::Widget& control) {
                                             },
                                             control),
                                         false);
-}
-
-GType selectableAccessibleType() {
-  static const GType type = g_type_register_static_simple(
-      GTK_TYPE_CONTAINER_ACCESSIBLE, "LumenarSelectableAccessible", sizeof(GtkContainerAccessibleClass),
-      &selectableClassInit, sizeof(GtkContainerAccessible), nullptr, GTypeFlags(0));
-  return type;
-}
-
-void exposeSelected(Gtk::Widget& widget, bool selected) {
-  const gintptr before = reinterpret_cast<gintptr>(widget.get_data(kSelectedKey));
-  const gintptr now = selected ? kSelected : kSelectable;
-  if (before == now) return;
-  widget.set_data(kSelectedKey, reinterpret_cast<gpointer>(now));
-  if (before != 0) atk_object_notify_state_change(widget.get_accessible()->gobj(), ATK_STATE_SELECTED, selected);
 }
 
 }  // namespace lumenar

@@ -6,7 +6,6 @@
 //   nameAfter(switch_, label_);            // read as the label says, now and after every relabelling
 //   describeWith(switch_, description_);   // and described by the line under it
 //   takeWheelOnlyWhenFocused(combo_);      // the wheel scrolls the page unless the combo has the focus
-//   exposeSelected(row, selected);         // read out as a selected item (selectableAccessibleType)
 //
 // A control whose label is a sibling (a switch beside its row's text, a check
 // box beside a wrapping caption) has no name of its own: screen readers would
@@ -15,8 +14,6 @@
 #include <cairomm/context.h>
 #include <gtkmm/label.h>
 #include <gtkmm/widget.h>
-
-#include <glib-object.h>
 
 #include <string>
 
@@ -47,12 +44,5 @@ void drawFocusRing(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& cr)
 
 // Whether the window's keyboard focus is on the widget or inside it.
 bool focusIsWithin(const Gtk::Widget& widget);
-
-// The accessible type of a container that assistive tools read as a
-// selectable item: a widget class sets it (gtk_widget_class_set_accessible_type)
-// before its first accessible is made, and exposeSelected then says whether
-// an instance is the selected one.
-GType selectableAccessibleType();
-void exposeSelected(Gtk::Widget& widget, bool selected);
 
 }  // namespace lumenar

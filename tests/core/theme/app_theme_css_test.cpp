@@ -62,8 +62,10 @@ TEST(AppThemeCssTest, SpringLightStylesheetCarriesThePaperAndTheSeedScheme) {
   EXPECT_TRUE(contains(css, "border: 1px solid " + cssColor(outline.withAlpha(89)) +
                                 "; border-radius: 8px;"
                                 " padding: 10px 12px;"));
+  // The toolkit lays a border of 1.5 pixels out as one pixel: the padding
+  // stays, and the field keeps its size with the focus.
   EXPECT_TRUE(
-      contains(css, "entry:focus { border-color: #226a4c; border-width: 1.5px; padding: 9.5px 11.5px; }"));
+      contains(css, "entry:focus { border-color: #226a4c; border-width: 1.5px; padding: 10px 12px; }"));
   EXPECT_TRUE(contains(css, "entry:disabled { border-color: " + cssColor(outline.withAlpha(102)) + ";"));
 }
 

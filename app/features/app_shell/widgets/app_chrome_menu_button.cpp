@@ -60,7 +60,6 @@ AppChromeMenuButton::AppChromeMenuButton(lumenar::Container& container)
   set_name(std::string(container_.read(workspaceTourTargetsProvider).menuButton));
   get_style_context()->add_class("lumenar-app-menu-button");
   set_relief(Gtk::RELIEF_NONE);
-  set_can_focus(false);
   set_size_request(-1, 40);
   name_.set_name("app-menu-product-name");
   name_.get_style_context()->add_class("lumenar-app-menu-name");

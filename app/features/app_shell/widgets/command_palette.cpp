@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/widgets/accessible_rows.h"
 #include "core/widgets/kit_style.h"
 #include "core/widgets/kit_tooltips.h"
 #include "core/widgets/layer_stack.h"
@@ -99,10 +100,23 @@ void setUpLabel(Gtk::Label& label, const char* styleClass) {
   label.get_style_context()->add_class(styleClass);
 }
 
+// What assistive tools read of a row: what it shows, in order.
+Glib::ustring spokenRow(const PaletteRow& row) {
+  Glib::ustring spoken;
+  for (const std::string& part : {row.breadcrumb, row.entry.label, row.entry.shortcutLabel.value_or("")}) {
+    if (part.empty()) continue;
+    if (!spoken.empty()) spoken += ", ";
+    spoken += part;
+  }
+  return spoken;
+}
+
 }  // namespace
 
 CommandPaletteTile::CommandPaletteTile()
-    : box_(Gtk::ORIENTATION_HORIZONTAL), texts_(Gtk::ORIENTATION_VERTICAL) {
+    : Glib::ObjectBase("LumenarPaletteTile"),
+      box_(Gtk::ORIENTATION_HORIZONTAL), texts_(Gtk::ORIENTATION_VERTICAL) {
+  exposeAsRow(*this, AccessibleRowRole::listItem);
   get_style_context()->add_class("lumenar-palette-tile");
   icon_.set_pixel_size(20);
   icon_.set_margin_end(12);
@@ -148,6 +162,7 @@ void CommandPaletteTile::show(const PaletteRow& row, bool highlighted) {
   } else {
     style->remove_class("lumenar-palette-selected");
   }
+  showAccessibleRow(*this, spokenRow(row), currentRow(highlighted));
   set_visible(true);
 }
 
@@ -179,6 +194,8 @@ CommandPalette::CommandPalette(const AppLocalizations& l10n, EntriesSource entri
   query_.set_name("palette-query");
   query_.set_has_frame(false);
   query_.get_style_context()->add_class("lumenar-palette-query");
+  // The hint stands in the field until a person types: it is its name.
+  query_.get_accessible()->set_name(l10n.paletteQueryHint());
   queryHint_.set_name("palette-query-hint");
   queryHint_.set_text(l10n.paletteQueryHint());
   queryHint_.set_xalign(0);
@@ -194,10 +211,14 @@ CommandPalette::CommandPalette(const AppLocalizations& l10n, EntriesSource entri
 
   list_.set_name("palette-rows");
   list_.get_style_context()->add_class("lumenar-palette-list");
+  exposeAsList(list_);
   scroller_.set_name("palette-scroller");
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller_.set_propagate_natural_height(true);
   scroller_.set_max_content_height(420);
+  // The arrows move through the rows from the field; the list holds no
+  // stop of its own.
+  scroller_.set_can_focus(false);
   scroller_.add(list_);
   noMatches_.set_name("palette-no-matches");
   noMatches_.set_text(l10n.paletteNoMatches());

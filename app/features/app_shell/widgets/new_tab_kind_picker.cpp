@@ -5,7 +5,9 @@
 
 #include <cstdio>
 
+#include "core/tracker/tracker_colors.h"
 #include "core/widgets/colour_wash.h"
+#include "core/widgets/layer_stack.h"
 #include "core/widgets/theme_color_scheme.h"
 #include "core/workspace/workspace_tabs_provider.h"
 #include "core/workspace/workspace_tour_targets.h"
@@ -73,7 +75,9 @@ void NewTabKindPickerTile::setTexts(const NewTabPickerTile& tile) {
 
 void NewTabKindPickerTile::applyColours(Brightness brightness) {
   const Color fill = newTabPaletteFill(role_, brightness);
-  const Color ink = newTabPaletteOnFill(role_, brightness);
+  // The tracker's tile takes the tracker's own rule for text on its fills.
+  const Color ink =
+      role_ == NewTabPaletteRole::tracker ? trackerOnFillColor(fill) : newTabPaletteOnFill(role_, brightness);
   const std::string css = "button.lumenar-new-tab-tile { background-image: none; background-color: " +
                           cssColour(fill) + "; border: none; border-radius: 12px; padding: 16px; box-shadow: none; }" +
                           "button.lumenar-new-tab-tile:hover { background-color: " +
@@ -120,6 +124,22 @@ NewTabKindPicker::NewTabKindPicker(lumenar::Container& container, int tabId)
   lifetime_.hold(container_.listen(effectiveUiLocaleProvider, [this](const AppLocale&) { updateTexts(); }));
   lifetime_.hold(container_.listen(workspaceTourProvider, [this](const WorkspaceTourState&) { updateTourTarget(); }));
   show_all();
+}
+
+void NewTabKindPicker::on_map() {
+  Gtk::Box::on_map();
+  // Shown, the picker offers its first tile to the keys, unless the focus
+  // is on one already or in a layer over the workspace (the palette opened
+  // meanwhile); after the frame, once the tiles can take it.
+  lifetime_.afterFramePainted(*this, [this] {
+    if (!get_mapped() || tileButtons_.empty()) return;
+    auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+    Gtk::Widget* focus = window ? window->get_focus() : nullptr;
+    if (focus && (focus == this || focus->is_ancestor(*this))) return;
+    LayerStack* stack = LayerStack::find(*this);
+    if (focus && stack && focus->is_ancestor(*stack) && !focus->is_ancestor(stack->base())) return;
+    tileButtons_.front()->grab_focus();
+  });
 }
 
 void NewTabKindPicker::updateTexts() {

@@ -51,6 +51,7 @@ class NewTabKindPicker : public Gtk::Box {
 
  protected:
   void on_style_updated() override;
+  void on_map() override;
 
  private:
   void updateTexts();

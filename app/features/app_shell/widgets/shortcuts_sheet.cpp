@@ -2,6 +2,7 @@
 
 #include <gtkmm/scrolledwindow.h>
 
+#include "core/widgets/key_scrolled_pane.h"
 #include "core/widgets/kit_style.h"
 #include "core/widgets/managed_widget.h"
 #include "features/copy_profiles/providers/copy_profiles_provider.h"
@@ -12,6 +13,8 @@ namespace lumenar {
 namespace {
 
 constexpr int kSheetMaxBodyHeight = 520;
+// About one row of the list: what the arrow keys scroll by.
+constexpr double kSheetLineHeight = 20;
 // Wider than other compact dialogs: each row holds an action and its keys.
 constexpr double kSheetMaxWidth = 640;
 // A wrapping label asks for little width of its own; these let a row ask for
@@ -67,6 +70,8 @@ KeyboardShortcutsSheet::KeyboardShortcutsSheet(DesktopDialogRoute& dialog, lumen
   scroller->set_propagate_natural_width(true);
   scroller->set_propagate_natural_height(true);
   scroller->set_max_content_height(kSheetMaxBodyHeight);
+  // Nothing in the list takes the focus: the keys scroll it.
+  readByKeys(*scroller, l10n.sheetTitle(), kSheetLineHeight);
   sections_->set_margin_start(24);
   sections_->set_margin_end(24);
   sections_->set_margin_bottom(20);

@@ -1,6 +1,7 @@
 #include "features/app_shell/widgets/workspace_banners.h"
 
 #include "core/bible_catalog/bible_catalog_provider.h"
+#include "core/widgets/selectable_label.h"
 #include "features/app_shell/models/workspace_banners.h"
 #include "features/settings/providers/data_root_info_providers.h"
 #include "features/settings/providers/ui_locale_provider.h"
@@ -14,7 +15,7 @@ WorkspaceBanner::WorkspaceBanner(const char* name) : Gtk::Box(Gtk::ORIENTATION_H
   label_.set_name(std::string(name) + "-text");
   label_.set_xalign(0);
   label_.set_line_wrap(true);
-  label_.set_selectable(true);
+  makeSelectable(label_);
   label_.get_style_context()->add_class("lumenar-body-medium");
   label_.set_margin_start(16);
   label_.set_margin_end(16);
@@ -34,12 +35,15 @@ DataRootSessionBanner::DataRootSessionBanner(lumenar::Container& container)
   update();
   lifetime_.hold(container_.listen(dataRootSessionInfoProvider,
                                    [this](const std::optional<DataRootSessionInfo>&) { update(); }));
+  lifetime_.hold(container_.listen(interruptedDataFolderMoveProvider,
+                                   [this](const std::optional<InterruptedDataFolderMove>&) { update(); }));
   lifetime_.hold(container_.listen(effectiveUiLocaleProvider, [this](const AppLocale&) { update(); }));
 }
 
 void DataRootSessionBanner::update() {
   const AppLocalizations l10n(container_.read(effectiveUiLocaleProvider));
-  setText(dataRootSessionBannerText(l10n, container_.read(dataRootSessionInfoProvider)));
+  setText(dataRootBannerText(l10n, container_.read(dataRootSessionInfoProvider),
+                             container_.read(interruptedDataFolderMoveProvider)));
 }
 
 BibleCatalogLoadIssuesBanner::BibleCatalogLoadIssuesBanner(lumenar::Container& container)

@@ -1,5 +1,6 @@
 #include "features/app_shell/widgets/workspace_tab_chip.h"
 
+#include "core/widgets/accessible_rows.h"
 #include "core/widgets/kit_tooltips.h"
 namespace lumenar {
 
@@ -26,8 +27,9 @@ const char* workspaceTabIconName(WorkspaceTabKind kind) {
 }
 
 WorkspaceTabChip::WorkspaceTabChip(int tabId, const std::string& closeTooltip)
-    : tabId_(tabId), row_(Gtk::ORIENTATION_HORIZONTAL) {
+    : Glib::ObjectBase("LumenarWorkspaceTab"), tabId_(tabId), row_(Gtk::ORIENTATION_HORIZONTAL) {
   set_name("workspace-tab-" + std::to_string(tabId));
+  exposeAsRow(*this, AccessibleRowRole::pageTab);
   get_style_context()->add_class("lumenar-workspace-tab");
   set_visible_window(true);
   add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
@@ -84,6 +86,7 @@ void WorkspaceTabChip::update(WorkspaceTabKind kind, const std::string& label, b
   } else {
     style->remove_class("lumenar-workspace-tab-active");
   }
+  showAccessibleRow(*this, label, currentRow(active));
 }
 
 void WorkspaceTabChip::setWidth(int width) {

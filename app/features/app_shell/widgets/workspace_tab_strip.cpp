@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/widgets/accessible_rows.h"
 #include "core/widgets/desktop_popup_menu.h"
 #include "core/widgets/kit_tooltips.h"
 #include "core/widgets/managed_widget.h"
@@ -33,7 +34,6 @@ constexpr double kWheelNotch = 48;
 void iconButton(Gtk::Button& button, const char* name, const char* icon, int iconSize) {
   button.set_name(name);
   button.set_relief(Gtk::RELIEF_NONE);
-  button.set_can_focus(false);
   button.set_size_request(kControlButtonSize, kControlButtonSize);
   button.set_valign(Gtk::ALIGN_CENTER);
   button.get_style_context()->add_class("lumenar-chrome-icon-button");
@@ -66,12 +66,17 @@ WorkspaceTabStrip::WorkspaceTabStrip(lumenar::Container& container)
   set_name("workspace-tab-strip-area");
   const WorkspaceTourTargets targets = container_.read(workspaceTourTargetsProvider);
   iconButton(scrollLeft_, "workspace-tab-scroll-left", "go-previous-symbolic", kScrollIconSize);
+  // The keys reach every tab themselves (Control+Tab, Control+Page Up and
+  // Down): the strip's scroll buttons are for the pointer.
+  scrollLeft_.set_can_focus(false);
   iconButton(scrollRight_, "workspace-tab-scroll-right", "go-next-symbolic", kScrollIconSize);
+  scrollRight_.set_can_focus(false);
   iconButton(newTab_, std::string(targets.newTabButton).c_str(), "list-add-symbolic", 16);
   scrollLeft_.set_no_show_all(true);
   scrollRight_.set_no_show_all(true);
 
   tabsBox_.set_name("workspace-tab-strip");
+  exposeAsTabList(tabsBox_);
   tabsBox_.set_margin_top(4);
   // The strip's margins lie outside the scrolled tabs, so that offsets in
   // the strip are offsets among the tabs alone: the gap after the last tab
@@ -80,6 +85,8 @@ WorkspaceTabStrip::WorkspaceTabStrip(lumenar::Container& container)
   stripOverlay_.set_margin_end(static_cast<int>(kWorkspaceTabGap) + 2);
   tabsBox_.set_valign(Gtk::ALIGN_END);
   scroller_.set_name("workspace-tab-scroller");
+  // It holds nothing the keys go to: no Tab stop of its own.
+  scroller_.set_can_focus(false);
   scroller_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
   scroller_.set_propagate_natural_width(true);
   scroller_.set_shadow_type(Gtk::SHADOW_NONE);

@@ -20,6 +20,7 @@
 #include "core/widgets/app_logo.h"
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/kit_tooltips.h"
+#include "core/widgets/selectable_label.h"
 #include "core/widgets/widget_lifetime.h"
 #include "features/app_update/providers/app_update_providers.h"
 #include "features/app_update/widgets/open_url_in_browser.h"
@@ -68,7 +69,7 @@ class LicensesBox : public Gtk::Box {
     text_.set_name("about-licenses-text");
     text_.set_xalign(0);
     text_.set_line_wrap(true);
-    text_.set_selectable(true);
+    makeSelectable(text_);
     text_.set_margin_start(24);
     text_.set_margin_end(24);
     text_.set_margin_bottom(24);
@@ -123,6 +124,7 @@ class AboutBox : public Gtk::Box {
     auto* weekly = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
     auto* weeklyLabel = Gtk::make_managed<Gtk::Label>(l10n_.appUpdateCheckWeekly());
     weeklyLabel->set_xalign(0);
+    weeklyLabel->set_mnemonic_widget(weeklySwitch_);
     weekly->pack_start(*weeklyLabel, Gtk::PACK_EXPAND_WIDGET);
     weeklySwitch_.set_name("about-check-weekly");
     weeklySwitch_.set_valign(Gtk::ALIGN_CENTER);

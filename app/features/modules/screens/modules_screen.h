@@ -12,6 +12,7 @@
 #include <gtkmm/box.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <gtkmm/button.h>
@@ -23,6 +24,7 @@
 #include "core/modules/module_plans.h"
 #include "core/state/container.h"
 #include "core/widgets/desktop_table.h"
+#include "core/widgets/virtual_widget_list.h"
 #include "core/widgets/widget_lifetime.h"
 #include "features/modules/models/module_screen_model.h"
 #include "l10n/app_localizations.h"
@@ -38,7 +40,7 @@ class ModulesScreen : public Gtk::Box {
   std::vector<DesktopTableColumn<ModuleManagerSortColumn>> columns() const;
   void relabel();
   void update();
-  void updateRows(const ModuleManagerState& state);
+  void updateRows(const std::shared_ptr<const ModuleManagerState>& held);
   void toggleSort(ModuleManagerSortColumn column);
   void chooseLayout(int width);
   void openSortMenu();
@@ -62,8 +64,7 @@ class ModulesScreen : public Gtk::Box {
   Gtk::Label* empty_ = nullptr;
   Gtk::Box stackedPage_{Gtk::ORIENTATION_VERTICAL};
   Gtk::Button sortMenu_;
-  Gtk::ScrolledWindow stackedScroller_;
-  Gtk::Box stackedRows_{Gtk::ORIENTATION_VERTICAL};
+  VirtualWidgetList stackedRows_;
   Lifetime::Slot layoutChange_;
   WidgetLifetime lifetime_;
 };

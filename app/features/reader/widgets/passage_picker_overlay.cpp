@@ -42,11 +42,13 @@ Gtk::Label& header(const std::string& title, int width) {
   return *label;
 }
 
-Gtk::ScrolledWindow& scrolling(Gtk::Widget& content) {
+Gtk::ScrolledWindow& scrolling(Gtk::Container& content) {
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->set_vexpand(true);
   scroller->add(content);
+  // An item that Tab reaches scrolls into view.
+  content.set_focus_vadjustment(scroller->get_vadjustment());
   return *scroller;
 }
 
@@ -228,7 +230,7 @@ void PassagePickerOverlay::fill() {
   panel_.show_all();
 }
 
-Gtk::Widget& PassagePickerOverlay::column(const std::string& title, int width, bool leftBorder, Gtk::Widget& list) {
+Gtk::Widget& PassagePickerOverlay::column(const std::string& title, int width, bool leftBorder, Gtk::Container& list) {
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   box->set_size_request(width, -1);
   if (leftBorder) box->get_style_context()->add_class("lumenar-picker-column-border");

@@ -50,7 +50,7 @@ class PassagePickerOverlay : public Gtk::EventBox {
 
   void place();
   void fill();
-  Gtk::Widget& column(const std::string& title, int width, bool leftBorder, Gtk::Widget& list);
+  Gtk::Widget& column(const std::string& title, int width, bool leftBorder, Gtk::Container& list);
   Gtk::Widget& item(const PassagePickerItem& item, const std::string& name, std::function<void()> onTap);
 
   std::shared_ptr<const ReadableCanon> canon_;

@@ -1,6 +1,5 @@
 #include "features/reader/widgets/reader_chapter_pane.h"
 
-#include <gdk/gdkkeysyms.h>
 #include <glibmm/main.h>
 #include <gtkmm/scrollbar.h>
 
@@ -10,6 +9,7 @@
 #include "core/bible_catalog/bible_catalog_provider.h"
 #include "core/theme/app_theme_css.h"
 #include "core/theme/model/app_type_scale.h"
+#include "core/widgets/key_scrolled_pane.h"
 #include "core/widgets/note_popover.h"
 #include "core/widgets/scroll_into_view.h"
 #include "features/reader/providers/reader_providers.h"
@@ -34,40 +34,6 @@ constexpr int kScrollAttempts = 420;
 // frame (GDK's redraw priority + 5): an idle call at this one runs only once
 // every line has its height.
 constexpr int kAfterTextLayout = Glib::PRIORITY_DEFAULT_IDLE;
-
-// The keys that scroll the chapter, as they scroll a text view.
-std::optional<ReaderScrollKey> scrollKeyOf(const GdkEventKey& event) {
-  const bool shift = (event.state & GDK_SHIFT_MASK) != 0;
-  // With Control or Alt only Home and End keep their meaning (Control+Home:
-  // the start); the other chords belong to someone else.
-  const bool chord = (event.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0;
-  if (chord && event.keyval != GDK_KEY_Home && event.keyval != GDK_KEY_End) return std::nullopt;
-  switch (event.keyval) {
-    case GDK_KEY_Up:
-    case GDK_KEY_KP_Up:
-      return ReaderScrollKey::lineUp;
-    case GDK_KEY_Down:
-    case GDK_KEY_KP_Down:
-      return ReaderScrollKey::lineDown;
-    case GDK_KEY_Page_Up:
-    case GDK_KEY_KP_Page_Up:
-      return ReaderScrollKey::pageUp;
-    case GDK_KEY_Page_Down:
-    case GDK_KEY_KP_Page_Down:
-      return ReaderScrollKey::pageDown;
-    case GDK_KEY_space:
-    case GDK_KEY_KP_Space:
-      return shift ? ReaderScrollKey::pageUp : ReaderScrollKey::pageDown;
-    case GDK_KEY_Home:
-    case GDK_KEY_KP_Home:
-      return ReaderScrollKey::start;
-    case GDK_KEY_End:
-    case GDK_KEY_KP_End:
-      return ReaderScrollKey::end;
-    default:
-      return std::nullopt;
-  }
-}
 
 // Tall enough for the chapter's title and the first line of its text,
 // however low the window is made.
@@ -103,6 +69,8 @@ ReaderChapterPane::ReaderChapterPane(lumenar::Container& container, int tabId) :
   text_.setSideMargin(kSidePadding);
   text_.setWidthRequest(kLeastColumnWidth + 2 * kSidePadding, kChapterColumnMaxWidth + 2 * kSidePadding);
   scroller_.add(text_);
+  // The arrows scroll the text (below): no caret shows where the focus is.
+  ringWhileFocused(scroller_, text_);
   add(scroller_, "chapter");
   show_all_children();
   set_visible_child(spinner_);
@@ -123,7 +91,7 @@ ReaderChapterPane::ReaderChapterPane(lumenar::Container& container, int tabId) :
     return false;
   }, false);
   lifetime_.connect(text_.signal_key_press_event(), [this](GdkEventKey* event) {
-    const std::optional<ReaderScrollKey> key = scrollKeyOf(*event);
+    const std::optional<ScrollKey> key = scrollKeyOf(*event);
     if (!key) return false;
     // The person reads on: the reveal lets go of the view.
     endReveal();
@@ -181,6 +149,8 @@ void ReaderChapterPane::build() {
   // keeps the text, its selection and its markers.
   if (!built_ || content != content_) {
     text_.showContent(content);
+    // Assistive tools name the text after its chapter, as its title does.
+    text_.get_accessible()->set_name(content.title);
     content_ = std::move(content);
     built_ = true;
   }
@@ -277,11 +247,8 @@ void ReaderChapterPane::aimAtFlashVerse(std::uint64_t generation) {
   if (target) scrollWindowTo(scroller_, *target, static_cast<unsigned>(kVerseFlashScroll.count()));
 }
 
-void ReaderChapterPane::scrollByKey(ReaderScrollKey key) {
-  auto adjustment = scroller_.get_vadjustment();
-  const ReaderScrollView view{adjustment->get_value(), adjustment->get_page_size(), adjustment->get_upper(),
-                              kChapterTextSize * kChapterLineHeight};
-  if (const std::optional<double> target = readerKeyScrollTarget(key, view)) adjustment->set_value(*target);
+void ReaderChapterPane::scrollByKey(ScrollKey key) {
+  scrollPaneByKey(scroller_, key, kChapterTextSize * kChapterLineHeight);
 }
 
 void ReaderChapterPane::endReveal() {

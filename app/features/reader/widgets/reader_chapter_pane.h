@@ -28,9 +28,9 @@
 
 #include "core/reader/reader_location.h"
 #include "core/state/container.h"
+#include "core/widgets/model/key_scroll.h"
 #include "core/widgets/widget_lifetime.h"
 #include "features/reader/models/reader_chapter_content.h"
-#include "features/reader/models/reader_scroll_keys.h"
 #include "features/reader/models/reader_verse_flash.h"
 #include "features/reader/widgets/reader_chapter_text.h"
 
@@ -57,7 +57,7 @@ class ReaderChapterPane : public Gtk::Stack {
   void aimWhenSettled(std::uint64_t generation);
   void aimAtFlashVerse(std::uint64_t generation);
   void endReveal();
-  void scrollByKey(ReaderScrollKey key);
+  void scrollByKey(ScrollKey key);
   void fadeStep(std::uint64_t generation, std::chrono::steady_clock::time_point started);
 
   lumenar::Container& container_;

@@ -1,6 +1,8 @@
 #include "features/reader/widgets/reader_field_box.h"
 
+#include <atkmm/object.h>
 #include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
 
 #include "core/widgets/kit_style.h"
 #include "core/widgets/kit_tooltips.h"
@@ -23,6 +25,8 @@ ReaderDropDownField::ReaderDropDownField(const std::string& name, const std::str
   set_valign(Gtk::ALIGN_CENTER);
   add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_PRESS_MASK);
   setTooltip(*this, tooltip);
+  // A field whose menu picks its value, as assistive tools know it.
+  get_accessible()->set_role(Atk::ROLE_COMBO_BOX);
 }
 
 bool ReaderDropDownField::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
@@ -33,7 +37,12 @@ bool ReaderDropDownField::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   setCairoSource(cr, scheme.outline, has_focus() ? 1.0 : kOutlineAlpha);
   cr->set_line_width(1);
   cr->stroke();
-  return Gtk::EventBox::on_draw(cr);
+  const bool handled = Gtk::EventBox::on_draw(cr);
+  // The ring every control shows with the keyboard's focus.
+  if (has_visible_focus()) {
+    gtk_render_focus(get_style_context()->gobj(), cr->cobj(), 0, 0, get_allocated_width(), get_allocated_height());
+  }
+  return handled;
 }
 
 bool ReaderDropDownField::on_button_release_event(GdkEventButton* event) {

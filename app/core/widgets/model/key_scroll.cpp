@@ -1,4 +1,4 @@
-#include "features/reader/models/reader_scroll_keys.h"
+#include "core/widgets/model/key_scroll.h"
 
 #include <algorithm>
 
@@ -8,21 +8,21 @@ namespace {
 
 // A page keeps one line of the page before in view, so that the eye finds
 // its place; a view lower than two lines moves by a line at least.
-double pageStep(const ReaderScrollView& view) { return std::max(view.line, view.page - view.line); }
+double pageStep(const ScrollView& view) { return std::max(view.line, view.page - view.line); }
 
-double unclamped(ReaderScrollKey key, const ReaderScrollView& view) {
+double unclamped(ScrollKey key, const ScrollView& view) {
   switch (key) {
-    case ReaderScrollKey::lineUp:
+    case ScrollKey::lineUp:
       return view.offset - view.line;
-    case ReaderScrollKey::lineDown:
+    case ScrollKey::lineDown:
       return view.offset + view.line;
-    case ReaderScrollKey::pageUp:
+    case ScrollKey::pageUp:
       return view.offset - pageStep(view);
-    case ReaderScrollKey::pageDown:
+    case ScrollKey::pageDown:
       return view.offset + pageStep(view);
-    case ReaderScrollKey::start:
+    case ScrollKey::start:
       return 0;
-    case ReaderScrollKey::end:
+    case ScrollKey::end:
       break;
   }
   return view.upper;
@@ -30,7 +30,7 @@ double unclamped(ReaderScrollKey key, const ReaderScrollView& view) {
 
 }  // namespace
 
-std::optional<double> readerKeyScrollTarget(ReaderScrollKey key, const ReaderScrollView& view) {
+std::optional<double> keyScrollTarget(ScrollKey key, const ScrollView& view) {
   const double last = std::max(0.0, view.upper - view.page);
   const double target = std::clamp(unclamped(key, view), 0.0, last);
   if (target == view.offset) return std::nullopt;
