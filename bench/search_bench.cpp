@@ -343,6 +343,44 @@ const std::vector<DefaultsQuery>& defaultsQueries() {
   return queries;
 }
 
+// Queries pasted at the length the query field holds and at a tenth of it:
+// one word over and over, and running text of common words. The work of a
+// search grows about as the query does, or less.
+struct LongQuery {
+  std::string label;
+  std::u16string query;
+  SearchCombine combine;
+};
+
+std::u16string pastedText(std::size_t characters, bool oneWord) {
+  std::u16string text;
+  for (std::size_t i = 0; text.size() < characters; ++i) {
+    text += utf8ToUtf16(oneWord ? "the" : kCommonWords[i % std::size(kCommonWords)]);
+    text += u' ';
+  }
+  text.resize(characters);
+  return text;
+}
+
+const std::vector<LongQuery>& longQueries() {
+  static const std::vector<LongQuery> queries = [] {
+    std::vector<LongQuery> all;
+    const std::pair<const char*, SearchCombine> combines[] = {
+        {"any order", SearchCombine::anyOrder}, {"in order", SearchCombine::inOrder}, {"phrase", SearchCombine::phrase}};
+    for (const bool oneWord : {true, false}) {
+      for (const auto& [combineName, combine] : combines) {
+        for (const std::size_t characters : {1'000u, 10'000u}) {
+          all.push_back({std::string(oneWord ? "\"the \" x" : "prose x") + std::to_string(characters) + " chars, " +
+                             combineName,
+                         pastedText(characters, oneWord), combine});
+        }
+      }
+    }
+    return all;
+  }();
+  return queries;
+}
+
 // Results gathered for the table: real time per iteration in microseconds
 // and the hit count of each run.
 std::map<std::string, double> timesUs;
@@ -518,15 +556,16 @@ void printTable() {
   for (const DefaultsQuery& q : defaultsQueries()) {
     defaultRows.push_back({q.label, std::string("OurSearch/defaults/") + q.label, "", false});
   }
+  for (const LongQuery& q : longQueries()) defaultRows.push_back({q.label, "OurSearch/long/" + q.label, "", false});
   std::printf("\nEdition: %s (%zu verses)\n\n", setup->source.c_str(), setup->edition->allVerses().size());
-  std::printf("%s%s%s%s%s%s\n", pad("work", 30).c_str(), pad("lumenar", 12).c_str(), pad("FTS5", 12).c_str(),
+  std::printf("%s%s%s%s%s%s\n", pad("work", 40).c_str(), pad("lumenar", 12).c_str(), pad("FTS5", 12).c_str(),
               pad("ratio", 8).c_str(), pad("hits", 8).c_str(), "FTS5 hits");
   std::vector<Row> allRows = rows;
   allRows.insert(allRows.end(), defaultRows.begin(), defaultRows.end());
   for (const Row& row : allRows) {
     const auto ours = timesUs.find(row.ours);
     if (ours == timesUs.end()) continue;
-    std::string line = pad(row.label, 30) + pad(formatTime(ours->second), 12);
+    std::string line = pad(row.label, 40) + pad(formatTime(ours->second), 12);
     const auto peer = row.peer.empty() ? timesUs.end() : timesUs.find(row.peer);
     if (peer != timesUs.end()) {
       line += pad(formatTime(peer->second), 12) + pad(formatNumber(ours->second / peer->second, 2), 8);
@@ -606,6 +645,11 @@ void registerAll() {
       ->Unit(benchmark::kMicrosecond);
   for (const DefaultsQuery& q : defaultsQueries()) {
     benchmark::RegisterBenchmark((std::string("OurSearch/defaults/") + q.label).c_str(), BM_OurSearchWith, q.query,
+                                 kDefaultOptions.withCombine(q.combine))
+        ->Unit(benchmark::kMicrosecond);
+  }
+  for (const LongQuery& q : longQueries()) {
+    benchmark::RegisterBenchmark(("OurSearch/long/" + q.label).c_str(), BM_OurSearchWith, q.query,
                                  kDefaultOptions.withCombine(q.combine))
         ->Unit(benchmark::kMicrosecond);
   }

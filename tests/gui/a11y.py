@@ -51,6 +51,11 @@
 #                                         node of that role whose own text (a
 #                                         text view's content) starts with
 #                                         START, waiting for it
+#   a11y.py content ROLE NAME [SECONDS]  the whole text (AT-SPI's Text interface)
+#                                         of the first shown node with that
+#                                         role and name, as Python writes a
+#                                         string (escapes for controls), on
+#                                         one line, waiting for the node
 #   a11y.py highlight START END [SECONDS]
 #                                         where a passage of a shown text is
 #                                         drawn highlighted: from the first
@@ -508,6 +513,20 @@ def main(argv):
                     if n[0] == role and texts.get(i, "").startswith(start) and n[4] > 0 and n[5] > 0]
 
         return answer(waited(seconds, probe), lambda found: found[0][2:6])
+    if command == "content":
+        role, name = argv[2], argv[3]
+        seconds = float(argv[4]) if len(argv) > 4 else 10
+
+        def probe():
+            found = {}
+            nodes = shown_nodes(with_nodes=found)
+            return [found[i] for i, n in enumerate(nodes) if n[0] == role and name in (n[1], n[6])]
+
+        nodes = waited(seconds, probe)
+        if not nodes or "Text" not in nodes[0].get_interfaces():
+            return 1
+        print(repr(Atspi.Text.get_text(nodes[0], 0, -1)))
+        return 0
     if command == "scroll":
         start = argv[2]
         seconds = float(argv[3]) if len(argv) > 3 else 10

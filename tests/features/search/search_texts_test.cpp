@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/bible_catalog/default_book_table.h"
+#include "features/search/models/query_field_text.h"
 #include "features/search/models/search_option_menus.h"
 #include "features/search/models/search_summary_text.h"
 #include "support/decimal_comma_locale.h"
@@ -141,6 +142,27 @@ TEST(SearchOptionMenus, AChangeRerunsOnlyWhenItChangesSomethingAndTheQueryIsNotB
   EXPECT_EQ(textOptionsChangeFor(kOptions, kOptions.withAffix(SearchAffix::full), u" \u00a0"), TextOptionsChange::stored);
   EXPECT_EQ(textOptionsChangeFor(kOptions, kOptions.withAffix(SearchAffix::full), u" love"),
             TextOptionsChange::storedAndRerun);
+}
+
+TEST(QueryFieldText, ControlCharactersBecomeSpacesAndOtherTextStays) {
+  struct Case {
+    std::string pasted;
+    std::string taken;
+  };
+  const Case cases[] = {
+      {"light", "light"},
+      {"in\tthe\nbeginning\r\n", "in the beginning  "},
+      {"\x1B[31mlove\x1B[0m", " [31mlove [0m"},
+      {"a\bb\x7F" "c", "a b c"},
+      {"\x01\x1F", "  "},
+      // C1 controls are two bytes in UTF-8 and one space each.
+      {"grace\xC2\x85peace\xC2\x9F", "grace peace "},
+      // The characters right beside the C1 range stay.
+      {"caf\xC3\xA9 \xC2\xA0 \xC2\xBF \xE2\x80\x94", "caf\xC3\xA9 \xC2\xA0 \xC2\xBF \xE2\x80\x94"},
+      {"\xC2", "\xC2"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(controlCharactersAsSpaces(c.pasted), c.taken) << c.pasted;
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ std::vector<std::uint32_t> intersectAll(std::vector<std::vector<std::uint32_t>> 
 // each part is looked up on its own, and the run of tokens is compared whole.
 struct TermMatcher {
   const ParsedTerm* term = nullptr;
+  // The term's place in the query, which picks its highlight colour.
+  int index = 0;
   std::u16string_view compare;
   std::vector<std::u16string_view> parts;
   std::vector<SearchAffix> partAffixes;
@@ -64,6 +66,12 @@ struct TermMatcher {
   bool compound() const { return parts.size() > 1; }
   bool hasWord(std::uint32_t word) const { return (wordBits[word / 64] >> (word % 64)) & 1u; }
 };
+
+// Whether two terms match the same words in the same way.
+bool sameMatch(const TermMatcher& a, const TermMatcher& b) {
+  return a.term->recall == b.term->recall && a.compare == b.compare && a.term->affix == b.term->affix &&
+         a.before == b.before && a.after == b.after;
+}
 
 TermMatcher prepareTerm(const ParsedTerm& term, const TermMarks* marks, const TextSearchOptions& options,
                         const EditionIndex& index) {
@@ -123,7 +131,16 @@ class IndexSearch {
       gapsTyped_ = std::any_of(marks_->begin(), marks_->end(), [](const TermMarks& m) { return !m.gap.empty(); });
     }
     for (std::size_t i = 0; i < query.terms.size(); ++i) {
-      terms_.push_back(prepareTerm(query.terms[i], marks_ ? &(*marks_)[i] : nullptr, options, index));
+      TermMatcher term = prepareTerm(query.terms[i], marks_ ? &(*marks_)[i] : nullptr, options, index);
+      term.index = static_cast<int>(i);
+      // In any order, a term written twice asks nothing more than once, and
+      // the first one takes the words it matches: a pasted page of "the"
+      // costs what one "the" does.
+      if (query.combine == SearchCombine::anyOrder &&
+          std::any_of(terms_.begin(), terms_.end(), [&](const TermMatcher& kept) { return sameMatch(kept, term); })) {
+        continue;
+      }
+      terms_.push_back(std::move(term));
     }
     for (const TermMatcher& t : terms_) anyCompound_ = anyCompound_ || t.compound();
     needsLinear_ = anyCompound_ || query.combine != SearchCombine::anyOrder;
@@ -212,6 +229,11 @@ class IndexSearch {
     return intersectAll(std::move(lists));
   }
 
+  bool writtenBefore(std::size_t term) const {
+    return std::any_of(terms_.begin(), terms_.begin() + static_cast<std::ptrdiff_t>(term),
+                       [&](const TermMatcher& earlier) { return sameMatch(earlier, terms_[term]); });
+  }
+
   // False when some part of the term matches no word, which rules every verse out.
   bool makePlan(std::size_t term, Plan& plan) const {
     const TermMatcher& t = terms_[term];
@@ -246,6 +268,8 @@ class IndexSearch {
     if (anyNarrow) {
       std::vector<std::vector<std::uint32_t>> lists;
       for (const Plan& p : plans) {
+        // Terms written twice (in order, in a phrase) narrow the candidates once.
+        if (writtenBefore(p.term)) continue;
         if (p.narrow) {
           lists.push_back(planList(p, true));
         } else {
@@ -260,7 +284,7 @@ class IndexSearch {
       }
       candidates = planList(plans[chosen], false);
       for (std::size_t i = 0; i < plans.size(); ++i) {
-        if (i != chosen) broad.push_back(i);
+        if (i != chosen && !writtenBefore(i)) broad.push_back(i);
       }
     }
     return candidates;
@@ -526,14 +550,13 @@ class IndexSearch {
     std::vector<std::size_t>& run = highlightRun_;
     for (std::size_t i = 0; i < count_; ++i) {
       if (!viewIsFolded(i) && view(i).empty()) continue;
-      for (std::size_t j = 0; j < terms_.size(); ++j) {
-        const TermMatcher& t = terms_[j];
+      for (const TermMatcher& t : terms_) {
         if (t.compound()) {
           if (!runAt(i, t, run)) continue;
-          ranges.push_back(runRange(run, t, static_cast<int>(j)));
+          ranges.push_back(runRange(run, t, t.index));
         } else {
           if (!singleAt(i, t)) continue;
-          ranges.push_back(singleRange(i, t, static_cast<int>(j)));
+          ranges.push_back(singleRange(i, t, t.index));
         }
         break;
       }

@@ -8,6 +8,7 @@
 #include "core/widgets/kit_style.h"
 #include "core/widgets/kit_tooltips.h"
 #include "features/reader/models/reader_tab_model.h"
+#include "features/search/models/query_field_text.h"
 #include "features/search/providers/search_providers.h"
 #include "features/settings/providers/ui_locale_provider.h"
 
@@ -101,6 +102,7 @@ SearchOmnibox::SearchOmnibox(lumenar::Container& container, SearchTabSession& se
   query_.set_hexpand(true);
   query_.set_size_request(kFieldMinWidth, -1);
   query_.set_input_purpose(Gtk::INPUT_PURPOSE_FREE_FORM);
+  query_.set_max_length(kQueryMaxCharacters);
   run_.set_name("search-run");
   run_.get_style_context()->add_class("lumenar-search-run");
   runIcon_.set_from_icon_name("system-search-symbolic", Gtk::ICON_SIZE_BUTTON);
@@ -140,6 +142,8 @@ SearchOmnibox::SearchOmnibox(lumenar::Container& container, SearchTabSession& se
   lifetime_.connect(query_.signal_key_press_event(), [this](GdkEventKey* event) { return queryKeyPressed(event); },
                     false);
   lifetime_.connect(query_.signal_changed(), [this] { queryChanged(); });
+  lifetime_.connect(query_.signal_insert_text(),
+                    [this](const Glib::ustring& text, int* position) { queryTextInserted(text, position); }, false);
   lifetime_.connect(column_.signal_size_allocate(), [this](Gtk::Allocation& allocation) {
     const bool sideBySide = !model_.showEditionSelector || allocation.get_width() >= kOmniboxSideBySideMinWidth;
     if (placedSideBySide_ == sideBySide) return;
@@ -194,6 +198,14 @@ bool SearchOmnibox::queryKeyPressed(GdkEventKey* event) {
     return true;
   }
   return false;
+}
+
+void SearchOmnibox::queryTextInserted(const Glib::ustring& text, int* position) {
+  const std::string taken = controlCharactersAsSpaces(text.raw());
+  if (taken == text.raw()) return;
+  // The text goes in again without its controls; this insertion stops here.
+  g_signal_stop_emission_by_name(query_.gobj(), "insert-text");
+  query_.insert_text(taken, static_cast<int>(taken.size()), *position);
 }
 
 void SearchOmnibox::queryChanged() {

@@ -63,6 +63,8 @@ class SearchOmnibox : public Gtk::Box {
  private:
   bool queryKeyPressed(GdkEventKey* event);
   void queryChanged();
+  // Pasted or typed text with control characters goes in with spaces.
+  void queryTextInserted(const Glib::ustring& text, int* position);
   void placeToolbar(bool sideBySide);
   std::vector<BibleBook> scopeBooks() const;
   SelectableBookUids presentBooks();

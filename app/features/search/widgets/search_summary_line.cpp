@@ -28,12 +28,16 @@ std::string termMarkup(const SearchSummaryTerm& term, const ColorScheme& scheme)
          Glib::Markup::escape_text(utf16ToUtf8(term.text)) + "</span>";
 }
 
+// The line is one line, cut with an ellipsis: terms past this many
+// characters would be cut on any screen, and are not laid out at all.
+constexpr std::size_t kShownTermCharacters = 2'000;
+
 }  // namespace
 
 SearchSummaryLine::SearchSummaryLine() {
   set_name("search-summary-line");
   set_xalign(0);
-  set_line_wrap(true);
+  set_ellipsize(Pango::ELLIPSIZE_END);
   set_selectable(false);
   get_style_context()->add_class(textStyleCssClass(TextStyleRole::labelLarge));
 }
@@ -42,7 +46,12 @@ void SearchSummaryLine::showFrame(const AppLocalizations& l10n, const SearchHist
   const SearchSummaryLineModel line = searchSummaryLine(l10n, frame, books);
   const ColorScheme scheme = themeColorSchemeOf(*this);
   std::string markup = Glib::Markup::escape_text(line.prefix);
-  for (const SearchSummaryTerm& term : line.terms) markup += " " + termMarkup(term, scheme);
+  std::size_t shown = 0;
+  for (const SearchSummaryTerm& term : line.terms) {
+    if (shown > kShownTermCharacters) break;
+    markup += " " + termMarkup(term, scheme);
+    shown += term.text.size() + 1;
+  }
   set_markup(markup);
 }
 

@@ -168,6 +168,24 @@ TEST(IndexSearchTest, CombineModes) {
   EXPECT_EQ(find(u"de abime", phrase), Ids{});
 }
 
+// A word written twice asks nothing more in any order, and keeps the
+// colour of its first place; in order and in a phrase it still asks for two.
+TEST(IndexSearchTest, AWordWrittenTwiceCountsAsWrittenOnce) {
+  const TextSearchOptions inOrder = kDefaults.withCombine(SearchCombine::inOrder);
+  const TextSearchOptions phrase = kDefaults.withCombine(SearchCombine::phrase);
+  EXPECT_EQ(find(u"dit dit dit", kDefaults), find(u"dit", kDefaults));
+  EXPECT_EQ(rangesIn(u"dieu terre dieu terre", kDefaults, 0), rangesIn(u"dieu terre", kDefaults, 0));
+  EXPECT_EQ(rangesIn(u"terre terre dieu", kDefaults, 0), (std::vector<R>{{17, 21, 2}, {43, 48, 0}}));
+  EXPECT_EQ(find(u"dit dit", inOrder), Ids{8});
+  EXPECT_EQ(find(u"dit dit dit", inOrder), Ids{});
+  EXPECT_EQ(find(u"au commencement au commencement", inOrder), Ids{5});
+  EXPECT_EQ(find(u"au commencement et au commencement", phrase), Ids{5});
+  // A long paste of one word is still one word.
+  std::u16string pasted;
+  for (int i = 0; i < 5'000; ++i) pasted += u"terre ";
+  EXPECT_EQ(rangesIn(pasted, kDefaults, 1), rangesIn(u"terre", kDefaults, 1));
+}
+
 TEST(IndexSearchTest, PhraseHighlightsItsFirstOccurrenceOnly) {
   const TextSearchOptions phrase = kDefaults.withCombine(SearchCombine::phrase);
   EXPECT_EQ(rangesIn(u"au commencement", phrase, 0), (std::vector<R>{{0, 15, -1}}));
