@@ -26,6 +26,23 @@ press_until_focused() {
 # Presses key $1 and waits for the focus to go to "role|name" $2.
 press_and_expect_focus() { press_until_focused "$1" "$2" 1; }
 
+# Makes the bundle of program $1 with preferences that start it on a
+# tracker tab (a search tab would show option chips labelled as the
+# settings' rows), with the further "key value" pairs of tour_seen.
+prepare_tracker_start() {
+  local program="$1"
+  shift
+  make_app_bundle "$program"
+  tour_seen workspace.defaultTabKind '"tracker"' "$@"
+}
+
+# Starts the program prepared so and waits for its tracker tab.
+start_on_tracker_tab() {
+  start_app
+  win=$(app_window 30)
+  expect_node "push button" "New tracker"
+}
+
 # Opens the settings dialog at page $1 (as the palette names it) with the
 # keys alone: Control+K, the page's name, Enter. Waits for the dialog.
 open_settings_by_keys() {

@@ -9,12 +9,8 @@ set -u
 program="$1"
 . "$(dirname "$0")/settings_keys_common.sh"
 
-make_app_bundle "$program"
-# A search tab would show option chips labelled as the page's rows.
-tour_seen workspace.defaultTabKind '"tracker"'
-start_app
-win=$(app_window 30)
-expect_node "push button" "New tracker"
+prepare_tracker_start "$program"
+start_on_tracker_tab
 
 open_settings_by_keys "General"
 press_until_focused Tab "radio button|System default"

@@ -10,15 +10,11 @@ program="$1"
 appearance="$2"
 . "$(dirname "$0")/settings_keys_common.sh"
 
-make_app_bundle "$program"
-# A search tab would show option chips labelled as the page's rows.
-tour_seen workspace.defaultTabKind '"tracker"' theme.appearance "\"$appearance\""
+prepare_tracker_start "$program" theme.appearance "\"$appearance\""
 install_factory_edition "$program"
 start_download_server
 publish_catalog
-start_app
-win=$(app_window 30)
-expect_node "push button" "New tracker"
+start_on_tracker_tab
 open_settings_by_keys "General"
 
 # The page's tile chosen from the keys; $2 a "role|name" the page shows.

@@ -185,11 +185,11 @@ bool wheelDown(Gtk::Widget& control) {
 
 TEST_F(CopyEditorTest, EveryControlIsNamedAndADropDownTakesTheWheelOnlyWithTheFocus) {
   CopyProfilesScreen& screen = openScreen(AppLocale::fr);
-  EXPECT_EQ(unnamedControls(screen), std::vector<std::string>{});
+  EXPECT_EQ(testing::unnamedControls(screen), std::vector<std::string>{});
   screen.createNew();
   ASSERT_TRUE(settleUntil([&] { return editor() != nullptr; }));
   CopyProfileEditor& page = *editor();
-  EXPECT_EQ(unnamedControls(page), std::vector<std::string>{});
+  EXPECT_EQ(testing::unnamedControls(page), std::vector<std::string>{});
 
   Gtk::ComboBox& presets = ProfilesWidgetTest::named<CopyGlueField>("replace-paragraphs")->presets();
   const std::u16string chosen = page.draft().replaceNewParagraphWith;
@@ -221,7 +221,7 @@ TEST_F(CopyEditorTest, TheOpenPageFollowsALanguageChangeInItsToolbarHeadersAndRo
   EXPECT_FALSE(testing::findLabels(window_->content(), "Nouveau").empty());
   EXPECT_FALSE(testing::findLabels(window_->content(), "Dupliquer").empty());
   EXPECT_TRUE(testing::findLabels(window_->content(), "Shortcut").empty());
-  EXPECT_EQ(unnamedControls(*named<CopyProfilesScreen>("copy-profiles-screen")), std::vector<std::string>{});
+  EXPECT_EQ(testing::unnamedControls(*named<CopyProfilesScreen>("copy-profiles-screen")), std::vector<std::string>{});
 }
 
 TEST_F(CopyEditorTest, TheExampleIsTheCopyAssemblysTextAndSavingAppendsTheProfile) {

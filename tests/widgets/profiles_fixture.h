@@ -6,9 +6,7 @@
 // GTK until nothing is left to do.
 
 #include <gtest/gtest.h>
-#include <atkmm/object.h>
 #include <gtkmm/box.h>
-#include <gtkmm/scrolledwindow.h>
 
 #include <filesystem>
 #include <functional>
@@ -62,22 +60,6 @@ class ProfilesWidgetTest : public ::testing::Test {
   template <class W = Gtk::Widget>
   W* named(const std::string& name) {
     return dynamic_cast<W*>(findByName(window_->content(), name));
-  }
-
-  // The controls below root a person can reach and operate (focusable,
-  // shown, enabled, a drop-down's inner button included) that a screen
-  // reader would read without a name, each as "type (widget name)". Scroll
-  // views take the focus only when they hold no control: left out.
-  static std::vector<std::string> unnamedControls(Gtk::Widget& root) {
-    std::vector<std::string> unnamed;
-    for (Gtk::Widget* widget : allWidgets(root)) {
-      if (!widget->get_can_focus() || !widget->get_is_drawable() || !widget->is_sensitive()) continue;
-      if (dynamic_cast<Gtk::ScrolledWindow*>(widget)) continue;
-      const char* name = atk_object_get_name(widget->get_accessible()->gobj());
-      if (name && *name) continue;
-      unnamed.push_back(std::string(G_OBJECT_TYPE_NAME(widget->gobj())) + " (" + widget->get_name() + ")");
-    }
-    return unnamed;
   }
 
   // The profile file is made a folder: the next write fails, whoever runs

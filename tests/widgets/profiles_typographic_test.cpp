@@ -148,10 +148,10 @@ class TypographicEditorTest : public testing::ProfilesWidgetTest {
 
 TEST_F(TypographicEditorTest, EveryControlOfThePageAndTheEditorIsNamed) {
   TypographicProfilesScreen& screen = openScreen(AppLocale::fr);
-  EXPECT_EQ(unnamedControls(screen), std::vector<std::string>{});
+  EXPECT_EQ(testing::unnamedControls(screen), std::vector<std::string>{});
   screen.createNew();
   ASSERT_TRUE(settleUntil([&] { return editor() != nullptr; }));
-  EXPECT_EQ(unnamedControls(*editor()), std::vector<std::string>{});
+  EXPECT_EQ(testing::unnamedControls(*editor()), std::vector<std::string>{});
 }
 
 TEST_F(TypographicEditorTest, NewProfileStartsFromEnglishDefaultsAndItsPreviewFollowsTheDraft) {

@@ -131,20 +131,9 @@ class SettingsDialogTest : public testing::ShellWidgetTest {
     settle();
   }
 
-  // The controls of the dialog a person can reach and operate (focusable,
-  // shown, enabled) that a screen reader would read without a name, each as
-  // "type (widget name)". Scroll views are left out: they take the focus
-  // only when they hold no control, which the GUI tests' audit sees.
+  // unnamedControls of the whole dialog.
   std::vector<std::string> unnamedControls() {
-    std::vector<std::string> unnamed;
-    for (Gtk::Widget* widget : testing::allWidgets(find<Gtk::Widget>(*stack_, "settings-shell"))) {
-      if (!widget->get_can_focus() || !widget->get_is_drawable() || !widget->is_sensitive()) continue;
-      if (dynamic_cast<Gtk::ScrolledWindow*>(widget)) continue;
-      const char* name = atk_object_get_name(widget->get_accessible()->gobj());
-      if (name && *name) continue;
-      unnamed.push_back(std::string(G_OBJECT_TYPE_NAME(widget->gobj())) + " (" + widget->get_name() + ")");
-    }
-    return unnamed;
+    return testing::unnamedControls(find<Gtk::Widget>(*stack_, "settings-shell"));
   }
 
   std::string accessibleName(Gtk::Widget& widget) {
