@@ -15,8 +15,13 @@ LUMENAR_SANITIZER_HOOK const char* __asan_default_options() {
 
 LUMENAR_SANITIZER_HOOK const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
+// The suppressions name frames of GLib, GTK and fontconfig, which are built
+// without frame pointers: the fast unwinder loses its way in their frames,
+// so a leak's stack would seldom show the names they match. The slow
+// unwinder reads the unwind tables instead. A common flag: ASan reads it
+// from here too.
 LUMENAR_SANITIZER_HOOK const char* __lsan_default_options() {
-  return "suppressions=" LUMENAR_LSAN_SUPPRESSIONS ":print_suppressions=0";
+  return "suppressions=" LUMENAR_LSAN_SUPPRESSIONS ":print_suppressions=0:fast_unwind_on_malloc=0";
 }
 
 LUMENAR_SANITIZER_HOOK const char* __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }
