@@ -19,9 +19,15 @@ LUMENAR_SANITIZER_HOOK const char* __ubsan_default_options() { return "print_sta
 // without frame pointers: the fast unwinder loses its way in their frames,
 // so a leak's stack would seldom show the names they match. The slow
 // unwinder reads the unwind tables instead. A common flag: ASan reads it
-// from here too.
+// from here too. Builds without the desktop libraries keep the fast one.
+#ifdef LUMENAR_SANITIZER_SLOW_UNWIND
+#define LUMENAR_SANITIZER_UNWIND ":fast_unwind_on_malloc=0"
+#else
+#define LUMENAR_SANITIZER_UNWIND ""
+#endif
+
 LUMENAR_SANITIZER_HOOK const char* __lsan_default_options() {
-  return "suppressions=" LUMENAR_LSAN_SUPPRESSIONS ":print_suppressions=0:fast_unwind_on_malloc=0";
+  return "suppressions=" LUMENAR_LSAN_SUPPRESSIONS ":print_suppressions=0" LUMENAR_SANITIZER_UNWIND;
 }
 
 LUMENAR_SANITIZER_HOOK const char* __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }
