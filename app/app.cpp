@@ -190,7 +190,7 @@ void addDownloadServerTestOverrides(EventLoop& loop, std::vector<Override>& over
   overrides.push_back(overrideWith(httpsClientProvider, std::shared_ptr<HttpsClient>(http)));
   overrides.push_back(overrideWith(moduleCatalogClientProvider,
                                    std::shared_ptr<ModuleCatalogClient>(std::make_shared<HttpModuleCatalogClient>(
-                                       http, base + "/modules/index.json"))));
+                                       loop, http, base + "/modules/index.json"))));
   overrides.push_back(overrideWith(moduleInstallSettingsProvider, ModuleInstallSettings{base + "/modules/", {}}));
   overrides.push_back(overrideWith(updateCheckServiceProvider, std::make_shared<UpdateCheckService>(
                                                                    std::make_shared<HttpLatestReleaseClient>(
@@ -340,6 +340,7 @@ void AppStartup::showApp(const PreparedRoot& prepared) {
   overrides.push_back(overrideWith(lumenarDataPathProvider, resolution.path));
   overrides.push_back(overrideWith(prefsStoreProvider, std::shared_ptr<PrefsStore>(prepared.store)));
   overrides.push_back(overrideWith(dataRootSessionInfoProvider, session));
+  overrides.push_back(overrideWith(interruptedDataFolderMoveProvider, resolution.interruptedMove));
   overrides.push_back(
       overrideWith(dataFolderPointerInfoProvider, std::optional<DataFolderPointerInfo>(prepared.pointerInfo)));
   overrides.push_back(overrideWith(windowManagerClientProvider, &services_.windowManager()));

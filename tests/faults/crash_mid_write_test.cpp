@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,14 +37,14 @@
 #include "core/search/cache/index_cache_file.h"
 #include "core/search/lumenar_service.h"
 #include "core/tracker/ormax_tracker.h"
+#include "faults/child_process.h"
+#include "faults/data_root_layout.h"
 #include "faults/inline_worker.h"
 #include "features/settings/cell_test_support.h"
 #include "features/settings/repositories/desktop_data_root.h"
 #include "features/settings/repositories/json_prefs_store.h"
 #include "features/tracker/repositories/tracker_repository.h"
 #include "support/temp_folder.h"
-
-extern char** environ;
 
 namespace lumenar::faults {
 namespace {
@@ -200,11 +199,7 @@ const CrashCase* findCase(const std::string& name) {
   return nullptr;
 }
 
-void makeLayout(const LumenarDataPath& data) {
-  for (const std::string& folder : {data.bibles(), data.conf(), data.trackers(), data.searchIndexDir()}) {
-    fs::create_directories(folder);
-  }
-}
+
 
 // A child writing from `first` on, reporting each finished generation as a
 // line on the pipe.
@@ -213,21 +208,9 @@ struct Child {
   FILE* reports = nullptr;
 
   Child(const std::string& caseName, const std::string& root, int first) {
-    int out[2];
-    if (::pipe(out) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {"/proc/self/exe", kWriteUntilKilled, caseName, root, std::to_string(first)};
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (spawned != 0) throw std::system_error(spawned, std::generic_category(), "posix_spawn");
-    reports = ::fdopen(out[0], "r");
+    const SpawnedChild child = spawnThisExecutable({kWriteUntilKilled, caseName, root, std::to_string(first)});
+    pid = child.pid;
+    reports = ::fdopen(child.output, "r");
   }
   ~Child() {
     if (pid > 0) {
@@ -287,8 +270,7 @@ TEST_P(CrashMidWrite, LeavesTheOldOrTheNewDocumentWhole) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   TempFolder folder;
-  const LumenarDataPath data = LumenarDataPath::fromRoot(folder.path("data"));
-  makeLayout(data);
+  const LumenarDataPath data = makeDataRootLayout(folder.path("data"));
 
   constexpr int kRounds = 25;
   int interrupted = 0;
@@ -313,8 +295,7 @@ TEST_P(CrashMidWrite, LeavesTheOldOrTheNewDocumentWhole) {
                               << describeFolder(data.root);
     const int found = old ? finished : finished + 1;
     TempFolder reference;
-    const LumenarDataPath undisturbed = LumenarDataPath::fromRoot(reference.path("data"));
-    makeLayout(undisturbed);
+    const LumenarDataPath undisturbed = makeDataRootLayout(reference.path("data"));
     crash.write(undisturbed, found);
     for (const std::string& file : crash.files) {
       EXPECT_TRUE(readFile(data.root + "/" + file) == readFile(undisturbed.root + "/" + file))

@@ -28,6 +28,7 @@
 #include "core/search/cache/index_cache_file.h"
 #include "core/search/lumenar_service.h"
 #include "core/theme/model/app_icon_hue.h"
+#include "faults/data_root_layout.h"
 #include "faults/inline_worker.h"
 #include "faults/scratch_mount.h"
 #include "features/app_shell/fake_window.h"
@@ -557,10 +558,7 @@ class WriterUnderFault : public ::testing::TestWithParam<std::tuple<WriterCase, 
   void SetUp() override {
     LUMENAR_REQUIRE_MOUNTS();
     disk_ = std::make_unique<ScratchMount>();
-    data_ = LumenarDataPath::fromRoot(disk_->path("data"));
-    for (const std::string& folder : {data_.bibles(), data_.conf(), data_.trackers(), data_.searchIndexDir()}) {
-      fs::create_directories(folder);
-    }
+    data_ = makeDataRootLayout(disk_->path("data"));
   }
 
   std::unique_ptr<ScratchMount> disk_;

@@ -15,12 +15,25 @@
 #                                         for it
 #   a11y.py names ROLE [SECONDS]          the names of the shown nodes of that
 #                                         role, one a line (waits for one)
+#   a11y.py items ROLE [SECONDS]          the shown nodes of that role, one a
+#                                         line: name|states, the states being
+#                                         those of "selected" and "focused" it
+#                                         has, joined by commas (waits for one)
+#   a11y.py act ROLE NAME [SECONDS]       does the first action (AT-SPI's Action
+#                                         interface) of the first shown node
+#                                         with that role and name, waiting for
+#                                         it, and prints the action's name;
+#                                         exit 1 when there is none
 #   a11y.py gone ROLE NAME [SECONDS]      exit 0 once no such node is shown
 #   a11y.py nth ROLE INDEX WxH [SECONDS]  "x y" of the centre of the INDEX-th
 #                                         (from 0) shown node of that role and
 #                                         size ("*" for any width or height),
 #                                         for drawn controls without a name
 #                                         (a colour swatch)
+#   a11y.py states ROLE NAME [SECONDS]    the states of the first shown node
+#                                         with that role and name, one line,
+#                                         as AT-SPI names them ("checked
+#                                         focusable ..."), waiting for it
 #   a11y.py focused                       role|name|description of the node
 #                                         that has the keyboard focus (nothing
 #                                         when none has)
@@ -46,6 +59,10 @@
 #                                         shown text starting with START (its
 #                                         vertical scroll bar's values), waiting
 #                                         for it
+#   a11y.py bar ROLE NAME [SECONDS]      "offset maxoffset" of the vertical
+#                                         scroll bar of the scroll pane with
+#                                         that name, or of the pane that shows
+#                                         the node with that role and name
 #   a11y.py glyph START PHRASE [SECONDS] "x y width height viewx viewy viewwidth
 #                                         viewheight": the screen box of the
 #                                         first character of PHRASE in the first
@@ -60,8 +77,10 @@
 #                                         STOPS times, default 80) with the
 #                                         pointer parked in the screen's corner;
 #                                         controls named SKIPPED are left out;
-#                                         prints one line per problem, exit 1
-#                                         when there is any
+#                                         with A11Y_AUDIT_WITHIN="ROLE|NAME" in
+#                                         the environment, only what lies in
+#                                         that node is judged; prints one line
+#                                         per problem, exit 1 when there is any
 #   a11y.py contrast ROLE NAME [SECONDS]  the contrast ratio (WCAG, two decimals)
 #                                         of the text drawn in the first shown
 #                                         node with that role and name against
@@ -72,6 +91,7 @@
 # matches the accessible name or the description (a button's tooltip). Only the program's own tree is read: the test runs
 # it alone on its own session bus.
 
+import os
 import sys
 import time
 
@@ -371,6 +391,39 @@ def main(argv):
         for node in found:
             print(node[1])
         return 0 if found else 1
+    if command == "items":
+        role = argv[2]
+        seconds = float(argv[3]) if len(argv) > 3 else 10
+
+        def probe():
+            states = {}
+            nodes = shown_nodes(with_states=states)
+            return [(n[1], states[i]) for i, n in enumerate(nodes) if n[0] == role]
+
+        marks = (("selected", Atspi.StateType.SELECTED), ("focused", Atspi.StateType.FOCUSED))
+        found = waited(seconds, probe)
+        for name, states in found:
+            print(name + "|" + ",".join(word for word, state in marks if states.contains(state)))
+        return 0 if found else 1
+    if command == "act":
+        role, name = argv[2], argv[3]
+        seconds = float(argv[4]) if len(argv) > 4 else 10
+
+        def probe():
+            found = {}
+            nodes = shown_nodes(with_nodes=found)
+            return [found[i] for i, n in enumerate(nodes)
+                    if (role == "*" or n[0] == role) and name in (n[1], n[6])]
+
+        nodes = waited(seconds, probe)
+        try:
+            if not nodes or "Action" not in nodes[0].get_interfaces() or Atspi.Action.get_n_actions(nodes[0]) == 0:
+                return 1
+            print(Atspi.Action.get_action_name(nodes[0], 0))
+            return 0 if Atspi.Action.do_action(nodes[0], 0) else 1
+        except gi.repository.GLib.Error as error:
+            print(f"a11y: {error.message}", file=sys.stderr)
+            return 1
     if command == "gone":
         role, name = argv[2], argv[3]
         seconds = float(argv[4]) if len(argv) > 4 else 10
@@ -384,23 +437,27 @@ def main(argv):
             return node[0] == role and w in ("*", str(node[4])) and h in ("*", str(node[5]))
 
         return answer(waited(seconds, lambda: [n for n in shown_nodes() if fits(n)][index:]), centre)
+    if command == "states":
+        role, name = argv[2], argv[3]
+        seconds = float(argv[4]) if len(argv) > 4 else 10
+
+        def probe():
+            states = {}
+            nodes = shown_nodes(with_states=states)
+            return [states[i] for i, n in enumerate(nodes)
+                    if (role == "*" or n[0] == role) and name in (n[1], n[6]) and n[4] > 0 and n[5] > 0]
+
+        found = waited(seconds, probe)
+        if not found:
+            return 1
+        print(" ".join(sorted(Atspi.StateType(s).value_nick for s in found[0].get_states())))
+        return 0
     if command == "focused":
         states = {}
         nodes = whole(lambda: shown_nodes(with_states=states))
         for i, node in enumerate(nodes):
             if states[i].contains(Atspi.StateType.FOCUSED):
                 print(f"{node[0]}|{node[1]}|{node[6]}")
-        return 0
-    if command == "states":
-        # Each shown node of the role: "name|state,state,…" (selected,
-        # checked, expanded…), as a screen reader hears them.
-        role = argv[2]
-        states = {}
-        nodes = whole(lambda: shown_nodes(with_states=states))
-        for i, node in enumerate(nodes):
-            if node[0] == role:
-                names = sorted(s.value_nick for s in states[i].get_states())
-                print(f"{node[1]}|{','.join(names)}")
         return 0
     if command == "text":
         role, start = argv[2], argv[3]
@@ -473,7 +530,9 @@ def main(argv):
             subprocess.run(["xdotool", "key", "--clearmodifiers", key])
 
         skipped = set(argv[3:])
-        problems = whole(lambda: keyboard_audit.audit(shown_nodes, stops, press, skipped), 60)
+        screen = os.environ.get("A11Y_AUDIT_WITHIN")
+        screen = tuple(screen.split("|", 1)) if screen else None
+        problems = whole(lambda: keyboard_audit.audit(shown_nodes, stops, press, skipped, screen), 60)
         for problem in problems:
             print(problem)
         return 1 if problems else 0

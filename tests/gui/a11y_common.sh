@@ -47,6 +47,13 @@ expect_label_starting() {
   done
 }
 
+# The names, in every language of the interface, of the controls that
+# expect_usable_by_keys leaves out, one a line.
+kept_out_of_tab_order() {
+  awk -F'\t' '$1 ~ /^(captionMinimize|captionMaximize|captionRestore|captionClose|tabCloseTooltip|tabStripScrollLeft|tabStripScrollRight)$/ { print $2 }' \
+    "$(dirname "${BASH_SOURCE[0]}")"/../../app/l10n/messages/app_shell/*.tsv | sort -u
+}
+
 # Fails, listing what it found, unless the screen shown can be used with the
 # keyboard alone and a screen reader: every control a person can operate
 # named, reached by Tab (or by the arrows within its group) and looking
@@ -56,10 +63,10 @@ expect_label_starting() {
 # so are the tab strip's close and scroll buttons: Control+W closes a tab,
 # Control+Tab and Control+Page Up or Down reach and show it.
 expect_usable_by_keys() {
-  local screen="$1" problems
+  local screen="$1" problems kept=()
   shift
-  problems=$(a11y audit 80 Minimize Maximize Restore "Close window" "Close tab" "Scroll tabs left" \
-    "Scroll tabs right" "$@") ||
+  mapfile -t kept < <(kept_out_of_tab_order)
+  problems=$(a11y audit 80 "${kept[@]}" "$@") ||
     fail "$screen cannot be used with the keyboard alone and a screen reader:
 $problems"
 }

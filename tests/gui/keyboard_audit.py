@@ -60,12 +60,40 @@ def describe(node):
     return f"{role} '{name}' at {x},{y} {w}x{h}"
 
 
-def parent_box(node):
+def parent_key(node):
+    """The parent's role, name and box, but for its top: a pane that scrolls
+    while the focus moves through it moves its children up and down."""
     parent = node.get_parent()
     if parent is None:
         return None
     ext = parent.get_extents(Atspi.CoordType.SCREEN)
-    return (parent.get_role_name(), ext.x, ext.y, ext.width, ext.height)
+    return (parent.get_role_name(), parent.get_name() or "", ext.x, ext.width, ext.height)
+
+
+def group_of(node):
+    """(role, parent_key) for a control of a role moved within by arrows,
+    else None."""
+    role = node.get_role_name()
+    return (role, parent_key(node)) if role in ARROWED else None
+
+
+def steady(box):
+    """A control's role, name, left edge and width: its top changes as the
+    pane scrolls, and a field's height as its focused border widens."""
+    role, name, x, _, w, _ = box
+    return (role, name, x, w)
+
+
+def within(node, screen):
+    """Whether the node lies in the screen: the subtree of the node with the
+    role and name of `screen`, or anywhere when screen is None."""
+    if screen is None:
+        return True
+    while node is not None:
+        if node.get_role_name() == screen[0] and (node.get_name() or "") == screen[1]:
+            return True
+        node = node.get_parent()
+    return False
 
 
 def same_box(a, b):
@@ -101,14 +129,14 @@ class Cover:
         return result
 
 
-def controls(shown_nodes):
+def controls(shown_nodes, screen=None):
     """{(role, name, x, y, w, h): group} of every shown, enabled control of
-    an operable role that no layer covers; group is (role, the parent's box)
-    for the roles moved within by arrows, else None."""
-    return {c: g for c, (g, _) in controls_with_states(shown_nodes).items()}
+    an operable role in the screen that no layer covers; group is
+    group_of's."""
+    return {c: g for c, (g, _) in controls_with_states(shown_nodes, screen).items()}
 
 
-def controls_with_states(shown_nodes):
+def controls_with_states(shown_nodes, screen=None):
     """As controls(), with each control's state set beside its group."""
     states = {}
     found_nodes = {}
@@ -122,17 +150,13 @@ def controls_with_states(shown_nodes):
             continue
         if not s.contains(Atspi.StateType.SENSITIVE):
             continue
-        try:
-            if cover.covered(found_nodes[i]):
-                continue
-        except GLib.Error:
-            continue
         group = None
-        if role in ARROWED:
-            try:
-                group = (role, parent_box(found_nodes[i]))
-            except GLib.Error:
-                pass
+        try:
+            if not within(found_nodes[i], screen) or cover.covered(found_nodes[i]):
+                continue
+            group = group_of(found_nodes[i])
+        except GLib.Error:
+            pass
         found[(role, name, x, y, w, h)] = (group, s)
     return found
 
@@ -149,6 +173,7 @@ def chosen_from_a_field(controls):
         if s.contains(Atspi.StateType.SELECTABLE) and s.contains(Atspi.StateType.SELECTED):
             selected.add(group)
     return selected
+
 
 
 def unnamed(shown_nodes):
@@ -247,16 +272,19 @@ def blinks(box, seconds=1.5):
     return False
 
 
-def tab_walk(stops, press):
+def tab_walk(stops, press, screen=None):
     """Presses Tab until the focus comes back to the first stop, at most
-    `stops` times. Returns the stops (boxes) in order and, per stop, whether
-    its pixels differed while it had the focus from after it lost it (for a
-    field that is the only stop, whether its caret blinks)."""
+    `stops` times. Returns the stops (boxes) in order, per stop whether its
+    pixels differed while it had the focus from after it lost it, and the
+    groups (group_of) of the stops in the screen. A field that is the only
+    stop shows its focus by its blinking caret."""
     watch = FocusWatch()
     walked = []
     shots = []
+    inside = []
+    groups = set()
+    round_done = False
     try:
-        came_back = False
         for _ in range(stops):
             press("Tab")
             node = watch.wait(3)
@@ -264,35 +292,44 @@ def tab_walk(stops, press):
                 break
             box = as_box(node)
             if walked and box == walked[0]:
-                came_back = True
+                round_done = True
                 break
             walked.append(box)
+            try:
+                inside.append(within(node, screen))
+                if inside[-1] and group_of(node) is not None:
+                    groups.add(group_of(node))
+            except GLib.Error:
+                inside.append(True)
             shots.append(settled_shot(box))
-        # The last stop is compared once the focus has left it (back on the
-        # first stop, it has).
-        if not came_back:
+        # The last stop is compared once the focus has left it: back on the
+        # first stop after a whole round, else one Tab further.
+        if not round_done:
             press("Tab")
             watch.wait(3)
         after = settled_shot(walked[-1]) if walked else None
     finally:
         watch.close()
     if len(walked) == 1 and walked[0][0] in TEXT_ROLES:
-        return walked, [blinks(walked[0])]
+        return walked, [blinks(walked[0])], groups
     rings = []
     for i, box in enumerate(walked):
         later = shots[i + 1] if i + 1 < len(shots) else after
         rings.append(crop(shots[i], box) != crop(later, box))
-    return walked, rings
+    return [b for b, i in zip(walked, inside) if i], [r for r, i in zip(rings, inside) if i], groups
 
 
-def audit(shown_nodes, stops, press, skipped=()):
+def audit(shown_nodes, stops, press, skipped=(), screen=None):
     """The problems found on the screen shown, one line each. Controls named
     in skipped are left out (the window's caption buttons: the toolkit's own
-    take no focus either)."""
-    found = {c: v for c, v in controls_with_states(shown_nodes).items() if c[1] not in skipped}
+    take no focus either). With screen, a (role, name), only the controls and
+    Tab stops inside that node are judged (a dialog over the workspace, a tab's
+    body under the window's own bar); Tab still goes round the window."""
+    found = {c: v for c, v in controls_with_states(shown_nodes, screen).items() if c[1] not in skipped}
     before = {c: g for c, (g, _) in found.items()}
     problems = [f"no name: {describe(c)}" for c in before if not c[1].strip()]
-    walked, rings = tab_walk(stops, press)
+    walked, rings, groups = tab_walk(stops, press, screen)
+    groups |= chosen_from_a_field(found)
     if os.environ.get("A11Y_AUDIT_VERBOSE"):
         for box, ring in zip(walked, rings):
             print(f"stop: {describe(box)}{'' if ring else ' (no ring)'}", file=sys.stderr)
@@ -303,10 +340,9 @@ def audit(shown_nodes, stops, press, skipped=()):
             problems.append(f"a Tab stop without a name: {describe(box)}")
         if not ring:
             problems.append(f"no visible focus on {describe(box)}")
-    reached = set(walked)
-    groups = {before[b] for b in walked if before.get(b) is not None} | chosen_from_a_field(found)
+    reached = {steady(b) for b in walked}
     for control, group in before.items():
-        if control in reached or (group is not None and group in groups):
+        if steady(control) in reached or (group is not None and group in groups):
             continue
         problems.append(f"Tab never reaches {describe(control)}")
     return problems

@@ -44,7 +44,7 @@ tab_to() {
   fail "Tab never reached '$1'"
 }
 # The names of the shown nodes of role $1 that are selected.
-selected() { a11y states "$1" | awk -F'|' '$2 ~ /(^|,)selected(,|$)/ { print $1 }'; }
+selected() { a11y items "$1" | awk -F'|' '$2 ~ /(^|,)selected(,|$)/ { print $1 }'; }
 expect_selected() {
   is_selected() { [ "$(selected "$1" | head -n 1)" = "$2" ]; }
   wait_until 10 "the $1 selected is '$(selected "$1" | head -n 1)', not '$2'" is_selected "$1" "$2"
@@ -86,8 +86,8 @@ chord ctrl+k
 expect_node text "Go to…"
 expect_focus "text|Go to…"
 first=$(selected "list item" | head -n 1)
-[ -n "$first" ] || fail "no row of the palette is selected: $(a11y states 'list item')"
-second=$(a11y states "list item" | sed -n 2p | cut -d'|' -f1)
+[ -n "$first" ] || fail "no row of the palette is selected: $(a11y items 'list item')"
+second=$(a11y items "list item" | sed -n 2p | cut -d'|' -f1)
 chord Down
 expect_selected "list item" "$second"
 shot keys-palette

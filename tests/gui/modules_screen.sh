@@ -3,7 +3,8 @@
 # opener: it fetches the local catalog over HTTPS (verified against the
 # test's own authority) and lists its modules beside the installed ones.
 # An install whose file does not match the catalog's hash fails with the
-# failure dialog and leaves nothing in the data folder. With LUMENAR_SHOTS
+# failure dialog and leaves nothing in the data folder; the start has
+# swept what installs of an ended run had left. With LUMENAR_SHOTS
 # set, pictures of the table, of the failure and, in a narrow window, of the
 # stacked rows.
 set -u
@@ -18,8 +19,17 @@ preset_appearance
 start_download_server
 publish_catalog
 
+# Installs of a run that was ended in their middle, two hours ago.
+mkdir -p "$data_root/cache"
+for left in module-download-1734000000000000-a1B2c3.gz module-install-1734000000000000-a1B2c3.ormax; do
+  echo "half" >"$data_root/cache/$left"
+  touch -d '2 hours ago' "$data_root/cache/$left"
+done
+
 LUMENAR_TEST_OPEN_SCREEN=modules start_app
 win=$(app_window 20)
+left=$(find "$data_root/cache" -name 'module-*')
+[ -z "$left" ] || fail "the start left what ended installs had left: $left"
 wait_for_request /modules/index.json "the catalog was not fetched"
 # A row per catalog module, each with its Install button.
 expect_node label "Bible de test"

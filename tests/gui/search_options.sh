@@ -20,10 +20,16 @@ initial_options="$(last_state | grep -oE 'options=[a-zA-Z]+,[a-zA-Z]+,[01]{3}')"
 type_text "loved"
 keys Return
 wait_state "area=results" 60
+# Waits until the items of the open menu $1 ("combine", "affix") stand at
+# their places: the report names them once before the panel is laid out,
+# all at one point, which may lie outside the panel.
+menu_laid_out() { [ -n "$(pos "${1}0")" ] && [ "$(pos "${1}0")" != "$(pos "${1}1")" ]; }
+wait_menu_laid_out() { wait_until 10 "the $1 menu's items never took their places" menu_laid_out "$1"; }
 searches() { grep -c '^search-tab [0-9]* state .*searching=1' "$work/app.log"; }
 
 click_on combine
 wait_state "menu=combine" 10
+wait_menu_laid_out combine
 shot search-options-combine
 click_on combine2
 wait_state "menu=none" 10
@@ -35,6 +41,7 @@ last_state | grep -qF "summary=" || fail "no summary after the rerun"
 
 click_on affix
 wait_state "menu=affix" 10
+wait_menu_laid_out affix
 shot search-options-affix
 click_on affix0
 wait_state "options=full,phrase," 10
@@ -100,6 +107,7 @@ hover_on combine
 wait_state "menu=combine" 10
 hover_on affix
 wait_state "menu=affix" 10
+wait_menu_laid_out affix
 hover_on affix0
 # Nothing is to change: this is how long the menu has to close, were it to.
 sleep 0.3

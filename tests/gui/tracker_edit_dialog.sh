@@ -28,14 +28,12 @@ click_node "push button" "Save"
 expect_node label "Please enter a name for this tracker." "the blank name was not refused"
 [ "$(tracker_files)" = 3 ] || fail "a blank name wrote a file: $(ls "$data_root/trackers")"
 # Typing clears the message; the blanks around the name are dropped on save.
-field=$(a11y nth text 0 "*x*") || fail "no name field"
-xdotool mousemove $field click 1
+click_node text "Name"
 xdotool key End
 type_text "Plan"
 a11y gone label "Please enter a name for this tracker." 5 || fail "typing did not clear the message"
-# The fourth preset swatch (cyan), after the list's progress circles.
-swatch=$(a11y nth "drawing area" 3 "*x32") || fail "no fourth swatch; shown: $(shown_nodes)"
-xdotool mousemove $swatch click 1
+# The fourth preset swatch.
+click_node "radio button" "Cyan"
 click_node "check box" "Reading goal"
 # The goal starts today and ends on the same day a year later; the buttons
 # show their dates to the eye only, so the script works them out.

@@ -27,9 +27,9 @@ expect_node label "Books: 0 / 66 — Chapters: 1 / 1189"
 shot tracker-books
 
 # Genesis, then chapter 1.
-click_node "push button" "Genesis"
+click_node "list item" "Genesis, 0 of 50 chapters read"
 expect_node label "Chapters: 0 / 50"
-click_node "push button" "1"
+click_node "list item" "Chapter 1, not read"
 wait_file_holds "$alpha" '    1: "1"' 10
 expect_node label "Chapters: 1 / 50" "the banner did not count the tapped chapter"
 expect_node label "Genesis"
@@ -44,7 +44,7 @@ click_node "push button" "Back"
 # Where the books stand is read from the section titles (labels): the last
 # one, "Prophetic book", with Revelation's chip under it.
 top=$(a11y box label "Prophetic book" 10) || fail "no section title Prophetic book"
-read -r x y <<<"$(a11y find "push button" "Genesis" 10)"
+read -r x y <<<"$(a11y find "list item" "Genesis, 1 of 50 chapters read" 10)"
 xdotool mousemove "$x" "$y"
 # Wheel steps a hand makes, one after another.
 for _ in $(seq 1 40); do xdotool click 5; sleep 0.05; done
@@ -68,7 +68,7 @@ again=$(a11y box label "Prophetic book" 10)
 
 # Exodus holds chapter 1 and five verses of chapter 2: "Mark as read" reads
 # every chapter, then "Mark as unread" clears the book.
-click_node "push button" "Exodus"
+click_node "list item" "Exodus, 1 of 40 chapters read"
 expect_node label "Chapters: 1 / 40"
 click_node "push button" "Mark as read"
 wait_file_holds "$alpha" '    2: "1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21;22;23;24;25;26;27;28;29;30;31;32;33;34;35;36;37;38;39;40"' 10

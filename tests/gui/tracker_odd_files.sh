@@ -22,7 +22,7 @@ expect_node "push button" "Edit"
 expect_node label "Books: 0 / 66 — Chapters: 2 / 1189"
 expect_node label "Goal"
 shot tracker-ends-books
-click_node "push button" "Genesis"
+click_node "list item" "Genesis, 2 of 50 chapters read"
 expect_node label "Chapters: 2 / 50"
 shot tracker-ends-chapters
 click_node "push button" "Back"

@@ -11,7 +11,10 @@ work folder, and prints "port <n>" on standard output once it listens.
 
 Paths with a "/stall/" segment answer 200 with a large announced length, send a few
 bytes and then nothing, so that a client's stall limit must end the
-transfer. The server runs until it is terminated.
+transfer. Paths with an "/endless/" segment answer 200 with a JSON body that
+never ends (no announced length; at most 1 GiB or 60 s), so that a client's
+size cap must end it; once the client has hung up, the log gets a line
+"endless <path> <bytes sent>". The server runs until it is terminated.
 """
 
 import http.server
@@ -71,7 +74,29 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.wfile.flush()
             time.sleep(30)
             return
+        if '/endless/' in self.path:
+            self.send_endless_body()
+            return
         super().do_GET()
+
+    def send_endless_body(self):
+        self.log_request(200)
+        self.send_response_only(200)
+        self.send_header('Content-Type', 'application/json')
+        self.end_headers()
+        self.close_connection = True
+        sent = 0
+        chunk = b' ' * 65536
+        deadline = time.monotonic() + 60
+        try:
+            self.wfile.write(b'{"schema": 2, "modules": [')
+            while sent < (1 << 30) and time.monotonic() < deadline:
+                self.wfile.write(chunk)
+                sent += len(chunk)
+        except OSError:
+            pass
+        with Handler.log_lock, open(Handler.log_path, 'a', encoding='utf-8') as log:
+            log.write('endless %s %d\n' % (self.path.split('?')[0], sent))
 
 
 class Server(http.server.ThreadingHTTPServer):

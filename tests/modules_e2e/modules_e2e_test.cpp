@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "core/bible_catalog/bible_catalog_provider.h"
 #include "core/modules/https/https_client_provider.h"
 #include "core/modules/module_download_verify.h"
+#include "core/modules/module_plans.h"
 #include "core/modules/module_test_support.h"
 #include "core/paths/lumenar_data_path_provider.h"
 #include "core/search/cache/index_cache_file.h"
@@ -95,7 +97,7 @@ class ModulesEndToEnd : public ::testing::Test {
                   overrideWith(httpsClientProvider, std::shared_ptr<HttpsClient>(http)),
                   overrideWith(moduleCatalogClientProvider,
                                std::shared_ptr<ModuleCatalogClient>(std::make_shared<HttpModuleCatalogClient>(
-                                   http, server->url("/modules/index.json")))),
+                                   loop, http, server->url("/modules/index.json")))),
                   overrideWith(moduleInstallSettingsProvider,
                                ModuleInstallSettings{server->url("/modules/"), limits}),
                   overrideWith(moduleDebugLogProvider,
@@ -256,6 +258,79 @@ TEST_F(ModulesEndToEnd, OversizedAndStalledDownloadsEndTheAction) {
   EXPECT_FALSE(stateOf(*container).busyModuleId);
   EXPECT_EQ(data.list("bibles"), std::vector<std::string>{"bible.en.kjv.ormax"});
   EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
+
+// A catalog in which bible:m<i> requires bible:m<i + 1>, `length` deep.
+std::string chainedCatalog(std::size_t length) {
+  std::string text = R"({"schema": 2, "modules": [)";
+  for (std::size_t i = 0; i < length; ++i) {
+    const std::string n = std::to_string(i);
+    if (i > 0) text += ',';
+    text += R"({"id": "bible:m)" + n + R"(", "type": "bible", "file": "m)" + n + R"(.gz", "sha256": ")" +
+            std::string(64, '0') + R"(", "requires": [)" +
+            (i + 1 < length ? R"("bible:m)" + std::to_string(i + 1) + '"' : std::string()) + R"(], "name": "m)" + n +
+            R"(", "version": "1", "minAppVersion": "1.0.0", "installName": "m)" + n + R"(.ormax", "bytes": 1})";
+  }
+  return text + "]}";
+}
+
+TEST_F(ModulesEndToEnd, RequirementsChainedTooDeepAreRefused) {
+  // A hundred thousand deep: the catalog is far over its size cap already.
+  server->put("modules/index.json", chainedCatalog(100000));
+  auto container = open();
+  ModuleManagerState state = load(*container);
+  EXPECT_FALSE(state.catalog);
+  EXPECT_TRUE(state.catalogErrorText.starts_with("The response is larger than 16777216 bytes: " +
+                                                 server->url("/modules/index.json?_=")))
+      << state.catalogErrorText;
+
+  // Small enough to read, too deep to plan: nothing is asked of the server.
+  server->put("modules/index.json", chainedCatalog(kMaxModuleRequirementDepth + 44));
+  ASSERT_EQ(run(container->notifier(moduleManagerProvider).refreshCatalog()), "");
+  ASSERT_TRUE(stateOf(*container).catalog) << stateOf(*container).catalogErrorText;
+  const std::size_t before = server->requests().size();
+  EXPECT_EQ(run(container->notifier(moduleManagerProvider).installOrUpdate("bible:m0")),
+            "Module requirements nest deeper than 256 levels: bible:m0");
+  EXPECT_EQ(server->requests().size(), before);
+  EXPECT_FALSE(stateOf(*container).busyModuleId);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Module install failed for bible:m0: Module requirements nest deeper than 256 levels: bible:m0");
+}
+
+// The bytes the server sent down an endless body before the client hung up.
+std::optional<std::int64_t> endlessBytesSent(const std::string& path) {
+  for (int attempt = 0; attempt < 300; ++attempt) {
+    for (const std::string& line : server->requests()) {
+      if (line.starts_with("endless " + path + " ")) return std::stoll(line.substr(9 + path.size()));
+    }
+    ::usleep(50'000);
+  }
+  return std::nullopt;
+}
+
+TEST_F(ModulesEndToEnd, EndlessCatalogAndManifestBodiesEndAtTheirCaps) {
+  auto http = std::make_shared<CurlHttpsClient>(loop, HttpsClientOptions{server->work("ca.pem")});
+  HttpModuleCatalogClient catalog(loop, http, server->url("/endless/modules/index.json"));
+  const auto fetched = settleOffLoop(loop, catalog.fetchIndex());
+  ASSERT_TRUE(fetched.hasError());
+  const std::string text = describeError(fetched.error());
+  EXPECT_TRUE(text.starts_with("The response is larger than 16777216 bytes: " +
+                               server->url("/endless/modules/index.json?_=")))
+      << text;
+
+  UpdateCheckService service(std::make_shared<HttpLatestReleaseClient>(http, server->url("/endless/latest.json")));
+  EXPECT_EQ(settleOffLoop(loop, service.check("1.1.2")).get(),
+            UpdateCheckOutcome(UpdateCheckFailed{"The response is larger than 1048576 bytes: " +
+                                                 server->url("/endless/latest.json")}));
+
+  // The reads stopped at the caps: what the server got out before it saw
+  // the hang-up is the cap and what the sockets' buffers hold.
+  const std::int64_t slack = std::int64_t{16} << 20;
+  const auto catalogSent = endlessBytesSent("/endless/modules/index.json");
+  const auto manifestSent = endlessBytesSent("/endless/latest.json");
+  ASSERT_TRUE(catalogSent && manifestSent) << "the server did not see the client hang up";
+  EXPECT_LT(*catalogSent, HttpModuleCatalogClient::kMaxBodyBytes + slack);
+  EXPECT_LT(*manifestSent, HttpLatestReleaseClient::kMaxBodyBytes + slack);
 }
 
 TEST_F(ModulesEndToEnd, TheUpdateCheckAsksTheServerOnlyAfterConsent) {

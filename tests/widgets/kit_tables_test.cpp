@@ -196,7 +196,7 @@ TEST_F(KitTablesTest, WithNoRowsTheEmptyContentShowsAloneInItsOwnArea) {
   EXPECT_FALSE(testing::shownInTree(*empty));
 }
 
-TEST_F(KitTablesTest, RowsAreMadeAsTheyComeIntoView) {
+TEST_F(KitTablesTest, OnlyTheRowsInViewAreMade) {
   DesktopSortTable<Column>& table = makeTable();
   int made = 0;
   table.setRows(500, [&made](int i) -> Gtk::Widget& {
@@ -206,18 +206,19 @@ TEST_F(KitTablesTest, RowsAreMadeAsTheyComeIntoView) {
   table.set_valign(Gtk::ALIGN_FILL);
   testing::TestWindow window(table, 600, 400);
   window.show();
-  EXPECT_LT(made, 100);
-  EXPECT_EQ(table.builtRow(made), nullptr);
+  EXPECT_LT(made, 40);
   EXPECT_NE(table.builtRow(0), nullptr);
+  EXPECT_EQ(table.builtRow(499), nullptr);
 
-  auto adjustment = table.rowScroller().get_vadjustment();
-  for (int step = 0; step < 40 && made < 500; ++step) {
-    adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
-    window.nextFrame();
-    testing::pumpPending();
-  }
-  EXPECT_EQ(made, 500) << "scrolling to the end makes every row, each once";
-  EXPECT_EQ(table.builtRowCount(), 500);
+  VirtualWidgetList& list = table.rowList();
+  list.jumpTo(list.maxScrollOffset());
+  window.nextFrame();
+  testing::pumpPending();
+  EXPECT_NE(table.builtRow(499), nullptr) << "the last row is made once it is in view";
+  EXPECT_EQ(table.builtRow(0), nullptr) << "the first row went with the view";
+  EXPECT_LT(table.builtRowCount(), 40);
+  EXPECT_LT(made, 80) << "the rows scrolled over were never made";
+  EXPECT_GE(list.scrollOffset(), list.maxScrollOffset() - 1);
 }
 
 TEST_F(KitTablesTest, TheToolbarEnablesAButtonOnlyWithItsActionAndNeverWhileBusy) {

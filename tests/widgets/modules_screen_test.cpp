@@ -54,7 +54,7 @@ class ModulesScreenTest : public ::testing::Test {
                   overrideWith(prefsStoreProvider, std::shared_ptr<PrefsStore>(prefs)),
                   overrideWith(httpsClientProvider, std::shared_ptr<HttpsClient>(http)),
                   overrideWith(moduleCatalogClientProvider, std::shared_ptr<ModuleCatalogClient>(
-                                                                std::make_shared<HttpModuleCatalogClient>(http, kIndex))),
+                                                                std::make_shared<HttpModuleCatalogClient>(loop, http, kIndex))),
                   overrideWith(moduleInstallSettingsProvider, ModuleInstallSettings{kBase, {}}),
                   overrideWith(moduleDebugLogProvider, ModuleDebugLog([this](const std::string& line) {
                                  debugLines.push_back(line);

@@ -210,7 +210,7 @@ TEST_F(CopyEditorTest, AFailedWriteLeavesTheSavingStateAndKeepsTheEdits) {
   ASSERT_NE(editor(), nullptr);
   EXPECT_FALSE(page.saving());
   ASSERT_TRUE(page.errorText().has_value());
-  EXPECT_EQ(page.errorText()->rfind("Could not save the copy profiles: ", 0), 0u) << *page.errorText();
+  EXPECT_EQ(*page.errorText(), "Could not save the copy profiles. The system reported: Is a directory.");
   EXPECT_EQ(entry("profile-name").get_text(), "Edited");
   EXPECT_TRUE(page.draft().groupConsecutiveReferences);
 }

@@ -197,7 +197,7 @@ TEST_F(TypographicEditorTest, BlankNameIsRefusedAndAFailedWriteEndsSavingWithThe
   page.validateAndSave();
   ASSERT_TRUE(settleUntil([&] { return !page.saving(); })) << "a failed write must not leave the editor busy";
   ASSERT_TRUE(page.errorText().has_value());
-  EXPECT_EQ(page.errorText()->rfind("Could not save the typographic profiles: ", 0), 0u) << *page.errorText();
+  EXPECT_EQ(*page.errorText(), "Could not save the typographic profiles. The system reported: Is a directory.");
   EXPECT_NE(editor(), nullptr) << "the editor stays open";
   EXPECT_EQ(name->get_text(), "Renamed");
   EXPECT_TRUE(page.draft().removeSquareBrackets);

@@ -5,6 +5,7 @@
 // scope button and its picker with the panel's place, what a failed catalog
 // shows, and the catalog's skipped files on the standalone pages.
 
+#include <atkmm/object.h>
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
@@ -27,6 +28,7 @@
 #include "features/search/providers/search_providers.h"
 #include "features/search/screens/search_screen.h"
 #include "features/search/screens/search_tab_view.h"
+#include "features/search/widgets/copy_typography_button.h"
 #include "features/search/widgets/search_reference_list.h"
 #include "features/settings/providers/workspace_settings_provider.h"
 #include "features/tracker/screens/tracker_placeholder_screen.h"
@@ -61,7 +63,7 @@ class SearchTabTest : public ::testing::Test {
 
   SearchTabView& open(std::optional<AsyncValue<BibleCatalog>> catalog = std::nullopt, int width = 1100) {
     stylesheet_.apply(AppTheme::themeData(ThemeSpec{}, Brightness::light));
-    std::vector<Override> overrides = world_.overrides(AppLocale::en, std::move(catalog));
+    std::vector<Override> overrides = world_.overrides(locale_, std::move(catalog));
     overrides.push_back(overrideWith(searchBackendProvider, std::shared_ptr<SearchBackend>(backend_)));
     overrides.push_back(overrideWith(workspaceFirstTabKindProvider, WorkspaceTabKind::search));
     container_ = std::make_unique<Container>(loop_, std::move(overrides));
@@ -136,6 +138,8 @@ class SearchTabTest : public ::testing::Test {
 
   AppThemeStylesheet stylesheet_;
   SearchWorld world_;
+  // None: the language follows "ui.locale".
+  std::optional<AppLocale> locale_ = AppLocale::en;
   ManualEventLoop loop_;
   std::shared_ptr<ScriptedBackend> backend_ = std::make_shared<ScriptedBackend>();
   std::unique_ptr<Container> container_;
@@ -460,6 +464,47 @@ TEST_F(SearchTabTest, AFailedCatalogShowsItsBannerAndNoOptionsWithoutBooks) {
 
 // The standalone search, reader and tracker pages show the files the catalog skipped
 // under their title, and nothing while it skipped none.
+// Tooltips and the names assistive tools read change with the interface's
+// language at once, as the labels do: Brazilian Portuguese, then French,
+// then English.
+TEST_F(SearchTabTest, TooltipsAndAccessibleNamesFollowALiveLanguageSwitch) {
+  locale_ = std::nullopt;
+  world_.prefs().setString("ui.locale", "pt_BR");
+  open();
+  // The results view puts it beside the selector; this tab's stand-in
+  // results have none.
+  SearchCopyTypographyButton copy(*container_, [] {});
+  const auto said = [&] {
+    std::vector<std::string> out;
+    for (const char* name : {"search-run", "search-history-back", "search-history-forward", "edition-selector",
+                             "search-copy-button", "search-copy-typography-menu"}) {
+      Gtk::Widget* widget = testing::findByName(*shown_->content().get_toplevel(), name);
+      if (widget == nullptr) widget = testing::findByName(copy, name);
+      if (widget == nullptr) throw testing::MissingWidget(name);
+      out.push_back(widget->get_tooltip_text() + " | " + widget->get_accessible()->get_name());
+    }
+    out.push_back(query().get_accessible()->get_name());
+    return out;
+  };
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(said(), (Texts{"Fazer uma busca | Fazer uma busca", "Pesquisa anterior | Pesquisa anterior",
+                           "Busca Seguinte | Busca Seguinte", "Bíblia | Bíblia", "Copiar | Copiar",
+                           "Perfis tipográficos | Perfis tipográficos", "Termos de pesquisa, referências"}));
+  EXPECT_EQ(childText(find<Gtk::Button>(shown_->content(), "search-scope-button")), "Escopo: bíblia inteira");
+
+  container_->notifier(uiLocalePreferenceProvider).setPreference("fr");
+  settle();
+  EXPECT_EQ(said(), (Texts{"Lancer la recherche | Lancer la recherche", "Recherche précédente | Recherche précédente",
+                           "Recherche suivante | Recherche suivante", "Bible | Bible", "Copier | Copier",
+                           "Profils typographiques | Profils typographiques", "Termes de recherche, références"}));
+
+  container_->notifier(uiLocalePreferenceProvider).setPreference("en");
+  settle();
+  EXPECT_EQ(said(), (Texts{"Run search | Run search", "Previous search | Previous search", "Next search | Next search",
+                           "Bible | Bible", "Copy | Copy", "Typographic profiles | Typographic profiles",
+                           "Search terms, references"}));
+}
+
 TEST(StandalonePagesTest, ShowTheCatalogsSkippedFiles) {
   LUMENAR_REQUIRE_GTK();
   using PageMaker = std::function<Gtk::Widget*(Container&)>;

@@ -187,6 +187,21 @@ TEST_F(SettingsDialogTest, TogglingIgnoreAccentsWritesAllFiveSearchDefaults) {
   EXPECT_TRUE(container_->read(searchDefaultTextOptionsProvider).ignoreCase);
 }
 
+TEST_F(SettingsDialogTest, ASettingThatCannotBeSavedIsToldInWordsAndItsRowGoesBack) {
+  settingsContainer();
+  open();
+  // A folder stands where the settings file must go.
+  std::filesystem::remove(folder_.path("data/conf/settings.json"));
+  std::filesystem::create_directories(folder_.path("data/conf/settings.json/blocker"));
+  ::testing::internal::CaptureStderr();
+  click(find<Gtk::Widget>(*stack_, "settings-ignore-accents"));
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(findLabels(*stack_, "Could not save the settings. The system reported: Is a directory.").size(), 1u);
+  EXPECT_NE(logged.find("lumenar: Could not save the settings: filesystem error: "), std::string::npos) << logged;
+  EXPECT_NE(logged.find(folder_.path("data/conf/settings.json")), std::string::npos) << logged;
+  EXPECT_TRUE(inside<Gtk::Switch>("settings-ignore-accents").get_active());
+}
+
 TEST_F(SettingsDialogTest, AValueSetFromOutsideMovesTheRowWithoutWritingItBack) {
   settingsContainer();
   open();

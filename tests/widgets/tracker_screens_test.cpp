@@ -286,7 +286,8 @@ TEST_F(TrackerScreensTest, AFailedTapIsShownAndTheFileStaysAsItWas) {
   fs::create_directories(folder_.path("trackers/tracker.a.ormax"));
   click("tracker-chapter-1");
   ASSERT_TRUE(settleUntil([&] { return tab.chaptersView().failure().is_visible(); }));
-  EXPECT_NE(tab.chaptersView().failure().get_text().find("The tracker could not be saved: "), std::string::npos);
+  EXPECT_EQ(tab.chaptersView().failure().get_text(),
+            "Could not save the tracker “Alpha”. The system reported: Is a directory.");
   fs::remove(folder_.path("trackers/tracker.a.ormax"));
   EXPECT_EQ(folder_.read("trackers/moved"), before);
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/bible_catalog/book_table_stack.h"
 #include "core/modules/module_display_name.h"
@@ -25,8 +27,6 @@ std::u16string utf16Of(std::string_view text) {
 int sign(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
 
 int compareUtf16(std::string_view a, std::string_view b) { return sign(utf16Of(a).compare(utf16Of(b))); }
-
-int compareLowered(std::string_view a, std::string_view b) { return sign(lowerCaseUtf16(a).compare(lowerCaseUtf16(b))); }
 
 std::string trimmedText(std::string_view text) { return std::string(trimOrmaxText(text)); }
 
@@ -83,17 +83,6 @@ ModuleManagerRow localOnlyRow(const std::string& id, const LocalModuleEntry& ent
   return row;
 }
 
-int tieBreak(const ModuleManagerRow& a, const ModuleManagerRow& b) {
-  if (int order = compareLowered(a.displayName, b.displayName)) return order;
-  return compareUtf16(a.id, b.id);
-}
-
-// Empty texts come after non-empty ones.
-int compareLanguageTags(std::string_view a, std::string_view b) {
-  if (a.empty() || b.empty()) return a.empty() == b.empty() ? 0 : (a.empty() ? 1 : -1);
-  return compareLowered(a, b);
-}
-
 std::string rowVersion(const ModuleManagerRow& row) {
   if (row.local) return row.local->version;
   if (row.catalog) return row.catalog->version;
@@ -106,50 +95,123 @@ std::optional<std::int64_t> rowBytes(const ModuleManagerRow& row) {
   return std::nullopt;
 }
 
+// What rows are sorted by, worked out once a row: case mapping every text
+// at each comparison would take most of a second for a big catalog.
+struct RowSortKey {
+  ModuleKind kind = ModuleKind::bible;
+  std::u16string name;
+  std::u16string id;
+  // Trimmed, in lower case; empty without a language.
+  std::u16string language;
+  std::string version;
+  std::optional<std::int64_t> bytes;
+};
+
+RowSortKey sortKeyOf(const ModuleManagerRow& row) {
+  return RowSortKey{row.kind,          lowerCaseUtf16(row.displayName), utf16Of(row.id),
+                    lowerCaseUtf16(trimmedText(row.language)), rowVersion(row), rowBytes(row)};
+}
+
+int tieBreak(const RowSortKey& a, const RowSortKey& b) {
+  if (int order = sign(a.name.compare(b.name))) return order;
+  return sign(a.id.compare(b.id));
+}
+
+// Empty texts come after non-empty ones.
+int compareLanguageTags(const std::u16string& a, const std::u16string& b) {
+  if (a.empty() || b.empty()) return a.empty() == b.empty() ? 0 : (a.empty() ? 1 : -1);
+  return sign(a.compare(b));
+}
+
 int compareRowBytes(const std::optional<std::int64_t>& a, const std::optional<std::int64_t>& b) {
   if (!a || !b) return a.has_value() == b.has_value() ? 0 : (a ? -1 : 1);
   return *a < *b ? -1 : (*a > *b ? 1 : 0);
 }
 
-int compareRows(const ModuleManagerRow& a, const ModuleManagerRow& b, bool ascending, ModuleManagerSortColumn column) {
+int compareRows(const RowSortKey& a, const RowSortKey& b, bool ascending, ModuleManagerSortColumn column) {
   const int direction = ascending ? 1 : -1;
   switch (column) {
     case ModuleManagerSortColumn::name:
-      if (int order = compareLowered(a.displayName, b.displayName)) return order * direction;
+      if (int order = sign(a.name.compare(b.name))) return order * direction;
       break;
-    case ModuleManagerSortColumn::language: {
-      const std::string left = trimmedText(a.language);
-      const std::string right = trimmedText(b.language);
-      if (int order = compareLanguageTags(left, right)) {
-        return !left.empty() && !right.empty() ? order * direction : order;
+    case ModuleManagerSortColumn::language:
+      if (int order = compareLanguageTags(a.language, b.language)) {
+        return !a.language.empty() && !b.language.empty() ? order * direction : order;
       }
       break;
-    }
     case ModuleManagerSortColumn::kind:
       if (a.kind != b.kind) return (a.kind < b.kind ? -1 : 1) * direction;
       break;
     case ModuleManagerSortColumn::version:
-      if (int order = sign(compareModuleVersions(rowVersion(a), rowVersion(b)))) return order * direction;
+      if (int order = sign(compareModuleVersions(a.version, b.version))) return order * direction;
       break;
-    case ModuleManagerSortColumn::size: {
-      const auto left = rowBytes(a);
-      const auto right = rowBytes(b);
-      if (int order = compareRowBytes(left, right)) return left && right ? order * direction : order;
+    case ModuleManagerSortColumn::size:
+      if (int order = compareRowBytes(a.bytes, b.bytes)) return a.bytes && b.bytes ? order * direction : order;
       break;
-    }
   }
   return tieBreak(a, b);
 }
 
-// Visits `id` and its requirements, appending what needs a download.
+// The rows in the order of `before` on their keys; stable.
+template <class Before>
+std::vector<ModuleManagerRow> sortedByKeys(std::vector<ModuleManagerRow> rows, Before before) {
+  std::vector<RowSortKey> keys;
+  keys.reserve(rows.size());
+  for (const ModuleManagerRow& row : rows) keys.push_back(sortKeyOf(row));
+  std::vector<std::size_t> order(rows.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return before(keys[a], keys[b]); });
+  std::vector<ModuleManagerRow> sorted;
+  sorted.reserve(rows.size());
+  for (std::size_t i : order) sorted.push_back(std::move(rows[i]));
+  return sorted;
+}
+
+// The catalog's modules by id; of two with one id, the later one.
+std::unordered_map<std::string_view, const CatalogModule*> modulesById(const ModuleCatalogIndex& catalog) {
+  std::unordered_map<std::string_view, const CatalogModule*> byId;
+  byId.reserve(catalog.modules.size());
+  for (const CatalogModule& module : catalog.modules) byId.insert_or_assign(module.id, &module);
+  return byId;
+}
+
+// A module being visited, and the next of its requirements to visit.
+struct PlanStep {
+  const CatalogModule* module;
+  std::size_t nextRequirement = 0;
+};
+
+// Visits `id` and its requirements depth first, appending what needs a
+// download after what it requires. A module is marked when it is entered, so
+// a cycle ends at the module already entered. The walk keeps its own stack:
+// a hostile catalog chains requirements as deep as it likes.
 void addWithRequires(const ModuleCatalogIndex& catalog, const LocalModuleInventory& inventory, const std::string& id,
-                     std::set<std::string>& visited, std::vector<std::string>& plan) {
-  if (!visited.insert(id).second) return;
-  const CatalogModule* module = catalog.find(id);
-  if (module == nullptr) throw ModulePlanException("Missing required module: " + id);
-  for (const std::string& required : module->requiredIds) addWithRequires(catalog, inventory, required, visited, plan);
-  const LocalModuleEntry* installed = resolveInstalledModule(&catalog, inventory, id);
-  if (installed == nullptr || isCatalogVersionNewer(module->version, installed->version)) plan.push_back(id);
+                     std::vector<std::string>& plan) {
+  const auto byId = modulesById(catalog);
+  std::unordered_set<std::string_view> visited;
+  std::vector<PlanStep> path;
+  auto enter = [&](std::string_view next) {
+    if (!visited.insert(next).second) return;
+    const auto found = byId.find(next);
+    if (found == byId.end()) throw ModulePlanException("Missing required module: " + std::string(next));
+    if (path.size() == kMaxModuleRequirementDepth) {
+      throw ModulePlanException("Module requirements nest deeper than " + std::to_string(kMaxModuleRequirementDepth) +
+                                " levels: " + id);
+    }
+    path.push_back({found->second});
+  };
+  enter(id);
+  while (!path.empty()) {
+    PlanStep& step = path.back();
+    const CatalogModule& module = *step.module;
+    if (step.nextRequirement < module.requiredIds.size()) {
+      enter(module.requiredIds[step.nextRequirement++]);
+      continue;
+    }
+    path.pop_back();
+    const LocalModuleEntry* installed = localForCatalogModule(module, inventory);
+    if (installed == nullptr || isCatalogVersionNewer(module.version, installed->version)) plan.push_back(module.id);
+  }
 }
 
 ModuleUninstallPlan blocked(std::string_view reason) {
@@ -224,27 +286,24 @@ std::vector<ModuleManagerRow> buildModuleManagerRows(const ModuleCatalogIndex* c
     if (matched.contains(id)) continue;
     if (const LocalModuleEntry* entry = inventory.find(id)) rows.push_back(localOnlyRow(id, *entry));
   }
-  std::stable_sort(rows.begin(), rows.end(), [](const ModuleManagerRow& a, const ModuleManagerRow& b) {
+  return sortedByKeys(std::move(rows), [](const RowSortKey& a, const RowSortKey& b) {
     if (a.kind != b.kind) return a.kind < b.kind;
-    return compareLowered(a.displayName, b.displayName) < 0;
+    return a.name < b.name;
   });
-  return rows;
 }
 
 std::vector<ModuleManagerRow> sortModuleManagerRows(std::vector<ModuleManagerRow> rows, bool ascending,
                                                     ModuleManagerSortColumn column) {
-  std::stable_sort(rows.begin(), rows.end(), [&](const ModuleManagerRow& a, const ModuleManagerRow& b) {
+  return sortedByKeys(std::move(rows), [&](const RowSortKey& a, const RowSortKey& b) {
     return compareRows(a, b, ascending, column) < 0;
   });
-  return rows;
 }
 
 std::vector<std::string> planModuleInstall(const ModuleCatalogIndex& catalog, const LocalModuleInventory& inventory,
                                            std::string_view id) {
   if (catalog.find(id) == nullptr) throw ModulePlanException("Unknown module: " + std::string(id));
-  std::set<std::string> visited;
   std::vector<std::string> plan;
-  addWithRequires(catalog, inventory, std::string(id), visited, plan);
+  addWithRequires(catalog, inventory, std::string(id), plan);
   return plan;
 }
 

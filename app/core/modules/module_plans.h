@@ -66,8 +66,8 @@ struct ModuleUninstallPlan {
   bool operator==(const ModuleUninstallPlan&) const = default;
 };
 
-// An install plan that cannot be made: "Unknown module: <id>" or "Missing
-// required module: <id>".
+// An install plan that cannot be made: "Unknown module: <id>", "Missing
+// required module: <id>" or a chain of requirements too long.
 class ModulePlanException : public RuntimeError {
  public:
   using RuntimeError::RuntimeError;
@@ -101,9 +101,15 @@ std::vector<ModuleManagerRow> buildModuleManagerRows(const ModuleCatalogIndex* c
 std::vector<ModuleManagerRow> sortModuleManagerRows(std::vector<ModuleManagerRow> rows, bool ascending,
                                                     ModuleManagerSortColumn column);
 
+// Far longer than any real chain of requirements (an edition needs its book
+// names, notes their edition): a catalog whose chain goes further is refused.
+inline constexpr std::size_t kMaxModuleRequirementDepth = 256;
+
 // The ids to download for `id`, requirements first, each once; installed and
 // current modules are left out but their requirements are still visited.
-// Throws ModulePlanException.
+// Throws ModulePlanException, also "Module requirements nest deeper than 256
+// levels: <id>" for a chain of requirements longer than
+// kMaxModuleRequirementDepth modules.
 std::vector<std::string> planModuleInstall(const ModuleCatalogIndex& catalog, const LocalModuleInventory& inventory,
                                            std::string_view id);
 

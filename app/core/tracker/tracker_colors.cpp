@@ -1,6 +1,7 @@
 #include "core/tracker/tracker_colors.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lumenar {
 
@@ -21,6 +22,13 @@ double darkFillSaturation(double saturation) {
   return saturation < kGreySaturation ? 0.0 : std::clamp(saturation, 0.0, 0.55);
 }
 
+// Each channel of `over` laid on `under` at that opacity.
+Color blended(Color over, Color under, double opacity) {
+  const auto mix = [opacity](int a, int b) { return static_cast<int>(std::lround(a * opacity + b * (1 - opacity))); };
+  return Color::fromArgb(255, mix(over.red(), under.red()), mix(over.green(), under.green()),
+                         mix(over.blue(), under.blue()));
+}
+
 double deeperLightness(double lightness, Brightness brightness) {
   const double lowered =
       brightness == Brightness::light ? lightness - (0.12 * lightness + 0.1) : lightness - 0.16;
@@ -38,8 +46,32 @@ std::int64_t colorToColorRef(Color color) {
          static_cast<std::int64_t>(color.red());
 }
 
-Color trackerOnFillColor(Color fill) {
-  return fill.relativeLuminance() > 0.55 ? Color{0xFF1A1A1A} : Color{0xFFFFFFFF};
+Color trackerOnFillColor(Color fill) { return inkOnFill(fill); }
+
+Color trackerLegibleInk(Color ink, Color backdrop) {
+  if (contrastRatio(ink, backdrop) >= kTextContrast) return ink.withAlpha(255);
+  const HslColor hsl = HslColor::fromColor(ink);
+  // Towards black on a backdrop that black stands out from more than white,
+  // else towards white: one of the two always reads. The luminance grows with
+  // the lightness, so the nearest lightness that reads is found by halving.
+  const bool darken =
+      contrastRatio(Color{0xFF000000}, backdrop) >= contrastRatio(Color{0xFFFFFFFF}, backdrop);
+  const auto at = [&hsl](double lightness) { return opaqueHsl(hsl.hue, hsl.saturation, lightness); };
+  double reads = darken ? 0.0 : 1.0;
+  double fails = hsl.lightness;
+  for (int step = 0; step < 24; ++step) {
+    const double middle = (reads + fails) / 2;
+    (contrastRatio(at(middle), backdrop) >= kTextContrast ? reads : fails) = middle;
+  }
+  return at(reads);
+}
+
+Color trackerLegibleDim(Color ink, Color backdrop, double opacity) {
+  for (double step = std::clamp(opacity, 0.0, 1.0); step < 1.0; step += 0.05) {
+    const Color dimmed = blended(ink, backdrop, step);
+    if (contrastRatio(dimmed, backdrop) >= kTextContrast) return dimmed;
+  }
+  return ink.withAlpha(255);
 }
 
 Color trackerPastelFill(std::int64_t colorRef, Brightness brightness, bool deeper) {

@@ -27,9 +27,19 @@ Color colorRefToColor(std::int64_t colorRef);
 // The colour's channels as a reference; alpha is ignored.
 std::int64_t colorToColorRef(Color color);
 
-// Dark text (1A1A1A) on a fill whose relative luminance is above 0.55, white
-// on any other.
+// Text on a tracker's fill (inkOnFill).
 Color trackerOnFillColor(Color fill);
+
+// The ink made legible on a backdrop: its hue and saturation kept, its
+// lightness moved towards black on a light backdrop (towards white on a
+// dark one) no further than it takes to reach kTextContrast; the
+// ink itself when it already does.
+Color trackerLegibleInk(Color ink, Color backdrop);
+
+// The ink laid over the backdrop at that opacity, as an opaque colour, made
+// more opaque in steps of 0.05 until it reaches kTextContrast (at full
+// opacity, the ink itself): dimmed text that can still be read.
+Color trackerLegibleDim(Color ink, Color backdrop, double opacity);
 
 // The surface colour: the reference's lightness and saturation in a light
 // theme; in a dark theme lightness 0.2 × L + 0.3 and a saturation capped at

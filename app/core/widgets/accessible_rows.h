@@ -9,7 +9,7 @@
 //   class Tile : public Gtk::EventBox {
 //     Tile() : Glib::ObjectBase("LumenarPaletteTile") { exposeAsRow(*this, AccessibleRowRole::listItem); }
 //   };
-//   showAccessibleRow(tile, "Settings, Ctrl+comma", {.current = highlighted});
+//   showAccessibleRow(tile, "Settings, Ctrl+comma", currentRow(highlighted));
 
 #include <glibmm/ustring.h>
 #include <gtkmm/widget.h>
@@ -27,6 +27,13 @@ struct AccessibleRowState {
   std::optional<bool> checked;
   std::optional<bool> expanded;
 };
+
+// A row that is only current or not.
+inline AccessibleRowState currentRow(bool current) {
+  AccessibleRowState state;
+  state.current = current;
+  return state;
+}
 
 // Before the widget's accessible is first asked for. Its class must be one
 // of its own, named through Glib::ObjectBase (the toolkit's classes are

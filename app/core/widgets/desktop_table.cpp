@@ -20,8 +20,6 @@ namespace {
 constexpr int kHeaderIconSize = 18;
 constexpr int kSortSlotWidth = 16;
 constexpr int kHeaderVerticalSpace = 8;
-// Rows are made a batch at a time as the list nears its end.
-constexpr int kRowBatch = 40;
 
 constexpr const char* kCss = R"css(
 .lumenar-desktop-table { background-color: @lumenar_surface; }
@@ -284,7 +282,6 @@ bool DesktopStripedTableRow::on_focus_out_event(GdkEventFocus* event) {
 DesktopSortTableBase::DesktopSortTableBase()
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       band_(Gtk::ORIENTATION_HORIZONTAL),
-      rowsBox_(Gtk::ORIENTATION_VERTICAL),
       emptyArea_(Gtk::ORIENTATION_VERTICAL) {
   installTableStylesheet();
   set_name("desktop-sort-table");
@@ -295,16 +292,10 @@ DesktopSortTableBase::DesktopSortTableBase()
   band_.get_style_context()->add_class("lumenar-desktop-table-header");
   pack_start(band_, Gtk::PACK_SHRINK);
 
-  scroller_.set_name("desktop-table-rows");
-  scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  rows_.set_name("desktop-table-rows");
   // As high as its rows while they fit; scrolls within the table's space
   // beyond that.
-  scroller_.set_propagate_natural_height(true);
-  scroller_.add(rowsBox_);
-  pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
-  auto adjustment = scroller_.get_vadjustment();
-  lifetime_.connect(adjustment->signal_changed(), [this] { scheduleMoreRows(); });
-  lifetime_.connect(adjustment->signal_value_changed(), [this] { scheduleMoreRows(); });
+  pack_start(rows_, Gtk::PACK_EXPAND_WIDGET);
 
   emptyArea_.set_name("desktop-table-empty");
   emptyArea_.set_size_request(-1, kDesktopTableEmptyHeight);
@@ -333,12 +324,11 @@ void DesktopSortTableBase::setHeader(std::vector<HeaderSpec> columns, std::optio
 }
 
 void DesktopSortTableBase::setRows(int rowCount, RowBuilder builder) {
-  for (Gtk::Widget* row : rows_) destroyManagedWidget(*row);
-  rows_.clear();
   rowCount_ = std::max(0, rowCount);
-  builder_ = std::move(builder);
-  scroller_.get_vadjustment()->set_value(0);
-  buildMoreRows();
+  rows_.setRows(static_cast<std::size_t>(rowCount_),
+                [builder = std::move(builder)](std::size_t index) -> Gtk::Widget& {
+                  return builder(static_cast<int>(index));
+                });
   showRowsOrEmpty();
 }
 
@@ -354,37 +344,15 @@ void DesktopSortTableBase::setEmptyContent(Gtk::Widget* content) {
 }
 
 Gtk::Widget* DesktopSortTableBase::builtRow(int index) const {
-  if (index < 0 || index >= static_cast<int>(rows_.size())) return nullptr;
-  return rows_[static_cast<std::size_t>(index)];
+  return index < 0 ? nullptr : rows_.builtRow(static_cast<std::size_t>(index));
 }
 
 void DesktopSortTableBase::showRowsOrEmpty() {
   const bool empty = rowCount_ == 0 && emptyContent_;
   band_.set_visible(!empty);
-  scroller_.set_visible(!empty);
+  rows_.set_visible(!empty);
   emptyArea_.set_visible(empty);
   if (empty) emptyContent_->show_all();
-}
-
-void DesktopSortTableBase::buildMoreRows() {
-  if (!builder_) return;
-  const int until = std::min(rowCount_, static_cast<int>(rows_.size()) + kRowBatch);
-  for (int i = static_cast<int>(rows_.size()); i < until; ++i) {
-    Gtk::Widget& row = builder_(i);
-    rows_.push_back(&row);
-    rowsBox_.pack_start(row, Gtk::PACK_SHRINK);
-    row.show_all();
-  }
-}
-
-// Rows are made outside the layout pass that reported the new extent.
-void DesktopSortTableBase::scheduleMoreRows() {
-  if (static_cast<int>(rows_.size()) >= rowCount_) return;
-  auto adjustment = scroller_.get_vadjustment();
-  const double pageSize = adjustment->get_page_size();
-  if (pageSize <= 0) return;
-  if (adjustment->get_value() + 2 * pageSize < adjustment->get_upper()) return;
-  lifetime_.idle(moreRows_, [this] { buildMoreRows(); });
 }
 
 // ---- DesktopCaptionChip

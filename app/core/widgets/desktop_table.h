@@ -38,6 +38,7 @@
 
 #include "core/widgets/kit_container.h"
 #include "core/widgets/model/desktop_table_columns.h"
+#include "core/widgets/virtual_widget_list.h"
 #include "core/widgets/widget_lifetime.h"
 
 namespace lumenar {
@@ -135,19 +136,19 @@ class DesktopSortTableBase : public Gtk::Box {
   using RowBuilder = std::function<Gtk::Widget&(int index)>;
 
   // A new set of rows: the old ones go, and the new ones are made as they
-  // come into view.
+  // come into view; rows scrolled out of view are let go again.
   void setRows(int rowCount, RowBuilder builder);
   // Shown alone, centred in an area 184 pixels high, while there are no
   // rows; none shows the header over an empty list.
   void setEmptyContent(Gtk::Widget* content);
 
   int rowCount() const { return rowCount_; }
-  int builtRowCount() const { return static_cast<int>(rows_.size()); }
-  // The row made for index, or none while it has not come into view.
+  int builtRowCount() const { return static_cast<int>(rows_.builtRowCount()); }
+  // The row made for index, or none while it is not in view.
   Gtk::Widget* builtRow(int index) const;
   const std::vector<DesktopTableColumnSizing>& columnSizing() const { return sizing_; }
   // The scrolled list of rows.
-  Gtk::ScrolledWindow& rowScroller() { return scroller_; }
+  VirtualWidgetList& rowList() { return rows_; }
 
  protected:
   struct HeaderSpec {
@@ -165,20 +166,14 @@ class DesktopSortTableBase : public Gtk::Box {
 
  private:
   void showRowsOrEmpty();
-  void buildMoreRows();
-  void scheduleMoreRows();
 
   std::vector<DesktopTableColumnSizing> sizing_;
   int rowCount_ = 0;
-  RowBuilder builder_;
-  std::vector<Gtk::Widget*> rows_;
   Gtk::Widget* emptyContent_ = nullptr;
   Gtk::Box band_;
   DesktopTableCells* headerCells_ = nullptr;
-  Gtk::ScrolledWindow scroller_;
-  Gtk::Box rowsBox_;
+  VirtualWidgetList rows_;
   Gtk::Box emptyArea_;
-  Lifetime::Slot moreRows_;
   WidgetLifetime lifetime_;
 };
 

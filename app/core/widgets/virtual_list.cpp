@@ -14,6 +14,7 @@ namespace lumenar {
 namespace {
 
 constexpr double kPageFraction = 0.9;
+constexpr double kRowFocusInset = 2;
 
 // The bars lie on the list's own surface in either brightness.
 constexpr const char* kCss = R"css(
@@ -28,6 +29,7 @@ VirtualList::VirtualList(VirtualListDelegate& delegate, double estimatedRowHeigh
       vadjustment_(Gtk::Adjustment::create(0, 0, 1, 1, 1, 1)),
       hadjustment_(Gtk::Adjustment::create(0, 0, 1, 1, 1, 1)),
       headerBox_(Gtk::ORIENTATION_VERTICAL),
+      rows_(*this),
       vscrollbar_(vadjustment_, Gtk::ORIENTATION_VERTICAL),
       hscrollbar_(hadjustment_, Gtk::ORIENTATION_HORIZONTAL) {
   installKitStylesheet("virtual-list", kCss);
@@ -80,7 +82,22 @@ VirtualList::VirtualList(VirtualListDelegate& delegate, double estimatedRowHeigh
   });
 }
 
+VirtualList::~VirtualList() { rows_.detach(); }
+
+void VirtualList::setRowSemantics(VirtualListRowSemantics* semantics) {
+  semantics_ = semantics;
+  rows_.rowsChanged(true);
+  rows_.queue_draw();
+}
+
+void VirtualList::setAccessibleName(const std::string& name) {
+  if (name == accessibleName_) return;
+  accessibleName_ = name;
+  rows_.nameChanged();
+}
+
 void VirtualList::setRowCount(std::size_t rowCount) {
+  rows_.rowsReplaced();
   extents_.reset(rowCount);
   layouts_.clear();
   layout_ = {};
@@ -100,15 +117,20 @@ void VirtualList::invalidateRows() {
   extents_.forgetAll();
   layouts_.clear();
   relayout(anchor ? extents_.offsetOf(*anchor) + within : offset_);
+  rows_.rowsChanged(true);
 }
 
 void VirtualList::invalidateRow(std::size_t index) {
   extents_.forget(index);
   layouts_.erase(index);
   relayout(offset_);
+  rows_.rowsChanged(true);
 }
 
-void VirtualList::redrawRows() { rows_.queue_draw(); }
+void VirtualList::redrawRows() {
+  rows_.queue_draw();
+  rows_.rowsChanged();
+}
 
 void VirtualList::setContentWidth(int minimumWidth) {
   if (contentWidth_ == minimumWidth) return;
@@ -205,6 +227,7 @@ void VirtualList::relayout(double offset) {
   offset_ = layout_.scrollOffset;
   syncAdjustments();
   rows_.queue_draw();
+  rows_.rowsChanged();
   if (offset_ != before) scrolled_.emit();
 }
 
@@ -246,33 +269,54 @@ bool VirtualList::onDraw(const Cairo::RefPtr<Cairo::Context>& cr) {
     layout->second->draw(cr, {row.index, rowsWidth_, hovered_ == row.index});
     cr->restore();
   }
+  drawFocus(cr);
   return true;
 }
 
-bool VirtualList::onScroll(GdkEventScroll* event) {
-  double dx = 0;
-  double dy = 0;
-  switch (event->direction) {
+// The theme's ring, round the visible part of the row under the keyboard:
+// inside the row by two more pixels, clear of whatever edge the row draws
+// for itself.
+void VirtualList::drawFocus(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (!rows_.has_visible_focus()) return;
+  const auto cursor = std::find_if(layout_.rows.begin(), layout_.rows.end(), [this](const VirtualListRow& row) {
+    return semantics_ != nullptr && semantics_->rowIsCursor(row.index);
+  });
+  auto context = rows_.get_style_context();
+  if (cursor == layout_.rows.end()) {
+    context->render_focus(cr, 0, 0, viewportWidth_, viewportHeight_);
+  } else {
+    context->render_focus(cr, kRowFocusInset, cursor->offset - offset_ + kRowFocusInset,
+                          viewportWidth_ - 2 * kRowFocusInset, cursor->height - 2 * kRowFocusInset);
+  }
+}
+
+VirtualListScrollSteps virtualListScrollSteps(const GdkEventScroll& event) {
+  VirtualListScrollSteps steps;
+  switch (event.direction) {
     case GDK_SCROLL_UP:
-      dy = -1;
+      steps.dy = -1;
       break;
     case GDK_SCROLL_DOWN:
-      dy = 1;
+      steps.dy = 1;
       break;
     case GDK_SCROLL_LEFT:
-      dx = -1;
+      steps.dx = -1;
       break;
     case GDK_SCROLL_RIGHT:
-      dx = 1;
+      steps.dx = 1;
       break;
     case GDK_SCROLL_SMOOTH:
-      gdk_event_get_scroll_deltas(reinterpret_cast<GdkEvent*>(event), &dx, &dy);
+      gdk_event_get_scroll_deltas(reinterpret_cast<const GdkEvent*>(&event), &steps.dx, &steps.dy);
       break;
   }
-  if ((event->state & GDK_SHIFT_MASK) && dx == 0) std::swap(dx, dy);
-  // The toolkit's own wheel step: grows with the viewport, less than linearly.
-  if (dy != 0) scrollBy(dy * std::pow(std::max(1.0, viewportHeight_), 2.0 / 3.0));
-  if (dx != 0) setHorizontalOffset(hoffset_ + dx * std::pow(std::max(1, viewportWidth_), 2.0 / 3.0));
+  if ((event.state & GDK_SHIFT_MASK) && steps.dx == 0) std::swap(steps.dx, steps.dy);
+  return steps;
+}
+
+bool VirtualList::onScroll(GdkEventScroll* event) {
+  const VirtualListScrollSteps steps = virtualListScrollSteps(*event);
+  if (steps.dy != 0) scrollBy(steps.dy * virtualListWheelStep(viewportHeight_));
+  if (steps.dx != 0) setHorizontalOffset(hoffset_ + steps.dx * virtualListWheelStep(viewportWidth_));
   setHovered(indexAtY(event->y));
   return true;
 }

@@ -16,6 +16,11 @@
 //   list_.setHeader(headerStrip_);
 //   for (const VirtualListRow& row : list_.laidOutRows()) ...;
 //   list_.jumpTo(list_.maxScrollOffset());
+//
+// Assistive tools see the laid-out rows as list items (virtual_list_accessible.h)
+// once the screen says what they mean (setRowSemantics); while the rows area
+// has the keyboard focus the theme's focus ring goes round the row under the
+// keyboard, or round the whole list when no row is.
 
 #include <cairomm/context.h>
 #include <gtkmm/adjustment.h>
@@ -30,9 +35,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/widgets/model/virtual_list_extents.h"
+#include "core/widgets/virtual_list_accessible.h"
 #include "core/widgets/widget_lifetime.h"
 
 namespace lumenar {
@@ -61,10 +68,19 @@ class VirtualListDelegate {
   virtual std::unique_ptr<VirtualListRowLayout> layOutRow(std::size_t index, int width, Gtk::Widget& list) = 0;
 };
 
+// How far a wheel or touchpad scroll event moves, in steps, across (dx) and
+// down (dy); with Shift held a move down goes across.
+struct VirtualListScrollSteps {
+  double dx = 0;
+  double dy = 0;
+};
+VirtualListScrollSteps virtualListScrollSteps(const GdkEventScroll& event);
+
 class VirtualList : public Gtk::Grid {
  public:
   // The delegate outlives the list.
   explicit VirtualList(VirtualListDelegate& delegate, double estimatedRowHeight = 32);
+  ~VirtualList() override;
 
   // A new list of rows: heights forgotten, back to the top.
   void setRowCount(std::size_t rowCount);
@@ -115,11 +131,20 @@ class VirtualList : public Gtk::Grid {
   // The scroll offset moved (by the wheel, a bar, a key or jumpTo).
   sigc::signal<void()>& signalScrolled() { return scrolled_; }
 
+  // What the rows mean, for assistive tools and the focus ring; the screen
+  // outlives the list or sets none before it goes.
+  void setRowSemantics(VirtualListRowSemantics* semantics);
+  VirtualListRowSemantics* rowSemantics() const { return semantics_; }
+  // The list's name for assistive tools ("Search results").
+  void setAccessibleName(const std::string& name);
+  const std::string& accessibleName() const { return accessibleName_; }
+
  private:
   void relayout(double offset);
   void syncAdjustments();
   void onRowsAllocated(int width, int height);
   bool onDraw(const Cairo::RefPtr<Cairo::Context>& cr);
+  void drawFocus(const Cairo::RefPtr<Cairo::Context>& cr);
   bool onScroll(GdkEventScroll* event);
   void setHovered(std::optional<std::size_t> index);
 
@@ -139,10 +164,12 @@ class VirtualList : public Gtk::Grid {
   Glib::RefPtr<Gtk::Adjustment> hadjustment_;
   Gtk::ScrolledWindow headerScroller_;
   Gtk::Box headerBox_;
-  Gtk::DrawingArea rows_;
+  VirtualListRowsArea rows_;
   Gtk::Scrollbar vscrollbar_;
   Gtk::Scrollbar hscrollbar_;
   sigc::signal<void()> scrolled_;
+  VirtualListRowSemantics* semantics_ = nullptr;
+  std::string accessibleName_;
   WidgetLifetime lifetime_;
 };
 

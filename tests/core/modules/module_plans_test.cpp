@@ -109,6 +109,40 @@ TEST(InstallPlan, CyclesEndAndMissingModulesFail) {
   }
 }
 
+// bible:m0 requires bible:m1, which requires bible:m2, ... up to the last;
+// with `loopBack` the last requires bible:m0 again.
+ModuleCatalogIndex requirementChain(std::size_t length, bool loopBack = false) {
+  ModuleCatalogIndex catalog;
+  for (std::size_t i = 0; i < length; ++i) {
+    std::vector<std::string> required;
+    if (i + 1 < length) required.push_back("bible:m" + std::to_string(i + 1));
+    if (i + 1 == length && loopBack) required.push_back("bible:m0");
+    catalog.modules.push_back(module("bible:m" + std::to_string(i), "1", std::move(required)));
+  }
+  return catalog;
+}
+
+TEST(InstallPlan, LongChainsOfRequirementsAreWalkedWithoutRecursionAndRefusedPastTheLimit) {
+  // The last of the chain comes first in the plan, the requested module last.
+  const std::vector<std::string> longest = planModuleInstall(requirementChain(kMaxModuleRequirementDepth), {}, "bible:m0");
+  ASSERT_EQ(longest.size(), kMaxModuleRequirementDepth);
+  EXPECT_EQ(longest.front(), "bible:m255");
+  EXPECT_EQ(longest.back(), "bible:m0");
+  EXPECT_EQ(planModuleInstall(requirementChain(200, true), {}, "bible:m0").size(), 200u) << "a long cycle ends";
+
+  for (std::size_t length : {kMaxModuleRequirementDepth + 1, std::size_t{100000}}) {
+    try {
+      planModuleInstall(requirementChain(length), {}, "bible:m0");
+      ADD_FAILURE() << length;
+    } catch (const ModulePlanException& error) {
+      EXPECT_EQ(error.message(), "Module requirements nest deeper than 256 levels: bible:m0") << length;
+    }
+  }
+  // The same chain entered further down is short enough.
+  EXPECT_EQ(planModuleInstall(requirementChain(kMaxModuleRequirementDepth + 1), {}, "bible:m1").size(),
+            kMaxModuleRequirementDepth);
+}
+
 TEST(InstallPlan, AnInstalledFileIsFoundByItsInstallName) {
   const ModuleCatalogIndex catalog{{module("bible:new-id")}};
   const LocalModuleInventory installed = inventoryOf({entry("bible:OLD", "1", "en", "new-id.ormax")});

@@ -75,15 +75,20 @@ TEST(NewTabPaletteTest, FillsArePastelInLightAndMutedInDark) {
   const Color darkFill = newTabPaletteFill(NewTabPaletteRole::reader, Brightness::dark);
   EXPECT_EQ(darkFill, (HslColor{1, h.hue, 0.55, 0.2 * h.lightness + 0.3}).toColor());
 
-  // Near-black only above a luminance of 0.55: the tracker's lilac (0.49)
-  // still gets white, as a reading tracker of that colour does.
+  // Of near-black and white, the ink that reads best: the tracker's lilac
+  // (luminance 0.49) takes near-black, which white on it (1.9:1) could not.
   const Color kInk(0xFF1A1A1A), kWhite(0xFFFFFFFF);
   EXPECT_EQ(newTabPaletteOnFill(NewTabPaletteRole::search, Brightness::light), kInk);
   EXPECT_EQ(newTabPaletteOnFill(NewTabPaletteRole::reader, Brightness::light), kInk);
   EXPECT_EQ(newTabPaletteOnFill(NewTabPaletteRole::mintBackground, Brightness::light), kInk);
-  EXPECT_EQ(newTabPaletteOnFill(NewTabPaletteRole::tracker, Brightness::light), kWhite);
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(newTabPaletteOnFill(static_cast<NewTabPaletteRole>(i), Brightness::dark), kWhite) << i;
+  EXPECT_EQ(newTabPaletteOnFill(NewTabPaletteRole::tracker, Brightness::light), kInk);
+  for (Brightness brightness : {Brightness::light, Brightness::dark}) {
+    for (int i = 0; i < 4; ++i) {
+      const auto role = static_cast<NewTabPaletteRole>(i);
+      EXPECT_GE(contrastRatio(newTabPaletteOnFill(role, brightness), newTabPaletteFill(role, brightness)),
+                kTextContrast)
+          << i << (brightness == Brightness::dark ? " dark" : " light");
+    }
   }
 }
 

@@ -194,6 +194,7 @@ TEST(ReleaseManifestClient, FailuresWithTheirMessages) {
     EXPECT_EQ(settleOffLoop(loop, service.check("1.1.2")).get(), UpdateCheckOutcome(UpdateCheckFailed{c.message}))
         << c.body;
   }
+  EXPECT_EQ(http->requests.back().maxBodyBytes, std::int64_t{1} << 20) << "a manifest is small";
   UpdateCheckService plain(std::make_shared<HttpLatestReleaseClient>(http, "http://download.lumenar.org/latest.json"));
   http->requests.clear();
   EXPECT_EQ(settleOffLoop(loop, plain.check("1.1.2")).get(),

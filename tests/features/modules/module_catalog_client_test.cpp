@@ -22,7 +22,7 @@ std::string catalogText(const std::string& modules = "[]") {
 class CatalogClientTest : public ::testing::Test {
  protected:
   TaskResult<ModuleCatalogIndex> fetch(const std::string& url = kIndex) {
-    HttpModuleCatalogClient client(http, url);
+    HttpModuleCatalogClient client(loop, http, url);
     return settleOffLoop(loop, client.fetchIndex());
   }
   std::string failureOf(const std::string& url = kIndex) {
@@ -45,6 +45,7 @@ TEST_F(CatalogClientTest, AsksWithoutCachingAndReadsTheCatalog) {
   EXPECT_NE(request.url, kIndex + "?lang=fr&_=1") << "the time replaces the old parameter";
   EXPECT_EQ(request.headers, (std::vector<HttpHeader>{{"Cache-Control", "no-cache"}, {"Pragma", "no-cache"}}));
   EXPECT_EQ(request.timeout, std::chrono::milliseconds(12000));
+  EXPECT_EQ(request.maxBodyBytes, std::int64_t{16} << 20);
 }
 
 TEST_F(CatalogClientTest, FailuresWithTheirMessages) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/modules/module_download_verify.h"
+#include "core/modules/module_temp_files.h"
 #include "core/modules/module_test_support.h"
 #include "core/search/cache/index_cache_file.h"
 #include "support/temp_folder.h"
@@ -14,6 +16,7 @@
 namespace lumenar {
 namespace {
 
+namespace fs = std::filesystem;
 using test::bibleDocument;
 using test::booksDocument;
 using test::FakeHttpsClient;
@@ -92,6 +95,17 @@ TEST_F(InstallRepositoryTest, InstallsThroughTheCacheAndLeavesNothingBehind) {
   ASSERT_TRUE(request.bodyFile);
   EXPECT_TRUE(request.bodyFile->starts_with(folder.path("cache/module-download-")));
   EXPECT_TRUE(lines.empty());
+}
+
+// A program ended in the middle of an install left its files; another
+// install of this one still runs and keeps its own.
+TEST_F(InstallRepositoryTest, ADownloadSweepsWhatEndedInstallsLeft) {
+  folder.write("cache/module-download-1734000000000000-a1B2c3.gz", "half");
+  folder.write("cache/module-install-1734000000000000-a1B2c3.ormax", "half");
+  const auto running = createModuleTempFile(folder.path("cache"), "module-download-", 1, ".gz", 0600);
+  const CatalogModule module = serve("bible:fr.abc", bibleDocument("fr.abc", "fr", "2"), "bible.fr.abc.ormax");
+  EXPECT_EQ(errorOf(repository()->installOne(module)), "");
+  EXPECT_EQ(folder.list("cache"), std::vector<std::string>{fs::path(running->path()).filename().string()});
 }
 
 TEST_F(InstallRepositoryTest, FailuresKeepTheInstalledFileAndRemoveTheTemporaryOnes) {

@@ -13,6 +13,7 @@ namespace {
 const AppLocalizations kEn(AppLocale::en);
 const AppLocalizations kFr(AppLocale::fr);
 const AppLocalizations kPt(AppLocale::pt);
+const AppLocalizations kPtBr(AppLocale::ptBr);
 
 std::vector<std::int64_t> range(std::int64_t first, std::int64_t last) {
   std::vector<std::int64_t> uids(static_cast<std::size_t>(last - first + 1));
@@ -32,8 +33,10 @@ TEST(ScopeButtonLabel, NamesTheQueryScope) {
       {&kEn, u"love", "Scope: whole Bible"},
       {&kEn, u"love @NT", "Scope: NT"},
       {&kFr, u"love @OT", "Portée : AT"},
-      {&kPt, u"love @OT", "Detalhamento Escopo: AC"},
-      {&kPt, u"love", "Detalhamento Escopo: bíblia inteira"},
+      {&kPt, u"love @OT", "Escopo: AC"},
+      {&kPt, u"love", "Escopo: bíblia inteira"},
+      {&kPtBr, u"love @NT", "Escopo: NT"},
+      {&kPtBr, u"love @Gen-Num", "Escopo: 4 livros"},
       {&kEn, u"love @Lev;Gen", "Scope: Gen, Lev"},
       {&kEn, u"love @Gen-Lev", "Scope: Gen, Ex, Lev"},
       {&kEn, u"love @Gen-Num", "Scope: 4 books"},
@@ -139,6 +142,35 @@ TEST(ScopePicker, ShiftPressFillsARangeFromTheAnchor) {
   // Without an anchor a Shift+press toggles the one book.
   const ScopePickerEdits fresh(u"love", books(), std::nullopt);
   EXPECT_EQ(fresh.bookPressed(fresh.open({}, std::nullopt), 19, true).rewrittenQuery, u"love @Ps");
+}
+
+// Space toggles the one book under the keyboard, whatever was picked
+// before; Shift+Space fills the range from the last book toggled. Each
+// commits.
+TEST(ScopePicker, SpaceTogglesOneBookAndShiftSpaceARange) {
+  std::u16string query = u"love";
+  ScopePickerState state = ScopePickerEdits(query, books(), std::nullopt).open({}, std::nullopt);
+  auto toggle = [&](std::int64_t uid, bool extend) {
+    const ScopePickerStep step = ScopePickerEdits(query, books(), std::nullopt).bookToggled(state, uid, extend);
+    EXPECT_TRUE(step.commit) << uid;
+    EXPECT_EQ(step.state.rangeAnchor, uid);
+    if (step.rewrittenQuery) query = *step.rewrittenQuery;
+    state = step.state;
+  };
+  toggle(1, false);
+  EXPECT_EQ(query, u"love @Gen");
+  toggle(5, false);
+  EXPECT_EQ(query, u"love @Gen;Dt") << "the books between stay out";
+  toggle(3, true);
+  EXPECT_EQ(query, u"love @Gen;Lev-Dt") << "from Deuteronomy back to Leviticus";
+  toggle(1, false);
+  EXPECT_EQ(query, u"love @Lev-Dt");
+  toggle(2, true);
+  EXPECT_EQ(query, u"love @Gen-Dt") << "a range adds both its ends, even one just taken out";
+
+  const ScopePickerEdits lacking(u"love", books(), range(40, 66));
+  const ScopePickerState open = lacking.open({}, std::nullopt);
+  EXPECT_FALSE(lacking.bookToggled(open, 1, false).rewrittenQuery) << "a book the edition lacks";
 }
 
 TEST(ScopePicker, BooksTheEditionLacksIgnorePressesAndSweeps) {

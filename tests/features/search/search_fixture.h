@@ -96,13 +96,14 @@ class SearchWorld {
   PrefsStore& prefs() { return *store_; }
 
   // The catalog of the folder, loaded now, unless another value is given;
-  // no stored reference profiles.
-  std::vector<Override> overrides(AppLocale locale = AppLocale::en,
+  // no stored reference profiles. Without a locale the interface's language
+  // follows "ui.locale" in the preferences, as the program's does.
+  std::vector<Override> overrides(std::optional<AppLocale> locale = AppLocale::en,
                                   std::optional<AsyncValue<BibleCatalog>> catalogValue = std::nullopt) {
     std::vector<Override> list;
     list.push_back(overrideWith(lumenarDataPathProvider, LumenarDataPath::fromRoot(folder.path(""))));
     list.push_back(overrideWith(prefsStoreProvider, std::shared_ptr<PrefsStore>(store_)));
-    list.push_back(overrideWith(effectiveUiLocaleProvider, locale));
+    if (locale) list.push_back(overrideWith(effectiveUiLocaleProvider, *locale));
     list.push_back(overrideWith(bibleCatalogProvider,
                                 catalogValue.value_or(AsyncValue<BibleCatalog>::withData(catalog()))));
     list.push_back(overrideWith(persistedReferenceProfilesProvider, std::vector<ReferenceProfile>{}));

@@ -214,5 +214,42 @@ TEST(SearchResultsLayout, JoinedVersesCarryTheirNotesRelabelledAcrossTheText) {
   EXPECT_TRUE(joinedVerseTextWithNotes(std::vector<const Verse*>{}).notes.empty());
 }
 
+// What an assistive tool reads for a row: the reference, then each shown
+// column's text, prefixed with its edition's name once there are two; a
+// column numbered otherwise carries its chip, one lacking the verse a dash.
+TEST(SearchResultsLayout, ARowIsNamedWithItsReferenceAndEveryShownColumn) {
+  testing::SearchWorld world;
+  world.addEdition("bible.a.ormax", testing::editionDocument("A", "en", "43:3:16 For God so loved.\n"));
+  world.addEdition("bible.o.ormax",
+                   testing::editionDocument("O", "en", "43:3:15 Whosoever believeth.\n",
+                                            "  name: Other\nversification:\n  remapping:\n"
+                                            "    43003015: 43003016\n"));
+  world.addEdition("bible.e.ormax", testing::editionDocument("E", "en", "1:1:1 In the beginning\n"));
+  const BibleCatalog catalog = world.catalog();
+  SearchHit hit;
+  hit.book = 43;
+  hit.chapter = 3;
+  hit.verseStart = hit.verseEnd = 16;
+  hit.unifiedKeys = {43003016};
+  hit.text = u"For God so loved.";
+  const std::vector<BibleBook> books{BibleBook{43, "John", {"Jn"}}};
+  const AppLocalizations en(AppLocale::en);
+  const AppLocalizations fr(AppLocale::fr);
+  struct Case {
+    const AppLocalizations* l10n;
+    std::vector<std::string> shown;
+    std::string name;
+  };
+  for (const Case& c : {
+           Case{&en, {}, "John 3:16 For God so loved."},
+           Case{&en, {"A"}, "John 3:16 For God so loved."},
+           Case{&en, {"A", "O"}, "John 3:16 A: For God so loved. Other: 3:15 Whosoever believeth."},
+           Case{&en, {"A", "E", "gone"}, "John 3:16 A: For God so loved. E: \u2014 gone: \u2014"},
+           Case{&fr, {"A", "O"}, "John 3:16 A : For God so loved. Other : 3:15 Whosoever believeth."},
+       }) {
+    EXPECT_EQ(searchResultRowName(*c.l10n, hit, books, &catalog, c.shown, "A"), c.name) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace lumenar

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,6 +44,7 @@ class RelocationTest : public ::testing::Test {
   std::string program() const { return folder_.path("app"); }
   std::string standard() const { return folder_.path("home/.local/share/lumenar"); }
   std::string pointer() const { return standard() + "/datapath.txt"; }
+  std::string marker() const { return dataFolderMoveMarkerFile(pointer()); }
 
   // A data folder with settings, a Bible, a tracker and a cache file.
   void seed(const std::string& relativeRoot) {
@@ -100,7 +103,7 @@ TEST_F(RelocationTest, PortableModeStoresTheFolderRelativeToTheProgram) {
   EXPECT_EQ(back, DataFolderApplyResult::success());
   EXPECT_FALSE(folder_.exists("usb/Lumenar/datapath.txt"));
   EXPECT_EQ(folder_.read("usb/LumenarData/bibles/bible.en.kjv.ormax"), "---\ntype: bible\n---\nIn the beginning");
-  EXPECT_TRUE(tree("usb/Other").empty());
+  EXPECT_FALSE(folder_.exists("usb/Other")) << "the emptied folder is left behind";
 }
 
 TEST_F(RelocationTest, WithoutUserDataOnlyThePointerIsWritten) {
@@ -239,7 +242,7 @@ TEST_F(RelocationTest, ALinkedFileIsVerifiedAgainstWhatItLeadsTo) {
     fs::remove(folder_.path("new/conf/settings.json"));
     return verifyDataFolderCopy(source, target, listing);
   };
-  EXPECT_EQ(moveDataFolderAndSwitch(folder_.path("data"), folder_.path("new"), true, [] {}, losingTheSettings),
+  EXPECT_EQ(moveDataFolderAndSwitch(folder_.path("data"), folder_.path("new"), true, marker(), [] {}, losingTheSettings),
             DataFolderApplyResult::refused("The data copy could not be verified."));
   EXPECT_EQ(readDataPathPointerLine(pointer()), "/before");
 
@@ -294,7 +297,7 @@ TEST_F(RelocationTest, AFailedVerificationDeletesNothingAndKeepsThePointer) {
     return verifyDataFolderCopy(source, target, listing);
   };
   bool switched = false;
-  const DataFolderApplyResult result = moveDataFolderAndSwitch(folder_.path("data"), folder_.path("new"), true,
+  const DataFolderApplyResult result = moveDataFolderAndSwitch(folder_.path("data"), folder_.path("new"), true, marker(),
                                                                [&] { switched = true; }, corrupting);
   EXPECT_EQ(result, DataFolderApplyResult::refused("The data copy could not be verified."));
   EXPECT_FALSE(switched);
@@ -329,7 +332,7 @@ TEST_F(RelocationTest, StandardFolderBackAndForth) {
   folder_.write("custom/conf/settings.json", "{\"custom\": true}");
   EXPECT_EQ(applyStandardDataPath(folder_.path("custom"), true, program(), env()), DataFolderApplyResult::success());
   EXPECT_EQ(folder_.read("home/.local/share/lumenar/conf/settings.json"), "{\"custom\": true}");
-  EXPECT_TRUE(tree("custom").empty());
+  EXPECT_FALSE(folder_.exists("custom")) << "the emptied custom folder is left behind";
   // Without HOME in installed mode the standard folder cannot be named.
   const EnvironmentLookup noHome = [](const std::string&) { return std::optional<std::string>(); };
   EXPECT_THROW(applyStandardDataPath(folder_.path("custom"), true, program(), noHome), DesktopDataRootException);
@@ -340,6 +343,165 @@ TEST_F(RelocationTest, DeletingAMissingFolderSucceeds) {
   seed("data");
   EXPECT_TRUE(tryDeleteDataFolder(folder_.path("data")));
   EXPECT_TRUE(tree("data").empty());
+}
+
+// The folder a move leaves goes once nothing is left in it; anything that
+// is not Lumenar's keeps it, and so does a link standing for it.
+TEST_F(RelocationTest, TheOldFolderGoesOnlyWhenNothingElseIsInIt) {
+  seed("kept");
+  folder_.write("kept/my notes.txt", "mine");
+  folder_.write("home/.local/share/lumenar/datapath.txt", folder_.path("kept") + "\n");
+  EXPECT_EQ(applyStandardDataPath(folder_.path("kept"), true, program(), env()), DataFolderApplyResult::success());
+  EXPECT_EQ(tree("kept"), (std::map<std::string, std::string>{{"my notes.txt", "mine"}}));
+
+  seed("real");
+  fs::create_directory_symlink(folder_.path("real"), folder_.path("alias"));
+  EXPECT_EQ(applyCustomDataPath(folder_.path("elsewhere"), folder_.path("alias"), true, program(), env()),
+            DataFolderApplyResult::success());
+  EXPECT_TRUE(fs::is_symlink(folder_.path("alias")));
+  EXPECT_TRUE(fs::is_directory(folder_.path("real")));
+  EXPECT_TRUE(tree("real").empty());
+}
+
+// The marker names both folders and what the copy creates while the copy
+// runs, and is gone once the move has ended, whichever way.
+TEST_F(RelocationTest, TheMarkerStandsOnlyWhileTheMoveRuns) {
+  seed("data");
+  folder_.write("new/bibles/mine.ormax", "already there");
+  folder_.write("new/conf/settings.json", "{}");
+  std::optional<DataFolderMoveMarker> during;
+  const DataFolderCopyCheck peek = [&](const std::string& source, const std::string& target,
+                                       const std::vector<DataFolderEntry>& listing) {
+    during = readDataFolderMoveMarker(marker());
+    return verifyDataFolderCopy(source, target, listing);
+  };
+  EXPECT_EQ(moveDataFolderAndSwitch(folder_.path("data"), folder_.path("new"), true, marker(), [] {}, peek),
+            DataFolderApplyResult::success());
+  ASSERT_TRUE(during.has_value());
+  EXPECT_EQ(during->source, folder_.path("data"));
+  EXPECT_EQ(during->target, folder_.path("new"));
+  std::vector<std::string> created = during->created;
+  std::sort(created.begin(), created.end());
+  // Neither the folders that were there nor the settings file it replaced.
+  EXPECT_EQ(created, (std::vector<std::string>{"bibles/bible.en.kjv.ormax", "cache", "cache/search-index",
+                                                "cache/search-index/KJV.v8.json", "trackers",
+                                                "trackers/tracker.0123456789.ormax"}));
+  EXPECT_FALSE(fs::exists(marker()));
+
+  seed("data");
+  const DataFolderCopyCheck refusing = [](const std::string&, const std::string&, const std::vector<DataFolderEntry>&) {
+    return DataFolderVerification{false, "conf/settings.json", "contents differ"};
+  };
+  EXPECT_FALSE(moveDataFolderAndSwitch(folder_.path("data"), folder_.path("other"), true, marker(), [] {}, refusing).ok);
+  EXPECT_FALSE(fs::exists(marker()));
+  folder_.mkdir("blocked/conf/settings.json/inner");
+  EXPECT_THROW(moveDataFolderAndSwitch(folder_.path("data"), folder_.path("blocked"), true, marker(), [] {}),
+               fs::filesystem_error);
+  EXPECT_FALSE(fs::exists(marker()));
+  // Neither a marker nor a pointer file travels with the data.
+  folder_.write("data/datapath-move.json", "{}");
+  for (const DataFolderEntry& entry : listDataFolder(folder_.path("data"))) {
+    EXPECT_NE(entry.relativePath, "datapath-move.json");
+  }
+}
+
+// What a start finds of a move killed in its middle, without killing one:
+// the marker as the move wrote it and the folders as the kill left them.
+class InterruptedMoveTest : public RelocationTest {
+ protected:
+  InterruptedMoveTest() {
+    seed("data");
+    before_ = tree("data");
+  }
+  // The copy got as far as the settings and the Bible.
+  void copyPartly() {
+    folder_.write("new/photos/cat.jpg", "the person's own");
+    folder_.write("new/bibles/mine.ormax", "already there");
+    writeDataFolderMoveMarker(marker(), {folder_.path("data"), folder_.path("new"),
+                                         {"conf", "conf/settings.json", "bibles/bible.en.kjv.ormax", "trackers",
+                                          "trackers/tracker.0123456789.ormax", "cache"}});
+    folder_.write("new/conf/settings.json", folder_.read("data/conf/settings.json"));
+    folder_.write("new/bibles/bible.en.kjv.ormax", "---\ntype: bi");
+    folder_.mkdir("new/trackers");
+  }
+  std::optional<InterruptedDataFolderMove> nextStart(const std::optional<std::string>& named,
+                                                     const std::string& root) {
+    return finishInterruptedDataFolderMove(marker(), named, root);
+  }
+  std::map<std::string, std::string> before_;
+};
+
+TEST_F(InterruptedMoveTest, APartialCopyIsRemovedAndWhatWasThereStays) {
+  copyPartly();
+  EXPECT_EQ(nextStart(folder_.path("data"), folder_.path("data")),
+            (InterruptedDataFolderMove{folder_.path("data"), folder_.path("new"), false, false}));
+  EXPECT_EQ(tree("new"), (std::map<std::string, std::string>{{"bibles", "/"},
+                                                             {"bibles/mine.ormax", "already there"},
+                                                             {"photos", "/"},
+                                                             {"photos/cat.jpg", "the person's own"}}));
+  EXPECT_EQ(tree("data"), before_);
+  EXPECT_FALSE(fs::exists(marker()));
+  EXPECT_EQ(nextStart(folder_.path("data"), folder_.path("data")), std::nullopt) << "told once";
+}
+
+TEST_F(InterruptedMoveTest, APartialCopyInTheFolderThisSessionFellBackToIsRemovedToo) {
+  // The move back to the standard folder was killed, and the custom folder
+  // is offline at the next start: the session runs on the standard folder.
+  seed("home/.local/share/lumenar");
+  writeDataFolderMoveMarker(marker(), {folder_.path("data"), standard(), {"bibles/bible.en.kjv.ormax"}});
+  EXPECT_EQ(nextStart(folder_.path("data"), standard()),
+            (InterruptedDataFolderMove{folder_.path("data"), standard(), false, false}));
+  EXPECT_FALSE(folder_.exists("home/.local/share/lumenar/bibles/bible.en.kjv.ormax"));
+  EXPECT_TRUE(folder_.exists("home/.local/share/lumenar/conf/settings.json")) << "not made by the copy";
+}
+
+TEST_F(InterruptedMoveTest, AfterTheSwitchTheOldDataGoesWhereItsCopyIsIdentical) {
+  copyPartly();
+  // The copy was whole and checked, the pointer written, and the removal of
+  // the old data cut short after the tracker.
+  folder_.write("new/bibles/bible.en.kjv.ormax", folder_.read("data/bibles/bible.en.kjv.ormax"));
+  folder_.write("new/trackers/tracker.0123456789.ormax", folder_.read("data/trackers/tracker.0123456789.ormax"));
+  folder_.write("new/cache/search-index/KJV.v8.json", "{}");
+  fs::remove(folder_.path("data/trackers/tracker.0123456789.ormax"));
+  const auto copied = tree("new");
+  EXPECT_EQ(nextStart(folder_.path("new"), folder_.path("new")),
+            (InterruptedDataFolderMove{folder_.path("data"), folder_.path("new"), true, false}));
+  EXPECT_FALSE(folder_.exists("data"));
+  EXPECT_EQ(tree("new"), copied);
+
+  // A file whose copy differs stays, and the person is told.
+  seed("data");
+  folder_.write("data/conf/settings.json", "{\"ui.locale\": \"pt\"}");
+  writeDataFolderMoveMarker(marker(), {folder_.path("data"), folder_.path("new"), {}});
+  EXPECT_EQ(nextStart(folder_.path("new"), folder_.path("new")),
+            (InterruptedDataFolderMove{folder_.path("data"), folder_.path("new"), true, true}));
+  EXPECT_EQ(tree("data"), (std::map<std::string, std::string>{{"conf", "/"},
+                                                              {"conf/settings.json", "{\"ui.locale\": \"pt\"}"}}));
+}
+
+TEST_F(InterruptedMoveTest, NothingIsRemovedFromTheFolderInUseNorWhereTheTargetCannotBeSeen) {
+  copyPartly();
+  // The pointer names the new folder, but this session runs on the old one.
+  const auto copied = tree("new");
+  EXPECT_EQ(nextStart(folder_.path("new"), folder_.path("data")),
+            (InterruptedDataFolderMove{folder_.path("data"), folder_.path("new"), true, true}));
+  EXPECT_EQ(tree("data"), before_);
+  EXPECT_EQ(tree("new"), copied);
+
+  // A target on a drive that is not there now.
+  writeDataFolderMoveMarker(marker(), {folder_.path("data"), folder_.path("usb/offline/data"), {"conf"}});
+  EXPECT_EQ(nextStart(folder_.path("data"), folder_.path("data")),
+            (InterruptedDataFolderMove{folder_.path("data"), folder_.path("usb/offline/data"), false, true}));
+  EXPECT_FALSE(fs::exists(marker()));
+
+  // A marker that is no marker, or cut short while it was written.
+  for (const char* text : {"", "{\"source\": \"/x\"", "[]", "{\"source\": \"\", \"target\": \"/t\", \"created\": []}"}) {
+    SCOPED_TRACE(text);
+    folder_.write("home/.local/share/lumenar/datapath-move.json", text);
+    EXPECT_EQ(nextStart(folder_.path("data"), folder_.path("data")), std::nullopt);
+    EXPECT_FALSE(fs::exists(marker()));
+  }
+  EXPECT_EQ(tree("data"), before_);
 }
 
 }  // namespace

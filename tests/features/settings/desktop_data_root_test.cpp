@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "core/modules/module_temp_files.h"
 #include "core/ormax/temporary_files.h"
 #include "support/finished_process.h"
 #include "support/temp_folder.h"
@@ -242,13 +243,18 @@ TEST(DataRootTest, TheStartRemovesTheTemporaryFilesOfKilledWrites) {
       s.tmp.write("data/cache/" + leftover("app-icon-spring.png"), "x"),
       s.tmp.write("data/cache/search-index/" + leftover("KJV.v8.json"), "x"),
       s.tmp.write("home/.local/share/lumenar/" + leftover("datapath.txt"), "x"),
+      // Installs of a program ended in their middle.
+      s.tmp.write("data/cache/module-download-1734000000000000-a1B2c3.gz", "x"),
+      s.tmp.write("data/cache/module-install-1734000000000000-a1B2c3.ormax", "x"),
   };
+  const auto installing = createModuleTempFile(s.tmp.path("data/cache"), "module-download-", 1, ".gz", 0600);
   const std::string running = s.tmp.write("data/conf/" + temporarySiblingName("settings.json", ::getpid(), 0), "x");
   const std::string mine = s.tmp.write("data/conf/settings.json.tmp-" + std::to_string(child) + "-0", "{}");
 
   s.resolve();
   for (const std::string& path : left) EXPECT_FALSE(fs::exists(path)) << path;
   EXPECT_TRUE(fs::exists(running)) << "a write of a running process is left alone";
+  EXPECT_TRUE(fs::exists(installing->path())) << "an install that runs keeps its files";
   EXPECT_TRUE(fs::exists(mine)) << "a name of another form is left alone";
 }
 

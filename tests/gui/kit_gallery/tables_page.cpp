@@ -195,7 +195,7 @@ class TablesPage : public Gtk::Box {
   void select(const std::string& key) {
     selected_ = key;
     report("selected", key);
-    for (int i = 0; i < table_.builtRowCount(); ++i) {
+    for (int i = 0; i < table_.rowCount(); ++i) {
       if (auto* row = dynamic_cast<DesktopStripedTableRow*>(table_.builtRow(i))) {
         row->setSelected(editions_[static_cast<std::size_t>(i)].name == key);
       }

@@ -97,4 +97,18 @@ Color HslColor::toColor() const {
                          channelFromUnit(b + match));
 }
 
+double contrastRatio(Color a, Color b) {
+  const double la = a.relativeLuminance();
+  const double lb = b.relativeLuminance();
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Color inkOnFill(Color fill) {
+  const Color white{0xFFFFFFFF};
+  const Color dark{0xFF1A1A1A};
+  const Color better = contrastRatio(dark, fill) > contrastRatio(white, fill) ? dark : white;
+  // Where white falls short, black reads (at 4.58:1 at the least).
+  return contrastRatio(better, fill) >= kTextContrast ? better : Color{0xFF000000};
+}
+
 }  // namespace lumenar

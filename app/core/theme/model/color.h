@@ -54,4 +54,15 @@ struct HslColor {
 // A value limited to 0..1.
 double clampUnit(double value);
 
+// The least contrast (WCAG) that text keeps against what it is drawn on.
+inline constexpr double kTextContrast = 4.5;
+
+// The WCAG contrast ratio of two colours (alpha ignored), 1 to 21.
+double contrastRatio(Color a, Color b);
+
+// Text on a fill: of white and 1A1A1A, the one of higher contrast. On the
+// few mid-tone fills where neither reaches kTextContrast, black, which
+// always does there.
+Color inkOnFill(Color fill);
+
 }  // namespace lumenar

@@ -27,8 +27,6 @@ Color pastelFill(std::uint32_t ref, Brightness brightness) {
   return hsl.toColor();
 }
 
-Color onFill(Color fill) { return fill.relativeLuminance() > 0.55 ? Color{0xFF1A1A1A} : Color{0xFFFFFFFF}; }
-
 double roleHue(NewTabPaletteRole role) {
   switch (role) {
     case NewTabPaletteRole::search: return 28.0;
@@ -74,7 +72,7 @@ Color newTabPaletteFill(NewTabPaletteRole role, Brightness brightness) {
 }
 
 Color newTabPaletteOnFill(NewTabPaletteRole role, Brightness brightness) {
-  return onFill(newTabPaletteFill(role, brightness));
+  return inkOnFill(newTabPaletteFill(role, brightness));
 }
 
 Color newTabPaletteWash(NewTabPaletteRole role, Brightness brightness) {

@@ -32,7 +32,7 @@ enum class NewTabPaletteRole { search, reader, tracker, mintBackground };
 std::uint32_t newTabPaletteColorRef(NewTabPaletteRole role);
 // The pastel fill of a tab kind, as a reading tracker of that colour has.
 Color newTabPaletteFill(NewTabPaletteRole role, Brightness brightness);
-// Text on that fill: near-black on light fills, white on dark ones.
+// Text on that fill (inkOnFill): of near-black and white, the more legible.
 Color newTabPaletteOnFill(NewTabPaletteRole role, Brightness brightness);
 Color newTabPaletteWash(NewTabPaletteRole role, Brightness brightness);
 // The glow colours of the wash background.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <unordered_map>
 
 namespace lumenar {
@@ -101,6 +102,8 @@ std::optional<std::size_t> VirtualListExtents::indexAt(double offset) const {
 double virtualListMaxScrollOffset(const VirtualListExtents& extents, double viewportHeight) {
   return std::max(0.0, extents.totalExtent() - std::max(0.0, viewportHeight));
 }
+
+double virtualListWheelStep(double viewportExtent) { return std::pow(std::max(1.0, viewportExtent), 2.0 / 3.0); }
 
 namespace {
 

@@ -92,4 +92,8 @@ VirtualListLayout layOutVirtualList(VirtualListExtents& extents, double scrollOf
 // The largest scroll offset: the content's extent less the viewport, or 0.
 double virtualListMaxScrollOffset(const VirtualListExtents& extents, double viewportHeight);
 
+// How far one step of the wheel scrolls a viewport of that extent: the
+// toolkit's own step, which grows with the viewport, less than linearly.
+double virtualListWheelStep(double viewportExtent);
+
 }  // namespace lumenar

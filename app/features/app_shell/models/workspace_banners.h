@@ -19,6 +19,17 @@ namespace lumenar {
 std::optional<std::string> dataRootSessionBannerText(const AppLocalizations& l10n,
                                                      const std::optional<DataRootSessionInfo>& session);
 
+// What this start did about a data-folder move that an earlier run was
+// killed in: the partial copy removed (or not), the data still in the old
+// folder; after a switch, only when the old data could not all be removed.
+std::optional<std::string> interruptedDataFolderMoveText(const AppLocalizations& l10n,
+                                                         const std::optional<InterruptedDataFolderMove>& move);
+
+// The data root's band: the session's text, then the move's, one per line.
+std::optional<std::string> dataRootBannerText(const AppLocalizations& l10n,
+                                              const std::optional<DataRootSessionInfo>& session,
+                                              const std::optional<InterruptedDataFolderMove>& move);
+
 // The fixed message and, one per line, every load issue of a loaded catalog;
 // none while loading, after a failed load, and without issues.
 std::optional<std::string> catalogLoadIssuesBannerText(const AppLocalizations& l10n,

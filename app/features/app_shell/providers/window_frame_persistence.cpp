@@ -1,11 +1,11 @@
 #include "features/app_shell/providers/window_frame_persistence.h"
 
-#include <cstdio>
 #include <exception>
 #include <utility>
 
 #include "features/app_shell/providers/desktop_title_bar_provider.h"
 #include "features/app_shell/providers/platform_tasks.h"
+#include "l10n/save_failure_message.h"
 
 namespace lumenar {
 
@@ -42,15 +42,7 @@ Task<WindowDisplayBounds> primaryDisplayBounds(ScreenInfoClient* screenInfo) {
   co_return display;
 }
 
-void reportSaveError(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "lumenar: the window frame was not saved: %s\n", e.what());
-  } catch (...) {
-    std::fprintf(stderr, "lumenar: the window frame was not saved\n");
-  }
-}
+void reportSaveError(std::exception_ptr error) { logSaveFailure("the window frame was not saved", error); }
 
 }  // namespace
 

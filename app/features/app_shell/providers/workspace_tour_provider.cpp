@@ -8,6 +8,7 @@
 #include "features/app_shell/providers/workspace_layers_provider.h"
 #include "features/settings/providers/prefs_store_provider.h"
 #include "features/settings/repositories/prefs_keys.h"
+#include "l10n/save_failure_message.h"
 
 namespace lumenar {
 
@@ -84,6 +85,7 @@ void WorkspaceTourNotifier::close() {
   } catch (...) {
     // The person asked for the tour to go; it goes. Not having the flag only
     // means that it shows again at the next start.
+    logSaveFailure("the tour's seen flag was not saved", std::current_exception());
     next.seenFlagWriteError = describeError(std::current_exception());
   }
   next.active = false;

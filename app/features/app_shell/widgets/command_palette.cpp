@@ -162,7 +162,7 @@ void CommandPaletteTile::show(const PaletteRow& row, bool highlighted) {
   } else {
     style->remove_class("lumenar-palette-selected");
   }
-  showAccessibleRow(*this, spokenRow(row), {.current = highlighted});
+  showAccessibleRow(*this, spokenRow(row), currentRow(highlighted));
   set_visible(true);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "core/tracker/tracker_colors.h"
 #include "core/widgets/colour_wash.h"
 #include "core/widgets/layer_stack.h"
 #include "core/widgets/theme_color_scheme.h"
@@ -74,7 +75,9 @@ void NewTabKindPickerTile::setTexts(const NewTabPickerTile& tile) {
 
 void NewTabKindPickerTile::applyColours(Brightness brightness) {
   const Color fill = newTabPaletteFill(role_, brightness);
-  const Color ink = newTabPaletteOnFill(role_, brightness);
+  // The tracker's tile takes the tracker's own rule for text on its fills.
+  const Color ink =
+      role_ == NewTabPaletteRole::tracker ? trackerOnFillColor(fill) : newTabPaletteOnFill(role_, brightness);
   const std::string css = "button.lumenar-new-tab-tile { background-image: none; background-color: " +
                           cssColour(fill) + "; border: none; border-radius: 12px; padding: 16px; box-shadow: none; }" +
                           "button.lumenar-new-tab-tile:hover { background-color: " +

@@ -35,12 +35,15 @@ DataRootSessionBanner::DataRootSessionBanner(lumenar::Container& container)
   update();
   lifetime_.hold(container_.listen(dataRootSessionInfoProvider,
                                    [this](const std::optional<DataRootSessionInfo>&) { update(); }));
+  lifetime_.hold(container_.listen(interruptedDataFolderMoveProvider,
+                                   [this](const std::optional<InterruptedDataFolderMove>&) { update(); }));
   lifetime_.hold(container_.listen(effectiveUiLocaleProvider, [this](const AppLocale&) { update(); }));
 }
 
 void DataRootSessionBanner::update() {
   const AppLocalizations l10n(container_.read(effectiveUiLocaleProvider));
-  setText(dataRootSessionBannerText(l10n, container_.read(dataRootSessionInfoProvider)));
+  setText(dataRootBannerText(l10n, container_.read(dataRootSessionInfoProvider),
+                             container_.read(interruptedDataFolderMoveProvider)));
 }
 
 BibleCatalogLoadIssuesBanner::BibleCatalogLoadIssuesBanner(lumenar::Container& container)

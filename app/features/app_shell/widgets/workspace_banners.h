@@ -3,7 +3,8 @@
 // The two bands under the chrome bar. Each shows its text in the error
 // container colours across the window, or nothing and takes no space.
 // - DataRootSessionBanner: the session runs on the standard folder because
-//   the folder the pointer names could not be used; stays for the session.
+//   the folder the pointer names could not be used, or this start put right
+//   a data-folder move killed in an earlier run; stays for the session.
 // - BibleCatalogLoadIssuesBanner: the catalog loaded but some files were
 //   skipped; one line per skipped file.
 

@@ -86,7 +86,7 @@ void WorkspaceTabChip::update(WorkspaceTabKind kind, const std::string& label, b
   } else {
     style->remove_class("lumenar-workspace-tab-active");
   }
-  showAccessibleRow(*this, label, {.current = active});
+  showAccessibleRow(*this, label, currentRow(active));
 }
 
 void WorkspaceTabChip::setWidth(int width) {

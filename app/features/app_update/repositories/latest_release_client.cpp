@@ -17,6 +17,7 @@ Task<LatestRelease> fetch(std::shared_ptr<HttpsClient> client, std::string url, 
   HttpRequest request;
   request.url = url;
   request.timeout = timeout;
+  request.maxBodyBytes = HttpLatestReleaseClient::kMaxBodyBytes;
   const HttpResponse response = co_await client->get(std::move(request));
   co_return parseLatestReleaseResponse(response);
 }

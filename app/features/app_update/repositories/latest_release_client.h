@@ -16,6 +16,10 @@ class HttpLatestReleaseClient final : public LatestReleaseClient {
   // The HTTPS URL of "/latest.json" on the download server.
   static std::string defaultManifestUrl();
   static constexpr std::chrono::seconds kTimeout{8};
+  // A manifest names a version and a page or two: a body past this ends the
+  // transfer with the client's "The response is larger than 1048576 bytes:
+  // <url>".
+  static constexpr std::int64_t kMaxBodyBytes = std::int64_t{1} << 20;
 
   explicit HttpLatestReleaseClient(std::shared_ptr<HttpsClient> httpClient,
                                    std::string manifestUrl = defaultManifestUrl(),

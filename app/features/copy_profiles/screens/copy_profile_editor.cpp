@@ -15,6 +15,7 @@
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/typographic_profiles/providers/typographic_profiles_provider.h"
 #include "features/typographic_profiles/widgets/profile_page_parts.h"
+#include "l10n/save_failure_message.h"
 
 namespace lumenar {
 namespace {
@@ -68,7 +69,10 @@ CopyProfileEditor::CopyProfileEditor(DesktopManagementScope& scope, lumenar::Con
       draft_(std::move(profile)),
       save_(
           scope, [this](const std::string& refusal) { return localizeCopyValidationError(l10n_, refusal); },
-          [this](const std::string& reason) { return l10n_.copyProfilesWriteFailed(reason); }, [this] { sync(); }),
+          [this](const std::exception_ptr& error) {
+            return reportSaveFailure(l10n_, SavedItem::copyProfiles(), error);
+          },
+          [this] { sync(); }),
       overrideBox_(Gtk::ORIENTATION_VERTICAL),
       previewChoiceBox_(Gtk::ORIENTATION_VERTICAL) {
   set_name("copy-profile-editor");

@@ -12,8 +12,8 @@ const ProfilePageSetup<CopyProfile, CopyProfileSortColumn>& CopyProfilesKind::se
       .widgetPrefix = "copy-profile", .doubleTapOnPress = true, .initialSort = CopyProfileSortColumn::name,
       .messages = {M::copyProfilesNew, M::copyProfilesModify, M::copyProfilesDuplicate, M::copyProfilesDelete,
                    M::copyProfilesEmpty, M::copyProfilesCancel, M::copyProfilesDuplicateSuffix,
-                   M::copyProfilesDeleteTitle, M::copyProfilesDeleteConfirmBody, M::copyProfilesLoadError,
-                   M::copyProfilesWriteFailed},
+                   M::copyProfilesDeleteTitle, M::copyProfilesDeleteConfirmBody, M::copyProfilesLoadError},
+      .savedItem = SavedItem::copyProfiles(),
       .columns =
           [](const AppLocalizations& l10n) {
             return std::vector<DesktopTableColumn<CopyProfileSortColumn>>{

@@ -6,6 +6,7 @@
 #include "core/bible_catalog/bible_catalog_provider.h"
 #include "core/modules/https/https_client_provider.h"
 #include "core/paths/lumenar_data_path_provider.h"
+#include "core/state/loop_task.h"
 
 namespace lumenar {
 
@@ -13,23 +14,46 @@ namespace {
 
 using State = ModuleManagerState;
 
-Task<State> loadStateFrom(std::shared_ptr<ModuleInstallRepository> repository,
+// The catalog and the inventory with the rows made of them. The rows of a
+// big catalog take a while to make: that happens off the loop, with the
+// catalog and the inventory moved there and back.
+struct WithRows {
+  std::optional<ModuleCatalogIndex> catalog;
+  LocalModuleInventory inventory;
+  std::vector<ModuleManagerRow> rows;
+};
+
+Task<WithRows> withRows(EventLoop& loop, std::optional<ModuleCatalogIndex> catalog, LocalModuleInventory inventory) {
+  return runOffLoop(loop, [catalog = std::move(catalog), inventory = std::move(inventory)]() mutable {
+    WithRows made;
+    made.rows = buildModuleManagerRows(catalog ? &*catalog : nullptr, inventory);
+    made.catalog = std::move(catalog);
+    made.inventory = std::move(inventory);
+    return made;
+  });
+}
+
+Task<State> loadStateFrom(EventLoop& loop, std::shared_ptr<ModuleInstallRepository> repository,
                           std::shared_ptr<ModuleCatalogClient> client) {
   State state;
-  state.inventory = co_await repository->scanLocalAsync();
+  LocalModuleInventory inventory = co_await repository->scanLocalAsync();
+  std::optional<ModuleCatalogIndex> catalog;
   try {
-    state.catalog = co_await client->fetchIndex();
+    catalog = co_await client->fetchIndex();
   } catch (...) {
     state.catalogError = std::current_exception();
   }
   if (state.catalogError) state.catalogErrorText = describeError(state.catalogError);
-  state.rows = buildModuleManagerRows(state.catalog ? &*state.catalog : nullptr, state.inventory);
+  WithRows made = co_await withRows(loop, std::move(catalog), std::move(inventory));
+  state.catalog = std::move(made.catalog);
+  state.inventory = std::move(made.inventory);
+  state.rows = std::move(made.rows);
   co_return state;
 }
 
-State rescanned(const State& state, LocalModuleInventory inventory) {
-  auto rows = buildModuleManagerRows(state.catalog ? &*state.catalog : nullptr, inventory);
-  return state.copyWith(std::nullopt, std::move(inventory), std::move(rows));
+Task<State> rescanned(EventLoop& loop, State state, LocalModuleInventory inventory) {
+  WithRows made = co_await withRows(loop, state.catalog, std::move(inventory));
+  co_return state.copyWith(std::nullopt, std::move(made.inventory), std::move(made.rows));
 }
 
 }  // namespace
@@ -59,7 +83,7 @@ struct ModuleManagerNotifier::Action {
 };
 
 Task<State> ModuleManagerNotifier::build() {
-  return loadStateFrom(ref().read(moduleInstallRepositoryProvider), ref().read(moduleCatalogClientProvider));
+  return loadStateFrom(loop(), ref().read(moduleInstallRepositoryProvider), ref().read(moduleCatalogClientProvider));
 }
 
 void ModuleManagerNotifier::publish(State state) {
@@ -73,7 +97,7 @@ Task<void> ModuleManagerNotifier::refreshCatalog() {
   setState(AsyncValue<State>::loading());
   std::exception_ptr failure;
   try {
-    State loaded = co_await loadStateFrom(ref().read(moduleInstallRepositoryProvider),
+    State loaded = co_await loadStateFrom(loop(), ref().read(moduleInstallRepositoryProvider),
                                           ref().read(moduleCatalogClientProvider));
     if (alive.expired()) co_return;
     publish(std::move(loaded));
@@ -91,13 +115,15 @@ Task<void> ModuleManagerNotifier::refreshLocalInventory() {
   if (state().isLoading()) co_return;
   auto repository = ref().read(moduleInstallRepositoryProvider);
   if (!state().hasValue()) {
-    State loaded = co_await loadStateFrom(repository, ref().read(moduleCatalogClientProvider));
+    State loaded = co_await loadStateFrom(loop(), repository, ref().read(moduleCatalogClientProvider));
     if (!alive.expired()) publish(std::move(loaded));
     co_return;
   }
   LocalModuleInventory inventory = co_await repository->scanLocalAsync();
   if (alive.expired() || !state().hasValue()) co_return;
-  publish(rescanned(state().value(), std::move(inventory)));
+  State next = co_await rescanned(loop(), state().value(), std::move(inventory));
+  if (alive.expired() || !state().hasValue()) co_return;
+  publish(std::move(next));
 }
 
 Task<void> ModuleManagerNotifier::installOrUpdate(std::string id) { return runAction(std::move(id), true); }
@@ -145,7 +171,7 @@ Task<void> ModuleManagerNotifier::runAction(std::string id, bool install) {
     if (alive.expired()) co_return;
     container().invalidate(localModuleInventoryProvider);
     container().invalidate(bibleCatalogProvider);
-    State loaded = co_await loadStateFrom(action.repository, action.client);
+    State loaded = co_await loadStateFrom(loop(), action.repository, action.client);
     if (alive.expired()) co_return;
     publish(std::move(loaded));
   } catch (...) {
@@ -167,7 +193,8 @@ Task<void> ModuleManagerNotifier::runAction(std::string id, bool install) {
     } catch (...) {
     }
     if (alive.expired()) co_return;
-    if (inventory) restored = rescanned(before, std::move(*inventory));
+    if (inventory) restored = co_await rescanned(loop(), before, std::move(*inventory));
+    if (alive.expired()) co_return;
   }
   publish(std::move(restored));
   std::rethrow_exception(failure);
@@ -176,7 +203,7 @@ Task<void> ModuleManagerNotifier::runAction(std::string id, bool install) {
 constinit const ComputedProvider<std::shared_ptr<ModuleCatalogClient>> moduleCatalogClientProvider =
     makeProvider<std::shared_ptr<ModuleCatalogClient>>(
         "moduleCatalogClientProvider", [](Ref& ref) -> std::shared_ptr<ModuleCatalogClient> {
-          return std::make_shared<HttpModuleCatalogClient>(ref.read(httpsClientProvider));
+          return std::make_shared<HttpModuleCatalogClient>(ref.loop(), ref.read(httpsClientProvider));
         });
 
 constinit const ComputedProvider<std::shared_ptr<ModuleInstallRepository>> moduleInstallRepositoryProvider =

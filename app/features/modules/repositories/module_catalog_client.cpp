@@ -2,6 +2,7 @@
 
 #include "core/modules/https/download_server.h"
 #include "core/modules/https/url_text.h"
+#include "core/state/loop_task.h"
 
 namespace lumenar {
 
@@ -15,15 +16,18 @@ std::int64_t nowMs() {
 constexpr JsonResponseMessages kCatalogMessages{"Module catalog fetch failed (", "Invalid module index JSON",
                                                  "Module index must be a JSON object"};
 
-Task<ModuleCatalogIndex> fetch(std::shared_ptr<HttpsClient> client, std::string indexUrl,
+Task<ModuleCatalogIndex> fetch(EventLoop& loop, std::shared_ptr<HttpsClient> client, std::string indexUrl,
                                std::chrono::milliseconds timeout) {
   if (urlScheme(indexUrl) != "https") throw ModuleCatalogClientException("Module index URL must use HTTPS: " + indexUrl);
   HttpRequest request;
   request.url = urlWithQueryParameter(indexUrl, "_", std::to_string(nowMs()));
   request.headers = {{"Cache-Control", "no-cache"}, {"Pragma", "no-cache"}};
   request.timeout = timeout;
-  const HttpResponse response = co_await client->get(std::move(request));
-  co_return parseModuleCatalogResponse(response);
+  request.maxBodyBytes = HttpModuleCatalogClient::kMaxBodyBytes;
+  HttpResponse response = co_await client->get(std::move(request));
+  // A big catalog takes a good part of a second to decode and check.
+  auto parse = [response = std::move(response)] { return parseModuleCatalogResponse(response); };
+  co_return co_await runOffLoop(loop, std::move(parse));
 }
 
 }  // namespace
@@ -31,11 +35,13 @@ Task<ModuleCatalogIndex> fetch(std::shared_ptr<HttpsClient> client, std::string 
 std::string HttpModuleCatalogClient::defaultModuleIndexUrl() { return downloadServerUrl("/modules/index.json"); }
 std::string HttpModuleCatalogClient::defaultModuleBaseUrl() { return downloadServerUrl("/modules/"); }
 
-HttpModuleCatalogClient::HttpModuleCatalogClient(std::shared_ptr<HttpsClient> httpClient, std::string indexUrl,
-                                                 std::chrono::milliseconds timeout)
-    : httpClient_(std::move(httpClient)), indexUrl_(std::move(indexUrl)), timeout_(timeout) {}
+HttpModuleCatalogClient::HttpModuleCatalogClient(EventLoop& loop, std::shared_ptr<HttpsClient> httpClient,
+                                                 std::string indexUrl, std::chrono::milliseconds timeout)
+    : loop_(loop), httpClient_(std::move(httpClient)), indexUrl_(std::move(indexUrl)), timeout_(timeout) {}
 
-Task<ModuleCatalogIndex> HttpModuleCatalogClient::fetchIndex() { return fetch(httpClient_, indexUrl_, timeout_); }
+Task<ModuleCatalogIndex> HttpModuleCatalogClient::fetchIndex() {
+  return fetch(loop_, httpClient_, indexUrl_, timeout_);
+}
 
 ModuleCatalogIndex parseModuleCatalogResponse(const HttpResponse& response) {
   const nlohmann::json decoded = jsonObjectOfResponse<ModuleCatalogClientException>(response, kCatalogMessages);

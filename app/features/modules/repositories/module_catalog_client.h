@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/base/event_loop.h"
 #include "core/modules/https/client_exception.h"
 #include "core/modules/https/https_client.h"
 #include "core/modules/module_catalog.h"
@@ -33,21 +34,27 @@ class HttpModuleCatalogClient final : public ModuleCatalogClient {
   static std::string defaultModuleIndexUrl();
   static std::string defaultModuleBaseUrl();
   static constexpr std::chrono::seconds kTimeout{12};
+  // A real catalog takes some hundred bytes a module: this is room for tens
+  // of thousands of them. A longer body ends the transfer with the client's
+  // "The response is larger than 16777216 bytes: <url>".
+  static constexpr std::int64_t kMaxBodyBytes = std::int64_t{16} << 20;
 
-  explicit HttpModuleCatalogClient(std::shared_ptr<HttpsClient> httpClient,
-                                   std::string indexUrl = defaultModuleIndexUrl(),
-                                   std::chrono::milliseconds timeout = kTimeout);
+  // The catalog is read off the loop of `loop`.
+  HttpModuleCatalogClient(EventLoop& loop, std::shared_ptr<HttpsClient> httpClient,
+                          std::string indexUrl = defaultModuleIndexUrl(), std::chrono::milliseconds timeout = kTimeout);
 
   // A GET of the index URL with the parameter "_" set to the current time in
   // milliseconds and caching turned off. "Module index URL must use HTTPS:
   // <url>" (nothing is sent), "Module catalog fetch failed (<status>)",
   // "Invalid module index JSON" (cause: the format error), "Module index must
   // be a JSON object", or the catalog check's message (cause: its error).
+  // The body is decoded and checked away from the loop.
   Task<ModuleCatalogIndex> fetchIndex() override;
 
   const std::string& indexUrl() const { return indexUrl_; }
 
  private:
+  EventLoop& loop_;
   std::shared_ptr<HttpsClient> httpClient_;
   std::string indexUrl_;
   std::chrono::milliseconds timeout_;

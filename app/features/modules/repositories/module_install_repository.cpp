@@ -15,6 +15,7 @@
 #include "core/modules/gzip_helpers.h"
 #include "core/modules/installed_file_replace.h"
 #include "core/modules/module_download_verify.h"
+#include "core/modules/module_temp_files.h"
 #include "core/ormax/file_bytes.h"
 #include "core/ormax/ormax_reader.h"
 #include "features/modules/repositories/search_cache_purge.h"
@@ -35,9 +36,13 @@ class OrmaxTypeMismatch : public RuntimeError {
   throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
 }
 
+// The install's two temporary files, each locked until it is removed, so
+// that no sweep takes them meanwhile.
 struct TempFiles {
   std::string download;
   std::string install;
+  std::shared_ptr<const OwnedModuleTempFile> downloadOwner;
+  std::shared_ptr<const OwnedModuleTempFile> installOwner;
 };
 
 std::int64_t nowMicros() {
@@ -45,41 +50,28 @@ std::int64_t nowMicros() {
       .count();
 }
 
-// A new empty file "<folder>/<head><t>-XXXXXX<tail>" of a unique name.
-std::string createUniqueFile(const std::string& folder, const std::string& head, std::int64_t t,
-                             const std::string& tail, mode_t mode) {
-  std::string pattern = folder + "/" + head + std::to_string(t) + "-XXXXXX" + tail;
-  const int fd = ::mkstemps(pattern.data(), static_cast<int>(tail.size()));
-  if (fd < 0) throwErrno("cannot create a temporary module file", pattern, errno);
-  // mkstemps makes the file private; an installed module is read like any
-  // other document of the data folder.
-  const int modeError = ::fchmod(fd, mode) != 0 ? errno : 0;
-  ::close(fd);
-  if (modeError != 0) {
-    ::unlink(pattern.c_str());
-    throwErrno("cannot prepare a temporary module file", pattern, modeError);
-  }
-  return pattern;
-}
-
 TempFiles makeTempFiles(const std::string& cacheFolder) {
   fs::create_directories(cacheFolder);
+  // What installs of a program that was ended in their middle left here goes
+  // first.
+  removeLeftoverModuleTempFiles(cacheFolder);
   const std::int64_t t = nowMicros();
   TempFiles files;
-  files.download = createUniqueFile(cacheFolder, "module-download-", t, ".gz", 0600);
+  files.downloadOwner = createModuleTempFile(cacheFolder, "module-download-", t, ".gz", 0600);
+  files.download = files.downloadOwner->path();
   try {
-    files.install = createUniqueFile(cacheFolder, "module-install-", t, ".ormax", 0644);
+    files.installOwner = createModuleTempFile(cacheFolder, "module-install-", t, ".ormax", 0644);
   } catch (...) {
-    ::unlink(files.download.c_str());
+    files.downloadOwner->remove();
     throw;
   }
+  files.install = files.installOwner->path();
   return files;
 }
 
 void removeTempFiles(const TempFiles& files) {
-  std::error_code ignored;
-  fs::remove(files.download, ignored);
-  fs::remove(files.install, ignored);
+  files.downloadOwner->remove();
+  files.installOwner->remove();
 }
 
 void writeAndSync(const std::string& path, std::string_view bytes) {

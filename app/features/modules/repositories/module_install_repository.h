@@ -8,7 +8,9 @@
 // installed module is never left half-written. An uninstall deletes the
 // plan's files and purges the search-index caches of removed editions.
 //
-// Temporary files get unique names (mkstemps) and are always deleted. All
+// Temporary files get unique names, stay locked while their install runs
+// and are always deleted; before a download, those that installs of a
+// program ended in their middle left are swept (module_temp_files.h). All
 // file and network work runs off the loop; results come back on it. Only one
 // replacement or deletion touches the bibles folder at a time, and a scan
 // never sees one half done.

@@ -206,10 +206,7 @@ ModulesScreen::ModulesScreen(lumenar::Container& container, bool /*embedded*/)
   sortMenu_.set_margin_start(8);
   stackedPage_.set_name("modules-stacked");
   stackedPage_.pack_start(sortMenu_, Gtk::PACK_SHRINK);
-  stackedScroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  stackedScroller_.set_propagate_natural_height(true);
-  stackedScroller_.add(stackedRows_);
-  stackedPage_.pack_start(stackedScroller_, Gtk::PACK_EXPAND_WIDGET);
+  stackedPage_.pack_start(stackedRows_, Gtk::PACK_EXPAND_WIDGET);
   lifetime_.connect(sortMenu_.signal_clicked(), [this] { openSortMenu(); });
 
   layouts_.add(*table_, "table");
@@ -257,7 +254,7 @@ void ModulesScreen::update() {
     return;
   }
   content_.set_visible_child(layouts_);
-  updateRows(value.value());
+  updateRows(value.sharedValue());
 }
 
 void ModulesScreen::toggleSort(ModuleManagerSortColumn column) {
@@ -331,7 +328,8 @@ Gtk::Widget& nameBlock(const ModuleManagerRow& row, const ModuleManagerState& st
 
 }  // namespace
 
-void ModulesScreen::updateRows(const ModuleManagerState& state) {
+void ModulesScreen::updateRows(const std::shared_ptr<const ModuleManagerState>& held) {
+  const ModuleManagerState& state = *held;
   rows_ = sortModuleManagerRows(state.rows, sort_.ascending, sort_.sortColumn);
   // The table makes its rows as they come into view: they keep the catalog
   // of this state with them.
@@ -340,8 +338,10 @@ void ModulesScreen::updateRows(const ModuleManagerState& state) {
   const BibleCatalog* catalog = bibles->hasValue() ? &bibles->value() : nullptr;
   sortMenu_.set_label(sortColumnLabel(l10n_, sort_.sortColumn) + (sort_.ascending ? "  \u2191" : "  \u2193"));
 
-  // The parts of row i, made afresh: rows hold no state of their own.
-  auto partsOf = [this, state, bibles, catalog](std::size_t i) {
+  // The parts of row i, made afresh: rows hold no state of their own. A
+  // catalog of thousands of modules is not copied for each of them.
+  auto partsOf = [this, held, bibles, catalog](std::size_t i) {
+    const ModuleManagerState& state = *held;
     const ModuleManagerRow& row = rows_[i];
     const ModuleRowTexts texts = ModuleRowTexts::fromRow(row);
     RowParts parts;
@@ -438,8 +438,7 @@ void ModulesScreen::updateRows(const ModuleManagerState& state) {
     return *row;
   });
 
-  for (Gtk::Widget* old : stackedRows_.get_children()) destroyManagedWidget(*old);
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
+  stackedRows_.setRows(rows_.size(), [this, partsOf](std::size_t i) -> Gtk::Widget& {
     RowParts parts = partsOf(i);
     auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     body->set_margin_start(kDesktopTableSidePadding);
@@ -464,9 +463,8 @@ void ModulesScreen::updateRows(const ModuleManagerState& state) {
     body->pack_start(*parts.action, Gtk::PACK_SHRINK);
     auto* row = Gtk::make_managed<DesktopStripedTableRow>(static_cast<int>(i), *body, false);
     row->set_name("module-stacked-row-" + rows_[i].id);
-    stackedRows_.pack_start(*row, Gtk::PACK_SHRINK);
-  }
-  stackedRows_.show_all();
+    return *row;
+  });
   chooseLayout(get_allocated_width());
 }
 

@@ -11,6 +11,7 @@
 #include <gtkmm/box.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <gtkmm/button.h>
@@ -22,6 +23,7 @@
 #include "core/modules/module_plans.h"
 #include "core/state/container.h"
 #include "core/widgets/desktop_table.h"
+#include "core/widgets/virtual_widget_list.h"
 #include "core/widgets/widget_lifetime.h"
 #include "features/modules/models/module_screen_model.h"
 #include "l10n/app_localizations.h"
@@ -35,7 +37,7 @@ class ModulesScreen : public Gtk::Box {
 
  private:
   void update();
-  void updateRows(const ModuleManagerState& state);
+  void updateRows(const std::shared_ptr<const ModuleManagerState>& held);
   void toggleSort(ModuleManagerSortColumn column);
   void chooseLayout(int width);
   void openSortMenu();
@@ -58,8 +60,7 @@ class ModulesScreen : public Gtk::Box {
   DesktopSortTable<ModuleManagerSortColumn>* table_ = nullptr;
   Gtk::Box stackedPage_{Gtk::ORIENTATION_VERTICAL};
   Gtk::Button sortMenu_;
-  Gtk::ScrolledWindow stackedScroller_;
-  Gtk::Box stackedRows_{Gtk::ORIENTATION_VERTICAL};
+  VirtualWidgetList stackedRows_;
   Lifetime::Slot layoutChange_;
   WidgetLifetime lifetime_;
 };

@@ -177,6 +177,13 @@ ScopePickerStep ScopePickerEdits::bookPressed(const ScopePickerState& state, std
   return apply(std::move(next), setBookInSelection(active, books_, uid, select, selectable_));
 }
 
+ScopePickerStep ScopePickerEdits::bookToggled(const ScopePickerState& state, std::int64_t uid,
+                                              bool extendRange) const {
+  ScopePickerState from = state;
+  if (!extendRange) from.rangeAnchor.reset();
+  return bookPressed(from, uid, true);
+}
+
 ScopePickerStep ScopePickerEdits::bookEntered(const ScopePickerState& state, std::int64_t uid) const {
   if (!state.dragging || !isScopeBookSelectable(uid, selectable_) || state.dragVisited.contains(uid)) {
     return {state, std::nullopt, false};

@@ -136,6 +136,10 @@ class ScopePickerEdits {
   // when there is one) that commits at once, else the start of a sweep that
   // gives the book the opposite of its state.
   ScopePickerStep bookPressed(const ScopePickerState& state, std::int64_t uid, bool shift) const;
+  // Space on a book chip: the book toggled alone, or with extendRange (Shift
+  // held) every book from the range anchor to it added; either way it
+  // becomes the anchor and the pick is committed.
+  ScopePickerStep bookToggled(const ScopePickerState& state, std::int64_t uid, bool extendRange) const;
   // The pointer enters a chip while a sweep runs.
   ScopePickerStep bookEntered(const ScopePickerState& state, std::int64_t uid) const;
   // The pressed pointer is released or cancelled: a sweep commits once.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "core/base/utf16.h"
 #include "core/formatting/reference_profile/citation.h"
 #include "core/formatting/reference_profile/reference_profile.h"
 #include "features/search/models/displayed_bibles.h"
@@ -181,6 +182,40 @@ std::optional<std::u16string> parallelHitCell(const OrmaxBible& edition, const S
   std::u16string label = formatAlignedVerseReferences(verses);
   if (label == formatHitVerseReference(hit)) return std::nullopt;
   return label;
+}
+
+namespace {
+
+// One column's text as its cell shows it.
+std::string columnText(const AppLocalizations& l10n, const SearchHit& hit, const BibleCatalog* catalog,
+                       const std::string& abbr, const std::string& searchedEditionAbbr) {
+  if (abbr == searchedEditionAbbr) return utf16ToUtf8(hit.text);
+  const OrmaxBible* edition = catalog != nullptr ? catalog->byAbbr(abbr) : nullptr;
+  if (edition == nullptr) return l10n.searchResultsMissingText();
+  const std::u16string text = joinedPlainTextFromVerses(alignedVersesForHit(*edition, hit));
+  if (text.empty()) return l10n.searchResultsMissingText();
+  const std::optional<std::u16string> chip = parallelHitCell(*edition, hit);
+  return utf16ToUtf8(chip ? *chip + u" " + text : text);
+}
+
+}  // namespace
+
+std::string searchResultRowName(const AppLocalizations& l10n, const SearchHit& hit, std::span<const BibleBook> books,
+                                const BibleCatalog* catalog, const std::vector<std::string>& displayedAbbrs,
+                                const std::string& searchedEditionAbbr) {
+  std::string name = utf16ToUtf8(formatSearchHitReference(hit, books));
+  // One column needs no edition's name: the header's only one.
+  if (displayedAbbrs.size() < 2) {
+    const std::string text = displayedAbbrs.empty()
+                                 ? utf16ToUtf8(hit.text)
+                                 : columnText(l10n, hit, catalog, displayedAbbrs.front(), searchedEditionAbbr);
+    return name + " " + text;
+  }
+  for (const std::string& abbr : displayedAbbrs) {
+    name += " " + l10n.searchResultsRowColumn(searchEditionLabel(catalog, abbr),
+                                              columnText(l10n, hit, catalog, abbr, searchedEditionAbbr));
+  }
+  return name;
 }
 
 int resultsKeyboardPageSize(const ResultsScrollView& view) {

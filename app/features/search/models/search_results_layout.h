@@ -20,6 +20,7 @@
 #include "core/bible_catalog/ormax_bible.h"
 #include "core/reader/note_placement.h"
 #include "core/search/search_backend.h"
+#include "l10n/app_localizations.h"
 
 namespace lumenar {
 
@@ -105,6 +106,15 @@ std::vector<ScriptureNote> verseScriptureNotesForHit(const BibleCatalog* catalog
 // The chip before another edition's text: its verses' references when they
 // differ from the hit's; none when they agree or there is no text.
 std::optional<std::u16string> parallelHitCell(const OrmaxBible& edition, const SearchHit& hit);
+
+// What a person reads in a result row, as one text for assistive tools:
+// the reference and the searched text; with two or more editions side by
+// side, each column's text after its edition's name, as the header names it
+// (its chip of other verse numbers before it, "—" where the edition lacks
+// the verse).
+std::string searchResultRowName(const AppLocalizations& l10n, const SearchHit& hit, std::span<const BibleBook> books,
+                                const BibleCatalog* catalog, const std::vector<std::string>& displayedAbbrs,
+                                const std::string& searchedEditionAbbr);
 
 // One row the list has laid out: its position, its offset from the top of
 // the content and its height.

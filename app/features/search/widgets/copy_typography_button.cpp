@@ -19,17 +19,14 @@ SearchCopyTypographyButton::SearchCopyTypographyButton(lumenar::Container& conta
   set_app_paintable(true);
   set_valign(Gtk::ALIGN_CENTER);
   set_size_request(-1, 40);
-  const AppLocalizations l10n(container_.read(effectiveUiLocaleProvider));
   copy_.set_name("search-copy-button");
   copy_.set_relief(Gtk::RELIEF_NONE);
   copy_.set_image_from_icon_name("edit-copy-symbolic", Gtk::ICON_SIZE_LARGE_TOOLBAR);
   copy_.set_size_request(36, 40);
-  setTooltip(copy_, l10n.searchCopyTypographyCopy());
   menu_.set_name("search-copy-typography-menu");
   menu_.set_relief(Gtk::RELIEF_NONE);
   menu_.set_image_from_icon_name("pan-down-symbolic", Gtk::ICON_SIZE_LARGE_TOOLBAR);
   menu_.set_size_request(28, 40);
-  setTooltip(menu_, l10n.searchCopyTypographyProfiles());
   divider_.set_size_request(1, 24);
   divider_.set_valign(Gtk::ALIGN_CENTER);
   pack_start(copy_, Gtk::PACK_SHRINK);
@@ -41,11 +38,20 @@ SearchCopyTypographyButton::SearchCopyTypographyButton(lumenar::Container& conta
   lifetime_.connect(menu_.signal_clicked(), [this] {
     if (menuEnabled()) showTypographicMenu();
   });
+  lifetime_.hold(container_.listen(effectiveUiLocaleProvider, [this](const AppLocale&) { updateTexts(); },
+                                   ListenOptions::immediately()));
   lifetime_.hold(container_.listen(typographicProfilesProvider, [this](const auto&) { updateMenuHalf(); },
                                    ListenOptions::immediately()));
   lifetime_.hold(container_.listen(typographyRuntimePrefsProvider, [this](const auto&) { updateMenuHalf(); },
                                    ListenOptions::immediately()));
   show_all();
+}
+
+// The halves' tooltips, which name them too, in the interface's language.
+void SearchCopyTypographyButton::updateTexts() {
+  const AppLocalizations l10n(container_.read(effectiveUiLocaleProvider));
+  setTooltip(copy_, l10n.searchCopyTypographyCopy());
+  setTooltip(menu_, l10n.searchCopyTypographyProfiles());
 }
 
 bool SearchCopyTypographyButton::menuEnabled() const {

@@ -30,6 +30,7 @@ class SearchCopyTypographyButton : public Gtk::Box {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
+  void updateTexts();
   void updateMenuHalf();
   void showTypographicMenu();
 

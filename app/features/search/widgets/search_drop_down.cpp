@@ -1,6 +1,10 @@
 #include "features/search/widgets/search_drop_down.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <glibmm/main.h>
+#include <gtkmm/window.h>
+
+#include <algorithm>
 
 #include "core/widgets/kit_style.h"
 #include "core/widgets/layer_stack.h"
@@ -28,6 +32,9 @@ SearchDropDown::SearchDropDown(Gtk::Button& button, SearchOptionsMenuKind kind, 
     : button_(button), kind_(kind), hooks_(std::move(hooks)) {
   installKitStylesheet("search-drop-down", kCss);
   button_.add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
+  // Space and Enter activate the button before it is clicked; a pointer
+  // clicks it without.
+  lifetime_.connect(button_.signal_activate(), [this] { activatedByKeys_ = true; });
   lifetime_.connect(button_.signal_clicked(), [this] { buttonClicked(); });
   lifetime_.connect(button_.signal_enter_notify_event(), [this](GdkEventCrossing* e) { return buttonEntered(e); },
                     false);
@@ -43,6 +50,8 @@ void SearchDropDown::activeMenuChanged(const SearchOptionsMenuClaim& claim) {
 }
 
 void SearchDropDown::buttonClicked() {
+  const bool byKeys = std::exchange(activatedByKeys_, false);
+  if (!isOpen()) openedByKeys_ = byKeys;
   if (openOnHover_) {
     if (isOpen()) {
       lifetime_.end(closeTimer_);
@@ -177,17 +186,72 @@ void SearchDropDown::show() {
   panel_->get_preferred_width(minimum, natural);
   const int room = stack->get_allocated_width() - (natural - panel_->get_margin_start());
   if (!left && panel_->get_margin_start() > room) panel_->set_margin_start(std::max(0, room));
-  stack->addLayer(*panel_, {.blocksShortcuts = false});
+  stack->addLayer(*panel_, {.blocksShortcuts = false, .holdsFocus = openedByKeys_});
+  panel_->signal_key_press_event().connect([this](GdkEventKey* e) { return panelKeyPressed(e); }, false);
   outsidePress_ = Gtk::GestureMultiPress::create(*stack);
   outsidePress_->set_propagation_phase(Gtk::PHASE_CAPTURE);
   outsidePress_->set_button(0);
   outsidePress_->signal_pressed().connect([this](int, double x, double y) { pressedAnywhere(x, y); });
   if (hooks_.opened) hooks_.opened();
+  if (panel_ && openedByKeys_ && !focusInPanel()) panel_->child_focus(Gtk::DIR_TAB_FORWARD);
+}
+
+bool SearchDropDown::focusInPanel() {
+  auto* window = panel_ ? dynamic_cast<Gtk::Window*>(panel_->get_toplevel()) : nullptr;
+  Gtk::Widget* focus = window ? window->get_focus() : nullptr;
+  return focus != nullptr && (focus == panel_ || focus->is_ancestor(*panel_));
+}
+
+bool SearchDropDown::panelKeyPressed(GdkEventKey* event) {
+  const guint mods = event->state & gtk_accelerator_get_default_mod_mask();
+  if (event->keyval == GDK_KEY_Escape && mods == 0) {
+    collapse();
+    return true;
+  }
+  if (mods != 0 && mods != GDK_SHIFT_MASK) return false;
+  std::optional<Gtk::DirectionType> arrow;
+  switch (event->keyval) {
+    case GDK_KEY_Up: case GDK_KEY_KP_Up: arrow = Gtk::DIR_UP; break;
+    case GDK_KEY_Down: case GDK_KEY_KP_Down: arrow = Gtk::DIR_DOWN; break;
+    case GDK_KEY_Left: case GDK_KEY_KP_Left: arrow = Gtk::DIR_LEFT; break;
+    case GDK_KEY_Right: case GDK_KEY_KP_Right: arrow = Gtk::DIR_RIGHT; break;
+    default: break;
+  }
+  // The arrows stop at the panel's edges instead of leaving it.
+  if (arrow && mods == 0) {
+    panel_->child_focus(*arrow);
+    return true;
+  }
+  const bool tab = event->keyval == GDK_KEY_Tab || event->keyval == GDK_KEY_KP_Tab ||
+                   event->keyval == GDK_KEY_ISO_Left_Tab;
+  if (!tab || !hooks_.tabStops) return false;
+  std::vector<Gtk::Widget*> stops = hooks_.tabStops();
+  std::erase_if(stops, [](Gtk::Widget* stop) { return stop == nullptr || !stop->is_sensitive() || !stop->get_mapped(); });
+  if (stops.empty()) return false;
+  auto* window = dynamic_cast<Gtk::Window*>(panel_->get_toplevel());
+  Gtk::Widget* focus = window ? window->get_focus() : nullptr;
+  const auto at = std::find_if(stops.begin(), stops.end(), [focus](Gtk::Widget* stop) {
+    return focus != nullptr && (focus == stop || focus->is_ancestor(*stop));
+  });
+  const bool back = (mods & GDK_SHIFT_MASK) != 0 || event->keyval == GDK_KEY_ISO_Left_Tab;
+  std::size_t next = 0;
+  if (at != stops.end()) {
+    const auto here = static_cast<std::size_t>(at - stops.begin());
+    next = back ? (here + stops.size() - 1) % stops.size() : (here + 1) % stops.size();
+  } else if (back) {
+    next = stops.size() - 1;
+  }
+  stops[next]->grab_focus();
+  return true;
 }
 
 void SearchDropDown::hide(bool notify) {
   outsidePress_.reset();
   if (!panel_) return;
+  // The focus would go with the panel. (A drop-down going with its owner
+  // leaves the focus alone.)
+  if (notify && focusInPanel() && button_.get_mapped()) button_.grab_focus();
+  openedByKeys_ = false;
   Gtk::EventBox* panel = panel_;
   panel_ = nullptr;
   if (panelDestroyed_) g_signal_handler_disconnect(panel->gobj(), panelDestroyed_);

@@ -9,6 +9,11 @@
 // click opens the panel and a second click closes it. In both modes a press
 // outside the button and the panel closes it, and so does another menu of
 // the row claiming to be the open one.
+//
+// Opened from the keyboard (Space or Enter on the button) the panel takes
+// the focus and keeps it: Tab goes round inside it (through `tabStops` when
+// given), the arrows move within it, Escape closes it. A panel that closes
+// with the focus inside gives it back to the button.
 
 #include <gtkmm/button.h>
 #include <gtkmm/eventbox.h>
@@ -16,6 +21,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/widgets/widget_lifetime.h"
 #include "features/search/models/search_option_menus.h"
@@ -36,6 +42,9 @@ struct SearchDropDownHooks {
   // The panel opened, or closed (after it has gone).
   std::function<void()> opened;
   std::function<void()> closed;
+  // The controls Tab and Shift+Tab go round in the panel, in order, when
+  // not every control inside is one (a group of chips is one stop).
+  std::function<std::vector<Gtk::Widget*>()> tabStops;
 };
 
 class SearchDropDown {
@@ -53,6 +62,8 @@ class SearchDropDown {
 
   bool isOpen() const { return pinnedOpen_ || hoverButton_ || hoverPanel_; }
   bool isShown() const { return panel_ != nullptr; }
+  // The open panel was opened from the keyboard.
+  bool openedByKeys() const { return openedByKeys_; }
   // The panel while shown, else nullptr.
   Gtk::EventBox* panel() { return panel_; }
 
@@ -70,6 +81,8 @@ class SearchDropDown {
   void show();
   void hide(bool notify = true);
   void pressedAnywhere(double x, double y);
+  bool panelKeyPressed(GdkEventKey* event);
+  bool focusInPanel();
   bool contains(Gtk::Widget& widget, double stackX, double stackY) const;
 
   Gtk::Button& button_;
@@ -80,6 +93,8 @@ class SearchDropDown {
   bool hoverPanel_ = false;
   bool pinnedOpen_ = false;
   bool suppressHoverReopen_ = false;
+  bool activatedByKeys_ = false;
+  bool openedByKeys_ = false;
   Gtk::EventBox* panel_ = nullptr;
   gulong panelDestroyed_ = 0;
   Gtk::Widget* stack_ = nullptr;

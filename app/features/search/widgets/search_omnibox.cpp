@@ -263,6 +263,16 @@ void SearchOmnibox::update() {
   setTooltip(back_, l10n.searchHistoryBackTooltip());
   setTooltip(forward_, l10n.searchHistoryForwardTooltip());
   query_.set_placeholder_text(l10n.searchQueryHint());
+  // The hint is all the field says of itself: assistive tools read it as its
+  // name.
+  if (query_.get_accessible()->get_name() != l10n.searchQueryHint()) {
+    query_.get_accessible()->set_name(l10n.searchQueryHint());
+  }
+  // The selector takes its tooltip, and name, when it is made: here they
+  // follow the interface's language.
+  if (selector_.get_tooltip_text() != l10n.searchEditionSelectorLabel()) {
+    setTooltip(selector_, l10n.searchEditionSelectorLabel());
+  }
   setTooltip(run_, l10n.searchRunTooltip());
   run_.set_sensitive(model_.canRun);
   if (state.isSearching) {

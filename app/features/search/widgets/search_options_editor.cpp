@@ -6,6 +6,7 @@
 
 #include "core/widgets/kit_style.h"
 #include "core/widgets/kit_tooltips.h"
+#include "core/widgets/selectable_chip.h"
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/settings/providers/workspace_settings_provider.h"
 
@@ -69,13 +70,13 @@ const char* flagName(SearchOptionFlag flag) {
 }
 
 // One entry of an option menu: its label, and on the current value the
-// selected colours.
-Gtk::Button& menuItem(const std::string& label, bool selected, const std::string& name) {
-  auto* item = Gtk::make_managed<Gtk::Button>(label);
+// selected colours (and state, for assistive tools).
+SelectableChip& menuItem(const std::string& label, bool selected, const std::string& name) {
+  auto* item = Gtk::make_managed<SelectableChip>(label);
   item->set_name(name);
   item->set_relief(Gtk::RELIEF_NONE);
   item->get_style_context()->add_class("lumenar-search-menu-item");
-  if (selected) item->get_style_context()->add_class("selected");
+  item->setSelected(selected);
   if (auto* text = dynamic_cast<Gtk::Label*>(item->get_child())) text->set_xalign(0);
   return *item;
 }
@@ -189,8 +190,13 @@ void SearchOptionsEditor::buildMenu(OptionMenu& menu, SearchOptionsMenuKind kind
           .release = [this](SearchOptionsMenuKind k) { releaseMenu(k); },
           .place = {},
           .fill = [this, kind](Gtk::EventBox& panel) { fillMenu(panel, kind); },
-          .opened = {},
-          .closed = {},
+          // From the keyboard, the current value takes the focus.
+          .opened =
+              [this, &menu] {
+                if (menu.dropDown->openedByKeys() && menu.current != nullptr) menu.current->grab_focus();
+              },
+          .closed = [&menu] { menu.current = nullptr; },
+          .tabStops = {},
       });
 }
 
@@ -198,21 +204,24 @@ void SearchOptionsEditor::fillMenu(Gtk::EventBox& panel, SearchOptionsMenuKind k
   const AppLocalizations l10n(container_.read(effectiveUiLocaleProvider));
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   column->set_size_request(kMenuMinWidth, -1);
+  OptionMenu& menu = kind == SearchOptionsMenuKind::combine ? combine_ : affix_;
+  nameChipGroup(*column, menu.label.get_text());
+  const auto add = [&](SelectableChip& item, bool selected, const TextSearchOptions& next) {
+    item.signal_clicked().connect([this, next, &menu] { chose(next, *menu.dropDown); });
+    if (selected) menu.current = &item;
+    column->pack_start(item, Gtk::PACK_SHRINK);
+  };
   if (kind == SearchOptionsMenuKind::combine) {
     int i = 0;
     for (const auto& entry : searchCombineMenuEntries(l10n, options_)) {
-      Gtk::Button& item = menuItem(entry.label, entry.selected, "search-combine-item-" + std::to_string(i++));
-      const TextSearchOptions next = options_.withCombine(entry.value);
-      item.signal_clicked().connect([this, next] { chose(next, *combine_.dropDown); });
-      column->pack_start(item, Gtk::PACK_SHRINK);
+      add(menuItem(entry.label, entry.selected, "search-combine-item-" + std::to_string(i++)), entry.selected,
+          options_.withCombine(entry.value));
     }
   } else {
     int i = 0;
     for (const auto& entry : searchAffixMenuEntries(l10n, options_)) {
-      Gtk::Button& item = menuItem(entry.label, entry.selected, "search-affix-item-" + std::to_string(i++));
-      const TextSearchOptions next = options_.withAffix(entry.value);
-      item.signal_clicked().connect([this, next] { chose(next, *affix_.dropDown); });
-      column->pack_start(item, Gtk::PACK_SHRINK);
+      add(menuItem(entry.label, entry.selected, "search-affix-item-" + std::to_string(i++)), entry.selected,
+          options_.withAffix(entry.value));
     }
   }
   panel.add(*column);

@@ -57,6 +57,8 @@ class SearchOptionsEditor : public HeightForWidthContainer {
     Gtk::Button button;
     Gtk::Label label;
     std::unique_ptr<SearchDropDown> dropDown;
+    // The open list's line of the current value.
+    Gtk::Widget* current = nullptr;
   };
 
   void buildMenu(OptionMenu& menu, SearchOptionsMenuKind kind, const char* name);

@@ -101,6 +101,16 @@ void openSearchHitInReader(Container& container, const SearchTabSession& session
   container.set(readerLocationProvider(tab), std::optional<ReaderLocation>(location));
 }
 
+std::optional<std::string> searchHitReadLabel(Container& container, const SearchTabSession& session,
+                                              const SearchHit& hit) {
+  const std::optional<std::string> edition = session.actionEditionAbbr();
+  const std::optional<BibleCatalog> catalog = loadedCatalog(container);
+  if (session.tabId() == 0 || !edition || !catalog) return std::nullopt;
+  const AppLocalizations l10n(container.read(effectiveUiLocaleProvider));
+  return l10n.searchResultsRead(
+      catalog->readableCanonFor(*edition).labelFor(ReaderLocation{hit.book, hit.chapter, std::nullopt}));
+}
+
 void showSearchHitMenu(Container& container, const SearchTabSession& session, const SearchHit& hit,
                        Gtk::Widget& place, double x, double y, SearchHitMenuActions actions) {
   const AppLocalizations l10n(container.read(effectiveUiLocaleProvider));
@@ -114,13 +124,7 @@ void showSearchHitMenu(Container& container, const SearchTabSession& session, co
       others.push_back({profile.name, shortcut, HitMenuChoice{MenuCopyProfile{profile}}});
     }
   }
-  std::optional<std::string> readLabel;
-  const std::optional<std::string> edition = session.actionEditionAbbr();
-  if (const std::optional<BibleCatalog> catalog = loadedCatalog(container);
-      session.tabId() != 0 && edition && catalog) {
-    readLabel = l10n.searchResultsRead(
-        catalog->readableCanonFor(*edition).labelFor(ReaderLocation{hit.book, hit.chapter, std::nullopt}));
-  }
+  const std::optional<std::string> readLabel = searchHitReadLabel(container, session, hit);
   std::vector<DesktopMenuEntry<HitMenuChoice>> entries;
   entries.push_back(DesktopPopupMenu::item(l10n.searchResultsCopyVerse(), HitMenuChoice{MenuCopyDefault{}},
                                            DesktopMenuItemOptions{true, {}, formatPrimaryShortcut("C")}));

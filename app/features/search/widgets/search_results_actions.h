@@ -38,6 +38,10 @@ bool copySearchSelection(Container& container, const SearchTabSession& session, 
 // active, at the chapter and verse of the action edition (the hit's own
 // when that edition covers none of its unified keys).
 void openSearchHitInReader(Container& container, const SearchTabSession& session, const SearchHit& hit);
+// The hit menu's entry that opens it, "Read " and its book and chapter in
+// the action edition; none in the standalone page or without an edition.
+std::optional<std::string> searchHitReadLabel(Container& container, const SearchTabSession& session,
+                                              const SearchHit& hit);
 
 struct SearchHitMenuActions {
   std::function<void()> copyDefault;

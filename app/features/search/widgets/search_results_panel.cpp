@@ -1,5 +1,6 @@
 #include "features/search/widgets/search_results_panel.h"
 
+#include <atkmm/object.h>
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
@@ -80,11 +81,22 @@ bool pressedWithMouse(const GdkEvent* event) {
 // more are shown.
 constexpr const char* kCss = R"css(
 .search-results-header { background-color: @lumenar_surface_container_highest; }
-.search-results-header-cell { background-color: @lumenar_surface_container_highest; }
-.search-results-header-cell.hover {
+button.search-results-header-cell {
+  background-color: @lumenar_surface_container_highest;
+  background-image: none;
+  border: none;
+  border-radius: 0;
+  box-shadow: none;
+  text-shadow: none;
+  transition: none;
+  padding: 0;
+  min-height: 0;
+  min-width: 0;
+}
+button.search-results-header-cell:hover {
   background-color: mix(@lumenar_surface_container_highest, @lumenar_on_surface, 0.08);
 }
-.search-results-header-cell.marked { background-color: @lumenar_secondary_container; }
+button.search-results-header-cell.marked { background-color: @lumenar_secondary_container; }
 .search-results-header scrolledwindow, .search-results-header viewport {
   background: none; border: none; box-shadow: none;
 }
@@ -243,6 +255,9 @@ SearchResultsPanel::SearchResultsPanel(SearchResultsPanelCallbacks callbacks)
   lifetime_.connect(rows.signal_button_release_event(), [this](GdkEventButton* e) { return onRelease(e); }, false);
   lifetime_.connect(rows.signal_motion_notify_event(), [this](GdkEventMotion* e) { return onMotion(e); });
   lifetime_.connect(rows.signal_key_press_event(), [this](GdkEventKey* e) { return onKey(e); }, false);
+  // The menu key and Shift+F10, as everywhere in the toolkit.
+  lifetime_.connect(rows.signal_popup_menu(), [this] { return openCursorMenu(); });
+  list_.setRowSemantics(this);
   // Before the list's own handler: the sideways part of a scroll moves the
   // columns; the list keeps the rest.
   lifetime_.connect(rows.signal_scroll_event(), [this](GdkEventScroll* e) { return onScroll(e); }, false);
@@ -265,6 +280,7 @@ SearchResultsPanel::SearchResultsPanel(SearchResultsPanelCallbacks callbacks)
 }
 
 SearchResultsPanel::~SearchResultsPanel() {
+  list_.setRowSemantics(nullptr);
   if (notePopover_ != nullptr) notePopover_->dismiss();
 }
 
@@ -279,6 +295,7 @@ void SearchResultsPanel::update(SearchResultsPanelInput input) {
                            input.catalog.has_value() == input_.catalog.has_value();
   const bool sameContent = sameKeys && input.hits == input_.hits && sameColumns;
   input_ = std::move(input);
+  list_.setAccessibleName(AppLocalizations(input_.locale).searchResultsListName());
   if (!sameKeys) {
     visibleKeys_.clear();
     visibleKeys_.reserve(input_.hits->size());
@@ -386,28 +403,17 @@ bool SearchResultsPanel::onScroll(GdkEventScroll* event) {
   return dy == 0;
 }
 
-// A header cell: the content inset by 8, the whole cell a press target,
-// its fill following the pointer (the stylesheet draws it).
-Gtk::EventBox& SearchResultsPanel::headerCell(const std::string& name, int width, bool highlighted) {
-  auto* cell = Gtk::make_managed<Gtk::EventBox>();
+// A header cell: a button, so that Tab reaches it and Space or Enter acts
+// as a click; the content inset by 8, its fill following the pointer (the
+// stylesheet draws it).
+Gtk::Button& SearchResultsPanel::headerCell(const std::string& name, int width, bool highlighted) {
+  auto* cell = Gtk::make_managed<Gtk::Button>();
   cell->set_name(name);
+  cell->set_relief(Gtk::RELIEF_NONE);
   cell->set_size_request(width, kResultHeaderHeight);
-  cell->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
   auto context = cell->get_style_context();
   context->add_class("search-results-header-cell");
   if (highlighted) context->add_class("marked");
-  cell->signal_enter_notify_event().connect([cell](GdkEventCrossing*) {
-    cell->get_style_context()->add_class("hover");
-    cell->queue_draw();
-    return false;
-  });
-  cell->signal_leave_notify_event().connect([cell](GdkEventCrossing* e) {
-    if (e->detail != GDK_NOTIFY_INFERIOR) {
-      cell->get_style_context()->remove_class("hover");
-      cell->queue_draw();
-    }
-    return false;
-  });
   return *cell;
 }
 
@@ -423,8 +429,7 @@ void SearchResultsPanel::rebuildHeader() {
   header_.set_margin_start(kResultRowInset);
   header_.set_margin_end(kResultRowInset);
 
-  Gtk::EventBox& sort = headerCell("search-results-sort", kResultReferenceColumnWidth, false);
-  setTooltip(sort, l10n.searchResultsSortTooltip());
+  Gtk::Button& sort = headerCell("search-results-sort", kResultReferenceColumnWidth, false);
   auto* sortBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   auto* sortLabel = Gtk::make_managed<Gtk::Label>(l10n.searchResultsReference());
   sortLabel->set_ellipsize(Pango::ELLIPSIZE_END);
@@ -439,9 +444,11 @@ void SearchResultsPanel::rebuildHeader() {
   sortBox->set_margin_start(8);
   sortBox->set_margin_end(8);
   sort.add(*sortBox);
-  sort.signal_button_press_event().connect([this](GdkEventButton* e) {
-    if (e->button == 1 && e->type == GDK_BUTTON_PRESS && callbacks_.onCycleSort) callbacks_.onCycleSort();
-    return true;
+  // Read as the column it sorts, the tooltip telling what a press does.
+  setTooltip(sort, l10n.searchResultsSortTooltip());
+  sort.get_accessible()->set_name(l10n.searchResultsReference());
+  sort.signal_clicked().connect([this] {
+    if (callbacks_.onCycleSort) callbacks_.onCycleSort();
   });
   header_.pack_start(sort, Gtk::PACK_SHRINK);
   headerShows_.push_back("sort");
@@ -464,8 +471,7 @@ void SearchResultsPanel::rebuildHeader() {
     for (const std::string& abbr : input_.displayedAbbrs) {
       const bool action = input_.actionEditionAbbr == abbr;
       const bool marked = action && input_.displayedAbbrs.size() >= 2;
-      Gtk::EventBox& cell = headerCell("search-results-column-" + abbr, columnWidth_, marked);
-      if (action) setTooltip(cell, l10n.searchResultsActionEditionTooltip());
+      Gtk::Button& cell = headerCell("search-results-column-" + abbr, columnWidth_, marked);
       auto* label = Gtk::make_managed<Gtk::Label>(searchEditionLabel(catalog, abbr));
       label->set_xalign(0);
       label->set_lines(2);
@@ -478,11 +484,9 @@ void SearchResultsPanel::rebuildHeader() {
       label->get_style_context()->add_class(marked ? "search-results-column-title-marked"
                                                    : "search-results-column-title");
       cell.add(*label);
-      cell.signal_button_press_event().connect([this, abbr](GdkEventButton* e) {
-        if (e->button == 1 && e->type == GDK_BUTTON_PRESS && callbacks_.onActionEditionSelected) {
-          callbacks_.onActionEditionSelected(abbr);
-        }
-        return true;
+      if (action) setTooltip(cell, l10n.searchResultsActionEditionTooltip());
+      cell.signal_clicked().connect([this, abbr] {
+        if (callbacks_.onActionEditionSelected) callbacks_.onActionEditionSelected(abbr);
       });
       columns->pack_start(cell, Gtk::PACK_SHRINK);
       headerColumnCells_.push_back(&cell);
@@ -654,6 +658,58 @@ std::unique_ptr<VirtualListRowLayout> SearchResultsPanel::layOutRow(std::size_t 
   for (const RowLayout::Cell& cell : row->cells_) tallest = std::max(tallest, cell.text->height());
   row->height_ = row->textTop_ + tallest + kRowPadding;
   return row;
+}
+
+std::string SearchResultsPanel::rowName(std::size_t index) const {
+  const SearchHit* hit = hitAt(index);
+  if (hit == nullptr) return {};
+  const BibleCatalog* catalog = input_.catalog ? &*input_.catalog : nullptr;
+  return searchResultRowName(AppLocalizations(input_.locale), *hit, input_.books, catalog, input_.displayedAbbrs,
+                             input_.frameEditionAbbr);
+}
+
+bool SearchResultsPanel::rowSelected(std::size_t index) const {
+  const SearchHit* hit = hitAt(index);
+  return hit != nullptr && input_.selection.selectedInternalKeys.contains(hit->internalKey);
+}
+
+bool SearchResultsPanel::rowIsCursor(std::size_t index) const {
+  const SearchHit* hit = hitAt(index);
+  return hit != nullptr && input_.selection.focusInternalKey == hit->internalKey;
+}
+
+std::optional<std::string> SearchResultsPanel::rowActionName(std::size_t index) const {
+  const SearchHit* hit = hitAt(index);
+  if (hit == nullptr || !callbacks_.hitOpenLabel || !callbacks_.onOpenHit) return std::nullopt;
+  return callbacks_.hitOpenLabel(*hit);
+}
+
+void SearchResultsPanel::activateRow(std::size_t index) {
+  // A copy: opening the hit may hand the panel other hits.
+  if (const SearchHit* hit = hitAt(index); hit != nullptr && callbacks_.onOpenHit) callbacks_.onOpenHit(SearchHit(*hit));
+}
+
+void SearchResultsPanel::moveCursorToRow(std::size_t index) {
+  const SearchHit* hit = hitAt(index);
+  if (hit == nullptr) return;
+  const std::int64_t key = hit->internalKey;
+  applySelection(input_.selection.copyWith(std::nullopt, std::nullopt, key));
+  revealFocusedRow(key, true);
+}
+
+// The menu of the row under the keyboard, standing at that row.
+bool SearchResultsPanel::openCursorMenu() {
+  const std::optional<std::int64_t> key = input_.selection.focusInternalKey;
+  const auto at = key ? std::find(visibleKeys_.begin(), visibleKeys_.end(), *key) : visibleKeys_.end();
+  if (at == visibleKeys_.end() || !callbacks_.onHitContextMenu) return false;
+  const auto index = static_cast<std::size_t>(at - visibleKeys_.begin());
+  revealFocusedRow(*key, true);
+  const auto row = std::find_if(list_.laidOutRows().begin(), list_.laidOutRows().end(),
+                                [index](const VirtualListRow& r) { return r.index == index; });
+  if (row == list_.laidOutRows().end()) return false;
+  const double y = std::clamp(row->offset - list_.scrollOffset() + row->height / 2, 0.0, list_.viewportHeight());
+  callbacks_.onHitContextMenu(SearchHit((*input_.hits)[index]), list_.rowsArea(), kResultRowInset * 2.0, y);
+  return true;
 }
 
 void SearchResultsPanel::applySelection(ResultListSelection selection) {

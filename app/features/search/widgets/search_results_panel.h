@@ -14,6 +14,12 @@
 // the note in a popover, which closes when the list scrolls. Rows are named
 // by verse key; the list goes back to the top only when the
 // hits' keys or their order change.
+//
+// Assistive tools read the rows in view as list items named with their
+// reference and texts, selected as drawn, focused where the keyboard is;
+// activating one opens its hit in a reader, as its menu's "Read …" does. The
+// menu key and Shift+F10 open the menu of the row under the keyboard; the
+// header's cells are buttons, reached by Tab.
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -62,12 +68,16 @@ struct SearchResultsPanelCallbacks {
   std::function<void(const SearchHit&, Gtk::Widget& place, double x, double y)> onHitContextMenu;
   // Up on the first row: the query field takes the focus, caret at the end.
   std::function<void()> onLeaveToQuery;
+  // What opening a hit is called ("Read Genesis 1"), none where a hit cannot
+  // be opened; and opening it.
+  std::function<std::optional<std::string>(const SearchHit&)> hitOpenLabel;
+  std::function<void(const SearchHit&)> onOpenHit;
   std::function<void()> onCycleSort;
   std::function<void(const std::string&)> onActionEditionSelected;
   std::function<void(const std::string&)> onToggleDisplayedEdition;
 };
 
-class SearchResultsPanel : public Gtk::Box, private VirtualListDelegate {
+class SearchResultsPanel : public Gtk::Box, private VirtualListDelegate, private VirtualListRowSemantics {
  public:
   explicit SearchResultsPanel(SearchResultsPanelCallbacks callbacks);
   ~SearchResultsPanel() override;
@@ -108,10 +118,18 @@ class SearchResultsPanel : public Gtk::Box, private VirtualListDelegate {
 
   std::unique_ptr<VirtualListRowLayout> layOutRow(std::size_t index, int width, Gtk::Widget& list) override;
 
+  std::string rowName(std::size_t index) const override;
+  bool rowSelected(std::size_t index) const override;
+  bool rowIsCursor(std::size_t index) const override;
+  std::optional<std::string> rowActionName(std::size_t index) const override;
+  void activateRow(std::size_t index) override;
+  void moveCursorToRow(std::size_t index) override;
+  bool openCursorMenu();
+
   void applySelection(ResultListSelection selection);
   void relayoutForWidth(int width);
   void rebuildHeader();
-  Gtk::EventBox& headerCell(const std::string& name, int width, bool highlighted);
+  Gtk::Button& headerCell(const std::string& name, int width, bool highlighted);
   void placeColumnsBar();
   void columnsScrolled();
   bool onScroll(GdkEventScroll* event);

@@ -41,6 +41,8 @@ SearchResultsView::SearchResultsView(lumenar::Container& container, SearchTabSes
                                   });
               },
           .onLeaveToQuery = [this] { leaveToQuery(); },
+          .hitOpenLabel = [this](const SearchHit& hit) { return searchHitReadLabel(container_, session_, hit); },
+          .onOpenHit = [this](const SearchHit& hit) { openHitInReader(hit); },
           .onCycleSort = [this] { session_.cycleSortMode(); },
           .onActionEditionSelected = [this](const std::string& key) { session_.selectActionEdition(key); },
           .onToggleDisplayedEdition = [this](const std::string& key) { toggleDisplayedEdition(key); },

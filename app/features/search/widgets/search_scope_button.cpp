@@ -1,12 +1,16 @@
 #include "features/search/widgets/search_scope_button.h"
 
+#include <gdk/gdkkeysyms.h>
+#include <gtkmm/fixed.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/viewport.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/base/utf16.h"
 #include "core/widgets/kit_style.h"
+#include "core/widgets/selectable_chip.h"
 
 namespace lumenar {
 
@@ -27,18 +31,28 @@ constexpr double kPresetChipExtra = 16;
 constexpr double kBookChipExtra = 14;
 
 constexpr const char* kCss = R"(
-.lumenar-scope-chip {
+button.lumenar-scope-chip {
   padding: 4px 6px;
+  min-height: 0;
+  min-width: 0;
   border-radius: 6px;
   border: 1px solid @lumenar_outline_variant;
+  background-image: none;
+  background-color: transparent;
+  box-shadow: none;
+  text-shadow: none;
+  transition: none;
   color: @lumenar_on_surface;
 }
-.lumenar-scope-chip.selected {
+button.lumenar-scope-chip:hover {
+  background-color: alpha(@lumenar_on_surface, 0.08);
+}
+button.lumenar-scope-chip.selected {
   background-color: alpha(@lumenar_primary_container, 0.7);
   color: @lumenar_on_primary_container;
   border-color: @lumenar_primary;
 }
-.lumenar-scope-chip.unselectable {
+button.lumenar-scope-chip.unselectable, button.lumenar-scope-chip.unselectable label {
   color: alpha(@lumenar_on_surface, 0.38);
 }
 .lumenar-scope-preset.selected {
@@ -56,9 +70,65 @@ button.lumenar-scope-button.open {
 }
 )";
 
-// The widgets in rows as a wrapping flow lays them out, from their widths:
-// each row a horizontal box, `gap` apart both ways.
-Gtk::Box& flowOf(const std::vector<Gtk::Widget*>& items, const std::vector<double>& widths, double available, int gap) {
+// Chips in rows as a wrapping flow lays them out, all children of one
+// parent (a group of chips is one list for assistive tools and the arrow
+// keys): each as wide as its width, the rows as tall as the tallest chip's
+// styled height, `gap` apart both ways.
+class ChipFlow : public Gtk::Fixed {
+ public:
+  ChipFlow(const std::vector<Gtk::Widget*>& items, const std::vector<double>& widths, double available, int gap)
+      : items_(items), rows_(wrapIntoRows(widths, available, gap)), available_(static_cast<int>(available)),
+        gap_(gap) {
+    for (double width : widths) widths_.push_back(static_cast<int>(std::ceil(width)));
+    for (Gtk::Widget* item : items_) put(*item, 0, 0);
+  }
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override { minimum = natural = available_; }
+
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    const int rows = static_cast<int>(rows_.size());
+    minimum = natural = rows == 0 ? 0 : rows * rowHeight() + (rows - 1) * gap_;
+  }
+
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    set_allocation(allocation);
+    const int height = rowHeight();
+    std::size_t next = 0;
+    int y = allocation.get_y();
+    for (std::size_t count : rows_) {
+      int x = allocation.get_x();
+      for (std::size_t i = 0; i < count; ++i, ++next) {
+        Gtk::Allocation place(x, y, widths_[next], height);
+        items_[next]->size_allocate(place);
+        x += widths_[next] + gap_;
+      }
+      y += height + gap_;
+    }
+  }
+
+ private:
+  int rowHeight() const {
+    int height = 0;
+    for (const Gtk::Widget* item : items_) {
+      int minimum = 0;
+      int natural = 0;
+      item->get_preferred_height(minimum, natural);
+      height = std::max(height, natural);
+    }
+    return height;
+  }
+
+  std::vector<Gtk::Widget*> items_;
+  std::vector<int> widths_;
+  std::vector<std::size_t> rows_;
+  int available_;
+  int gap_;
+};
+
+// The presets' rows, each a horizontal box, `gap` apart both ways.
+Gtk::Box& rowsOf(const std::vector<Gtk::Widget*>& items, const std::vector<double>& widths, double available,
+                 int gap) {
   auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, gap);
   std::size_t next = 0;
   for (std::size_t count : wrapIntoRows(widths, available, gap)) {
@@ -67,6 +137,11 @@ Gtk::Box& flowOf(const std::vector<Gtk::Widget*>& items, const std::vector<doubl
     rows->pack_start(*row, Gtk::PACK_SHRINK);
   }
   return *rows;
+}
+
+bool isActivationKey(guint keyval) {
+  return keyval == GDK_KEY_space || keyval == GDK_KEY_KP_Space || keyval == GDK_KEY_Return ||
+         keyval == GDK_KEY_KP_Enter || keyval == GDK_KEY_ISO_Enter;
 }
 
 void setClass(Gtk::Widget& widget, const char* name, bool on) {
@@ -100,6 +175,7 @@ SearchScopeButton::SearchScopeButton(SearchScopeButtonCallbacks callbacks)
                           state_ = ScopePickerEdits::close();
                           chips_.clear();
                           presets_.clear();
+                          currentChips_ = {};
                           columnTitles_.clear();
                           booksArea_ = nullptr;
                           set_size_request(static_cast<int>(kScopeButtonMinWidth), -1);
@@ -107,6 +183,7 @@ SearchScopeButton::SearchScopeButton(SearchScopeButtonCallbacks callbacks)
                           refreshLabel();
                           if (callbacks_.overlayExpandedChanged) callbacks_.overlayExpandedChanged(false);
                         },
+                    .tabStops = [this] { return panelTabStops(); },
                 }) {
   installKitStylesheet("search-scope-button", kCss);
   set_name("search-scope-button");
@@ -183,7 +260,7 @@ void SearchScopeButton::fillPanel(Gtk::EventBox& panel) {
   std::vector<Gtk::Widget*> presetChips;
   std::vector<double> presetWidths;
   for (const ScopePresetChip& preset : content.presets) {
-    auto* button = Gtk::make_managed<Gtk::Button>(preset.label);
+    auto* button = Gtk::make_managed<SelectableChip>(preset.label);
     button->get_style_context()->add_class("lumenar-scope-preset");
     button->set_name(std::string("search-scope-preset-") + (preset.kind == SearchScopeKind::all  ? "all"
                                                             : preset.kind == SearchScopeKind::ot ? "ot"
@@ -194,7 +271,7 @@ void SearchScopeButton::fillPanel(Gtk::EventBox& panel) {
     presetWidths.push_back(textWidth(preset.label) + kPresetChipExtra);
     presets_.push_back({kind, button});
   }
-  Gtk::Box& presetRows = flowOf(presetChips, presetWidths, layout_.width - 2 * kPanelPadding, kPresetGap);
+  Gtk::Box& presetRows = rowsOf(presetChips, presetWidths, layout_.width - 2 * kPanelPadding, kPresetGap);
   presetRows.set_margin_start(kPanelPadding);
   presetRows.set_margin_end(kPanelPadding);
   presetRows.set_margin_top(kPanelPadding);
@@ -203,6 +280,7 @@ void SearchScopeButton::fillPanel(Gtk::EventBox& panel) {
   auto* testaments = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, kColumnGap);
   testaments->set_homogeneous(true);
   const int columnWidth = std::max(1, static_cast<int>(layout_.columnWidth));
+  int columnIndex = 0;
   for (const ScopeBookColumn* books : {&content.oldTestament, &content.newTestament}) {
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, kChipGap);
     auto* title = Gtk::make_managed<Gtk::Label>(books->title);
@@ -214,24 +292,35 @@ void SearchScopeButton::fillPanel(Gtk::EventBox& panel) {
     std::vector<double> bookWidths;
     for (const ScopeBookChip& chip : books->books) {
       const std::string text = utf16ToUtf8(chip.label);
-      auto* label = Gtk::make_managed<Gtk::Label>(text);
-      label->set_ellipsize(Pango::ELLIPSIZE_END);
+      auto* button = Gtk::make_managed<SelectableChip>(text);
+      if (auto* label = dynamic_cast<Gtk::Label*>(button->get_child())) label->set_ellipsize(Pango::ELLIPSIZE_END);
       // A label longer than the column is cut with an ellipsis there.
       const double width = std::min<double>(textWidth(text) + kBookChipExtra, columnWidth);
-      if (width >= columnWidth) label->set_size_request(columnWidth, -1);
-      label->set_name("search-scope-book-" + std::to_string(chip.uid));
-      label->get_style_context()->add_class("lumenar-scope-chip");
-      bookChips.push_back(label);
+      button->set_name("search-scope-book-" + std::to_string(chip.uid));
+      button->get_style_context()->add_class("lumenar-scope-chip");
+      // The picker's own pointer rules, not a button's click: presses and
+      // motions over the books go to the panel, which follows sweeps.
+      button->letPointerThrough();
+      const std::int64_t uid = chip.uid;
+      button->signal_key_press_event().connect([this, uid](GdkEventKey* e) { return chipKeyPressed(uid, e); },
+                                               false);
+      button->signal_focus_in_event().connect([this, columnIndex, button](GdkEventFocus*) {
+        currentChips_[columnIndex] = button;
+        return false;
+      });
+      bookChips.push_back(button);
       bookWidths.push_back(width);
-      chips_.push_back({chip.uid, label});
+      chips_.push_back({chip.uid, columnIndex, button});
     }
-    box->pack_start(flowOf(bookChips, bookWidths, columnWidth, kChipGap), Gtk::PACK_SHRINK);
+    auto& flow = *Gtk::make_managed<ChipFlow>(bookChips, bookWidths, columnWidth, kChipGap);
+    nameChipGroup(flow, books->title);
+    box->pack_start(flow, Gtk::PACK_SHRINK);
     testaments->pack_start(*box);
+    ++columnIndex;
   }
-  // The chips are labels without windows of their own: presses, motions and
-  // releases over the books reach the viewport's window and go up to the
-  // panel, which finds the chip under the pointer itself (the pressed window
-  // keeps the pointer).
+  // Presses, motions and releases over the books reach the viewport's
+  // window and go up to the panel, which finds the chip under the pointer
+  // itself (the pressed window keeps the pointer).
   auto* viewport = Gtk::make_managed<Gtk::Viewport>(Gtk::Adjustment::create(0, 0, 0), Gtk::Adjustment::create(0, 0, 0));
   viewport->set_shadow_type(Gtk::SHADOW_NONE);
   viewport->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
@@ -251,6 +340,8 @@ void SearchScopeButton::fillPanel(Gtk::EventBox& panel) {
   booksArea_->set_margin_end(kPanelPadding);
   booksArea_->set_margin_bottom(kPanelPadding);
   booksArea_->add(*viewport);
+  // The chip that takes the keyboard's focus scrolls into view.
+  testaments->set_focus_vadjustment(booksArea_->get_vadjustment());
   column->pack_start(*booksArea_, Gtk::PACK_SHRINK);
   panel.add(*column);
   panel.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
@@ -266,23 +357,55 @@ void SearchScopeButton::refreshPanel() {
       scopePickerContent(*l10n_, edits().activeSelection(state_), books_, selectable_);
   for (const Preset& preset : presets_) {
     for (const ScopePresetChip& chip : content.presets) {
-      if (chip.kind == preset.kind) setClass(*preset.button, "selected", chip.selected);
+      if (chip.kind == preset.kind) preset.button->setSelected(chip.selected);
     }
   }
   for (const ScopeBookColumn* column : {&content.oldTestament, &content.newTestament}) {
     for (const ScopeBookChip& book : column->books) {
       for (const Chip& chip : chips_) {
         if (chip.uid != book.uid) continue;
-        setClass(*chip.label, "selected", book.selected);
-        setClass(*chip.label, "unselectable", !book.selectable);
+        chip.button->setSelected(book.selected);
+        setClass(*chip.button, "unselectable", !book.selectable);
+        // Neither the pointer nor the keyboard can choose it.
+        chip.button->set_sensitive(book.selectable);
       }
     }
   }
 }
 
+// Space or Enter on a book toggles it, with Shift the range from the last
+// book toggled.
+bool SearchScopeButton::chipKeyPressed(std::int64_t uid, GdkEventKey* event) {
+  const guint mods = event->state & gtk_accelerator_get_default_mod_mask();
+  if (!isActivationKey(event->keyval) || (mods != 0 && mods != GDK_SHIFT_MASK)) return false;
+  apply(edits().bookToggled(state_, uid, mods == GDK_SHIFT_MASK));
+  return true;
+}
+
+// Tab goes round the presets and the two testaments, each testament one
+// stop: the book last focused there, else its first chosen book, else its
+// first that can be chosen.
+std::vector<Gtk::Widget*> SearchScopeButton::panelTabStops() {
+  std::vector<Gtk::Widget*> stops;
+  for (const Preset& preset : presets_) stops.push_back(preset.button);
+  for (int column = 0; column < 2; ++column) {
+    SelectableChip* current = currentChips_[column];
+    if (current == nullptr || !current->is_sensitive()) {
+      current = nullptr;
+      for (const Chip& chip : chips_) {
+        if (chip.column != column || !chip.button->is_sensitive()) continue;
+        if (current == nullptr || (chip.button->selected() && !current->selected())) current = chip.button;
+        if (current->selected()) break;
+      }
+    }
+    if (current != nullptr) stops.push_back(current);
+  }
+  return stops;
+}
+
 Gtk::Widget* SearchScopeButton::chipOf(std::int64_t uid) {
   for (const Chip& chip : chips_) {
-    if (chip.uid == uid) return chip.label;
+    if (chip.uid == uid) return chip.button;
   }
   return nullptr;
 }
@@ -325,7 +448,7 @@ SearchScopeButton::ChipPlaces SearchScopeButton::chipPlaces() {
   if (!area) return places;
   places.area = *area;
   for (const Chip& chip : chips_) {
-    if (const std::optional<ScreenBox> box = placeOf(*chip.label)) places.chips.emplace_back(chip.uid, *box);
+    if (const std::optional<ScreenBox> box = placeOf(*chip.button)) places.chips.emplace_back(chip.uid, *box);
   }
   return places;
 }

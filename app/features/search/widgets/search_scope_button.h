@@ -4,18 +4,24 @@
 // that the query's "@" directives express, and below it the picker with the
 // three presets and the two testaments' book chips. Every edit in the picker
 // rewrites the query's directives at once; a preset, a Shift+click on a book
-// and the end of a press-and-sweep across books commit the pick.
+// and the end of a press-and-sweep across books commit the pick. By keys:
+// Space or Enter on the button opens the picker with the focus in it, Tab
+// goes round the presets and the two testaments, the arrows move between
+// books, Space toggles one (Shift+Space the range from the last one) and
+// commits, Escape closes.
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "core/bible_catalog/bible_book.h"
+#include "core/widgets/selectable_chip.h"
 #include "features/search/models/scope_picker.h"
 #include "features/search/widgets/search_drop_down.h"
 #include "l10n/app_localizations.h"
@@ -78,14 +84,18 @@ class SearchScopeButton : public Gtk::Button {
   bool panelPressed(GdkEventButton* event);
   bool panelMoved(GdkEventMotion* event);
   bool panelReleased(GdkEventButton* event);
+  bool chipKeyPressed(std::int64_t uid, GdkEventKey* event);
+  std::vector<Gtk::Widget*> panelTabStops();
 
   struct Chip {
     std::int64_t uid;
-    Gtk::Label* label;
+    // 0 for the Old Testament, 1 for the New.
+    int column;
+    SelectableChip* button;
   };
   struct Preset {
     SearchScopeKind kind;
-    Gtk::Button* button;
+    SelectableChip* button;
   };
 
   SearchScopeButtonCallbacks callbacks_;
@@ -96,6 +106,8 @@ class SearchScopeButton : public Gtk::Button {
   ScopePickerState state_;
   Gtk::Label label_;
   std::vector<Chip> chips_;
+  // Each testament's book that Tab comes back to.
+  std::array<SelectableChip*, 2> currentChips_{};
   std::vector<Preset> presets_;
   std::vector<Gtk::Label*> columnTitles_;
   // The open panel's size and place, and its scrolling area of books.

@@ -1,7 +1,7 @@
 #pragma once
 
 // What start-up found out about the data root, for the data-folder settings
-// and the session banner. Both are none unless start-up sets them.
+// and the data root's banner. All are none unless start-up sets them.
 
 #include <optional>
 
@@ -18,5 +18,10 @@ inline constexpr auto dataFolderPointerInfoProvider = makeProvider<std::optional
 // folder could not be used.
 inline constexpr auto dataRootSessionInfoProvider = makeProvider<std::optional<DataRootSessionInfo>>(
     "dataRootSessionInfoProvider", [](Ref&) { return std::optional<DataRootSessionInfo>(); });
+
+// Set only when this start put right a data-folder move that an earlier run
+// was killed in.
+inline constexpr auto interruptedDataFolderMoveProvider = makeProvider<std::optional<InterruptedDataFolderMove>>(
+    "interruptedDataFolderMoveProvider", [](Ref&) { return std::optional<InterruptedDataFolderMove>(); });
 
 }  // namespace lumenar

@@ -11,6 +11,10 @@
 #include <string_view>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
+#include "features/settings/repositories/atomic_file.h"
+
 namespace lumenar {
 
 namespace fs = std::filesystem;
@@ -18,13 +22,19 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kPointerFileName = "datapath.txt";
+constexpr std::string_view kMoveMarkerName = "datapath-move.json";
 // What Lumenar keeps in a data folder, and so all that a move removes.
 constexpr std::array<std::string_view, 4> kOwnedEntries = {"bibles", "conf", "trackers", "cache"};
 
+bool isNamed(const std::string& relative, std::string_view name) {
+  return relative == name ||
+         (relative.size() > name.size() && relative.ends_with(name) && relative[relative.size() - name.size() - 1] == '/');
+}
+
+// Pointer files, and the marker of a move that stands beside one, are never
+// copied, at any depth.
 bool isPointerFile(const std::string& relative) {
-  return relative == kPointerFileName ||
-         (relative.size() > kPointerFileName.size() && relative.ends_with(kPointerFileName) &&
-          relative[relative.size() - kPointerFileName.size() - 1] == '/');
+  return isNamed(relative, kPointerFileName) || isNamed(relative, kMoveMarkerName);
 }
 
 bool isOwned(const std::string& relative) {
@@ -184,6 +194,9 @@ bool tryDeleteDataFolder(const std::string& folder, const std::vector<DataFolder
     const fs::path path = root / it->relativePath;
     if (fs::is_directory(fs::symlink_status(path, ec)) && fs::is_empty(path, ec)) fs::remove(path, ec);
   }
+  // Left empty, the folder goes too; one that holds anything else (the
+  // pointer file, a person's own files, a link) stays.
+  if (fs::is_directory(fs::symlink_status(root, ec)) && fs::is_empty(root, ec)) fs::remove(root, ec);
   return std::none_of(kOwnedEntries.begin(), kOwnedEntries.end(), [&root](std::string_view name) {
     std::error_code error;
     return fs::exists(fs::symlink_status(root / name, error));
@@ -222,16 +235,78 @@ std::optional<std::string> nestingRefusalForMove(const std::string& current, con
 
 }  // namespace
 
+namespace {
+
+// The entries of the listing that the copy will make: nothing stands at
+// their place in the target yet.
+std::vector<std::string> entriesTheCopyCreates(const std::string& target, const std::vector<DataFolderEntry>& listing) {
+  std::vector<std::string> created;
+  for (const DataFolderEntry& entry : listing) {
+    if (entry.kind != DataFolderEntry::Kind::folder && !copiesAsFile(entry)) continue;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(fs::path(target) / entry.relativePath, ec))) {
+      created.push_back(entry.relativePath);
+    }
+  }
+  return created;
+}
+
+// Removes the marker when the move ends, whichever way: only a killed move
+// leaves it for the next start.
+class MoveMarkerScope {
+ public:
+  MoveMarkerScope(std::string file, const DataFolderMoveMarker& marker) : file_(std::move(file)) {
+    writeDataFolderMoveMarker(file_, marker);
+  }
+  ~MoveMarkerScope() {
+    std::error_code ec;
+    fs::remove(file_, ec);
+  }
+  MoveMarkerScope(const MoveMarkerScope&) = delete;
+  MoveMarkerScope& operator=(const MoveMarkerScope&) = delete;
+
+ private:
+  std::string file_;
+};
+
+}  // namespace
+
+std::string dataFolderMoveMarkerFile(const std::string& pointerFile) {
+  return (fs::path(pointerFile).parent_path() / kMoveMarkerName).string();
+}
+
+void writeDataFolderMoveMarker(const std::string& file, const DataFolderMoveMarker& marker) {
+  const nlohmann::json json = {{"source", marker.source}, {"target", marker.target}, {"created", marker.created}};
+  writeFileAtomically(file, json.dump(2) + "\n");
+}
+
+std::optional<DataFolderMoveMarker> readDataFolderMoveMarker(const std::string& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return std::nullopt;
+  try {
+    std::ifstream in(file, std::ios::binary);
+    const nlohmann::json json = nlohmann::json::parse(in);
+    DataFolderMoveMarker marker{json.at("source").get<std::string>(), json.at("target").get<std::string>(),
+                                json.at("created").get<std::vector<std::string>>()};
+    if (marker.source.empty() || marker.target.empty()) return std::nullopt;
+    return marker;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 DataFolderApplyResult moveDataFolderAndSwitch(const std::string& current, const std::string& target, bool move,
-                                              const std::function<void()>& switchPointer,
+                                              const std::string& markerFile, const std::function<void()>& switchPointer,
                                               const DataFolderCopyCheck& check) {
   const bool moving = move && dataFolderHasUserContent(current) && !isSameDataFolder(current, target);
   std::vector<DataFolderEntry> listing;
+  std::optional<MoveMarkerScope> marker;
   if (moving) {
     if (std::optional<std::string> refusal = dataFolderNestingRefusal(current, target)) {
       return DataFolderApplyResult::refused(*refusal);
     }
     listing = listDataFolder(current);
+    marker.emplace(markerFile, DataFolderMoveMarker{current, target, entriesTheCopyCreates(target, listing)});
     copyDataFolderContents(current, target, listing);
     const DataFolderVerification verified =
         check ? check(current, target, listing) : verifyDataFolderCopy(current, target, listing);
@@ -257,7 +332,7 @@ DataFolderApplyResult applyCustomDataPath(const std::string& chosenPath, const s
   }
   const DataPathOpenResult opened = openDataPathDirectory(target, programFolder);
   if (!opened.folder) return DataFolderApplyResult::refused(opened.reason.value_or("Unknown error."));
-  return moveDataFolderAndSwitch(currentFolder, *opened.folder, move,
+  return moveDataFolderAndSwitch(currentFolder, *opened.folder, move, dataFolderMoveMarkerFile(pointerFile),
                                  [&] { writeDataPathPointer(pointerFile, stored); });
 }
 
@@ -272,7 +347,85 @@ DataFolderApplyResult applyStandardDataPath(const std::string& currentFolder, bo
   fs::create_directories(standard);
   const DataPathOpenResult opened = openDataPathDirectory(standard, programFolder);
   if (!opened.folder) return DataFolderApplyResult::refused(opened.reason.value_or("Unknown error."));
-  return moveDataFolderAndSwitch(currentFolder, *opened.folder, move, [&] { deleteDataPathPointer(pointerFile); });
+  return moveDataFolderAndSwitch(currentFolder, *opened.folder, move, dataFolderMoveMarkerFile(pointerFile),
+                                 [&] { deleteDataPathPointer(pointerFile); });
+}
+
+namespace {
+
+// Removes what the copy created in the target: its files, then its folders
+// left empty (deepest first). Whether none of them is left.
+bool removePartialCopy(const std::string& target, const std::vector<std::string>& created) {
+  const fs::path root(target);
+  std::error_code ec;
+  for (const std::string& relative : created) {
+    const fs::path path = root / relative;
+    if (fs::is_regular_file(fs::symlink_status(path, ec))) fs::remove(path, ec);
+  }
+  for (auto it = created.rbegin(); it != created.rend(); ++it) {
+    const fs::path path = root / *it;
+    if (fs::is_directory(fs::symlink_status(path, ec)) && fs::is_empty(path, ec)) fs::remove(path, ec);
+  }
+  return std::none_of(created.begin(), created.end(), [&root](const std::string& relative) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(root / relative, error));
+  });
+}
+
+// A target that cannot be looked at (its drive offline) may still hold the
+// copy: it is not known to be gone.
+bool reachable(const std::string& folder) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(folder, ec)) || fs::is_directory(fs::path(folder).parent_path(), ec);
+}
+
+// Finishes the removal of the old data after a switch: only the files whose
+// copy in the new folder is identical go, so that nothing the copy did not
+// take can be lost.
+bool removeOldDataCopiedTo(const std::string& source, const std::string& target) {
+  std::vector<DataFolderEntry> listing;
+  try {
+    listing = listDataFolder(source);
+  } catch (const fs::filesystem_error&) {
+    return false;
+  }
+  std::vector<DataFolderEntry> copied;
+  for (const DataFolderEntry& entry : listing) {
+    if (entry.kind == DataFolderEntry::Kind::file &&
+        !verifyDataFolderCopy(source, target, std::vector<DataFolderEntry>{entry}).ok) {
+      continue;
+    }
+    copied.push_back(entry);
+  }
+  return tryDeleteDataFolder(source, copied);
+}
+
+}  // namespace
+
+std::optional<InterruptedDataFolderMove> finishInterruptedDataFolderMove(
+    const std::string& markerFile, const std::optional<std::string>& namedFolder, const std::string& dataRoot) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(markerFile, ec))) return std::nullopt;
+  const std::optional<DataFolderMoveMarker> marker = readDataFolderMoveMarker(markerFile);
+  if (!marker) {
+    // Not one of ours, or cut short itself: before it was whole, nothing
+    // had been copied.
+    fs::remove(markerFile, ec);
+    return std::nullopt;
+  }
+  InterruptedDataFolderMove found{marker->source, marker->target, false, false};
+  found.switched = namedFolder && isSameDataFolder(*namedFolder, marker->target);
+  if (!found.switched) {
+    found.leftoversRemain = !reachable(marker->target) || !removePartialCopy(marker->target, marker->created);
+  } else if (isSameDataFolder(marker->source, dataRoot)) {
+    // This session runs on the old folder after all: it keeps its data.
+    found.leftoversRemain = true;
+  } else {
+    found.leftoversRemain = !removeOldDataCopiedTo(marker->source, marker->target);
+  }
+  // Told once: what stayed is the person's to remove, with the folder named.
+  fs::remove(markerFile, ec);
+  return found;
 }
 
 }  // namespace lumenar

@@ -22,8 +22,17 @@
 //   they were;
 // - the removal takes only what Lumenar owns (bibles/, conf/, trackers/,
 //   cache/), only the files that were copied and checked and the folders they
-//   leave empty; the old folder itself, links (and what they lead to) and
-//   anything else stay.
+//   leave empty, then the old folder once nothing is left in it; links (and
+//   what they lead to) and anything else stay, and so does the folder that
+//   holds them.
+//
+// A move killed in its middle is put right at the next start: before the
+// first file is copied, a marker beside the pointer file names both folders
+// and what the copy is about to create; it goes once the move has ended,
+// whichever way. A start that finds it (finishInterruptedDataFolderMove)
+// removes the partial copy when the pointer still names the old folder, or
+// what is left of the old data once the pointer names the new one, and says
+// so to the person.
 //
 // Plain blocking file work on plain data: the cells run it off the loop.
 
@@ -100,10 +109,11 @@ DataFolderVerification verifyDataFolderCopy(const std::string& source, const std
                                             const std::vector<DataFolderEntry>& listing);
 bool verifyDataFolderCopy(const std::string& source, const std::string& target);
 
-// Removes the listed regular files under bibles/, conf/, trackers/ and cache/
-// and then their folders that are left empty. Links (and what they lead
-// to), unlisted entries and the folder itself stay. True when the folder is missing or none of the
-// four is left; false when something of them stayed or could not go.
+// Removes the listed regular files under bibles/, conf/, trackers/ and cache/,
+// then their folders that are left empty, then the folder itself when it is
+// left empty. Links (and what they lead to) and unlisted entries stay. True
+// when the folder is missing or none of the four is left; false when
+// something of them stayed or could not go.
 bool tryDeleteDataFolder(const std::string& folder, const std::vector<DataFolderEntry>& copied);
 // Lists the folder first.
 bool tryDeleteDataFolder(const std::string& folder);
@@ -121,12 +131,61 @@ using DataFolderCopyCheck = std::function<DataFolderVerification(
 
 // The part both switches share, once the target has passed its checks: when
 // `move` is set, the current folder holds user data and the target is another
-// folder, refuses nested folders, copies the listing, checks the copy, and
-// only then calls `switchPointer` and removes the old data; otherwise it only
-// calls `switchPointer`.
+// folder, refuses nested folders, writes the move's marker (markerFile),
+// copies the listing, checks the copy, and only then calls `switchPointer`
+// and removes the old data; otherwise it only calls `switchPointer`. The
+// marker goes when this returns or throws.
 DataFolderApplyResult moveDataFolderAndSwitch(const std::string& currentFolder, const std::string& target, bool move,
-                                              const std::function<void()>& switchPointer,
+                                              const std::string& markerFile, const std::function<void()>& switchPointer,
                                               const DataFolderCopyCheck& check = {});
+
+// The marker of a move under way: "datapath-move.json" beside the pointer
+// file.
+std::string dataFolderMoveMarkerFile(const std::string& pointerFile);
+
+// What a move writes into its marker before it copies anything.
+struct DataFolderMoveMarker {
+  std::string source;
+  std::string target;
+  // The entries of the copy that nothing stood at in the target before it,
+  // relative to the target, parents before children: all that a partial
+  // copy may be removed by. Files the copy replaced are not among them.
+  std::vector<std::string> created;
+
+  bool operator==(const DataFolderMoveMarker&) const = default;
+};
+
+void writeDataFolderMoveMarker(const std::string& file, const DataFolderMoveMarker& marker);
+// None when the file is missing or is no marker this program wrote.
+std::optional<DataFolderMoveMarker> readDataFolderMoveMarker(const std::string& file);
+
+// What a start found of a move that was killed in its middle, for the person.
+struct InterruptedDataFolderMove {
+  std::string source;
+  std::string target;
+  // The pointer already named the new folder: the copy was whole and
+  // checked, the removal of the old data was cut short.
+  bool switched = false;
+  // Something that should have gone is still there, or may be (a drive
+  // offline, a read-only folder).
+  bool leftoversRemain = false;
+
+  bool operator==(const InterruptedDataFolderMove&) const = default;
+};
+
+// Puts right what a killed move left, at start-up, before the data root is
+// used. `namedFolder` is the folder the pointer names now (the standard
+// folder without a pointer line; none when the line cannot be resolved),
+// `dataRoot` the folder this start uses. When the pointer does not name the
+// move's target, the entries the copy created in the target go (never those
+// that were there before); when it does, the old folder's owned files whose
+// copy in the target is identical go, as after a move. Nothing is removed
+// from the folder this start uses, except a partial copy that nothing
+// points at. The marker goes in any case: the person is told once. None
+// when there was no marker (or an unreadable one); errors are reported in
+// the result, never thrown.
+std::optional<InterruptedDataFolderMove> finishInterruptedDataFolderMove(
+    const std::string& markerFile, const std::optional<std::string>& namedFolder, const std::string& dataRoot);
 
 // Points the next start at the chosen folder (stored relative to the program
 // folder in portable mode), moving the current data there when `move` is set

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/modules/module_temp_files.h"
 #include "core/ormax/temporary_files.h"
 #include "features/settings/repositories/atomic_file.h"
 
@@ -71,6 +72,20 @@ void seedFactoryContent(const std::string& programFolder, const LumenarDataPath&
   }
 }
 
+// The folder the pointer file names now: its line resolved, or the standard
+// folder without one; none when the line cannot be read or resolved.
+std::optional<std::string> folderThePointerNames(const std::string& pointerFile, bool portableMode,
+                                                 const std::string& programFolder, const std::string& standardFolder,
+                                                 const EnvironmentLookup& env) {
+  try {
+    const std::optional<std::string> line = readDataPathPointerLine(pointerFile);
+    if (!line) return standardFolder;
+    return resolveDataPathLine(*line, portableMode, programFolder, env);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 DesktopDataRootResolution resolveDesktopDataRoot(bool forceStandard, const std::string& programFolder,
@@ -119,6 +134,12 @@ std::optional<std::string> existingDesktopDataRootWithEditions(const std::string
 LumenarDataPathResolution resolveLumenarDataPath(bool forceStandard, const std::string& programFolder,
                                                  const EnvironmentLookup& env) {
   DesktopDataRootResolution root = resolveDesktopDataRoot(forceStandard, programFolder, env);
+  const bool portableMode = isPortableMode(programFolder);
+  const std::string standardFolder = standardDataDirectory(portableMode, programFolder, env);
+  const std::string pointerFile = dataPathPointerFile(portableMode, programFolder, standardFolder);
+  std::optional<InterruptedDataFolderMove> interruptedMove = finishInterruptedDataFolderMove(
+      dataFolderMoveMarkerFile(pointerFile),
+      folderThePointerNames(pointerFile, portableMode, programFolder, standardFolder, env), root.folder);
   LumenarDataPath path = LumenarDataPath::fromRoot(root.folder);
   for (const std::string& folder : {path.bibles(), path.conf(), path.trackers(), path.searchIndexDir()}) {
     ensureFolder(folder);
@@ -126,12 +147,10 @@ LumenarDataPathResolution resolveLumenarDataPath(bool forceStandard, const std::
   removeLeftoverTemporaryFilesOfDataRoot(path);
   // The pointer file may stand elsewhere: beside the program, or in the
   // standard folder while the data lives in another one.
-  const bool portableMode = isPortableMode(programFolder);
-  removeLeftoverTemporaryFiles(
-      fs::path(dataPathPointerFile(portableMode, programFolder, standardDataDirectory(portableMode, programFolder, env)))
-          .parent_path());
+  removeLeftoverTemporaryFiles(fs::path(pointerFile).parent_path());
   if (!biblesFolderHasAnyOrmax(path.bibles())) seedFactoryContent(programFolder, path);
-  return LumenarDataPathResolution{path, root.usedSessionFallback, root.unavailablePointerLine};
+  return LumenarDataPathResolution{path, root.usedSessionFallback, root.unavailablePointerLine,
+                                   std::move(interruptedMove)};
 }
 
 void removeLeftoverTemporaryFilesOfDataRoot(const LumenarDataPath& path) {
@@ -139,6 +158,7 @@ void removeLeftoverTemporaryFilesOfDataRoot(const LumenarDataPath& path) {
        {path.root, path.bibles(), path.conf(), path.trackers(), path.cache(), path.searchIndexDir()}) {
     removeLeftoverTemporaryFiles(folder);
   }
+  removeLeftoverModuleTempFiles(path.cache());
 }
 
 DataFolderPointerInfo loadDataFolderPointerInfo(const std::string& programFolder, const EnvironmentLookup& env) {

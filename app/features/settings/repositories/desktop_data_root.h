@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/paths/lumenar_data_path.h"
+#include "features/settings/repositories/data_folder_relocation.h"
 #include "features/settings/repositories/data_path_pointer.h"
 #include "features/settings/repositories/data_root_errors.h"
 
@@ -27,6 +28,8 @@ struct LumenarDataPathResolution {
   LumenarDataPath path;
   bool usedSessionFallback = false;
   std::optional<std::string> unavailablePointerLine;
+  // A data-folder move killed in an earlier run, put right by this start.
+  std::optional<InterruptedDataFolderMove> interruptedMove;
 
   bool operator==(const LumenarDataPathResolution&) const = default;
 };
@@ -79,8 +82,9 @@ DesktopDataRootResolution resolveDesktopDataRoot(bool forceStandard, const std::
 std::optional<std::string> existingDesktopDataRootWithEditions(const std::string& programFolder,
                                                                const EnvironmentLookup& env = processEnvironment());
 
-// resolveDesktopDataRoot, then the folders bibles, conf, trackers and
-// cache/search-index are created when missing, the temporary files that
+// resolveDesktopDataRoot, then what a data-folder move killed in an earlier
+// run left is put right (finishInterruptedDataFolderMove), the folders
+// bibles, conf, trackers and cache/search-index are created when missing, the temporary files that
 // writes killed in an earlier run left there are removed, and the factory
 // content is copied when the bibles folder holds no ormax document; a file
 // already in the data root is never replaced. Errors of those steps pass
@@ -90,7 +94,8 @@ LumenarDataPathResolution resolveLumenarDataPath(bool forceStandard, const std::
 
 // Removes the leftover temporary files (temporary_files.h) of the data root
 // and of its folders bibles, conf, trackers, cache and cache/search-index:
-// every folder in which Lumenar writes documents.
+// every folder in which Lumenar writes documents; and the temporary files of
+// module installs (module_temp_files.h) that no running process owns.
 void removeLeftoverTemporaryFilesOfDataRoot(const LumenarDataPath& path);
 
 // The program folder, the portable flag, the pointer line read afresh and the

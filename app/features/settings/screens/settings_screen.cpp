@@ -1,10 +1,8 @@
 #include "features/settings/screens/settings_screen.h"
 
-#include <cstdio>
 #include <exception>
 #include <vector>
 
-#include "core/base/error.h"
 #include "core/bible_catalog/bible_catalog_provider.h"
 #include "core/widgets/desktop_management.h"
 #include "core/workspace/workspace_tour_targets.h"
@@ -13,6 +11,8 @@
 #include "features/settings/widgets/title_bar_setting.h"
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/settings/providers/workspace_settings_provider.h"
+#include "features/settings/widgets/settings_snack_bar.h"
+#include "l10n/save_failure_message.h"
 
 namespace lumenar {
 
@@ -21,10 +21,6 @@ namespace {
 constexpr int kBlockSpace = 16;
 
 Gtk::Box& column(int spacing = 0) { return *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, spacing); }
-
-void reportWriteFailure(const std::exception_ptr& failure) {
-  std::fprintf(stderr, "lumenar: a setting could not be saved: %s\n", describeError(failure).c_str());
-}
 
 }  // namespace
 
@@ -205,7 +201,7 @@ void SettingsScreen::write(const std::function<void()>& setter) {
   try {
     setter();
   } catch (...) {
-    reportWriteFailure(std::current_exception());
+    SettingsSnackBar::show(*this, reportSaveFailure(l10n_, SavedItem::settings(), std::current_exception()));
   }
   // A cell that took the value has told the page already; one that refused
   // it tells nobody, so the rows are set back from the cells here.

@@ -3,16 +3,16 @@
 #include <gtkmm/adjustment.h>
 
 #include <cmath>
-#include <cstdio>
 #include <exception>
 #include <vector>
 
-#include "core/base/error.h"
 #include "core/theme/app_theme_css.h"
 #include "core/widgets/kit_style.h"
 #include "core/widgets/managed_widget.h"
 #include "core/widgets/theme_color_scheme.h"
 #include "features/settings/providers/ui_locale_provider.h"
+#include "features/settings/widgets/settings_snack_bar.h"
+#include "l10n/save_failure_message.h"
 
 namespace lumenar {
 
@@ -133,6 +133,7 @@ CustomThemeSliders::CustomThemeSliders(ThemePreferenceNotifier& notifier, const 
                                        const ThemeSpec& spec)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       notifier_(notifier),
+      l10n_(l10n),
       accentTitle_(l10n.settingsThemeAccentColor()),
       seed_(l10n, 1.0, "theme-seed",
             [this](double hue, double saturation) {
@@ -191,8 +192,7 @@ void CustomThemeSliders::writeSeed() {
   try {
     notifier_.setCustomSeed(themeCustomSeedFromSliders(values_.seedHue, values_.seedSaturation), values_.seedHue);
   } catch (...) {
-    std::fprintf(stderr, "lumenar: the accent colour could not be saved: %s\n",
-                 describeError(std::current_exception()).c_str());
+    showWriteFailure();
     syncFromSpec(last_);
   }
 }
@@ -206,10 +206,13 @@ void CustomThemeSliders::writePaper() {
       notifier_.setCustomPaper(std::nullopt);
     }
   } catch (...) {
-    std::fprintf(stderr, "lumenar: the paper colour could not be saved: %s\n",
-                 describeError(std::current_exception()).c_str());
+    showWriteFailure();
     syncFromSpec(last_);
   }
+}
+
+void CustomThemeSliders::showWriteFailure() {
+  SettingsSnackBar::show(*this, reportSaveFailure(l10n_, SavedItem::settings(), std::current_exception()));
 }
 
 ThemeSettingsControls::ThemeSettingsControls(lumenar::Container& container)
@@ -272,8 +275,7 @@ void ThemeSettingsControls::write(const std::function<void(ThemePreferenceNotifi
   try {
     setter(container_.notifier(themePreferenceProvider));
   } catch (...) {
-    std::fprintf(stderr, "lumenar: the theme could not be saved: %s\n",
-                 describeError(std::current_exception()).c_str());
+    SettingsSnackBar::show(*this, reportSaveFailure(l10n_, SavedItem::settings(), std::current_exception()));
     follow(container_.read(themePreferenceProvider));
   }
 }

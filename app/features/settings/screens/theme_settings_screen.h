@@ -91,8 +91,10 @@ class CustomThemeSliders : public Gtk::Box {
   void showValues();
   void writeSeed();
   void writePaper();
+  void showWriteFailure();
 
   ThemePreferenceNotifier& notifier_;
+  AppLocalizations l10n_;
   CustomThemeSliderValues values_;
   ThemeSpec last_;
   Gtk::Label accentTitle_;

@@ -3,11 +3,9 @@
 #include <gtkmm/dialog.h>
 #include <gtkmm/window.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <vector>
 
-#include "core/base/error.h"
 #include "core/paths/lumenar_data_path_provider.h"
 #include "core/theme/app_theme_css.h"
 #include "core/widgets/kit_style.h"
@@ -19,6 +17,7 @@
 #include "features/settings/widgets/data_folder_question.h"
 #include "features/settings/widgets/settings_rows.h"
 #include "features/settings/widgets/settings_snack_bar.h"
+#include "l10n/save_failure_message.h"
 
 namespace lumenar {
 
@@ -28,9 +27,7 @@ constexpr const char* kCss = R"css(
 .lumenar-settings-link { color: @lumenar_primary; }
 )css";
 
-void reportFailure(const char* what, const std::exception_ptr& failure) {
-  std::fprintf(stderr, "lumenar: %s: %s\n", what, describeError(failure).c_str());
-}
+void reportFailure(const char* what, const std::exception_ptr& failure) { logSaveFailure(what, failure); }
 
 }  // namespace
 
@@ -254,7 +251,7 @@ void DataFolderSettingsSection::applyAndRelaunch(Task<DataFolderApplyResult> cha
       // A file that could not be copied, a pointer that could not be
       // written: the program goes on with the folder in use, and says so.
       reportFailure("the data folder could not be changed", outcome.error());
-      if (shown.alive()) tell(l10n_.dataFolderNotChanged());
+      if (shown.alive()) tell(l10n_.dataFolderNotChanged() + " " + saveFailureCause(l10n_, outcome.error()));
       return;
     }
     const DataFolderApplyResult& result = outcome.get();

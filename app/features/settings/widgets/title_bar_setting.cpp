@@ -1,9 +1,7 @@
 #include "features/settings/widgets/title_bar_setting.h"
 
-#include <cstdio>
-
-#include "core/base/error.h"
 #include "features/settings/providers/desktop_title_bar_provider.h"
+#include "l10n/save_failure_message.h"
 
 namespace lumenar {
 
@@ -11,10 +9,7 @@ void writeUseSystemTitleBar(Container& container, bool useSystemTitleBar) {
   container.notifier(useSystemTitleBarProvider)
       .setUseSystemTitleBar(useSystemTitleBar)
       .onSettled([](TaskResult<void> done) {
-        if (done.hasError()) {
-          std::fprintf(stderr, "lumenar: the title bar could not be switched: %s\n",
-                       describeError(done.error()).c_str());
-        }
+        if (done.hasError()) logSaveFailure("the title bar could not be switched", done.error());
       });
 }
 

@@ -1,5 +1,7 @@
 #include "features/tracker/screens/tracker_tab_view.h"
 
+#include <gtkmm/window.h>
+
 #include "core/workspace/workspace_tabs_provider.h"
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/tracker/providers/tracker_book_labels_provider.h"
@@ -52,6 +54,7 @@ void TrackerTabView::scheduleRefresh() { lifetime_.idle(pendingRefresh_, [this] 
 
 void TrackerTabView::refreshNow() {
   const TrackerNavigationState state = container_.read(trackerNavigationProvider(tabId_));
+  const bool focusInside = holdsFocus();
   books_->setCurrent(state.level == TrackerViewLevel::books);
   chapters_->setCurrent(state.level == TrackerViewLevel::chapters);
   switch (state.level) {
@@ -68,7 +71,35 @@ void TrackerTabView::refreshNow() {
       set_visible_child(*chapters_);
       break;
   }
+  if (shown_ && shown_->level != state.level && focusInside) focusNewLevel(*shown_);
+  shown_ = state;
   syncTabTitle();
+}
+
+bool TrackerTabView::holdsFocus() {
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  Gtk::Widget* focus = window ? window->get_focus() : nullptr;
+  return focus && focus->is_ancestor(*this);
+}
+
+void TrackerTabView::focusNewLevel(const TrackerNavigationState& left) {
+  lifetime_.afterFramePainted(*this, [this, left] {
+    // The stack hands the focus to the new level's first control, or drops
+    // it; a control elsewhere (a dialog opened since) keeps it.
+    auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+    if (!window || !get_mapped() || (window->get_focus() && !holdsFocus())) return;
+    switch (container_.read(trackerNavigationProvider(tabId_)).level) {
+      case TrackerViewLevel::list:
+        list_->focusEntry(left.trackerGuid);
+        break;
+      case TrackerViewLevel::books:
+        books_->focusEntry(left.level == TrackerViewLevel::chapters ? left.selectedBookUid : std::nullopt);
+        break;
+      case TrackerViewLevel::chapters:
+        chapters_->focusEntry();
+        break;
+    }
+  });
 }
 
 void TrackerTabView::syncTabTitle() {
@@ -80,6 +111,8 @@ void TrackerTabView::syncTabTitle() {
     if (const ReadingTracker* tracker = findTracker(list, state.trackerGuid)) title = tracker->name;
   }
   container_.notifier(workspaceTabsProvider).setTabTitle(tabId_, title);
+  // The body is named as its tab is, for a screen reader entering it.
+  if (get_accessible()->get_name() != title) get_accessible()->set_name(title);
 }
 
 void TrackerTabView::resetToTrackerList() {

@@ -6,9 +6,10 @@
 #include "core/tracker/read_status.h"
 #include "core/tracker/tracker_book_sections.h"
 #include "core/tracker/tracker_colors.h"
+#include "core/widgets/kit_tooltips.h"
 #include "core/widgets/theme_color_scheme.h"
-#include "core/widgets/wrap_box.h"
 #include "features/settings/providers/ui_locale_provider.h"
+#include "features/tracker/models/tracker_accessible_names.h"
 #include "features/tracker/providers/tracker_book_labels_provider.h"
 #include "features/tracker/providers/tracker_navigation_provider.h"
 #include "features/tracker/providers/tracker_providers.h"
@@ -89,7 +90,8 @@ void TrackerBooksView::buildTestament(bool oldTestament) {
     title->set_margin_bottom(8);
     sectionTitles_[i] = title;
     section->pack_start(*title, Gtk::PACK_SHRINK);
-    auto& row = *Gtk::make_managed<WrapBox>(8, 8, DesktopWrapAlign::center);
+    auto& row = *Gtk::make_managed<TrackerFocusGrid>(8, 8, DesktopWrapAlign::center);
+    sectionGrids_[i] = &row;
     for (std::int64_t uid : part.bookUids()) {
       auto* chip = Gtk::make_managed<TrackerTapCell>(72, 120, 32, [this, uid] {
         storeOffset();
@@ -98,7 +100,12 @@ void TrackerBooksView::buildTestament(bool oldTestament) {
         });
       });
       chip->set_name("tracker-book-" + std::to_string(uid));
+      // The arrows go on from one section's chips to the next.
+      chip->setMoveHandler([this](TrackerFocusCell& from, TrackerGridMove move) {
+        return moveTrackerFocus(chipCells_, from, move);
+      });
       chips_[static_cast<std::size_t>(uid - 1)] = chip;
+      chipCells_.push_back(chip);
       row.add(*chip);
     }
     section->pack_start(row, Gtk::PACK_SHRINK);
@@ -121,6 +128,7 @@ void TrackerBooksView::refresh() {
   const TrackerStats& stats = *computed;
   set_visible_child("tracker");
   header_.trailingButton().set_label(l10n.trackerEdit());
+  setTooltip(header_.backButton(), l10n.trackerBackTooltip());
   const std::int64_t colorRef = tracker->colorRef;
   gauge_.update(l10n, theme, colorRef, stats.totalPercent, tracker->name, stats);
   goal_.update(l10n, theme, stats, colorRef);
@@ -129,24 +137,29 @@ void TrackerBooksView::refresh() {
   } else {
     revealTrackerBox(goal_);
   }
+  const Color wash = trackerPastelWash(colorRef, theme.surface);
   otBanner_.update(theme, colorRef, stats.otPercent, l10n.trackerOldTestament(),
-                   trackerTestamentCountsMarkup(l10n, theme, stats.otBooksComplete, 39, stats.otChaptersRead,
+                   trackerTestamentCountsMarkup(l10n, theme, wash, stats.otBooksComplete, 39, stats.otChaptersRead,
                                                 TrackerStats::totalChaptersOt()));
   ntBanner_.update(theme, colorRef, stats.ntPercent, l10n.trackerNewTestament(),
-                   trackerTestamentCountsMarkup(l10n, theme, stats.ntBooksComplete, 27, stats.ntChaptersRead,
+                   trackerTestamentCountsMarkup(l10n, theme, wash, stats.ntBooksComplete, 27, stats.ntChaptersRead,
                                                 TrackerStats::totalChaptersNt()));
-  const Color accent = trackerAccent(colorRef, theme.brightness);
+  const Color accent = trackerLegibleInk(trackerAccent(colorRef, theme.brightness), trackerWashBackdrop(theme));
   for (std::size_t i = 0; i < trackerBookSections.size(); ++i) {
-    sectionTitles_[i]->set_markup(
-        trackerMarkup(sectionTitle(l10n, trackerBookSections[i].id), accent, {.type = TrackerType::largeLabel}));
+    const std::string title = sectionTitle(l10n, trackerBookSections[i].id);
+    sectionTitles_[i]->set_markup(trackerMarkup(title, accent, {.type = TrackerType::largeLabel}));
+    sectionGrids_[i]->setAccessibleName(title);
   }
   const TrackerBookLabels labels = container_.read(trackerBookLabelsProvider);
   for (std::int64_t uid = 1; uid <= 66; ++uid) {
     const auto label = labels.find(uid);
+    const std::string text = label == labels.end() ? std::to_string(uid) : label->second;
     const std::int64_t status = ReadStatusCodec::bookStatus(uid, readStatusTextOf(*tracker, uid));
     const TrackerChipStyle style = trackerChipStyle(theme, colorRef, status);
-    chip(uid).set(label == labels.end() ? std::to_string(uid) : label->second, style.background, style.foreground,
-                  theme.outlineVariant, TrackerType::largeLabel);
+    chip(uid).set(text, style.background, style.foreground, theme.outlineVariant, TrackerType::largeLabel);
+    const std::int64_t chapters = trackerBookChapterCount(uid);
+    chip(uid).setAccessible(trackerBookChipName(l10n, text, chaptersReadInBook(uid, chapters, *tracker), chapters),
+                            Atk::ROLE_LIST_ITEM, status == 1);
   }
 }
 
@@ -163,6 +176,19 @@ void TrackerBooksView::setCurrent(bool current) {
     scroller().get_vadjustment()->set_value(offset);
     restoring_ = false;
   });
+}
+
+void TrackerBooksView::focusEntry(std::optional<std::int64_t> bookUid) {
+  if (get_visible_child_name() != "tracker") {
+    header_.backButton().grab_focus();
+    return;
+  }
+  if (bookUid && *bookUid >= 1 && *bookUid <= 66) {
+    chip(*bookUid).grab_focus();
+    return;
+  }
+  for (TrackerFocusGrid* grid : sectionGrids_) grid->forgetCurrent();
+  chip(1).grab_focus();
 }
 
 void TrackerBooksView::storeOffset() {

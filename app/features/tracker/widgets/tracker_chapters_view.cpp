@@ -1,16 +1,19 @@
 #include "features/tracker/widgets/tracker_chapters_view.h"
 
-#include "core/base/error.h"
 #include "core/bible_catalog/default_book_table.h"
 #include "core/tracker/read_status.h"
+#include "core/tracker/tracker_colors.h"
+#include "core/widgets/kit_tooltips.h"
 #include "core/widgets/managed_widget.h"
 #include "core/widgets/theme_color_scheme.h"
 #include "features/settings/providers/ui_locale_provider.h"
+#include "features/tracker/models/tracker_accessible_names.h"
 #include "features/tracker/providers/tracker_book_labels_provider.h"
 #include "features/tracker/providers/tracker_navigation_provider.h"
 #include "features/tracker/providers/tracker_providers.h"
 #include "features/tracker/widgets/tracker_chip_style.h"
 #include "features/tracker/widgets/tracker_level_support.h"
+#include "l10n/save_failure_message.h"
 
 namespace lumenar {
 
@@ -82,6 +85,7 @@ void TrackerChaptersView::refresh() {
   bookStatus_ = ReadStatusCodec::bookStatus(uid, text);
   header_.updateColors(theme);
   header_.trailingButton().set_label(bookStatus_ == 1 ? l10n.trackerMarkAsUnread() : l10n.trackerMarkAsRead());
+  setTooltip(header_.backButton(), l10n.trackerBackTooltip());
   goal_.update(l10n, theme, stats, tracker->colorRef);
   if (isTrackerBibleComplete(stats.totalPercent)) {
     goal_.hide();
@@ -94,13 +98,15 @@ void TrackerChaptersView::refresh() {
       label != labels.end() ? label->second : defaultBookTable()[static_cast<std::size_t>(uid - 1)].name;
   const auto percent = stats.bookPercents.find(uid);
   banner_.update(theme, tracker->colorRef, percent == stats.bookPercents.end() ? 0.0 : percent->second, title,
-                 trackerBookChaptersCountsMarkup(l10n, theme, chaptersReadInBook(uid, chapterCount, *tracker),
-                                                 chapterCount));
+                 trackerBookChaptersCountsMarkup(l10n, theme, trackerPastelWash(tracker->colorRef, theme.surface),
+                                                 chaptersReadInBook(uid, chapterCount, *tracker), chapterCount));
+  grid_.setAccessibleName(title);
   for (std::int64_t chapter = 1; chapter <= chapterCount; ++chapter) {
-    const TrackerChipStyle style =
-        trackerChipStyle(theme, tracker->colorRef, ReadStatusCodec::chapterStatus(uid, chapter, text));
+    const std::int64_t status = ReadStatusCodec::chapterStatus(uid, chapter, text);
+    const TrackerChipStyle style = trackerChipStyle(theme, tracker->colorRef, status);
     cell(chapter).set(std::to_string(chapter), style.background, style.foreground, theme.outlineVariant,
                       TrackerType::largeLabel);
+    cell(chapter).setAccessible(trackerChapterCellName(l10n, chapter, status), Atk::ROLE_LIST_ITEM, status == 1);
   }
 }
 
@@ -110,10 +116,22 @@ void TrackerChaptersView::rebuildCells(std::int64_t chapterCount) {
   for (std::int64_t chapter = 1; chapter <= chapterCount; ++chapter) {
     auto* cell = Gtk::make_managed<TrackerTapCell>(40, 40, 32, [this, chapter] { toggleChapter(chapter); });
     cell->set_name("tracker-chapter-" + std::to_string(chapter));
+    cell->setMoveHandler([this](TrackerFocusCell& from, TrackerGridMove move) {
+      return moveTrackerFocus(cells_, from, move);
+    });
     cells_.push_back(cell);
     grid_.add(*cell);
   }
   grid_.show_all();
+}
+
+void TrackerChaptersView::focusEntry() {
+  if (get_visible_child_name() != "book") return;
+  if (Gtk::Widget* cell = grid_.entryCell()) {
+    cell->grab_focus();
+  } else {
+    header_.backButton().grab_focus();
+  }
 }
 
 void TrackerChaptersView::toggleChapter(std::int64_t chapter) {
@@ -131,13 +149,16 @@ void TrackerChaptersView::change(std::int64_t chapter, bool read) {
   const TrackerNavigationState state = container_.read(trackerNavigationProvider(tabId_));
   if (!state.trackerGuid || shownBook_ == 0) return;
   failure_.hide();
+  const TrackerList list = container_.read(trackersProvider);
+  const ReadingTracker* tracker = findTracker(list, state.trackerGuid);
+  const SavedItem item = SavedItem::tracker(tracker ? tracker->name : "");
   container_.notifier(trackersProvider)
       .updateReadStatus(shownBook_, *state.trackerGuid, read, date_, chapter)
-      .onSettled(lifetime_.guarded([this](TaskResult<std::optional<ReadingTracker>> result) {
+      .onSettled(lifetime_.guarded([this, item](TaskResult<std::optional<ReadingTracker>> result) {
         if (!result.hasError()) return;
         const AppLocalizations l10n(container_.read(effectiveUiLocaleProvider));
         const ColorScheme theme = themeColorSchemeOf(*this);
-        failure_.set_markup(trackerMarkup(l10n.trackerChangeFailed(describeError(result.error())), theme.error,
+        failure_.set_markup(trackerMarkup(reportSaveFailure(l10n, item, result.error()), theme.error,
                                           {.type = TrackerType::smallBody}));
         failure_.show();
       }));

@@ -5,7 +5,9 @@
 namespace lumenar {
 
 TrackerChipStyle trackerChipStyle(const ColorScheme& theme, std::int64_t colorRef, std::int64_t status) {
-  if (status == 0) return {theme.surface, trackerPastelInk(colorRef, theme.brightness)};
+  if (status == 0) {
+    return {theme.surface, trackerLegibleInk(trackerPastelInk(colorRef, theme.brightness), theme.surface)};
+  }
   const Color fill = trackerPastelFill(colorRef, theme.brightness, status == 1);
   return {fill, trackerOnFillColor(fill)};
 }

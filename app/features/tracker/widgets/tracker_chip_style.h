@@ -1,7 +1,9 @@
 #pragma once
 
 // The colours of a book chip or a chapter cell by its read status: unread on
-// the surface, read on the deeper pastel fill, partly read on the plain one.
+// the surface in the tracker's ink (darkened as far as it must be to read),
+// read on the deeper pastel fill, partly read on the plain one, each fill
+// with the text colour that reads best on it.
 
 #include <cstdint>
 

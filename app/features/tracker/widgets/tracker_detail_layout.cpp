@@ -20,9 +20,11 @@ const Color kWhite(0xFFFFFFFF);
 
 int gaugeHeightFor(int width) { return (width - kGaugeStroke) / 2 + kGaugeStroke; }
 
-std::string countsPart(const std::string& label, std::int64_t count, const std::string& total, Color ink) {
+// The totals are dimmed, but never below what reads on the backdrop.
+std::string countsPart(const std::string& label, std::int64_t count, const std::string& total, Color ink,
+                       Color backdrop) {
   return trackerRun(label + " ", ink, false) + trackerRun(std::to_string(count), ink, true) +
-         trackerRun(total, ink, false, 0.55);
+         trackerRun(total, trackerLegibleDim(ink, backdrop, 0.55), false);
 }
 
 }  // namespace
@@ -91,6 +93,8 @@ TrackerDetailScaffold::TrackerDetailScaffold(TrackerDetailHeader& header, Gtk::W
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), column_(body, kBodyMaxWidth) {
   pack_start(header, Gtk::PACK_SHRINK);
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  // It scrolls to the focused control; it is no Tab stop of its own.
+  scroller_.set_can_focus(false);
   scroller_.add(column_);
   pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
 }
@@ -205,8 +209,8 @@ void TrackerDailyGoalLine::update(const AppLocalizations& l10n, const ColorSchem
   static_cast<StatusIcon*>(icon_)->set(status_, ink, theme.error, theme.onSurface);
   const std::string offset = trackerGoalOffsetText(l10n, stats.goalDayOffset);
   offset_.set_visible(!offset.empty());
-  offset_.set_markup(trackerMarkup(offset, stats.goalDayOffset < 0 ? theme.error : ink,
-                                   {.type = TrackerType::smallBody, .semiBold = true}));
+  const Color offsetInk = stats.goalDayOffset < 0 ? theme.error : trackerLegibleInk(ink, trackerWashBackdrop(theme));
+  offset_.set_markup(trackerMarkup(offset, offsetInk, {.type = TrackerType::smallBody, .semiBold = true}));
   // As wide as the row, at least 120 pixels.
   int minimum = 0;
   int natural = 0;
@@ -238,40 +242,44 @@ TrackerProgressSectionBanner::TrackerProgressSectionBanner() : TrackerFilledBox(
 void TrackerProgressSectionBanner::update(const ColorScheme& theme, std::int64_t colorRef, double percent,
                                           const std::string& title, const std::string& subtitleMarkup) {
   const Color ink = trackerPastelInk(colorRef, theme.brightness);
-  setFill(trackerPastelWash(colorRef, theme.surface));
+  const Color wash = trackerPastelWash(colorRef, theme.surface);
+  setFill(wash);
   ring_.set(trackerPastelFill(colorRef, theme.brightness), ink, percent / 100);
   ring_.setCentreMarkup(
       trackerMarkup(formatTrackerPercent(percent), theme.onSurface, {.type = TrackerType::mediumLabel, .bold = true}));
-  title_.set_markup(trackerMarkup(title, ink, {.type = TrackerType::mediumTitle, .bold = true}));
+  title_.set_markup(
+      trackerMarkup(title, trackerLegibleInk(ink, wash), {.type = TrackerType::mediumTitle, .bold = true}));
   subtitle_.set_markup(subtitleMarkup);
 }
 
 std::string trackerWholeBibleCountsMarkup(const AppLocalizations& l10n, const ColorScheme& theme,
                                           const TrackerStats& stats) {
   const Color ink = theme.onSurface;
+  const Color backdrop = trackerWashBackdrop(theme);
   return trackerSized(countsPart(l10n.trackerCountsBooks(), stats.otBooksComplete + stats.ntBooksComplete, " / 66",
-                                 ink) +
+                                 ink, backdrop) +
                           trackerRun(" \u2014 ", ink, false) +
                           countsPart(l10n.trackerCountsChapters(), stats.otChaptersRead + stats.ntChaptersRead,
-                                     " / " + std::to_string(TrackerStats::totalChapters()), ink),
+                                     " / " + std::to_string(TrackerStats::totalChapters()), ink, backdrop),
                       TrackerType::smallBody);
 }
 
-std::string trackerBookChaptersCountsMarkup(const AppLocalizations& l10n, const ColorScheme& theme,
+std::string trackerBookChaptersCountsMarkup(const AppLocalizations& l10n, const ColorScheme& theme, Color backdrop,
                                             std::int64_t read, std::int64_t chapters) {
   return trackerSized(
-      countsPart(l10n.trackerCountsChapters(), read, " / " + std::to_string(chapters), theme.onSurface),
+      countsPart(l10n.trackerCountsChapters(), read, " / " + std::to_string(chapters), theme.onSurface, backdrop),
       TrackerType::smallBody);
 }
 
-std::string trackerTestamentCountsMarkup(const AppLocalizations& l10n, const ColorScheme& theme,
+std::string trackerTestamentCountsMarkup(const AppLocalizations& l10n, const ColorScheme& theme, Color backdrop,
                                          std::int64_t booksComplete, std::int64_t books, std::int64_t chaptersRead,
                                          std::int64_t chapters) {
   const Color ink = theme.onSurface;
-  return trackerSized(countsPart(l10n.trackerCountsBooks(), booksComplete, " / " + std::to_string(books), ink) +
-                          trackerRun("   ", ink, false) +
-                          countsPart(l10n.trackerCountsChapters(), chaptersRead, " / " + std::to_string(chapters), ink),
-                      TrackerType::smallBody);
+  return trackerSized(
+      countsPart(l10n.trackerCountsBooks(), booksComplete, " / " + std::to_string(books), ink, backdrop) +
+          trackerRun("   ", ink, false) +
+          countsPart(l10n.trackerCountsChapters(), chaptersRead, " / " + std::to_string(chapters), ink, backdrop),
+      TrackerType::smallBody);
 }
 
 TrackerBibleSemicircleGauge::TrackerBibleSemicircleGauge()

@@ -116,14 +116,15 @@ class TrackerProgressSectionBanner : public TrackerFilledBox {
   Gtk::Label subtitle_;
 };
 
-// "Books: 3 / 66 — Chapters: 120 / 1189", bold numbers, dimmed totals.
+// "Books: 3 / 66 — Chapters: 120 / 1189", bold numbers, dimmed totals that
+// still read on the wash.
 std::string trackerWholeBibleCountsMarkup(const AppLocalizations& l10n, const ColorScheme& theme,
                                           const TrackerStats& stats);
-// "Chapters: 2 / 50".
-std::string trackerBookChaptersCountsMarkup(const AppLocalizations& l10n, const ColorScheme& theme,
+// "Chapters: 2 / 50", on that backdrop (the banner's wash).
+std::string trackerBookChaptersCountsMarkup(const AppLocalizations& l10n, const ColorScheme& theme, Color backdrop,
                                             std::int64_t read, std::int64_t chapters);
-// "Books: 1 / 39   Chapters: 50 / 929".
-std::string trackerTestamentCountsMarkup(const AppLocalizations& l10n, const ColorScheme& theme,
+// "Books: 1 / 39   Chapters: 50 / 929", on that backdrop.
+std::string trackerTestamentCountsMarkup(const AppLocalizations& l10n, const ColorScheme& theme, Color backdrop,
                                          std::int64_t booksComplete, std::int64_t books, std::int64_t chaptersRead,
                                          std::int64_t chapters);
 

@@ -5,7 +5,6 @@
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/entry.h>
-#include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/radiobutton.h>
 #include <gtkmm/scale.h>
@@ -18,7 +17,6 @@
 #include <functional>
 #include <vector>
 
-#include "core/base/error.h"
 #include "core/theme/model/color.h"
 #include "core/tracker/tracker_colors.h"
 #include "core/tracker/tracker_dates.h"
@@ -26,8 +24,11 @@
 #include "core/widgets/theme_color_scheme.h"
 #include "core/widgets/widget_lifetime.h"
 #include "features/settings/providers/ui_locale_provider.h"
+#include "features/tracker/models/tracker_accessible_names.h"
 #include "features/tracker/providers/tracker_providers.h"
+#include "features/tracker/widgets/tracker_focus_grid.h"
 #include "features/tracker/widgets/tracker_paint.h"
+#include "l10n/save_failure_message.h"
 
 namespace lumenar {
 
@@ -63,6 +64,13 @@ Gtk::Box& makeActions() {
   return *actions;
 }
 
+// A screen reader meets the content of each of these dialogs as a dialog
+// named with its title.
+void nameAsDialog(Gtk::Widget& content, const std::string& title) {
+  content.get_accessible()->set_role(Atk::ROLE_DIALOG);
+  content.get_accessible()->set_name(title);
+}
+
 void emphasise(Gtk::Button& button) { button.get_style_context()->add_class("suggested-action"); }
 
 // The two actions of a small dialog at the end of `into`: the dismissing one,
@@ -84,41 +92,46 @@ ActionPair addActionPair(Gtk::Box& into, const std::string& prefix, const std::s
 }
 
 // A 32-pixel circle in the pastel fill of its colour; a 3-pixel primary
-// outline when selected, else a 1-pixel outline.
-class ColorSwatch : public Gtk::DrawingArea {
+// outline when selected, else a 1-pixel outline. It stands in a 40-pixel
+// square, whose margin holds the focus ring round the circle. A screen
+// reader meets it as a radio button named with its colour.
+class ColorSwatch : public TrackerFocusCell {
  public:
-  explicit ColorSwatch(std::function<void()> onTap) : onTap_(std::move(onTap)) {
-    set_size_request(32, 32);
-    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+  static constexpr int kBox = 40;
+  static constexpr double kCircle = 32;
+
+  explicit ColorSwatch(std::function<void()> onTap) : TrackerFocusCell(std::move(onTap)) {
+    set_size_request(kBox, kBox);
   }
-  void set(std::int64_t colorRef, bool selected) {
+  void set(const AppLocalizations& l10n, std::int64_t colorRef, bool selected) {
+    setAccessible(trackerSwatchName(l10n, colorRef, selected), Atk::ROLE_RADIO_BUTTON, selected);
+    if (colorRef == colorRef_ && selected == selected_) return;
     colorRef_ = colorRef;
     selected_ = selected;
     queue_draw();
   }
-  bool selected() const { return selected_; }
 
  protected:
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+  void drawCell(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height) override {
     const ColorScheme theme = themeColorSchemeOf(*this);
     const double line = selected_ ? 3 : 1;
-    cr->arc(16, 16, 16 - line / 2, 0, 2 * M_PI);
+    cr->arc(width / 2, height / 2, kCircle / 2 - line / 2, 0, 2 * M_PI);
     setCairoSource(cr, trackerPastelFill(colorRef_, theme.brightness));
     cr->fill_preserve();
     cr->set_line_width(line);
     setCairoSource(cr, selected_ ? theme.primary : theme.outline);
     cr->stroke();
-    return true;
   }
-  bool on_button_press_event(GdkEventButton* event) override { return event->button == 1; }
-  bool on_button_release_event(GdkEventButton* event) override {
-    if (event->button != 1) return false;
-    if (onTap_) onTap_();
-    return true;
+  void drawFocus(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height) override {
+    // Two pixels of the primary colour, a pixel clear of the circle.
+    cr->begin_new_path();
+    cr->arc(width / 2, height / 2, kCircle / 2 + 2, 0, 2 * M_PI);
+    cr->set_line_width(2);
+    setCairoSource(cr, themeColorSchemeOf(*this).primary);
+    cr->stroke();
   }
 
  private:
-  std::function<void()> onTap_;
   std::int64_t colorRef_ = defaultTrackerColorRef;
   bool selected_ = false;
 };
@@ -129,6 +142,7 @@ class DatePickerBox : public Gtk::Box {
   DatePickerBox(DesktopDialogRoute& dialog, const AppLocalizations& l10n, const std::string& title, TrackerDate initial)
       : Gtk::Box(Gtk::ORIENTATION_VERTICAL), dialog_(dialog) {
     set_name("tracker-date-picker");
+    nameAsDialog(*this, title);
     pack_start(*Gtk::make_managed<DesktopDialogHeader>(title), Gtk::PACK_SHRINK);
     const TrackerDate start = clampTrackerPickedDate(initial);
     calendar_.set_name("tracker-calendar");
@@ -163,6 +177,7 @@ class ColorPickerBox : public Gtk::Box {
   ColorPickerBox(DesktopDialogRoute& dialog, const AppLocalizations& l10n, std::int64_t colorRef)
       : Gtk::Box(Gtk::ORIENTATION_VERTICAL), dialog_(dialog) {
     set_name("tracker-color-picker");
+    nameAsDialog(*this, l10n.trackerDialogCustomColor());
     set_size_request(480, -1);
     const HslColor start = HslColor::fromColor(colorRefToColor(colorRef));
     pack_start(*Gtk::make_managed<DesktopDialogHeader>(l10n.trackerDialogCustomColor()), Gtk::PACK_SHRINK);
@@ -221,6 +236,7 @@ class ColorPickerBox : public Gtk::Box {
 Gtk::Box& confirmDeleteBox(DesktopDialogRoute& dialog, const AppLocalizations& l10n) {
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   box->set_name("tracker-delete-confirm");
+  nameAsDialog(*box, l10n.trackerDeleteTitle());
   box->pack_start(*Gtk::make_managed<DesktopDialogHeader>(l10n.trackerDeleteTitle()), Gtk::PACK_SHRINK);
   Gtk::Label& text = makeHeading(l10n.trackerDeleteText());
   text.set_margin_start(24);
@@ -243,10 +259,12 @@ class TrackerEditBox : public Gtk::Box {
         draft_(std::move(tracker)),
         isNew_(isNew) {
     set_name("tracker-edit-dialog");
-    pack_start(*Gtk::make_managed<DesktopDialogHeader>(isNew_ ? l10n_.trackerDialogNewTitle()
-                                                              : l10n_.trackerDialogEditTitle()),
-               Gtk::PACK_SHRINK);
+    const std::string title = isNew_ ? l10n_.trackerDialogNewTitle() : l10n_.trackerDialogEditTitle();
+    nameAsDialog(*this, title);
+    pack_start(*Gtk::make_managed<DesktopDialogHeader>(title), Gtk::PACK_SHRINK);
     scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    // It scrolls to the focused control; it is no Tab stop of its own.
+    scroller_.set_can_focus(false);
     scroller_.set_propagate_natural_height(true);
     scroller_.set_max_content_height(520);
     form_.set_size_request(480 - 2 * 24, -1);
@@ -262,7 +280,10 @@ class TrackerEditBox : public Gtk::Box {
 
  private:
   void buildForm() {
-    form_.pack_start(makeHeading(l10n_.trackerDialogName()), Gtk::PACK_SHRINK);
+    Gtk::Label& nameLabel = makeHeading(l10n_.trackerDialogName());
+    nameLabel.set_mnemonic_widget(name_);
+    name_.get_accessible()->set_name(l10n_.trackerDialogName());
+    form_.pack_start(nameLabel, Gtk::PACK_SHRINK);
     name_.set_name("tracker-name");
     name_.set_text(draft_.name);
     name_.set_activates_default(false);
@@ -271,13 +292,14 @@ class TrackerEditBox : public Gtk::Box {
 
     Gtk::Label& colorHeading = makeHeading(l10n_.trackerDialogColor());
     colorHeading.set_margin_top(16);
-    colorHeading.set_margin_bottom(8);
+    // 8 pixels to the circles, whose boxes add 4 of their own.
+    colorHeading.set_margin_bottom(4);
     form_.pack_start(colorHeading, Gtk::PACK_SHRINK);
-    swatches_.set_selection_mode(Gtk::SELECTION_NONE);
-    swatches_.set_row_spacing(8);
-    swatches_.set_column_spacing(8);
-    swatches_.set_max_children_per_line(9);
-    swatches_.set_homogeneous(false);
+    swatches_.set_name("tracker-swatches");
+    swatches_.setAccessibleName(l10n_.trackerDialogColor());
+    const auto move = [this](TrackerFocusCell& from, TrackerGridMove to) {
+      return moveTrackerFocus(swatchCells_, from, to);
+    };
     for (std::size_t i = 0; i < trackerPresetColorRefs.size(); ++i) {
       const std::int64_t preset = trackerPresetColorRefs[i];
       auto* swatch = Gtk::make_managed<ColorSwatch>([this, preset] {
@@ -285,17 +307,22 @@ class TrackerEditBox : public Gtk::Box {
         refresh();
       });
       swatch->set_name("tracker-swatch-" + std::to_string(i));
+      swatch->setMoveHandler(move);
       presets_.push_back(swatch);
+      swatchCells_.push_back(swatch);
       swatches_.add(*swatch);
     }
     custom_ = Gtk::make_managed<ColorSwatch>([this] { pickCustomColor(); });
     custom_->set_name("tracker-swatch-custom");
+    custom_->set_no_show_all(true);
+    custom_->setMoveHandler(move);
+    swatchCells_.push_back(custom_);
     swatches_.add(*custom_);
     form_.pack_start(swatches_, Gtk::PACK_SHRINK);
     Gtk::Button& customButton = makeButton("tracker-custom-color", l10n_.trackerDialogCustomColor());
     customButton.set_relief(Gtk::RELIEF_NONE);
     customButton.set_halign(Gtk::ALIGN_START);
-    customButton.set_margin_top(8);
+    customButton.set_margin_top(4);
     form_.pack_start(customButton, Gtk::PACK_SHRINK);
     lifetime_.connect(customButton.signal_clicked(), [this] { pickCustomColor(); });
 
@@ -310,8 +337,8 @@ class TrackerEditBox : public Gtk::Box {
     });
 
     goalBox_.set_no_show_all(true);
-    addDateRow("tracker-start-date", l10n_.trackerDialogStartDate(), startDate_, true);
-    addDateRow("tracker-target-date", l10n_.trackerDialogTargetDate(), targetDate_, false);
+    startDateRow_ = &addDateRow("tracker-start-date", l10n_.trackerDialogStartDate(), startDate_, true);
+    targetDateRow_ = &addDateRow("tracker-target-date", l10n_.trackerDialogTargetDate(), targetDate_, false);
     Gtk::Label& modeHeading = makeHeading(l10n_.trackerDialogModeHeading());
     modeHeading.set_margin_top(8);
     goalBox_.pack_start(modeHeading, Gtk::PACK_SHRINK);
@@ -335,7 +362,7 @@ class TrackerEditBox : public Gtk::Box {
     form_.pack_start(error_, Gtk::PACK_SHRINK);
   }
 
-  void addDateRow(const std::string& name, const std::string& title, Gtk::Label& value, bool start) {
+  Gtk::Button& addDateRow(const std::string& name, const std::string& title, Gtk::Label& value, bool start) {
     auto* button = Gtk::make_managed<Gtk::Button>();
     button->set_name(name);
     button->set_relief(Gtk::RELIEF_NONE);
@@ -346,6 +373,7 @@ class TrackerEditBox : public Gtk::Box {
     button->add(*column);
     goalBox_.pack_start(*button, Gtk::PACK_SHRINK);
     lifetime_.connect(button->signal_clicked(), [this, start, title] { pickDate(start, title); });
+    return *button;
   }
 
   void buildActions() {
@@ -376,13 +404,10 @@ class TrackerEditBox : public Gtk::Box {
     refreshing_ = true;
     const bool preset = isTrackerPresetColor(draft_.colorRef);
     for (std::size_t i = 0; i < presets_.size(); ++i) {
-      presets_[i]->set(trackerPresetColorRefs[i], trackerPresetColorRefs[i] == draft_.colorRef);
+      presets_[i]->set(l10n_, trackerPresetColorRefs[i], trackerPresetColorRefs[i] == draft_.colorRef);
     }
-    custom_->set(draft_.colorRef, true);
-    if (auto* child = custom_->get_parent()) {
-      child->set_no_show_all(true);
-      child->set_visible(!preset);
-    }
+    custom_->set(l10n_, draft_.colorRef, true);
+    custom_->set_visible(!preset);
     const bool hasGoal = draft_.targetDate.has_value();
     goal_.set_active(hasGoal);
     if (!hasGoal) goalBox_.hide();
@@ -390,6 +415,9 @@ class TrackerEditBox : public Gtk::Box {
       revealTrackerBox(goalBox_);
       startDate_.set_text(draft_.targetStart ? formatTrackerDate(*draft_.targetStart) : "");
       targetDate_.set_text(formatTrackerDate(*draft_.targetDate));
+      // The rows are named by their headings; their dates are read after them.
+      startDateRow_->get_accessible()->set_description(startDate_.get_text());
+      targetDateRow_->get_accessible()->set_description(targetDate_.get_text());
       (draft_.targetMode == 2 ? mode2_ : mode1_).set_active(true);
     }
     refreshing_ = false;
@@ -406,6 +434,11 @@ class TrackerEditBox : public Gtk::Box {
   }
 
   void setSaving(bool saving) {
+    // A button that goes insensitive would take the focus out of the dialog,
+    // and Escape with it: the name field holds it meanwhile.
+    for (Gtk::Button* button : {delete_, cancel_, &save_}) {
+      if (saving && button && button->has_focus()) name_.grab_focus_without_selecting();
+    }
     saving_ = saving;
     for (Gtk::Button* button : {delete_, cancel_, &save_}) {
       if (button) button->set_sensitive(!saving);
@@ -428,10 +461,10 @@ class TrackerEditBox : public Gtk::Box {
     name = first == std::string::npos ? "" : name.substr(first, name.find_last_not_of(" \t\r\n\v\f") - first + 1);
     container_.notifier(trackersProvider)
         .upsert(draft_.copyWith({.name = name}))
-        .onSettled(lifetime_.guarded([this](TaskResult<std::optional<std::string>> result) {
+        .onSettled(lifetime_.guarded([this, name](TaskResult<std::optional<std::string>> result) {
           if (result.hasError()) {
             setSaving(false);
-            setError(l10n_.trackerChangeFailed(describeError(result.error())));
+            setError(reportSaveFailure(l10n_, SavedItem::tracker(name), result.error()));
             return;
           }
           const std::optional<std::string> code = result.get();
@@ -441,6 +474,7 @@ class TrackerEditBox : public Gtk::Box {
           }
           setSaving(false);
           setError(localizeTrackerError(l10n_, code));
+          name_.grab_focus_without_selecting();
         }));
   }
 
@@ -455,7 +489,7 @@ class TrackerEditBox : public Gtk::Box {
           .onSettled(lifetime_.guarded([this](TaskResult<std::optional<std::string>> result) {
             if (result.hasError()) {
               setSaving(false);
-              setError(l10n_.trackerChangeFailed(describeError(result.error())));
+              setError(reportSaveFailure(l10n_, SavedItem::tracker(draft_.name), result.error(), SaveAction::remove));
               return;
             }
             dialog_.close(true);
@@ -501,13 +535,18 @@ class TrackerEditBox : public Gtk::Box {
   Gtk::ScrolledWindow scroller_;
   Gtk::Box form_{Gtk::ORIENTATION_VERTICAL, 4};
   Gtk::Entry name_;
-  Gtk::FlowBox swatches_;
+  // The swatches' own margins keep their circles 8 apart.
+  TrackerFocusGrid swatches_{0, 0, DesktopWrapAlign::start, true};
   std::vector<ColorSwatch*> presets_;
+  // The presets and the custom colour, for the arrow keys.
+  std::vector<TrackerFocusCell*> swatchCells_;
   ColorSwatch* custom_ = nullptr;
   Gtk::CheckButton goal_;
   Gtk::Box goalBox_{Gtk::ORIENTATION_VERTICAL, 4};
   Gtk::Label startDate_;
   Gtk::Label targetDate_;
+  Gtk::Button* startDateRow_ = nullptr;
+  Gtk::Button* targetDateRow_ = nullptr;
   Gtk::RadioButton mode1_;
   Gtk::RadioButton mode2_;
   Gtk::Label error_;

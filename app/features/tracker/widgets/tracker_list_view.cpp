@@ -15,6 +15,7 @@
 #include "core/widgets/managed_widget.h"
 #include "core/widgets/theme_color_scheme.h"
 #include "features/settings/providers/ui_locale_provider.h"
+#include "features/tracker/models/tracker_accessible_names.h"
 #include "features/tracker/providers/tracker_navigation_provider.h"
 #include "features/tracker/providers/tracker_providers.h"
 #include "features/tracker/widgets/tracker_edit_dialog.h"
@@ -25,14 +26,14 @@ namespace lumenar {
 
 namespace {
 
-constexpr double kListWashVeil = 0.5;
-
 // A ring of stroke 3 over its wash track around a 48-pixel disc in the
 // pastel fill, with the percentage in the middle, scaled down to fit.
 class ProgressCircle : public Gtk::DrawingArea {
  public:
   ProgressCircle(double percent, std::int64_t colorRef) : percent_(percent), colorRef_(colorRef) {
     set_size_request(56, 56);
+    // Drawn, not a label: the percentage is also its name for screen readers.
+    get_accessible()->set_name(formatTrackerPercent(percent_));
   }
 
  protected:
@@ -90,8 +91,8 @@ Gtk::Widget& makeTile(const AppLocalizations& l10n, const ColorScheme& theme, co
   subtitle->set_xalign(0);
   const std::string goal =
       tracker.targetDate ? l10n.trackerListGoalLabel() + formatTrackerDate(*tracker.targetDate) : " ";
-  subtitle->set_markup(
-      trackerMarkup(goal, trackerPastelInk(tracker.colorRef, theme.brightness), {.type = TrackerType::smallBody}));
+  const Color ink = trackerLegibleInk(trackerPastelInk(tracker.colorRef, theme.brightness), trackerWashBackdrop(theme));
+  subtitle->set_markup(trackerMarkup(goal, ink, {.type = TrackerType::smallBody}));
   texts->pack_start(*title, Gtk::PACK_SHRINK);
   texts->pack_start(*subtitle, Gtk::PACK_SHRINK);
   row->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
@@ -108,7 +109,9 @@ Gtk::Widget& makeUnreadableTile(const AppLocalizations& l10n, const ColorScheme&
   label->set_size_request(-1, 72);
   label->set_markup(
       trackerMarkup(l10n.trackerListUnreadable(issue.fileName), theme.error, {.type = TrackerType::smallBody}) +
-      "\n" + trackerMarkup(issue.reason, theme.onSurface, {.type = TrackerType::smallBody, .opacity = 0.55}));
+      "\n" +
+      trackerMarkup(issue.reason, trackerLegibleDim(theme.onSurface, trackerWashBackdrop(theme), 0.55),
+                    {.type = TrackerType::smallBody}));
   return *label;
 }
 
@@ -142,10 +145,12 @@ TrackerListView::TrackerListView(lumenar::Container& container, int tabId)
     if (before && !row->get_header()) row->set_header(*Gtk::make_managed<Gtk::Separator>());
   });
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  // It scrolls to the focused control; it is no Tab stop of its own.
+  scroller_.set_can_focus(false);
   scroller_.add(rowsColumn_);
   states_.add(scroller_, "list");
   page_.pack_start(states_, Gtk::PACK_EXPAND_WIDGET);
-  pack_start(*Gtk::make_managed<CategoricalWashBackground>(kListWashVeil, &page_), Gtk::PACK_EXPAND_WIDGET);
+  pack_start(*Gtk::make_managed<CategoricalWashBackground>(kTrackerListWashVeil, &page_), Gtk::PACK_EXPAND_WIDGET);
   lifetime_.connect(add_.signal_clicked(), [this] { createTracker(); });
   lifetime_.connect(rows_.signal_row_activated(), [this](Gtk::ListBoxRow* row) {
     const int index = row->get_index();
@@ -180,21 +185,37 @@ void TrackerListView::refresh() {
   for (Gtk::Widget* row : rows_.get_children()) destroyManagedWidget(*row);
   rowGuids_.clear();
   const TrackerDate today = trackerToday();
+  std::vector<std::string> rowNames;
   for (const ReadingTracker& tracker : list.value()) {
-    rows_.append(makeTile(l10n, theme, tracker, computeTrackerStats(tracker, today)));
+    const TrackerStats stats = computeTrackerStats(tracker, today);
+    rows_.append(makeTile(l10n, theme, tracker, stats));
     rowGuids_.push_back(tracker.guid);
+    rowNames.push_back(trackerListRowName(l10n, tracker.name, stats.totalPercent, tracker.targetDate));
   }
   for (const TrackerLoadIssue& issue : issues) {
     rows_.append(makeUnreadableTile(l10n, theme, issue));
     rowGuids_.emplace_back();
+    rowNames.push_back(l10n.trackerListUnreadableRowName(issue.fileName, issue.reason));
   }
   for (std::size_t i = 0; i < rowGuids_.size(); ++i) {
     Gtk::ListBoxRow* row = rows_.get_row_at_index(static_cast<int>(i));
     row->set_name("tracker-row-" + std::to_string(i));
     row->set_activatable(!rowGuids_[i].empty());
+    row->get_accessible()->set_name(rowNames[i]);
   }
   rows_.show_all();
   states_.set_visible_child("list");
+}
+
+void TrackerListView::focusEntry(const std::optional<std::string>& guid) {
+  const auto first = std::find_if(rowGuids_.begin(), rowGuids_.end(), [](const std::string& g) { return !g.empty(); });
+  const auto wanted = guid ? std::find(rowGuids_.begin(), rowGuids_.end(), *guid) : rowGuids_.end();
+  const auto row = wanted != rowGuids_.end() ? wanted : first;
+  if (states_.get_visible_child_name() != "list" || row == rowGuids_.end()) {
+    add_.grab_focus();
+    return;
+  }
+  rows_.get_row_at_index(static_cast<int>(row - rowGuids_.begin()))->grab_focus();
 }
 
 void TrackerListView::createTracker() {

@@ -14,6 +14,10 @@
 #include <gtkmm/spinner.h>
 #include <gtkmm/stack.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "core/state/container.h"
 #include "core/widgets/max_width_bin.h"
 #include "core/widgets/widget_lifetime.h"
@@ -26,6 +30,9 @@ class TrackerListView : public Gtk::Box {
   // Shows the cells' current values.
   void refresh();
   Gtk::ListBox& rows() { return rows_; }
+  // Gives the keyboard focus to the row of that tracker (back from its
+  // books), else to the first tracker's row, else to the add button.
+  void focusEntry(const std::optional<std::string>& guid);
 
  private:
   void createTracker();

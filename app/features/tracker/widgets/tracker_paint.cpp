@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "core/widgets/kit_style.h"
+#include "core/widgets/model/colour_wash_capture.h"
 #include "core/widgets/theme_color_scheme.h"
 
 namespace lumenar {
@@ -28,7 +29,28 @@ std::string alphaOf(double opacity) {
   return std::to_string(static_cast<int>(std::lround(std::clamp(opacity, 0.0, 1.0) * 100))) + "%";
 }
 
+// Each channel of `over` laid on `under` at that opacity.
+Color laidOver(Color over, Color under, double opacity) {
+  const auto mix = [opacity](int a, int b) { return static_cast<int>(std::lround(a * opacity + b * (1 - opacity))); };
+  return Color::fromArgb(255, mix(over.red(), under.red()), mix(over.green(), under.green()),
+                         mix(over.blue(), under.blue()));
+}
+
 }  // namespace
+
+Color trackerWashBackdrop(const ColorScheme& theme) {
+  const bool light = theme.brightness == Brightness::light;
+  Color backdrop = theme.surface;
+  for (const WashGlow& glow : washGlows(theme.brightness)) {
+    const Color veiled =
+        laidOver(theme.surface, laidOver(glow.color, theme.surface, glow.color.opacity()), kTrackerListWashVeil);
+    if (light ? veiled.relativeLuminance() < backdrop.relativeLuminance()
+              : veiled.relativeLuminance() > backdrop.relativeLuminance()) {
+      backdrop = veiled;
+    }
+  }
+  return backdrop;
+}
 
 int trackerTypeSize(TrackerType type) {
   switch (type) {
@@ -164,11 +186,8 @@ bool TrackerArcPainter::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 }
 
 TrackerTapCell::TrackerTapCell(int minWidth, int maxWidth, int height, std::function<void()> onTap)
-    : minWidth_(minWidth), maxWidth_(maxWidth), height_(height), onTap_(std::move(onTap)) {
-  add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+    : TrackerFocusCell(std::move(onTap)), minWidth_(minWidth), maxWidth_(maxWidth), height_(height) {
   set_size_request(minWidth_, height_);
-  // A screen reader meets it as the button it acts as.
-  get_accessible()->set_role(Atk::ROLE_PUSH_BUTTON);
 }
 
 void TrackerTapCell::set(const std::string& text, Color background, Color foreground, Color outline,
@@ -178,8 +197,6 @@ void TrackerTapCell::set(const std::string& text, Color background, Color foregr
     return;
   }
   const bool resized = text != text_ || type != type_;
-  // Drawn, not a label: the text is also its name for screen readers.
-  if (text != text_) get_accessible()->set_name(text);
   text_ = text;
   background_ = background;
   foreground_ = foreground;
@@ -196,9 +213,7 @@ void TrackerTapCell::set(const std::string& text, Color background, Color foregr
   queue_draw();
 }
 
-bool TrackerTapCell::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  const double width = get_allocated_width();
-  const double height = get_allocated_height();
+void TrackerTapCell::drawCell(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height) {
   roundedRectanglePath(cr, 0.5, 0.5, width - 1, height - 1, 8);
   setCairoSource(cr, background_);
   cr->fill_preserve();
@@ -215,23 +230,6 @@ bool TrackerTapCell::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   layout->get_pixel_size(textWidth, textHeight);
   cr->move_to(8, (height - textHeight) / 2);
   layout->show_in_cairo_context(cr);
-  return true;
-}
-
-bool TrackerTapCell::on_button_press_event(GdkEventButton* event) {
-  if (event->button != 1 || event->type != GDK_BUTTON_PRESS) return event->button == 1;
-  pressed_ = true;
-  return true;
-}
-
-bool TrackerTapCell::on_button_release_event(GdkEventButton* event) {
-  if (event->button != 1 || !pressed_) return false;
-  pressed_ = false;
-  if (event->x >= 0 && event->y >= 0 && event->x < get_allocated_width() && event->y < get_allocated_height() &&
-      onTap_) {
-    onTap_();
-  }
-  return true;
 }
 
 }  // namespace lumenar

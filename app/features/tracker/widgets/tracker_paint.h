@@ -2,7 +2,8 @@
 
 // Small drawing pieces the tracker levels share: text spans in the theme's
 // type sizes, a box that fills a rounded rectangle behind its children, a
-// ring or arc painter, and a tappable rounded cell with a centred label.
+// ring or arc painter, and a rounded cell with a centred label that a click
+// or a key taps.
 
 #include <gtkmm/box.h>
 #include <gtkmm/drawingarea.h>
@@ -11,7 +12,9 @@
 #include <string>
 
 #include "core/theme/model/color.h"
+#include "core/theme/model/color_scheme.h"
 #include "core/widgets/widget_lifetime.h"
+#include "features/tracker/widgets/tracker_focus_grid.h"
 
 namespace lumenar {
 
@@ -32,6 +35,16 @@ std::string trackerMarkup(const std::string& text, Color color, TrackerSpan span
 std::string trackerRun(const std::string& text, Color color, bool bold, double opacity = 1.0);
 // The whole markup wrapped in a span of that size.
 std::string trackerSized(const std::string& runs, TrackerType type);
+
+// The veil of the surface colour over the list level's wash.
+inline constexpr double kTrackerListWashVeil = 0.5;
+
+// What stands behind text laid on the tracker levels' wash or on their
+// transparent parts, for making that text legible: in a light theme the
+// darkest colour the wash shows under the list's veil (a glow at its
+// strongest), in a dark theme the lightest. Text that reads on it reads
+// anywhere on the wash.
+Color trackerWashBackdrop(const ColorScheme& theme);
 
 // Shows the box and everything in it, also when the box is kept out of its
 // parent's show-all (a part that is shown only at times).
@@ -75,9 +88,10 @@ class TrackerArcPainter : public Gtk::DrawingArea {
 };
 
 // A box of fixed height, corner radius 8, filled and outlined, with its text
-// centred on one line; a primary click runs the tap action. Its width is the
-// text's plus the padding, kept between the minimum and the maximum.
-class TrackerTapCell : public Gtk::DrawingArea {
+// centred on one line; a click, Space or Enter runs the tap action. Its
+// width is the text's plus the padding, kept between the minimum and the
+// maximum.
+class TrackerTapCell : public TrackerFocusCell {
  public:
   TrackerTapCell(int minWidth, int maxWidth, int height, std::function<void()> onTap);
   void set(const std::string& text, Color background, Color foreground, Color outline, TrackerType type);
@@ -85,21 +99,17 @@ class TrackerTapCell : public Gtk::DrawingArea {
   Color background() const { return background_; }
 
  protected:
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-  bool on_button_press_event(GdkEventButton* event) override;
-  bool on_button_release_event(GdkEventButton* event) override;
+  void drawCell(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height) override;
 
  private:
   int minWidth_;
   int maxWidth_;
   int height_;
-  std::function<void()> onTap_;
   std::string text_;
   Color background_{0};
   Color foreground_{0};
   Color outline_{0};
   TrackerType type_ = TrackerType::largeLabel;
-  bool pressed_ = false;
 };
 
 }  // namespace lumenar

@@ -9,6 +9,7 @@
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/typographic_profiles/providers/typographic_profiles_provider.h"
 #include "features/typographic_profiles/widgets/profile_page_parts.h"
+#include "l10n/save_failure_message.h"
 
 namespace lumenar {
 
@@ -29,7 +30,9 @@ TypographicProfileEditor::TypographicProfileEditor(DesktopManagementScope& scope
       draft_(std::move(profile)),
       save_(
           scope, [this](const std::string& refusal) { return localizeTypographicValidationError(l10n_, refusal); },
-          [this](const std::string& reason) { return l10n_.typographicProfilesWriteFailed(reason); },
+          [this](const std::exception_ptr& error) {
+            return reportSaveFailure(l10n_, SavedItem::typographicProfiles(), error);
+          },
           [this] { sync(); }) {
   set_name("typographic-profile-editor");
   auto* form = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);

@@ -30,8 +30,8 @@ const ProfilePageSetup<TypographicProfile, ProfileSortColumn>& TypographicProfil
       .messages = {M::typographicProfilesNew, M::typographicProfilesModify, M::typographicProfilesDuplicate,
                    M::typographicProfilesDelete, M::typographicProfilesEmpty, M::typographicProfilesCancel,
                    M::typographicProfilesDuplicateSuffix, M::typographicProfilesDeleteTitle,
-                   M::typographicProfilesDeleteConfirmBody, M::typographicProfilesLoadError,
-                   M::typographicProfilesWriteFailed},
+                   M::typographicProfilesDeleteConfirmBody, M::typographicProfilesLoadError},
+      .savedItem = SavedItem::typographicProfiles(),
       .columns =
           [](const AppLocalizations& l10n) {
             return std::vector<DesktopTableColumn<ProfileSortColumn>>{

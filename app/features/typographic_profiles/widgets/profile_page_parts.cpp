@@ -132,7 +132,7 @@ Gtk::Widget& profileNameCell(const std::string& name, const std::optional<std::s
   return *cell;
 }
 
-ProfileEditorSave::ProfileEditorSave(DesktopManagementScope& scope, Text refusal, Text writeFailed,
+ProfileEditorSave::ProfileEditorSave(DesktopManagementScope& scope, Text refusal, FailureText writeFailed,
                                      std::function<void()> sync)
     : scope_(scope), refusal_(std::move(refusal)), writeFailed_(std::move(writeFailed)), sync_(std::move(sync)) {}
 
@@ -149,7 +149,7 @@ void ProfileEditorSave::settle(TaskResult<std::optional<std::string>> result) {
   saving_ = false;
   std::optional<std::string> refusal;
   if (result.hasError()) {
-    errorText_ = writeFailed_(describeError(result.error()));
+    errorText_ = writeFailed_(result.error());
   } else if ((refusal = result.get())) {
     errorText_ = refusal_(*refusal);
   } else {

@@ -10,6 +10,7 @@
 #include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,13 +62,15 @@ Gtk::Widget& profileNameCell(const std::string& name, const std::optional<std::s
 // The save step of a profile editor. save starts one unless one is on its
 // way; on success the editor's page is popped with true. A refusal (shown
 // in the interface language) or a failed write (a read-only or full disk,
-// with its reason) ends the saving state with the text shown, and the
-// editor keeps what was entered so that the person can retry or cancel.
+// in words: reportSaveFailure) ends the saving state with the text shown,
+// and the editor keeps what was entered so that the person can retry or
+// cancel.
 class ProfileEditorSave {
  public:
   using Text = std::function<std::string(const std::string&)>;
+  using FailureText = std::function<std::string(const std::exception_ptr&)>;
   // sync shows saving() and errorText() again.
-  ProfileEditorSave(DesktopManagementScope& scope, Text refusal, Text writeFailed, std::function<void()> sync);
+  ProfileEditorSave(DesktopManagementScope& scope, Text refusal, FailureText writeFailed, std::function<void()> sync);
 
   bool saving() const { return saving_; }
   const std::optional<std::string>& errorText() const { return errorText_; }
@@ -81,7 +84,7 @@ class ProfileEditorSave {
 
   DesktopManagementScope& scope_;
   Text refusal_;
-  Text writeFailed_;
+  FailureText writeFailed_;
   std::function<void()> sync_;
   bool saving_ = false;
   std::optional<std::string> errorText_;

@@ -38,6 +38,7 @@
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/typographic_profiles/widgets/profile_page_parts.h"
 #include "l10n/app_localizations.h"
+#include "l10n/save_failure_message.h"
 
 namespace lumenar {
 
@@ -45,7 +46,7 @@ namespace lumenar {
 // writeFailed take {error}.
 struct ProfilePageMessages {
   MessageId newLabel, modifyLabel, duplicateLabel, deleteLabel, empty, cancel, duplicateSuffix, deleteTitle,
-      deleteBody, loadError, writeFailed;
+      deleteBody, loadError;
 };
 
 template <class P, class S>
@@ -61,6 +62,8 @@ struct ProfilePageSetup {
   bool doubleTapOnPress;
   SortColumn initialSort;
   ProfilePageMessages messages;
+  // What a failed write names (reportSaveFailure).
+  SavedItem savedItem;
   std::function<std::vector<DesktopTableColumn<SortColumn>>(const AppLocalizations&)> columns;
   std::function<std::vector<Profile>(const AppLocalizations&, std::vector<Profile>, SortColumn, bool ascending)>
       sorted;
@@ -305,7 +308,7 @@ void ProfileTablePage<Kind>::createNew() {
 
 template <class Kind>
 void ProfileTablePage<Kind>::showWriteFailure(const std::exception_ptr& error) {
-  snackBar_.showMessage(l10n_.format(messages_.writeFailed, {{"error", describeError(error)}}));
+  snackBar_.showMessage(reportSaveFailure(l10n_, setup_.savedItem, error));
 }
 
 template <class Kind>
