@@ -9,11 +9,6 @@ if(LUMENAR_SANITIZE)
   add_library(lumenar_sanitizer_options OBJECT ${PROJECT_SOURCE_DIR}/cmake/sanitizers/default_options.cpp)
   target_compile_definitions(lumenar_sanitizer_options PRIVATE
     LUMENAR_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/cmake/sanitizers/suppressions.txt")
-  # The fuzz harnesses load no desktop library, so its suppressions do not
-  # need the slow unwinder, which would cut their executions several times.
-  if(NOT LUMENAR_BUILD_FUZZ)
-    target_compile_definitions(lumenar_sanitizer_options PRIVATE LUMENAR_SANITIZER_SLOW_UNWIND)
-  endif()
   link_libraries("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:lumenar_sanitizer_options>")
 endif()
 
