@@ -10,6 +10,7 @@
 #include <gtkmm/stack.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,9 @@ class ModulesScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     LUMENAR_REQUIRE_GTK();
-    stylesheet.apply(AppTheme::themeData(ThemeSpec{}, Brightness::light));
+    // Once GTK is up: made before, it would find no screen to style.
+    stylesheet.emplace();
+    stylesheet->apply(AppTheme::themeData(ThemeSpec{}, Brightness::light));
     data.write("bibles/aaa.ormax", test::bibleDocument("aaa", "en", "1", "Local Edition"));
     const std::string packed = test::gzipBytes(test::bibleDocument("fr.new", "fr", "2", "Nouvelle"));
     http->respond(kBase + "fr.new.ormax.gz", 200, packed);
@@ -91,7 +94,7 @@ class ModulesScreenTest : public ::testing::Test {
   }
 
   TempFolder data;
-  AppThemeStylesheet stylesheet;
+  std::optional<AppThemeStylesheet> stylesheet;
   ManualEventLoop loop;
   std::shared_ptr<test::FakeHttpsClient> http = std::make_shared<test::FakeHttpsClient>(loop);
   std::shared_ptr<JsonPrefsStore> prefs;
