@@ -2,14 +2,12 @@
 
 #include <glibmm/main.h>
 #include <gtk/gtk.h>
-#include <sigc++/adaptors/track_obj.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -36,10 +34,7 @@
 #include "features/search/screens/search_tab_report.h"
 #include "features/search/screens/search_tab_view.h"
 #include "features/search/widgets/search_results_view.h"
-#include "features/settings/providers/data_folder_chooser_provider.h"
-#include "core/modules/https/https_client_provider.h"
 #include "features/app_update/providers/app_update_providers.h"
-#include "features/app_update/repositories/latest_release_client.h"
 #include "features/app_update/screens/about_dialog.h"
 #include "features/app_update/widgets/app_update_startup_listener.h"
 #include "features/modules/providers/modules_provider.h"
@@ -48,7 +43,6 @@
 #include "features/reader/screens/reader_screen.h"
 #include "features/reader/screens/reader_tab_view.h"
 #include "features/reader/widgets/edition_info_dialog.h"
-#include "features/settings/providers/data_folder_relocation_provider.h"
 #include "features/settings/providers/data_root_info_providers.h"
 #include "core/paths/app_assets_folder_provider.h"
 #include "core/paths/lumenar_data_path_provider.h"
@@ -65,6 +59,7 @@
 #include "features/tracker/screens/tracker_tab_view.h"
 #include "features/typographic_profiles/screens/typographic_profiles_page.h"
 #include "platform/toolkit_language.h"
+#include "test_hooks.h"
 
 namespace lumenar {
 
@@ -139,24 +134,6 @@ WorkspaceScreens appWorkspaceScreens() {
   return screens;
 }
 
-// The GUI tests pick a data folder without the desktop's folder chooser.
-void overrideDataFolderChooserForTests(std::vector<Override>& overrides) {
-  const char* folder = std::getenv("LUMENAR_TEST_DATA_FOLDER_CHOICE");
-  if (!folder || !*folder) return;
-  overrides.push_back(overrideWith(dataFolderChooserProvider, std::shared_ptr<DataFolderChooser>(
-                                                                  std::make_shared<FixedDataFolderChooser>(folder))));
-}
-
-// Which settings page the GUI tests open at start, by the page's name.
-std::optional<SettingsDestination> settingsDestinationNamed(std::string_view name) {
-  if (name == "general") return SettingsDestination::general;
-  if (name == "theme") return SettingsDestination::theme;
-  if (name == "typographicProfiles") return SettingsDestination::typographicProfiles;
-  if (name == "copyProfiles") return SettingsDestination::copyProfiles;
-  if (name == "modules") return SettingsDestination::modules;
-  return std::nullopt;
-}
-
 std::vector<AppRouter::Route> appRoutes(Container& container) {
   return {
       {"/",
@@ -174,27 +151,6 @@ std::vector<AppRouter::Route> appRoutes(Container& container) {
        }},
       {"/tracker", [&container] { return Gtk::make_managed<TrackerPlaceholderScreen>(container); }},
   };
-}
-
-// The GUI tests' download server: a local HTTPS server and the certificate
-// authority that signed it, for the module catalog, the module files and the
-// release manifest. Certificates are verified as always, against that
-// authority.
-void addDownloadServerTestOverrides(EventLoop& loop, std::vector<Override>& overrides) {
-  const char* server = std::getenv("LUMENAR_TEST_DOWNLOAD_SERVER");
-  const char* ca = std::getenv("LUMENAR_TEST_DOWNLOAD_CA");
-  if (!server || !*server || !ca || !*ca) return;
-  const std::string base(server);
-  const std::string caFile(ca);
-  auto http = std::make_shared<CurlHttpsClient>(loop, HttpsClientOptions{caFile});
-  overrides.push_back(overrideWith(httpsClientProvider, std::shared_ptr<HttpsClient>(http)));
-  overrides.push_back(overrideWith(moduleCatalogClientProvider,
-                                   std::shared_ptr<ModuleCatalogClient>(std::make_shared<HttpModuleCatalogClient>(
-                                       loop, http, base + "/modules/index.json"))));
-  overrides.push_back(overrideWith(moduleInstallSettingsProvider, ModuleInstallSettings{base + "/modules/", {}}));
-  overrides.push_back(overrideWith(updateCheckServiceProvider, std::make_shared<UpdateCheckService>(
-                                                                   std::make_shared<HttpLatestReleaseClient>(
-                                                                       http, base + "/latest.json"))));
 }
 
 }  // namespace
@@ -290,6 +246,8 @@ AppStartup::AppStartup(PlatformServices& services, EventLoop& loop, Gtk::Overlay
   installKitTooltips();
 }
 
+AppStartup::~AppStartup() = default;
+
 void AppStartup::runApp(bool forceStandard) {
   try {
     attempt(forceStandard);
@@ -350,8 +308,8 @@ void AppStartup::showApp(const PreparedRoot& prepared) {
   overrides.push_back(overrideWith(windowIconClientProvider, &services_.windowIcon()));
   overrides.push_back(overrideWith(appAssetsFolderProvider, services_.dataDir()));
   overrides.push_back(overrideWith(appLifecycleClientProvider, &services_.appLifecycle()));
-  overrideDataFolderChooserForTests(overrides);
-  addDownloadServerTestOverrides(loop_, overrides);
+  auto hooks = std::make_unique<TestHooks>();
+  hooks->addOverrides(loop_, overrides);
   auto container = std::make_unique<Container>(loop_, std::move(overrides));
   // The first tab takes the saved start-up kind, read once for this run.
   container->setOverride(workspaceFirstTabKindProvider, container->read(workspaceStartupKindProvider));
@@ -364,146 +322,8 @@ void AppStartup::showApp(const PreparedRoot& prepared) {
       Gtk::make_managed<DesktopWindowPersistence>(loop_, prepared.store, services_.windowManager(), *washFreeze);
   root->signalWashFreezeChanged().connect(sigc::mem_fun(*washFreeze, &CategoricalWashFreeze::setFrozen));
   showRoot(*root, std::move(container));
-  runDataFolderMoveTestHook();
-  runOpenSettingsTestHook(*app);
-  runOpenScreenTestHook(*app);
-  runWidgetReportTestHook(*app);
-}
-
-void AppStartup::runOpenSettingsTestHook(Gtk::Widget& anchor) {
-  // The GUI tests open the settings dialog at a page as the app menu and the
-  // palette will, through the same opener, until those call it.
-  const char* page = std::getenv("LUMENAR_TEST_OPEN_SETTINGS");
-  if (!page || !*page) return;
-  const std::optional<SettingsDestination> destination = settingsDestinationNamed(page);
-  if (!destination) return;
-  lifetime_.idle(openSettingsHook_, [this, &anchor, destination] {
-    appWorkspaceScreens().openSettings(anchor, *container_, *destination);
-  });
-}
-
-void AppStartup::runOpenScreenTestHook(LumenarApp& app) {
-  // The GUI tests open the modules page and the About box as the settings
-  // dialog and the app menu will, through the same openers, before those
-  // reach them, and the standalone search page by its route. Read once and
-  // cleared, as the move hook.
-  const char* screen = std::getenv("LUMENAR_TEST_OPEN_SCREEN");
-  if (!screen || !*screen) return;
-  const std::string which(screen);
-  ::unsetenv("LUMENAR_TEST_OPEN_SCREEN");
-  // The search page is shown at once: the start-up benchmark times it.
-  if (which == "search") {
-    app.router().go("/search");
-    return;
-  }
-  Gtk::Widget* place = &app.base();
-  lifetime_.put(openScreenHook_, Glib::signal_timeout().connect([this, which, place] {
-    const WorkspaceScreens screens = appWorkspaceScreens();
-    if (which == "modules") screens.openSettings(*place, *container_, SettingsDestination::modules);
-    if (which == "about") screens.openAbout(*place, *container_);
-    return false;
-  }, 1000));
-}
-
-namespace {
-
-// The mapped widgets of the window that answer to one of the wanted entries
-// (a widget name, or the text of a label), each as
-// "widget <entry> <n> <x> <y> <width> <height>" in screen coordinates, n
-// counting the matches of that entry in tree order.
-void reportWidgets(GtkWidget* widget, GtkWidget* window, const std::vector<std::string>& wanted,
-                   std::map<std::string, int>& counts, std::string& report) {
-  if (!gtk_widget_get_mapped(widget)) return;
-  const std::string name = gtk_widget_get_name(widget);
-  const std::string text = GTK_IS_LABEL(widget) ? gtk_label_get_text(GTK_LABEL(widget)) : "";
-  for (const std::string& entry : wanted) {
-    if (entry != name && entry != text) continue;
-    int x = 0;
-    int y = 0;
-    gtk_widget_translate_coordinates(widget, window, 0, 0, &x, &y);
-    int originX = 0;
-    int originY = 0;
-    gdk_window_get_origin(gtk_widget_get_window(window), &originX, &originY);
-    x += originX;
-    y += originY;
-    report += "widget " + entry + " " + std::to_string(counts[entry]++) + " " + std::to_string(x) + " " +
-              std::to_string(y) + " " + std::to_string(gtk_widget_get_allocated_width(widget)) + " " +
-              std::to_string(gtk_widget_get_allocated_height(widget)) + "\n";
-  }
-  if (!GTK_IS_CONTAINER(widget)) return;
-  struct Walk {
-    GtkWidget* window;
-    const std::vector<std::string>* wanted;
-    std::map<std::string, int>* counts;
-    std::string* report;
-  } walk{window, &wanted, &counts, &report};
-  gtk_container_forall(
-      GTK_CONTAINER(widget),
-      [](GtkWidget* child, gpointer data) {
-        auto* w = static_cast<Walk*>(data);
-        reportWidgets(child, w->window, *w->wanted, *w->counts, *w->report);
-      },
-      &walk);
-}
-
-}  // namespace
-
-void AppStartup::runWidgetReportTestHook(Gtk::Widget& inWindow) {
-  // The GUI tests find what to press by name or text instead of by fixed
-  // pixels: the wanted entries, separated by "|", are reported on standard
-  // output whenever where they lie changes, one block between "widgets" and
-  // "widgets end".
-  const char* entries = std::getenv("LUMENAR_TEST_REPORT_WIDGETS");
-  if (!entries || !*entries) return;
-  std::vector<std::string> wanted;
-  std::string rest(entries);
-  for (std::size_t at = 0; at <= rest.size();) {
-    const std::size_t bar = std::min(rest.find('|', at), rest.size());
-    if (bar > at) wanted.push_back(rest.substr(at, bar - at));
-    at = bar + 1;
-  }
-  Gtk::Widget* place = &inWindow;
-  // Tracked: the window may be closed while the program still runs.
-  lifetime_.put(widgetReportHook_, Glib::signal_timeout().connect(sigc::track_obj([this, wanted, place] {
-    GtkWidget* window = gtk_widget_get_toplevel(place->gobj());
-    std::map<std::string, int> counts;
-    std::string report;
-    reportWidgets(window, window, wanted, counts, report);
-    if (report != lastWidgetReport_) {
-      lastWidgetReport_ = report;
-      std::printf("widgets\n%swidgets end\n", report.c_str());
-      std::fflush(stdout);
-    }
-    return true;
-  }, *place), 200));
-}
-
-void AppStartup::runDataFolderMoveTestHook() {
-  // The GUI tests move the data folder and relaunch as the settings page
-  // will, through the same cell, without the page. Read once and cleared,
-  // so that the relaunched program does not move again.
-  const char* target = std::getenv("LUMENAR_TEST_MOVE_DATA_TO");
-  if (!target || !*target) return;
-  std::string folder(target);
-  ::unsetenv("LUMENAR_TEST_MOVE_DATA_TO");
-  // As a person would, once the window has been up for a moment (its icon
-  // and first writes done).
-  lifetime_.put(moveHook_, Glib::signal_timeout().connect([this, folder] {
-    auto& relocation = container_->notifier(dataFolderRelocationProvider);
-    relocation.applyCustom(folder, true).onSettled(lifetime_.guarded([this](TaskResult<DataFolderApplyResult> result) {
-      if (result.hasError() || !result.get().ok) {
-        std::fprintf(stderr, "lumenar: the data folder could not be moved\n");
-        return;
-      }
-      container_->notifier(dataFolderRelocationProvider).relaunchLumenar().onSettled([](TaskResult<void> relaunched) {
-        if (relaunched.hasError()) {
-          std::fprintf(stderr, "lumenar: the program could not start again: %s\n",
-                       describeError(relaunched.error()).c_str());
-        }
-      });
-    }));
-    return false;
-  }, 1500));
+  testHooks_ = std::move(hooks);
+  testHooks_->start({*container_, app->router(), *app, appWorkspaceScreens()});
 }
 
 void AppStartup::showDataPathChoice(const DesktopDataPathUnavailableException& failure) {
@@ -541,7 +361,9 @@ void AppStartup::prepareScreenTheme() {
 }
 
 void AppStartup::showRoot(Gtk::Widget& root, std::unique_ptr<Container> container) {
-  // The old root goes before the container its cells live in.
+  // The old root goes before the container its cells live in, and the
+  // test hooks that act on both before either.
+  testHooks_.reset();
   if (root_) destroyManagedWidget(*root_);
   root_ = &root;
   container_ = std::move(container);

@@ -53,9 +53,12 @@ class LumenarApp : public LayerStack {
 // GTK widget and no cell. A wrong guess costs only the read.
 void readAheadBeforeStart();
 
+class TestHooks;
+
 class AppStartup {
  public:
   AppStartup(PlatformServices& services, EventLoop& loop, Gtk::Overlay& view);
+  ~AppStartup();
   AppStartup(const AppStartup&) = delete;
   AppStartup& operator=(const AppStartup&) = delete;
 
@@ -72,10 +75,6 @@ class AppStartup {
 
   void attempt(bool forceStandard);
   void showApp(const PreparedRoot& prepared);
-  void runDataFolderMoveTestHook();
-  void runOpenSettingsTestHook(Gtk::Widget& anchor);
-  void runOpenScreenTestHook(LumenarApp& app);
-  void runWidgetReportTestHook(Gtk::Widget& inWindow);
   void showDataPathChoice(const DesktopDataPathUnavailableException& failure);
   void showError(const std::string& message);
   void prepareScreenTheme();
@@ -91,11 +90,7 @@ class AppStartup {
   // The start-up screens' own theme, while one is shown.
   std::unique_ptr<AppThemeStylesheet> screenStylesheet_;
   Lifetime::Slot nextAttempt_;
-  Lifetime::Slot moveHook_;
-  Lifetime::Slot openSettingsHook_;
-  Lifetime::Slot openScreenHook_;
-  Lifetime::Slot widgetReportHook_;
-  std::string lastWidgetReport_;
+  std::unique_ptr<TestHooks> testHooks_;
   WidgetLifetime lifetime_;
 };
 

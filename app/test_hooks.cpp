@@ -1,0 +1,195 @@
+#include "test_hooks.h"
+
+#include <glibmm/main.h>
+#include <gtk/gtk.h>
+#include <sigc++/adaptors/track_obj.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string_view>
+
+#include "core/base/error.h"
+#include "core/modules/https/https_client_provider.h"
+#include "features/app_update/providers/app_update_providers.h"
+#include "features/app_update/repositories/latest_release_client.h"
+#include "features/modules/providers/modules_provider.h"
+#include "features/settings/providers/data_folder_chooser_provider.h"
+#include "features/settings/providers/data_folder_relocation_provider.h"
+
+namespace lumenar {
+
+namespace {
+
+// The variable's value when it is set and not empty; cleared with `once`.
+std::optional<std::string> variable(const char* name, bool once = false) {
+  const char* value = std::getenv(name);
+  if (!value || !*value) return std::nullopt;
+  std::string text(value);
+  if (once) ::unsetenv(name);
+  return text;
+}
+
+std::vector<std::string> entriesOf(const std::string& list) {
+  std::vector<std::string> entries;
+  for (std::size_t at = 0; at <= list.size();) {
+    const std::size_t bar = std::min(list.find('|', at), list.size());
+    if (bar > at) entries.push_back(list.substr(at, bar - at));
+    at = bar + 1;
+  }
+  return entries;
+}
+
+std::optional<SettingsDestination> settingsDestinationNamed(std::string_view name) {
+  if (name == "general") return SettingsDestination::general;
+  if (name == "theme") return SettingsDestination::theme;
+  if (name == "typographicProfiles") return SettingsDestination::typographicProfiles;
+  if (name == "copyProfiles") return SettingsDestination::copyProfiles;
+  if (name == "modules") return SettingsDestination::modules;
+  return std::nullopt;
+}
+
+// The mapped widgets of the window that answer to one of the wanted entries
+// (a widget name, or the text of a label), each as
+// "widget <entry> <n> <x> <y> <width> <height>" in screen coordinates, n
+// counting the matches of that entry in tree order.
+void widgetsReport(GtkWidget* widget, GtkWidget* window, const std::vector<std::string>& wanted,
+                   std::map<std::string, int>& counts, std::string& report) {
+  if (!gtk_widget_get_mapped(widget)) return;
+  const std::string name = gtk_widget_get_name(widget);
+  const std::string text = GTK_IS_LABEL(widget) ? gtk_label_get_text(GTK_LABEL(widget)) : "";
+  for (const std::string& entry : wanted) {
+    if (entry != name && entry != text) continue;
+    int x = 0;
+    int y = 0;
+    gtk_widget_translate_coordinates(widget, window, 0, 0, &x, &y);
+    int originX = 0;
+    int originY = 0;
+    gdk_window_get_origin(gtk_widget_get_window(window), &originX, &originY);
+    x += originX;
+    y += originY;
+    report += "widget " + entry + " " + std::to_string(counts[entry]++) + " " + std::to_string(x) + " " +
+              std::to_string(y) + " " + std::to_string(gtk_widget_get_allocated_width(widget)) + " " +
+              std::to_string(gtk_widget_get_allocated_height(widget)) + "\n";
+  }
+  if (!GTK_IS_CONTAINER(widget)) return;
+  struct Walk {
+    GtkWidget* window;
+    const std::vector<std::string>* wanted;
+    std::map<std::string, int>* counts;
+    std::string* report;
+  } walk{window, &wanted, &counts, &report};
+  gtk_container_forall(
+      GTK_CONTAINER(widget),
+      [](GtkWidget* child, gpointer data) {
+        auto* w = static_cast<Walk*>(data);
+        widgetsReport(child, w->window, *w->wanted, *w->counts, *w->report);
+      },
+      &walk);
+}
+
+}  // namespace
+
+TestHooks::TestHooks()
+    : downloadServer_(variable("LUMENAR_TEST_DOWNLOAD_SERVER")),
+      downloadCa_(variable("LUMENAR_TEST_DOWNLOAD_CA")),
+      dataFolderChoice_(variable("LUMENAR_TEST_DATA_FOLDER_CHOICE")),
+      moveDataTo_(variable("LUMENAR_TEST_MOVE_DATA_TO", true)),
+      openSettings_(variable("LUMENAR_TEST_OPEN_SETTINGS")),
+      openScreen_(variable("LUMENAR_TEST_OPEN_SCREEN", true)) {
+  if (const auto entries = variable("LUMENAR_TEST_REPORT_WIDGETS")) reportedWidgets_ = entriesOf(*entries);
+}
+
+void TestHooks::addOverrides(EventLoop& loop, std::vector<Override>& overrides) const {
+  if (dataFolderChoice_) {
+    overrides.push_back(overrideWith(dataFolderChooserProvider, std::shared_ptr<DataFolderChooser>(
+                                                                    std::make_shared<FixedDataFolderChooser>(
+                                                                        *dataFolderChoice_))));
+  }
+  if (!downloadServer_ || !downloadCa_) return;
+  const std::string& base = *downloadServer_;
+  auto http = std::make_shared<CurlHttpsClient>(loop, HttpsClientOptions{*downloadCa_});
+  overrides.push_back(overrideWith(httpsClientProvider, std::shared_ptr<HttpsClient>(http)));
+  overrides.push_back(overrideWith(moduleCatalogClientProvider,
+                                   std::shared_ptr<ModuleCatalogClient>(std::make_shared<HttpModuleCatalogClient>(
+                                       loop, http, base + "/modules/index.json"))));
+  overrides.push_back(overrideWith(moduleInstallSettingsProvider, ModuleInstallSettings{base + "/modules/", {}}));
+  overrides.push_back(overrideWith(updateCheckServiceProvider, std::make_shared<UpdateCheckService>(
+                                                                   std::make_shared<HttpLatestReleaseClient>(
+                                                                       http, base + "/latest.json"))));
+}
+
+void TestHooks::start(Application application) {
+  moveDataFolder(application.container);
+  openSettings(application);
+  openScreen(application);
+  if (!reportedWidgets_.empty()) reportWidgets(application.window);
+}
+
+void TestHooks::moveDataFolder(Container& container) {
+  if (!moveDataTo_) return;
+  const std::string folder = *moveDataTo_;
+  // As a person would, once the window has been up for a moment (its icon
+  // and first writes done).
+  lifetime_.hold(Glib::signal_timeout().connect([this, &container, folder] {
+    auto& relocation = container.notifier(dataFolderRelocationProvider);
+    relocation.applyCustom(folder, true).onSettled(lifetime_.guarded([&container](TaskResult<DataFolderApplyResult> result) {
+      if (result.hasError() || !result.get().ok) {
+        std::fprintf(stderr, "lumenar: the data folder could not be moved\n");
+        return;
+      }
+      container.notifier(dataFolderRelocationProvider).relaunchLumenar().onSettled([](TaskResult<void> relaunched) {
+        if (relaunched.hasError()) {
+          std::fprintf(stderr, "lumenar: the program could not start again: %s\n",
+                       describeError(relaunched.error()).c_str());
+        }
+      });
+    }));
+    return false;
+  }, 1500));
+}
+
+void TestHooks::openSettings(const Application& application) {
+  if (!openSettings_) return;
+  const std::optional<SettingsDestination> destination = settingsDestinationNamed(*openSettings_);
+  if (!destination) return;
+  lifetime_.idle([screens = application.screens, &window = application.window, &container = application.container,
+                  destination] { screens.openSettings(window, container, *destination); });
+}
+
+void TestHooks::openScreen(const Application& application) {
+  if (!openScreen_) return;
+  const std::string which = *openScreen_;
+  // The search page is shown at once: the start-up benchmark times it.
+  if (which == "search") {
+    application.router.go("/search");
+    return;
+  }
+  lifetime_.hold(Glib::signal_timeout().connect(
+      [screens = application.screens, &window = application.window, &container = application.container, which] {
+        if (which == "modules") screens.openSettings(window, container, SettingsDestination::modules);
+        if (which == "about") screens.openAbout(window, container);
+        return false;
+      },
+      1000));
+}
+
+void TestHooks::reportWidgets(Gtk::Widget& inWindow) {
+  // Tracked: the window may be closed while the program still runs.
+  lifetime_.hold(Glib::signal_timeout().connect(sigc::track_obj([this, place = &inWindow] {
+    GtkWidget* window = gtk_widget_get_toplevel(place->gobj());
+    std::map<std::string, int> counts;
+    std::string report;
+    widgetsReport(window, window, reportedWidgets_, counts, report);
+    if (report != lastWidgetReport_) {
+      lastWidgetReport_ = report;
+      std::printf("widgets\n%swidgets end\n", report.c_str());
+      std::fflush(stdout);
+    }
+    return true;
+  }, inWindow), 200));
+}
+
+}  // namespace lumenar

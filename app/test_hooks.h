@@ -1,0 +1,83 @@
+#pragma once
+
+// What the GUI tests and the benchmarks set up in the real program, and
+// nothing a person uses. Each hook is read once from one environment
+// variable whose name starts with LUMENAR_TEST_, and does nothing when that
+// variable is not set:
+//
+//   LUMENAR_TEST_DOWNLOAD_SERVER, LUMENAR_TEST_DOWNLOAD_CA
+//       a local HTTPS server and the authority that signed it, for the module
+//       catalog, the module files and the release manifest (certificates
+//       are verified as always, against that authority);
+//   LUMENAR_TEST_DATA_FOLDER_CHOICE
+//       the folder the data-folder chooser answers, without the desktop's
+//       folder chooser;
+//   LUMENAR_TEST_MOVE_DATA_TO
+//       moves the data folder there and starts again, as the settings page
+//       does, through the same cell;
+//   LUMENAR_TEST_OPEN_SETTINGS (general, theme, typographicProfiles,
+//   copyProfiles, modules)
+//       opens the settings dialog at that page;
+//   LUMENAR_TEST_OPEN_SCREEN (search, modules, about)
+//       the standalone search page at once, or the modules page or the About
+//       box after a second;
+//   LUMENAR_TEST_REPORT_WIDGETS (entries separated by "|")
+//       where the mapped widgets named so (or labels with that text) lie, on
+//       standard output, whenever it changes.
+//
+// The start-up calls it at one seam: the overrides go into the container the
+// application runs on, then the hooks start once the application shows.
+
+#include <gtkmm/widget.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/base/event_loop.h"
+#include "core/state/container.h"
+#include "core/widgets/widget_lifetime.h"
+#include "features/app_shell/screens/workspace_screens.h"
+#include "routing/app_router.h"
+
+namespace lumenar {
+
+class TestHooks {
+ public:
+  // Reads the variables; the ones that act once are cleared, so that a
+  // program started again by a hook does not act again.
+  TestHooks();
+  TestHooks(const TestHooks&) = delete;
+  TestHooks& operator=(const TestHooks&) = delete;
+
+  void addOverrides(EventLoop& loop, std::vector<Override>& overrides) const;
+
+  // What the hooks act on: the application shown in `window`, its container,
+  // router and the openers of its screens.
+  struct Application {
+    Container& container;
+    AppRouter& router;
+    Gtk::Widget& window;
+    WorkspaceScreens screens;
+  };
+  // Starts the hooks on the application now shown; they stop when this goes.
+  void start(Application application);
+
+ private:
+  void moveDataFolder(Container& container);
+  void openSettings(const Application& application);
+  void openScreen(const Application& application);
+  void reportWidgets(Gtk::Widget& inWindow);
+
+  std::optional<std::string> downloadServer_;
+  std::optional<std::string> downloadCa_;
+  std::optional<std::string> dataFolderChoice_;
+  std::optional<std::string> moveDataTo_;
+  std::optional<std::string> openSettings_;
+  std::optional<std::string> openScreen_;
+  std::vector<std::string> reportedWidgets_;
+  std::string lastWidgetReport_;
+  WidgetLifetime lifetime_;
+};
+
+}  // namespace lumenar
