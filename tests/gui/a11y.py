@@ -141,9 +141,13 @@ def walk_once(scrolled_away, with_states, with_text, with_nodes):
             return
         try:
             states = node.get_state_set()
-            if not scrolled_away and not states.contains(Atspi.StateType.SHOWING):
-                return
             role = node.get_role_name()
+            showing = scrolled_away or states.contains(Atspi.StateType.SHOWING)
+            # GTK judges a viewport shown by its own place against its own
+            # scroll offset: scrolled further down than it is high, it says
+            # it is not, while what it shows is. Its children tell.
+            if not showing and role != "viewport":
+                return
             name = accessible_name(node, role)
             description = node.get_description() or ""
             ext = node.get_extents(Atspi.CoordType.SCREEN)
@@ -156,13 +160,14 @@ def walk_once(scrolled_away, with_states, with_text, with_nodes):
             # not come in time: either way this walk may have missed nodes.
             problems.append(error.message)
             return
-        nodes.append((role, name, ext.x, ext.y, ext.width, ext.height, description))
-        if with_states is not None:
-            with_states[len(nodes) - 1] = states
-        if with_nodes is not None:
-            with_nodes[len(nodes) - 1] = node
-        if text is not None:
-            with_text[len(nodes) - 1] = text
+        if showing:
+            nodes.append((role, name, ext.x, ext.y, ext.width, ext.height, description))
+            if with_states is not None:
+                with_states[len(nodes) - 1] = states
+            if with_nodes is not None:
+                with_nodes[len(nodes) - 1] = node
+            if text is not None:
+                with_text[len(nodes) - 1] = text
         for i in range(count):
             try:
                 child = node.get_child_at_index(i)

@@ -346,6 +346,8 @@ DesktopDenseCheckbox::DesktopDenseCheckbox(const std::string& label, bool value,
   label_.set_line_wrap(true);
   label_.set_sensitive(enabled);
   label_.get_style_context()->add_class(textStyleCssClass(labelStyle.value_or(TextStyleRole::bodySmall)));
+  // Assistive tools name the box with its caption.
+  label_.set_mnemonic_widget(box_);
   pack_start(box_, Gtk::PACK_SHRINK);
   pack_start(label_, Gtk::PACK_EXPAND_WIDGET);
   nameAfter(box_, label_);
