@@ -31,7 +31,6 @@
 #include "features/copy_profiles/screens/copy_profiles_page.h"
 #include "features/search/providers/search_providers.h"
 #include "features/search/screens/search_screen.h"
-#include "features/search/screens/search_tab_report.h"
 #include "features/search/screens/search_tab_view.h"
 #include "features/search/widgets/search_results_view.h"
 #include "features/app_update/providers/app_update_providers.h"
@@ -108,10 +107,7 @@ std::function<void(Gtk::Widget&)> modulesPageOpener(Container& container) {
 WorkspaceScreens appWorkspaceScreens() {
   WorkspaceScreens screens;
   screens.tabBodies[WorkspaceTabKind::search] = [](Container& container, int tabId) -> Gtk::Widget* {
-    auto* tab =
-        Gtk::make_managed<SearchTabView>(container, tabId, makeSearchResultsViewPane, modulesPageOpener(container));
-    reportSearchTabWhenAsked(*tab, container);
-    return tab;
+    return Gtk::make_managed<SearchTabView>(container, tabId, makeSearchResultsViewPane, modulesPageOpener(container));
   };
   screens.tabBodies[WorkspaceTabKind::tracker] = [](Container& container, int tabId) -> Gtk::Widget* {
     return Gtk::make_managed<TrackerTabView>(container, tabId);

@@ -23,18 +23,30 @@
 //       box after a second;
 //   LUMENAR_TEST_REPORT_WIDGETS (entries separated by "|")
 //       where the mapped widgets named so (or labels with that text) lie, on
-//       standard output, whenever it changes.
+//       standard output, whenever it changes;
+//   LUMENAR_TEST_SEARCH_MARKS
+//       the moments the start-up benchmark times, for each search tab from
+//       the moment it is first shown, each once, on standard error as it
+//       happens:
+//         search-tab <id> first-frame            the end of its first frame
+//         search-tab <id> index-ready <edition>  its edition can be searched
+//         search-results <id> rows-painted hits=<n>
+//                                                the end of the frame that
+//                                                drew its first result rows.
 //
 // The start-up calls it at one seam: the overrides go into the container the
 // application runs on, then the hooks start once the application shows.
 
 #include <gtkmm/widget.h>
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/base/event_loop.h"
+#include "core/base/subscription.h"
 #include "core/state/container.h"
 #include "core/widgets/widget_lifetime.h"
 #include "features/app_shell/screens/workspace_screens.h"
@@ -42,11 +54,14 @@
 
 namespace lumenar {
 
+class SearchTabView;
+
 class TestHooks {
  public:
   // Reads the variables; the ones that act once are cleared, so that a
   // program started again by a hook does not act again.
   TestHooks();
+  ~TestHooks();
   TestHooks(const TestHooks&) = delete;
   TestHooks& operator=(const TestHooks&) = delete;
 
@@ -68,6 +83,9 @@ class TestHooks {
   void openSettings(const Application& application);
   void openScreen(const Application& application);
   void reportWidgets(Gtk::Widget& inWindow);
+  void markSearchTabs(Container& container, Gtk::Widget& inWindow);
+  void markSearchTab(SearchTabView& tab);
+  static void writeMark(const std::string& line);
 
   std::optional<std::string> downloadServer_;
   std::optional<std::string> downloadCa_;
@@ -77,6 +95,19 @@ class TestHooks {
   std::optional<std::string> openScreen_;
   std::vector<std::string> reportedWidgets_;
   std::string lastWidgetReport_;
+  // What each search tab has been marked with, by tab id.
+  struct SearchTabMarks {
+    std::optional<std::string> edition;
+    bool indexReady = false;
+    bool rowsPainted = false;
+    Subscription editionListener;
+    Subscription readyListener;
+  };
+  bool searchMarks_ = false;
+  Container* marksContainer_ = nullptr;
+  std::map<int, std::unique_ptr<SearchTabMarks>> searchTabMarks_;
+  guint mapSignal_ = 0;
+  gulong mapHook_ = 0;
   WidgetLifetime lifetime_;
 };
 

@@ -1,9 +1,10 @@
 // How soon the real program answers a person who types at once: it is
 // started under the display of the run (Xvfb) with a data folder whose
 // search-index caches already exist, several times. As soon as the search tab
-// reports its first painted frame, the run types "the" and Enter through the
-// X server (xdotool, the real key path) and stops at the frame that paints
-// the first result rows. Each run also notes when the tab's edition index was
+// marks its first painted frame (LUMENAR_TEST_SEARCH_MARKS, one of the
+// program's test hooks), the run types "the" and Enter through the X server
+// (xdotool, the real key path) and stops at the frame that paints the first
+// result rows. Each run also notes when the tab's edition index was
 // ready and, in the editions benchmark, the program's resident memory once it
 // has gone idle after those results.
 //
@@ -184,7 +185,7 @@ bool everyEditionCached(const fs::path& home) {
 
 // The workspace, or the search page with its own tab shown at once.
 Launch programLaunch(const fs::path& home, bool searchPage) {
-  std::vector<std::string> environment{"LUMENAR_TEST_SEARCH_REPORT=1"};
+  std::vector<std::string> environment{"LUMENAR_TEST_SEARCH_MARKS=1"};
   if (searchPage) environment.emplace_back("LUMENAR_TEST_OPEN_SCREEN=search");
   Launch launch;
   launch.program = programPath();
@@ -270,8 +271,8 @@ double idleResidentMb(pid_t pid) {
   return residentMb(pid);
 }
 
-// Starts the program with its report on a pipe, reads it until what the run
-// waits for is reported, and ends the program.
+// Starts the program with its marks (standard error) on a pipe, reads them
+// until what the run waits for is marked, and ends the program.
 RunTimes runOnce(const Launch& launch) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");

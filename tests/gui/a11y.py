@@ -104,6 +104,21 @@
 #                                         node with that role and name against
 #                                         its fill, measured from the screen's
 #                                         pixels
+#   a11y.py survey ROLES [SECONDS [ROLE NAME]]
+#                                         the shown nodes of those roles (a
+#                                         comma-separated list, or "*"), one a
+#                                         line, from one whole walk of the tree:
+#                                         role|name|x|y|w|h|states|value|text,
+#                                         the states as AT-SPI names them
+#                                         ("focused selected ..."), the value
+#                                         "current maximum" of a node with one
+#                                         (a scroll bar), the text the first 200
+#                                         characters of a field's own text,
+#                                         line breaks as \n; with ROLE and NAME,
+#                                         only the nodes inside the first shown
+#                                         node with that role and name (waits
+#                                         for one such node; exit 1 when none
+#                                         comes)
 #
 # ROLE is the AT-SPI role name ("push button", "label", ...) or "*"; NAME
 # matches the accessible name or the description (a button's tooltip). Only the program's own tree is read: the test runs
@@ -378,6 +393,53 @@ def highlight(start, end, seconds):
         time.sleep(0.1)
 
 
+def survey(roles, within):
+    """The survey command's lines, from one whole walk; none when WITHIN
+    is not shown."""
+    states, texts, found = {}, {}, {}
+    nodes = shown_nodes(with_states=states, with_text=texts, with_nodes=found)
+    inside = range(len(nodes))
+    if within is not None:
+        at = [i for i, n in enumerate(nodes) if n[0] == within[0] and within[1] in (n[1], n[6])]
+        if not at:
+            return None
+        # The walk is depth first: the node's own are those after it up to
+        # the first that is not below it.
+        container = found[at[0]]
+        end = at[0] + 1
+        try:
+            while end < len(nodes) and below(found[end], container):
+                end += 1
+        except gi.repository.GLib.Error as error:
+            raise Incomplete("a node went away while it was read: " + error.message)
+        inside = range(at[0] + 1, end)
+    lines = []
+    for i in inside:
+        role, name, x, y, w, h, _ = nodes[i]
+        if "*" not in roles and role not in roles:
+            continue
+        value = ""
+        try:
+            if "Value" in found[i].get_interfaces():
+                value = "%d %d" % (Atspi.Value.get_current_value(found[i]), Atspi.Value.get_maximum_value(found[i]))
+        except gi.repository.GLib.Error as error:
+            raise Incomplete("a node went away while it was read: " + error.message)
+        nicks = " ".join(sorted(Atspi.StateType(t).value_nick for t in states[i].get_states()))
+        text = texts.get(i, "").replace("\\", "\\\\").replace("\n", "\\n")
+        lines.append("|".join([role, name, str(x), str(y), str(w), str(h), nicks, value, text]))
+    return lines
+
+
+def below(node, container):
+    """Whether the node lies inside the container."""
+    parent = node.get_parent()
+    while parent is not None:
+        if parent == container:
+            return True
+        parent = parent.get_parent()
+    return False
+
+
 def answer(found, shown=lambda found: found):
     """The command's exit status: 1 when nothing was found, else 0 with what
     shown makes of it printed on one line."""
@@ -632,6 +694,14 @@ def main(argv):
         return 0
     if command == "highlight":
         return highlight(argv[2], argv[3], float(argv[4]) if len(argv) > 4 else 10)
+    if command == "survey":
+        roles = set(argv[2].split(","))
+        seconds = float(argv[3]) if len(argv) > 3 else 10
+        within = (argv[4], argv[5]) if len(argv) > 5 else None
+        lines = waited(seconds, lambda: survey(roles, within))
+        for line in lines or []:
+            print(line)
+        return 0 if lines else 1
     print(f"unknown command {command}", file=sys.stderr)
     return 2
 

@@ -107,12 +107,12 @@ pick() {
 }
 
 # A hit opened from the search results, in the middle of its chapter.
-wait_state "focus=query" 30
+wait_shown 30 "the query field has not the caret at the start" focus_in_query
 type_text "love Rachel"
 keys Return
-wait_state "first=Genesis 29:18 And Jacob loved Rachel" 60
-click_results row0 "" 3
-click_results "item:Read_Genesis_29"
+wait_shown 60 "the search showed no first row for Genesis 29:18" first_row_starts "Genesis 29:18 And Jacob loved Rachel"
+click_row 0 "" 3
+click_node "menu item" "Read Genesis 29"
 expect_window_title "Genesis 29"
 expect_revealed middle "18And Jacob loved Rachel" "Rachel thy younger daughter." reader-reveal-genesis-29-18
 

@@ -1,11 +1,21 @@
 # Shared by the search tab's GUI tests: the real program with the factory
-# editions, started in a new home with the search tab's report on standard
-# error (one "search-tab <id> state …" line each time what it shows changes).
-# The tests drive the standalone search page (tab id 0), which is the same
-# tab body as a workspace search tab but names no workspace tab.
+# editions, started in a new home on its workspace's search tab, read as a
+# screen reader reads it (a11y.py, through a11y_common.sh, which the tests
+# source after this file): the query field named by its hint, the summary
+# line, the results list's rows with their selected and focused states, the
+# buttons and chips of the query bar with theirs.
 
 . "$(dirname "$0")/gui_common.sh"
 . "$(dirname "$0")/startup_common.sh"
+
+# The names the English interface gives; a test in another language sets
+# its own before it reads the tab.
+hint="Search terms, references"
+results_list="Search results"
+back_button="Previous search" forward_button="Next search"
+# The summary line starts so in every language ("12 verses found …",
+# "12 versets trouvés …").
+summary_pattern='^[0-9]+ vers'
 
 # The bundle with the real library, its assets and the factory content.
 make_search_bundle() {
@@ -21,15 +31,6 @@ make_search_bundle_with_bibles() {
   cp "$work/bundle/content/bibles/"*.ormax "$data_root/bibles/"
 }
 
-# Types "light" as soon as the window shows and waits for its verses: the
-# sound editions answer whatever else lies in bibles/.
-search_finds_verses_at_once() {
-  type_text "light"
-  keys Return
-  wait_state "area=results" 30
-  last_state | grep -qE 'summary=[0-9]+ verses found' || fail "no verses were found: $(last_state)"
-}
-
 # Settings before the first start, as JSON members ("ui.locale": "fr", ...).
 preset_settings() {
   mkdir -p "$data_root/conf"
@@ -38,54 +39,11 @@ preset_settings() {
   echo "{$members}" >"$data_root/conf/settings.json"
 }
 
+# Starts the program and waits for its window (win).
 start_search_app() {
   tour_seen
-  LUMENAR_TEST_SEARCH_REPORT=1 start_app "$@"
+  start_app "$@"
   win=$(app_window 30)
-  eval "$(xdotool getwindowgeometry --shell "$win")"
-}
-
-# The tab's title as the report gives it: the standalone page never sets one.
-expected_title() {
-  if grep -q '^search-tab 0 ' "$work/app.log"; then echo ""; else echo "$1"; fi
-}
-
-# The newest state line of the tab.
-last_state() { grep '^search-tab [0-9]* state ' "$work/app.log" | tail -n 1; }
-
-# Waits up to $3 seconds for what command $1 prints to hold the fixed text
-# $2; $4 names what is waited for in the failure.
-wait_printed() {
-  local reader="$1" text="$2" seconds="$3" i
-  for ((i = 0; i < seconds * 10; i++)); do
-    "$reader" | grep -qF -- "$text" && return 0
-    sleep 0.1
-  done
-  fail "$4 never showed '$text'; last: $("$reader")"
-}
-
-# Waits up to $3 seconds for command $1 to print something for the name $2;
-# $4 is the failure's message, followed by what command $5 (if any) prints
-# at that moment.
-wait_found() {
-  local finder="$1" name="$2" seconds="$3" i
-  for ((i = 0; i < seconds * 10; i++)); do
-    [ -n "$("$finder" "$name")" ] && return 0
-    sleep 0.1
-  done
-  fail "$4${5:+$("$5")}"
-}
-
-# Waits up to $2 seconds for the newest state line to hold the fixed text $1.
-wait_state() { wait_printed last_state "$1" "$2" "the search tab"; }
-
-wait_line() {
-  local text="$1" seconds="$2" i
-  for ((i = 0; i < seconds * 10; i++)); do
-    grep -qF -- "$text" "$work/app.log" && return 0
-    sleep 0.1
-  done
-  fail "no line '$text' came"
 }
 
 keys() { xdotool windowfocus --sync "$win" key --delay 60 "$@"; }
@@ -95,45 +53,173 @@ type_query() {
   keys ctrl+a BackSpace
   type_text "$1"
 }
-# The centre of a control ("query", "combine", "book43", ...) from the
-# tab's newest layout line, as "x y" in window coordinates.
-pos() {
-  grep '^search-tab [0-9]* layout' "$work/app.log" | tail -n 1 | tr ' ' '\n' | awk -F'[=,]' -v n="$1" '$1 == n { print $2, $3 }'
-}
-# Waits up to $2 seconds for the control to be shown.
-wait_pos() { wait_found pos "$1" "$2" "the control $1 never showed"; }
-click_on() {
-  wait_pos "$1" 10
-  # shellcheck disable=SC2046
-  click_at $(pos "$1")
-}
-hover_on() {
-  wait_pos "$1" 10
-  # shellcheck disable=SC2046
-  move_to $(pos "$1")
-}
-click_at() { pointer_to $((X + $1)) $((Y + $2)) && xdotool click 1; }
-move_to() { pointer_to $((X + $1)) $((Y + $2)); }
 
-# The results area's report ("search-results <id> state …" and "… places …").
-last_results() { grep '^search-results [0-9]* state ' "$work/app.log" | tail -n 1; }
-wait_results() { wait_printed last_results "$1" "$2" "the results"; }
-# The centre of a place of the results ("row3", "col-en.web", "item:Copy verse",
-# …) from the newest places line, as "x y" in window coordinates.
-results_pos() {
-  grep '^search-results [0-9]* places' "$work/app.log" | tail -n 1 | sed 's/ \([^ =]*\)=/\n\1=/g' |
-    awk -v n="$1" 'index($0, n "=") == 1 { split(substr($0, length(n) + 2), p, ","); print p[1], p[2] }'
+# Waits for the window to show what its first frame drew: a person types
+# once the window is there to see.
+wait_drawn() {
+  window_drawn() { [ -n "$(drawn_sum "$win")" ]; }
+  wait_until 30 "the window never showed a drawing" window_drawn
 }
-last_places() { grep '^search-results [0-9]* places' "$work/app.log" | tail -n 1; }
-wait_results_pos() { wait_found results_pos "$1" "$2" "the results never showed $1; last: " last_places; }
-# Clicks a place of the results with the modifiers given ("shift", "ctrl").
-click_results() {
-  local place="$1" mods="${2:-}" x y
-  wait_results_pos "$place" 10
-  read -r x y <<<"$(results_pos "$place")"
-  pointer_to $((X + x)) $((Y + y))
+
+# Types "light" as soon as the window shows and waits for its verses: the
+# sound editions answer whatever else lies in bibles/.
+search_finds_verses_at_once() {
+  wait_drawn
+  type_text "light"
+  keys Return
+  wait_shown 30 "no verses were found for 'light'" summary_ends ": light"
+}
+
+# What the tab shows now, in short, for failure messages: the focus, the
+# field, the summary and the other texts, the controls with their states,
+# the rows in view.
+tab_now() {
+  echo "focus: $(a11y focused)"
+  a11y survey "text,label,push button,toggle button,combo box,page tab,list box,list item,menu item,check menu item" 5 |
+    awk -F'|' '{ name = length($2) > 60 ? substr($2, 1, 60) "…" : $2
+                 states = ""
+                 n = split($7, s, " ")
+                 for (i = 1; i <= n; i++) if (s[i] ~ /^(selected|focused|checked|busy)$/ || (s[i] == "sensitive")) states = states " " s[i]
+                 printf "%s|%s|%s%s\n", $1, name, states, ($9 != "" ? "|" $9 : "") }'
+}
+
+# Runs the command until it succeeds, at most $1 seconds; fails with $2 and
+# what the tab shows then.
+wait_shown() {
+  local seconds="$1" message="$2" deadline
+  shift 2
+  deadline=$((SECONDS + seconds + 1))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$message (after $seconds s); the tab shows:
+$(tab_now)"
+    sleep 0.1
+  done
+}
+
+# Whether the tab and the window are titled $1 (the workspace's tab takes
+# the query).
+titled() {
+  a11y names "page tab" 1 2>/dev/null | grep -qxF -- "$1" && [ "$(xdotool getwindowname "$win")" = "$1 — Lumenar" ]
+}
+
+# The query field's text.
+query_text() { a11y survey text 5 | awk -F'|' -v h="$hint" '$2 == h' | head -n 1 | cut -d'|' -f9-; }
+query_is() { [ "$(query_text)" = "$1" ]; }
+
+# The summary line ("12 verses found (30 keyword occurrences) in 0.01 sec.:
+# loved"), nothing when none is shown.
+summary_line() { a11y names label 1 2>/dev/null | grep -E "$summary_pattern" | head -n 1; }
+summary_ends() { [[ "$(summary_line)" == *"$1" ]]; }
+summary_matches() { summary_line | grep -qE "$1"; }
+
+# Whether a label of exactly that text is shown (the results area's
+# "No verses matched.").
+label_shown() { a11y names label 1 2>/dev/null | grep -qxF -- "$1"; }
+
+# Whether the node with the keyboard focus has role $1 and a name starting
+# with $2.
+focus_is() { a11y focused | grep -q "^$1|$2"; }
+focus_in_query() { focus_is text "$hint"; }
+focus_in_results() { focus_is "list item" ""; }
+
+# The shown nodes of role $1 named $2, as "x y width height".
+place_of() { a11y place "$1" "$2" "${3:-0}" 2>/dev/null; }
+shows() { [ -n "$(place_of "$1" "$2")" ]; }
+gone() { [ -z "$(place_of "$1" "$2")" ]; }
+
+# The states of the node of role $1 named $2 (AT-SPI's names, one line).
+states_of() { a11y states "$1" "$2" "${3:-0}" 2>/dev/null; }
+# Whether that node can be operated now (a history button greys out).
+operable() { states_of "$1" "$2" | grep -qw sensitive; }
+checked() { states_of "$1" "$2" | grep -qw checked; }
+
+# "back forward": 1 for each history button that can be pressed, 0 for one
+# greyed out.
+history_now() {
+  a11y survey "push button" 5 | awk -F'|' -v b="$back_button" -v f="$forward_button" '
+    $2 == b { back = ($7 ~ /(^| )sensitive( |$)/) ? 1 : 0 }
+    $2 == f { forward = ($7 ~ /(^| )sensitive( |$)/) ? 1 : 0 }
+    END { print back " " forward }'
+}
+history_is() { [ "$(history_now)" = "$1" ]; }
+
+# The options row: "combine|affix|flags", the two menus' buttons as they
+# read (the first two buttons after the run button) and the three chips'
+# checked states in order ("101").
+options_now() {
+  a11y survey "push button,toggle button" 5 | awk -F'|' -v run="$run_button" '
+    $1 == "push button" && $2 == run { after = 1; next }
+    after && $1 == "push button" && n < 2 { menu[n++] = $2; next }
+    after && $1 == "toggle button" && c < 3 { flags = flags (($7 ~ /(^| )checked( |$)/) ? 1 : 0); c++ }
+    END { print menu[0] "|" menu[1] "|" flags }'
+}
+run_button="Run search"
+options_are() { [ "$(options_now)" = "$1" ]; }
+
+# Whether the results list is busy (a search under way).
+results_busy() { states_of "list box" "$results_list" | grep -qw busy; }
+results_idle() { shows "list box" "$results_list" && ! results_busy; }
+
+# The result rows in view, in order, one a line:
+# "name|x|y|width|height|marks", the marks being "selected" and "focused"
+# where they hold, joined by a comma.
+rows() {
+  a11y survey "list item" "${1:-1}" "list box" "$results_list" 2>/dev/null | awk -F'|' '{
+    marks = ""
+    if ($7 ~ /(^| )selected( |$)/) marks = "selected"
+    if ($7 ~ /(^| )focused( |$)/) marks = marks (marks != "" ? "," : "") "focused"
+    print $2 "|" $3 "|" $4 "|" $5 "|" $6 "|" marks }'
+}
+row_names() { rows | cut -d'|' -f1; }
+first_row() { row_names | head -n 1; }
+first_row_is() { [ "$(first_row)" = "$1" ]; }
+first_row_starts() { [[ "$(first_row)" == "$1"* ]]; }
+# The references of the rows in view, one a line ("1 Kings 22:10").
+row_references() { row_names | sed -E 's/^(([1-3] )?[^0-9]+ [0-9]+:[0-9]+).*/\1/'; }
+# The rows' selection in view as "sel=1-3,5 focus=3": positions among the
+# rows shown (from 0), runs of selected ones, the one with the focus.
+marks_of() {
+  awk -F'|' '
+    { selected[NR - 1] = ($6 ~ /selected/); if ($6 ~ /focused/) focus = NR - 1 }
+    END {
+      out = ""
+      for (i = 0; i < NR; i++) {
+        if (!selected[i] || (i > 0 && selected[i - 1])) continue
+        j = i
+        while (j + 1 < NR && selected[j + 1]) j++
+        out = out (out != "" ? "," : "") i (j > i ? "-" j : "")
+      }
+      print "sel=" out " focus=" (focus == "" ? "none" : focus)
+    }'
+}
+row_marks() { rows | marks_of; }
+marks_are() { [ "$(row_marks)" = "$1" ]; }
+# The place to press row $1 (from 0, among those in view): in its reference,
+# at half its height, as "x y" on the screen.
+row_point() {
+  rows | sed -n "$(($1 + 1))p" | awk -F'|' '$4 > 0 { print $2 + 60, $3 + int($5 / 2) }'
+}
+# Presses row $1 with button $3 (1 by default) and the modifier $2 held
+# ("shift", "ctrl").
+click_row() {
+  local at mods="${2:-}"
+  at=$(row_point "$1")
+  [ -n "$at" ] || fail "no row $1 is in view; the tab shows:
+$(tab_now)"
+  # shellcheck disable=SC2086
+  pointer_to $at
   [ -n "$mods" ] && xdotool keydown "$mods"
   xdotool click "${3:-1}"
   [ -n "$mods" ] && xdotool keyup "$mods"
   return 0
+}
+
+# Moves the pointer onto the centre of the shown node of role $1 named $2,
+# waiting up to 20 s for it.
+hover_node() {
+  local x y w h
+  read -r x y w h <<<"$(a11y place "$1" "$2" 20)" || true
+  [ -n "${h:-}" ] || fail "no $1 '$2' is shown; the tab shows:
+$(tab_now)"
+  pointer_to $((x + w / 2)) $((y + h / 2))
 }

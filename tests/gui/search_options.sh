@@ -5,121 +5,131 @@
 # back with each frame of the history. Then, in French with
 # "search.optionsOpenOnHover": the menus open under the pointer, a choice in
 # them reruns the search, leaving closes them; the page's texts and the
-# summary's seconds with a decimal comma.
+# summary's seconds with a decimal comma. Read as a screen reader reads the
+# row: the menu buttons named with the option they show, the chips checked
+# or not, a menu open as the list of its choices; a rerun as the history's
+# buttons and the results list, busy until it is done.
 set -u
 program="$1"
 . "$(dirname "$0")/search_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
+
+# The options' parts: "combine|affix|flags".
+combine_now() { options_now | cut -d'|' -f1; }
+affix_now() { options_now | cut -d'|' -f2; }
+flags_now() { options_now | cut -d'|' -f3; }
+options_differ() { [ "$(options_now)" != "$1" ]; }
+menu_open() { shows "list box" "$1"; }
+menu_closed() { gone "list box" "$1"; }
 
 make_search_bundle "$program"
 preset_settings
 start_search_app
-wait_state "focus=query" 30
-initial_options="$(last_state | grep -oE 'options=[a-zA-Z]+,[a-zA-Z]+,[01]{3}')"
-[ -n "$initial_options" ] || fail "no options reported"
+wait_shown 30 "the query field has not the caret at the start" focus_in_query
+initial=$(options_now)
+[[ "$initial" =~ ^[^|]+\|[^|]+\|[01]{3}$ ]] || fail "the options row reads '$initial'"
 
 type_text "loved"
 keys Return
-wait_state "area=results" 60
-# Waits until the items of the open menu $1 ("combine", "affix") stand at
-# their places: the report names them once before the panel is laid out,
-# all at one point, which may lie outside the panel.
-menu_laid_out() { [ -n "$(pos "${1}0")" ] && [ "$(pos "${1}0")" != "$(pos "${1}1")" ]; }
-wait_menu_laid_out() { wait_until 10 "the $1 menu's items never took their places" menu_laid_out "$1"; }
-searches() { grep -c '^search-tab [0-9]* state .*searching=1' "$work/app.log"; }
+wait_shown 60 "the search for 'loved' showed no summary" summary_ends ": loved"
+wait_shown 30 "the search for 'loved' did not end" results_idle
 
-click_on combine
-wait_state "menu=combine" 10
-wait_menu_laid_out combine
+combine=$(combine_now)
+click_node "push button" "$combine"
+wait_shown 10 "a click on '$combine' did not open its menu" menu_open "$combine"
 shot search-options-combine
-click_on combine2
-wait_state "menu=none" 10
-wait_state ",phrase," 10
+click_node "list item" "Exact phrase"
+wait_shown 10 "choosing 'Exact phrase' did not close the menu" menu_closed "$combine"
+wait_shown 10 "the combine button does not show the choice" options_are "Exact phrase|${initial#*|}"
 # The rerun is a search of its own: a second frame.
-wait_state "back=1" 30
-wait_state "searching=0" 30
-last_state | grep -qF "summary=" || fail "no summary after the rerun"
+wait_shown 30 "the choice did not search again" history_is "1 0"
+wait_shown 30 "the rerun did not end" results_idle
+summary_ends ": loved" || fail "no summary after the rerun: $(summary_line)"
 
-click_on affix
-wait_state "menu=affix" 10
-wait_menu_laid_out affix
+affix=$(affix_now)
+click_node "push button" "$affix"
+wait_shown 10 "a click on '$affix' did not open its menu" menu_open "$affix"
 shot search-options-affix
-click_on affix0
-wait_state "options=full,phrase," 10
+click_node "list item" "Full word"
+wait_shown 10 "the affix button does not show 'Full word'" options_are "Exact phrase|Full word|${initial##*|}"
+wait_shown 30 "the rerun for 'Full word' did not end" results_idle
 
 # A press outside closes an open menu.
-click_on combine
-wait_state "menu=combine" 10
-click_on query
-wait_state "menu=none" 10
+click_node "push button" "Exact phrase"
+wait_shown 10 "a click on 'Exact phrase' did not open its menu" menu_open "Exact phrase"
+click_node text "$hint"
+wait_shown 10 "a press in the query field did not close the menu" menu_closed "Exact phrase"
 
 # Each chip flips its flag.
-before="$(last_state | grep -oE 'options=[a-z]+,[a-zA-Z]+,[01]{3}' | cut -d, -f3)"
-flags() { last_state | grep -oE 'options=[a-z]+,[a-zA-Z]+,[01]{3}' | cut -d, -f3; }
-flags_changed() { [ "$(flags)" != "$was" ]; }
-for chip in case accents punctuation; do
-  was="$(flags)"
-  click_on "$chip"
-  wait_until 10 "the $chip chip changed no flag" flags_changed
+before=$(flags_now)
+for chip in "Ignore case" "Ignore accents" "Ignore punctuation"; do
+  was=$(options_now)
+  click_node "toggle button" "$chip"
+  wait_shown 10 "the chip '$chip' changed no flag" options_differ "$was"
 done
-after="$(flags)"
+after=$(flags_now)
 [ "$after" = "$(echo "$before" | tr 01 10)" ] || fail "the chips gave $after from $before"
-wait_state "searching=0" 30
+wait_shown 30 "the chips' reruns did not end" results_idle
 
 # A second search keeps the new options; going back brings the first
 # search's own options.
-click_on query
+click_node text "$hint"
 type_query "light"
 keys Return
-wait_state "query=light |" 10
-wait_state "back=1" 30
+wait_shown 60 "the search for 'light' showed no summary" summary_ends ": light"
+wait_shown 30 "the search for 'light' did not end" results_idle
 keys alt+Left
-wait_state "query=loved |" 10
+wait_shown 10 "Alt+Left did not go back to 'loved'" query_is "loved"
 keys alt+Right
-wait_state "query=light |" 10
-last_state | grep -qF "options=full,phrase,$after" || fail "the second frame's options: $(last_state)"
+wait_shown 10 "Alt+Right did not come back to 'light'" query_is "light"
+options_are "Exact phrase|Full word|$after" || fail "the second frame's options: $(options_now)"
 keys alt+Left
-wait_state "query=loved |" 10
-last_state | grep -qF "options=full,phrase,$after" || fail "the last rerun's options: $(last_state)"
-# Back to the first search of "loved": the options it ran with.
+wait_shown 10 "Alt+Left did not go back to 'loved' again" query_is "loved"
+options_are "Exact phrase|Full word|$after" || fail "the last rerun's options: $(options_now)"
+# Back to the first search of "loved": each frame before had other options.
 for ((i = 0; i < 10; i++)); do
-  last_state | grep -qF "back=0" && break
+  history_is "0 1" && break
+  was=$(options_now)
   keys alt+Left
-  sleep 0.3
+  wait_shown 10 "Alt+Left brought no frame with other options" options_differ "$was"
 done
-wait_state "back=0 forward=1" 10
-last_state | grep -qF "$initial_options " || fail "the first frame's options: $(last_state), ran with $initial_options"
+history_is "0 1" || fail "the history did not reach its first frame: $(history_now)"
+options_are "$initial" || fail "the first frame's options: $(options_now), ran with $initial"
 
 # On hover, in French: the pointer opens the menu, the next button swaps it,
 # a choice reruns the search, leaving closes it.
 stop_app
 : >"$work/app.log"
 preset_settings '"search.optionsOpenOnHover": true, "ui.locale": "fr"'
+hint="Termes de recherche, références" results_list="Résultats de la recherche"
+back_button="Recherche précédente" forward_button="Recherche suivante" run_button="Lancer la recherche"
 start_search_app
-wait_state "focus=query" 30
-wait_state "message=Saisissez une recherche pour voir les résultats |" 10
+wait_shown 30 "the French query field has not the caret" focus_in_query
+wait_shown 10 "the empty French tab does not ask for a search" label_shown "Saisissez une recherche pour voir les résultats"
 type_text "light"
 keys Return
-wait_state "area=results" 60
-wait_state "searching=0" 30
-last_state | grep -qE 'summary=[0-9]+ versets trouvés \([0-9]+ occurrences de mot clé\) en [0-9]+,[0-9]{2} sec\. : light \|' ||
-  fail "French summary: $(last_state)"
-hover_on combine
-wait_state "menu=combine" 10
-hover_on affix
-wait_state "menu=affix" 10
-wait_menu_laid_out affix
-hover_on affix0
+wait_shown 60 "the French search showed no summary" summary_ends ": light"
+wait_shown 30 "the French search did not end" results_idle
+summary_line | grep -qE '^[0-9]+ versets trouvés \([0-9]+ occurrences de mot clé\) en [0-9]+,[0-9]{2} sec\. : light$' ||
+  fail "French summary: $(summary_line)"
+combine=$(combine_now) affix=$(affix_now)
+hover_node "push button" "$combine"
+wait_shown 10 "the pointer on '$combine' did not open its menu" menu_open "$combine"
+hover_node "push button" "$affix"
+wait_shown 10 "the pointer on '$affix' did not open its menu" menu_open "$affix"
+wait_shown 10 "the menu of '$combine' stayed open beside '$affix'" menu_closed "$combine"
+hover_node "list item" "Mot entier"
 # Nothing is to change: this is how long the menu has to close, were it to.
 sleep 0.3
-last_state | grep -qF "menu=affix" || fail "moving into the menu closed it"
+menu_open "$affix" || fail "moving into the menu closed it"
 xdotool click 1
-wait_state "options=full," 10
-wait_state "back=1" 30
-wait_state "searching=0" 30
-move_to 600 600
-wait_state "menu=none" 10
-click_on query
+wait_shown 10 "the affix button does not show 'Mot entier'" options_are "$combine|Mot entier|$(flags_now)"
+wait_shown 30 "the choice did not search again" history_is "1 0"
+wait_shown 30 "the rerun did not end" results_idle
+pointer_to 600 600
+wait_shown 10 "leaving did not close the menu" menu_closed "Mot entier"
+click_node text "$hint"
 type_query "zzzqqq"
 keys Return
-wait_state "message=Aucun verset ne correspond. |" 30
+wait_shown 30 "a French query without hits did not say so" label_shown "Aucun verset ne correspond."
 echo "ok"

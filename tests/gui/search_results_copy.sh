@@ -8,16 +8,18 @@
 set -u
 program="$1"
 . "$(dirname "$0")/search_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
 
 make_search_bundle "$program"
 preset_settings
 start_search_app
-wait_state "focus=query" 30
+wait_shown 30 "the query field has not the caret at the start" focus_in_query
 type_text "loved"
 keys Return
-wait_state "area=results" 60
-wait_state "focus=results" 10
+wait_shown 60 "the search for 'loved' showed no summary" summary_ends ": loved"
+wait_shown 10 "the focus did not move into the results" focus_in_results
 keys Down shift+Down
+wait_shown 10 "Down and Shift+Down did not select the second and third rows" marks_are "sel=1-2 focus=2"
 shot search-results-gui-selection
 printf 'none' | xclip -selection clipboard
 keys ctrl+c
@@ -29,5 +31,6 @@ echo "$clip" | grep -q "Genesis 27:14" || fail "the clipboard lacks the third hi
 echo "$clip" | grep -q "Genesis 24:67" && fail "the first hit was copied although Down moved past it: $clip"
 echo "$clip" | grep -q "And Isaac loved Esau" || fail "the clipboard lacks the verse text: $clip"
 keys x
-wait_state "focus=query" 10
+wait_shown 10 "a letter typed in the list did not go to the query field" focus_in_query
+wait_shown 10 "the letter did not start a new query" query_is "x"
 echo "ok"

@@ -7,132 +7,122 @@
 # follow, and options changed between searches belong to their frame; the
 # edition selector switches the tab's edition without searching, the next
 # search runs in it, and walking the history across the switch brings each
-# frame's edition back with its results.
+# frame's edition back with its results. Read as a screen reader reads the
+# tab: its texts, the field's text, the buttons' states, the rows.
 set -u
 program="$1"
 . "$(dirname "$0")/search_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
+
+# The edition the selector shows.
+edition_now() { a11y survey label 5 "combo box" "Bible" 2>/dev/null | head -n 1 | cut -d'|' -f2; }
+edition_is() { [ "$(edition_now)" = "$1" ]; }
+summary_is() { [ "$(summary_line)" = "$1" ]; }
+summary_not() { local now; now=$(summary_line); [ -n "$now" ] && [ "$now" != "$1" ]; }
 
 make_search_bundle "$program"
 preset_settings
 start_search_app
-wait_line "first-frame" 20
-wait_state "area=placeholder" 20
-wait_state "message=Type a search to see results |" 10
-wait_state "focus=query" 10
+wait_shown 20 "the empty tab does not ask for a search" label_shown "Type a search to see results"
+wait_shown 10 "the query field has not the caret at the start" focus_in_query
 shot search-empty
 
 type_text "light"
 keys Return
-wait_state "area=results" 60
-state="$(last_state)"
-echo "$state" | grep -qE 'summary=[0-9]+ verses found \([0-9]+ keyword occurrences\) in [0-9]+\.[0-9]{2} sec\.: light \|' ||
-  fail "unexpected summary: $state"
-echo "$state" | grep -qF "title=$(expected_title light) |" || fail "the tab was not renamed: $state"
-wait_state "focus=results" 10
-echo "$state" | grep -qF "back=0 forward=0" || fail "history buttons after one search: $state"
+wait_shown 60 "the search for 'light' showed no summary" summary_ends ": light"
+summary_line | grep -qE '^[0-9]+ verses found \([0-9]+ keyword occurrences\) in [0-9]+\.[0-9]{2} sec\.: light$' ||
+  fail "unexpected summary: $(summary_line)"
+wait_shown 10 "the tab was not renamed after the query" titled light
+wait_shown 10 "the focus did not move into the results" focus_in_results
+history_is "0 0" || fail "history buttons after one search: $(history_now)"
 shot search-light
 
-click_on query
+click_node text "$hint"
 type_query "zzzqqq"
 keys Return
-wait_state "area=noMatches" 30
-wait_state "message=No verses matched. |" 10
-wait_state "focus=query" 10
-last_state | grep -qF "back=1 forward=0" || fail "history buttons after two searches: $(last_state)"
+wait_shown 30 "a query without hits did not say so" label_shown "No verses matched."
+wait_shown 10 "the caret did not come back into the field" focus_in_query
+history_is "1 0" || fail "history buttons after two searches: $(history_now)"
 shot search-history
 
 type_query "John 3:16-18, 20"
 keys Return
-wait_state "rows=4 " 30
-last_state | grep -qE 'summary=4 verses found in [0-9]+\.[0-9]{2} sec\. \|' || fail "reference summary: $(last_state)"
-last_state | grep -qF "first=John 3:16 " || fail "the first verse is not John 3:16: $(last_state)"
+wait_shown 30 "the reference gave no summary of its four verses" summary_matches '^4 verses found in [0-9]+\.[0-9]{2} sec\.$'
+references=$(row_names | grep -oE '^John 3:[0-9]+' | tr '\n' ' ')
+[ "$references" = "John 3:16 John 3:17 John 3:18 John 3:20 " ] || fail "the reference's verses: $(row_names)"
 
 # The history: back twice to "light", forward once.
 keys alt+Left
-wait_state "query=zzzqqq |" 10
+wait_shown 10 "Alt+Left did not go back to 'zzzqqq'" query_is "zzzqqq"
 keys alt+Left
-wait_state "query=light |" 10
-last_state | grep -qF "back=0 forward=1" || fail "buttons on the first frame: $(last_state)"
-last_state | grep -qF "title=$(expected_title light) |" || fail "title on the first frame: $(last_state)"
+wait_shown 10 "Alt+Left did not go back to 'light'" query_is "light"
+history_is "0 1" || fail "buttons on the first frame: $(history_now)"
+wait_shown 10 "the title on the first frame" titled light
 keys alt+Right
-wait_state "query=zzzqqq |" 10
-last_state | grep -qF "back=1 forward=1" || fail "buttons on the middle frame: $(last_state)"
+wait_shown 10 "Alt+Right did not go forward to 'zzzqqq'" query_is "zzzqqq"
+history_is "1 1" || fail "buttons on the middle frame: $(history_now)"
 
 # A blank query: "No verses matched." and the default tab label.
 keys alt+Right
-wait_state "query=John 3:16-18, 20 |" 10
-click_on query
+wait_shown 10 "Alt+Right did not go forward to the reference" query_is "John 3:16-18, 20"
+click_node text "$hint"
 type_query "   "
 keys Return
-wait_state "area=noMatches" 30
-wait_state "title= |" 10
-wait_state "focus=query" 10
+wait_shown 30 "a blank query did not say that no verses matched" label_shown "No verses matched."
+wait_shown 10 "a blank query left the tab's title" titled Search
+wait_shown 10 "the caret did not come back after a blank query" focus_in_query
 
 # The edition selector. "light" in the first edition, then the other one
 # picked with the pointer: the tab's edition changes, nothing is searched and
 # the frame's results stay.
 type_query "light"
 keys Return
-wait_state "area=results" 60
-wait_state "searching=0" 30
-before="$(last_state)"
-first_edition="$(echo "$before" | grep -oE ' edition=[^ ]+' | cut -d= -f2)"
-echo "$before" | grep -qF "selector=$first_edition |" || fail "the selector does not show the tab's edition: $before"
-summary_before="$(echo "$before" | grep -oE 'summary=[^|]*')"
-first_before="$(echo "$before" | grep -oE 'first=[^|]*')"
-searches_before="$(grep -c 'searching=1' "$work/app.log")"
-click_on edition
-wait_pos menurow1 10
-# The first edition row without the check mark (the rows before the
-# divider and "Manage Bibles" are the editions).
-layout="$(grep '^search-tab [0-9]* layout' "$work/app.log" | tail -n 1 | tr ' ' '\n')"
-other_row=""
-for i in 0 1 2 3; do
-  echo "$layout" | grep -q "^menurow$i=" || break
-  echo "$layout" | grep -q "^menucheck$i=1" && continue
-  echo "$layout" | grep -q "^menulabel$i=Manage_Bibles" && continue
-  other_row="menurow$i"
-  break
-done
-[ -n "$other_row" ] || fail "the edition menu offers no other edition"
-click_on "$other_row"
-for ((i = 0; i < 100; i++)); do
-  second_edition="$(last_state | grep -oE ' edition=[^ ]+' | cut -d= -f2)"
-  [ "$second_edition" != "$first_edition" ] && break
-  sleep 0.1
-done
-[ "$second_edition" != "$first_edition" ] || fail "picking another edition changed nothing: $(last_state)"
-wait_state "selector=$second_edition |" 10
-after="$(last_state)"
-echo "$after" | grep -qF "selector=$second_edition |" || fail "the selector does not show the picked edition: $after"
-echo "$after" | grep -qF "$summary_before|" || fail "the summary changed without a search: $after"
-echo "$after" | grep -qF "$first_before|" || fail "the results changed without a search: $after"
-echo "$after" | grep -qF "back=1 forward=0" || fail "the pick added a frame: $after"
-[ "$(grep -c 'searching=1' "$work/app.log")" = "$searches_before" ] || fail "picking an edition searched"
+wait_shown 60 "the search for 'light' again showed no summary" summary_ends ": light"
+wait_shown 30 "the search for 'light' did not end" results_idle
+first_edition=$(edition_now)
+[ -n "$first_edition" ] || fail "the edition selector shows no edition"
+summary_before=$(summary_line)
+first_before=$(first_row)
+references_before=$(row_references)
+click_node "combo box" "Bible"
+expect_node "check menu item" "$first_edition" "the edition menu did not open"
+# The first edition of the menu that is not checked (below the editions
+# comes "Manage Bibles", a plain item).
+other_edition=$(a11y survey "check menu item" 10 | awk -F'|' '$7 !~ /(^| )checked( |$)/ { print $2; exit }')
+[ -n "$other_edition" ] || fail "the edition menu offers no other edition"
+click_node "check menu item" "$other_edition"
+wait_shown 10 "the selector does not show the picked edition" edition_is "$other_edition"
+summary_is "$summary_before" || fail "the summary changed without a search: $(summary_line)"
+first_row_is "$first_before" || fail "the results changed without a search: $(first_row)"
+history_is "1 0" || fail "the pick changed the history: $(history_now)"
 shot search-edition-switched
 
 # The next search runs in the picked edition: its own frame and count.
-click_on query
+click_node text "$hint"
 keys Return
-wait_state "searching=0" 60
-wait_state "edition=$second_edition " 10
-second="$(last_state)"
-summary_second="$(echo "$second" | grep -oE 'summary=[^|]*')"
-echo "$summary_second" | grep -qE '^summary=[0-9]+ verses found \([0-9]+ keyword occurrences\) in [0-9]+\.[0-9]{2} sec\.: light $' ||
-  fail "summary in the second edition: $second"
-[ "$summary_second" != "$summary_before" ] || fail "the second edition found the same: $second"
-echo "$second" | grep -qF "back=1 forward=0" || fail "history buttons after the search in the other edition: $second"
+wait_shown 60 "the search in '$other_edition' showed nothing new" summary_not "$summary_before"
+wait_shown 30 "the search in '$other_edition' did not end" results_idle
+summary_second=$(summary_line)
+echo "$summary_second" | grep -qE '^[0-9]+ verses found \([0-9]+ keyword occurrences\) in [0-9]+\.[0-9]{2} sec\.: light$' ||
+  fail "summary in the second edition: $summary_second"
+shows "push button" "$other_edition" || fail "the results do not name '$other_edition'; the tab shows:
+$(tab_now)"
+history_is "1 0" || fail "history buttons after the search in the other edition: $(history_now)"
 
-# Back across the switch: the first edition, its results and summary; and
-# forward again.
+# Back across the switch: the first edition, its results and summary, then
+# forward again. (Had the pick searched or added a frame, going back would
+# show the other edition.)
 keys alt+Left
-wait_state "edition=$first_edition " 10
-wait_state "$summary_before|" 10
-last_state | grep -qF "$first_before|" || fail "the first edition's results did not come back: $(last_state)"
-last_state | grep -qF "selector=$first_edition |" || fail "the selector did not follow the history: $(last_state)"
-last_state | grep -qF "forward=1" || fail "no way forward after going back: $(last_state)"
+wait_shown 10 "going back did not bring '$first_edition' back" edition_is "$first_edition"
+wait_shown 10 "going back did not bring the first edition's summary back" summary_is "$summary_before"
+# Its verses, now beside the other edition's column that the search added
+# (taller rows: fewer of them in view).
+references_back=$(row_references)
+[ -n "$references_back" ] &&
+  [ "$(head -n "$(echo "$references_back" | wc -l)" <<<"$references_before")" = "$references_back" ] ||
+  fail "the first edition's results did not come back: $references_back, not $references_before"
+history_is "1 1" || fail "no way forward after going back: $(history_now)"
 keys alt+Right
-wait_state "edition=$second_edition " 10
-wait_state "$summary_second|" 10
-last_state | grep -qF "selector=$second_edition |" || fail "the selector did not follow forward: $(last_state)"
+wait_shown 10 "going forward did not bring '$other_edition' back" edition_is "$other_edition"
+wait_shown 10 "going forward did not bring its summary back" summary_is "$summary_second"
 echo "ok"

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # A person who types as soon as the program shows: "light" and Enter typed
-# at the search tab's first frame, while eight editions are still being
-# read, is answered with its results once the tab's edition can be searched;
-# the Enter is neither lost nor answered twice.
+# the moment the window shows its first frame, while eight editions are
+# still being read, is answered with its results once the tab's edition can
+# be searched; the Enter is neither lost nor answered twice (one search: the
+# history's buttons stay greyed). Read from the accessibility tree.
 set -u
 program="$1"
 . "$(dirname "$0")/search_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
 
 make_search_bundle "$program"
 preset_settings
@@ -18,14 +20,14 @@ for n in 2 3 4 5 6 7; do
 done
 
 start_search_app
-wait_line "first-frame" 30
+wait_drawn
 type_text "light"
 keys Return
-wait_state "area=results" 90
-state="$(last_state)"
-echo "$state" | grep -qF "query=light |" || fail "the typed query is not the one searched: $state"
-echo "$state" | grep -qE 'summary=[0-9]+ verses found \([0-9]+ keyword occurrences\) in [0-9]+\.[0-9]{2} sec\.: light \|' ||
-  fail "unexpected summary: $state"
-wait_state "focus=results" 10
-last_state | grep -qF "back=0 forward=0" || fail "more than one search ran: $(last_state)"
+wait_shown 90 "the search typed at the start showed no summary" summary_ends ": light"
+query_is "light" || fail "the typed query is not the one searched: '$(query_text)'"
+summary_line | grep -qE '^[0-9]+ verses found \([0-9]+ keyword occurrences\) in [0-9]+\.[0-9]{2} sec\.: light$' ||
+  fail "unexpected summary: $(summary_line)"
+wait_shown 10 "the focus did not move into the results" focus_in_results
+history_is "0 0" || fail "more than one search ran: $(history_now)"
 shot search-typed-at-start
+echo "ok"

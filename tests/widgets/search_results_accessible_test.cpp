@@ -1,8 +1,8 @@
 // What assistive tools read of a search tab's results, over the factory
 // editions: the rows in view as list items named with their reference and
 // texts, selected and focused as the list draws them, coming and going as
-// the list scrolls, opened in a reader by their "activate" action; and the
-// theme's focus ring round the row under the keyboard while the list has
+// the list scrolls, opened in a reader by their "activate" action; a row's
+// note markers as buttons inside it; and the theme's focus ring round the row under the keyboard while the list has
 // the focus.
 
 #include <atk/atk.h>
@@ -309,6 +309,46 @@ TEST_F(SearchResultsAccessible, TheStandalonePagesRowsHaveNoAction) {
   const Held row = child(0);
   EXPECT_EQ(atk_action_get_n_actions(ATK_ACTION(row.get())), 0);
   EXPECT_FALSE(atk_action_do_action(ATK_ACTION(row.get()), 0));
+}
+
+// A verse's note markers in view are buttons inside its row, named with
+// their letter and boxed where they are drawn; pressing one opens its note
+// as a click on it does.
+TEST_F(SearchResultsAccessible, ARowsNoteMarkersAreButtonsInItThatOpenTheirNote) {
+  open(1000, 700);
+  session_->toggleDisplayedEdition(keyOf("WEB"));
+  search(u"void");
+  // Genesis 1:2: the World English Bible's "God’s Spirit" carries note a.
+  const Held row = child(0);
+  ASSERT_EQ(nameOf(row.get()).rfind("Genesis 1:2 ", 0), 0u) << nameOf(row.get());
+  const std::vector<ResultRowMarker> drawn = panel().shownMarkers(0);
+  ASSERT_EQ(drawn.size(), 1u);
+  ASSERT_EQ(atk_object_get_n_accessible_children(row.get()), 1);
+  const Held marker(atk_object_ref_accessible_child(row.get(), 0));
+  EXPECT_EQ(atk_object_get_role(marker.get()), ATK_ROLE_PUSH_BUTTON);
+  EXPECT_EQ(nameOf(marker.get()), "Note " + drawn[0].note.label);
+  EXPECT_EQ(atk_object_get_parent(marker.get()), row.get());
+  EXPECT_EQ(atk_object_get_index_in_parent(marker.get()), 0);
+  EXPECT_EQ(atk_object_get_n_accessible_children(child(1).get()), 0) << "Numbers 30:12 has no note";
+
+  int originX = 0;
+  int originY = 0;
+  rows().get_window()->get_origin(originX, originY);
+  const Box box = boxOf(marker.get(), ATK_XY_SCREEN);
+  EXPECT_NEAR(box.x, originX + drawn[0].x, 1);
+  EXPECT_NEAR(box.y, originY + drawn[0].y, 1);
+  EXPECT_NEAR(box.width, drawn[0].width, 1);
+  EXPECT_NEAR(box.height, drawn[0].height, 1);
+
+  ASSERT_EQ(atk_action_get_n_actions(ATK_ACTION(marker.get())), 1);
+  EXPECT_STREQ(atk_action_get_name(ATK_ACTION(marker.get()), 0), "click");
+  EXPECT_EQ(panel().notePopover(), nullptr);
+  EXPECT_TRUE(atk_action_do_action(ATK_ACTION(marker.get()), 0));
+  ASSERT_TRUE(testing::pumpUntil([this] { return panel().notePopover() != nullptr; }, turn()));
+
+  // Another search: the row and its marker are gone.
+  search(u"loved");
+  EXPECT_TRUE(has(marker.get(), ATK_STATE_DEFUNCT));
 }
 
 testing::Rgb rgbOf(Color color) { return {color.red(), color.green(), color.blue()}; }

@@ -31,6 +31,7 @@
 #include "features/search/screens/search_tab_view.h"
 #include "features/search/widgets/copy_typography_button.h"
 #include "features/search/widgets/search_reference_list.h"
+#include "features/search/widgets/search_results_view.h"
 #include "features/settings/providers/workspace_settings_provider.h"
 #include "features/tracker/screens/tracker_placeholder_screen.h"
 #include "features/search/search_fixture.h"
@@ -64,14 +65,15 @@ class SearchTabTest : public ::testing::Test {
     container_.reset();
   }
 
-  SearchTabView& open(std::optional<AsyncValue<BibleCatalog>> catalog = std::nullopt, int width = 1100) {
+  SearchTabView& open(std::optional<AsyncValue<BibleCatalog>> catalog = std::nullopt, int width = 1100,
+                      SearchResultsPaneMaker results = {}) {
     stylesheet_->apply(AppTheme::themeData(ThemeSpec{}, Brightness::light));
     std::vector<Override> overrides = world_.overrides(locale_, std::move(catalog));
     overrides.push_back(overrideWith(searchBackendProvider, std::shared_ptr<SearchBackend>(backend_)));
     overrides.push_back(overrideWith(workspaceFirstTabKindProvider, WorkspaceTabKind::search));
     container_ = std::make_unique<Container>(loop_, std::move(overrides));
     tabId_ = container_->read(workspaceTabsProvider).tabsById.front().id;
-    tab_ = Gtk::make_managed<SearchTabView>(*container_, tabId_);
+    tab_ = Gtk::make_managed<SearchTabView>(*container_, tabId_, std::move(results));
     auto* stack = Gtk::make_managed<LayerStack>(*tab_);
     shown_ = std::make_unique<testing::TestWindow>(*stack, width, 700);
     shown_->show(turn());
@@ -173,6 +175,38 @@ TEST_F(SearchTabTest, EnterRunsTheSearchAndTheTabShowsItsOutcome) {
   EXPECT_TRUE(list.list().rowsArea().has_focus()) << "Enter with hits moves the focus into the results";
   EXPECT_TRUE(tab_->session().state().selection.selectedInternalKeys.contains(kGen1_1));
   EXPECT_TRUE(tab_->omnibox().runButton().get_sensitive());
+}
+
+// While a search runs the rows shown are still the last search's: assistive
+// tools read the results list as busy, and are told when it is and when it
+// is done.
+TEST_F(SearchTabTest, TheResultsListIsBusyWhileASearchRuns) {
+  open(std::nullopt, 1100, makeSearchResultsViewPane);
+  type("loved");
+  key(GDK_KEY_Return);
+  answer({kGen1_1, kJohn3_16});
+  auto& view = dynamic_cast<SearchResultsView&>(tab_->resultsPane().widget());
+  AtkObject* list = gtk_widget_get_accessible(GTK_WIDGET(view.panel().list().rowsArea().gobj()));
+  const auto busy = [list] {
+    AtkStateSet* states = atk_object_ref_state_set(list);
+    const bool in = atk_state_set_contains_state(states, ATK_STATE_BUSY);
+    g_object_unref(states);
+    return in;
+  };
+  std::vector<std::string> told;
+  const auto tell = +[](AtkObject*, const gchar*, gboolean on, gpointer data) {
+    static_cast<std::vector<std::string>*>(data)->push_back(on ? "busy" : "done");
+  };
+  const gulong heard = g_signal_connect(list, "state-change::busy", G_CALLBACK(tell), &told);
+  EXPECT_FALSE(busy());
+
+  tab_->runSearch();
+  settle();
+  EXPECT_TRUE(busy()) << "the rows are the last search's while the new one runs";
+  answer({kJohn3_16});
+  EXPECT_FALSE(busy());
+  EXPECT_EQ(told, (std::vector<std::string>{"busy", "done"}));
+  g_signal_handler_disconnect(list, heard);
 }
 
 TEST_F(SearchTabTest, ABlankQueryAndAQueryWithoutHitsSayNoVersesMatched) {

@@ -96,6 +96,12 @@ void VirtualList::setAccessibleName(const std::string& name) {
   rows_.nameChanged();
 }
 
+void VirtualList::setBusy(bool busy) {
+  if (busy == busy_) return;
+  busy_ = busy;
+  rows_.busyChanged(busy);
+}
+
 void VirtualList::setRowCount(std::size_t rowCount) {
   rows_.rowsReplaced();
   extents_.reset(rowCount);

@@ -138,6 +138,10 @@ class VirtualList : public Gtk::Grid {
   // The list's name for assistive tools ("Search results").
   void setAccessibleName(const std::string& name);
   const std::string& accessibleName() const { return accessibleName_; }
+  // The screen is changing what the rows hold (a search runs): assistive
+  // tools read the list as busy until it is done.
+  void setBusy(bool busy);
+  bool busy() const { return busy_; }
 
  private:
   void relayout(double offset);
@@ -170,6 +174,7 @@ class VirtualList : public Gtk::Grid {
   sigc::signal<void()> scrolled_;
   VirtualListRowSemantics* semantics_ = nullptr;
   std::string accessibleName_;
+  bool busy_ = false;
   WidgetLifetime lifetime_;
 };
 

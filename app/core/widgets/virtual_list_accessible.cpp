@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/widgets/virtual_list.h"
@@ -62,22 +63,44 @@ struct LumenarVirtualRowAccessible {
   // The texts handed out, kept until asked again.
   std::string* name;
   std::string* actionName;
+  // The objects of the row's parts made so far, by position; one reference
+  // each.
+  std::vector<AtkObject*>* parts;
 };
 
 struct LumenarVirtualRowAccessibleClass {
   AtkObjectClass parent_class;
 };
 
+// A part of a row (a note's marker).
+struct LumenarVirtualRowPartAccessible {
+  AtkObject parent;
+  // Its row, none once the row has left the view or its parts changed.
+  LumenarVirtualRowAccessible* row;
+  std::size_t position;
+  std::string* name;
+};
+
+struct LumenarVirtualRowPartAccessibleClass {
+  AtkObjectClass parent_class;
+};
+
 void rowComponentInit(AtkComponentIface* iface);
 void rowActionInit(AtkActionIface* iface);
+void partComponentInit(AtkComponentIface* iface);
+void partActionInit(AtkActionIface* iface);
 
 G_DEFINE_TYPE(LumenarVirtualRowsAccessible, lumenar_virtual_rows_accessible, GTK_TYPE_WIDGET_ACCESSIBLE)
 G_DEFINE_TYPE_WITH_CODE(LumenarVirtualRowAccessible, lumenar_virtual_row_accessible, ATK_TYPE_OBJECT,
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, rowComponentInit)
                             G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, rowActionInit))
+G_DEFINE_TYPE_WITH_CODE(LumenarVirtualRowPartAccessible, lumenar_virtual_row_part_accessible, ATK_TYPE_OBJECT,
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, partComponentInit)
+                            G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, partActionInit))
 
 LumenarVirtualRowsAccessible* rowsOf(gpointer object) { return static_cast<LumenarVirtualRowsAccessible*>(object); }
 LumenarVirtualRowAccessible* rowOf(gpointer object) { return static_cast<LumenarVirtualRowAccessible*>(object); }
+LumenarVirtualRowPartAccessible* partOf(gpointer object) { return static_cast<LumenarVirtualRowPartAccessible*>(object); }
 
 GtkWidget* widgetOf(LumenarVirtualRowsAccessible* self) { return gtk_accessible_get_widget(GTK_ACCESSIBLE(self)); }
 
@@ -123,9 +146,19 @@ void setFocusObject(LumenarVirtualRowsAccessible* self, AtkObject* row) {
   g_object_set_data(G_OBJECT(self), "gail-focus-object", row);
 }
 
+// The row's parts go: each says so and no longer reads the row.
+void dropParts(LumenarVirtualRowAccessible* row) {
+  for (AtkObject* part : std::exchange(*row->parts, {})) {
+    partOf(part)->row = nullptr;
+    atk_object_notify_state_change(part, ATK_STATE_DEFUNCT, TRUE);
+    g_object_unref(part);
+  }
+}
+
 // The row leaves: it says so, and no longer reads the list.
 void dropRow(LumenarVirtualRowsAccessible* self, std::map<std::size_t, AtkObject*>::iterator it) {
   AtkObject* row = it->second;
+  dropParts(rowOf(row));
   self->data->rows.erase(it);
   if (self->data->focusObject == row) setFocusObject(self, nullptr);
   rowOf(row)->list = nullptr;
@@ -209,7 +242,12 @@ void tell(LumenarVirtualRowsAccessible* self, std::optional<bool> focusIn, bool 
     if (cursor != nullptr && focused) g_signal_emit_by_name(self, "active-descendant-changed", cursor);
   }
   if (namesChanged) {
-    for (std::size_t index : now) g_object_notify(G_OBJECT(rowObject(self, index)), "accessible-name");
+    for (std::size_t index : now) {
+      AtkObject* row = rowObject(self, index);
+      // What the row draws changed: its parts are read anew.
+      dropParts(rowOf(row));
+      g_object_notify(G_OBJECT(row), "accessible-name");
+    }
   }
 }
 
@@ -260,11 +298,12 @@ AtkObject* rowsRefChild(AtkObject* object, gint position) {
 
 AtkStateSet* rowsRefStateSet(AtkObject* object) {
   AtkStateSet* states = ATK_OBJECT_CLASS(lumenar_virtual_rows_accessible_parent_class)->ref_state_set(object);
-  if (listOf(rowsOf(object)) != nullptr) {
+  if (VirtualList* list = listOf(rowsOf(object))) {
     // Rows come and go as the list scrolls: assistive tools must not keep
     // them.
     atk_state_set_add_state(states, ATK_STATE_MANAGES_DESCENDANTS);
     atk_state_set_add_state(states, ATK_STATE_MULTISELECTABLE);
+    if (list->busy()) atk_state_set_add_state(states, ATK_STATE_BUSY);
   }
   return states;
 }
@@ -350,8 +389,34 @@ AtkStateSet* rowRefStateSet(AtkObject* object) {
   return states;
 }
 
+// The parts the row draws now, as the screen tells them.
+std::vector<VirtualListRowPart> partsOf(LumenarVirtualRowAccessible* row) {
+  const VirtualList* list = listOfRow(row);
+  const VirtualListRowSemantics* semantics = semanticsOfRow(row);
+  if (list == nullptr || semantics == nullptr || recordOf(*list, row->index) == nullptr) return {};
+  return semantics->rowParts(row->index);
+}
+
+gint rowGetNChildren(AtkObject* object) { return static_cast<gint>(partsOf(rowOf(object)).size()); }
+
+AtkObject* rowRefChild(AtkObject* object, gint position) {
+  LumenarVirtualRowAccessible* row = rowOf(object);
+  if (position < 0 || static_cast<std::size_t>(position) >= partsOf(row).size()) return nullptr;
+  std::vector<AtkObject*>& parts = *row->parts;
+  while (parts.size() <= static_cast<std::size_t>(position)) {
+    auto* part = partOf(g_object_new(lumenar_virtual_row_part_accessible_get_type(), nullptr));
+    part->row = row;
+    part->position = parts.size();
+    atk_object_set_parent(ATK_OBJECT(part), object);
+    parts.push_back(ATK_OBJECT(part));
+  }
+  return ATK_OBJECT(g_object_ref(parts[static_cast<std::size_t>(position)]));
+}
+
 void rowFinalize(GObject* object) {
   LumenarVirtualRowAccessible* row = rowOf(object);
+  dropParts(row);
+  delete row->parts;
   delete row->name;
   delete row->actionName;
   G_OBJECT_CLASS(lumenar_virtual_row_accessible_parent_class)->finalize(object);
@@ -362,6 +427,7 @@ void lumenar_virtual_row_accessible_init(LumenarVirtualRowAccessible* row) {
   row->index = 0;
   row->name = new std::string();
   row->actionName = new std::string();
+  row->parts = new std::vector<AtkObject*>();
   ATK_OBJECT(row)->role = ATK_ROLE_LIST_ITEM;
 }
 
@@ -371,6 +437,8 @@ void lumenar_virtual_row_accessible_class_init(LumenarVirtualRowAccessibleClass*
   atk->get_name = rowGetName;
   atk->get_index_in_parent = rowGetIndexInParent;
   atk->ref_state_set = rowRefStateSet;
+  atk->get_n_children = rowGetNChildren;
+  atk->ref_child = rowRefChild;
 }
 
 // Its box: the rows area's width, the row's band of the content where the
@@ -470,6 +538,121 @@ void rowActionInit(AtkActionIface* iface) {
   iface->do_action = rowDoAction;
 }
 
+// A row's part.
+
+std::optional<VirtualListRowPart> partNow(LumenarVirtualRowPartAccessible* part) {
+  if (part->row == nullptr) return std::nullopt;
+  std::vector<VirtualListRowPart> parts = partsOf(part->row);
+  if (part->position >= parts.size()) return std::nullopt;
+  return std::move(parts[part->position]);
+}
+
+const gchar* partGetName(AtkObject* object) {
+  LumenarVirtualRowPartAccessible* part = partOf(object);
+  const std::optional<VirtualListRowPart> now = partNow(part);
+  if (now) {
+    *part->name = now->name;
+  } else {
+    part->name->clear();
+  }
+  return part->name->c_str();
+}
+
+gint partGetIndexInParent(AtkObject* object) {
+  LumenarVirtualRowPartAccessible* part = partOf(object);
+  return partNow(part) ? static_cast<gint>(part->position) : -1;
+}
+
+AtkStateSet* partRefStateSet(AtkObject* object) {
+  AtkStateSet* states = atk_state_set_new();
+  if (!partNow(partOf(object))) {
+    atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
+    return states;
+  }
+  for (AtkStateType state : {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_VISIBLE, ATK_STATE_SHOWING}) {
+    atk_state_set_add_state(states, state);
+  }
+  return states;
+}
+
+void partFinalize(GObject* object) {
+  delete partOf(object)->name;
+  G_OBJECT_CLASS(lumenar_virtual_row_part_accessible_parent_class)->finalize(object);
+}
+
+void lumenar_virtual_row_part_accessible_init(LumenarVirtualRowPartAccessible* part) {
+  part->row = nullptr;
+  part->position = 0;
+  part->name = new std::string();
+  ATK_OBJECT(part)->role = ATK_ROLE_PUSH_BUTTON;
+}
+
+void lumenar_virtual_row_part_accessible_class_init(LumenarVirtualRowPartAccessibleClass* klass) {
+  G_OBJECT_CLASS(klass)->finalize = partFinalize;
+  AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+  atk->get_name = partGetName;
+  atk->get_index_in_parent = partGetIndexInParent;
+  atk->ref_state_set = partRefStateSet;
+}
+
+// Its box: the row's, moved to the part's place in it.
+void partGetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
+  *x = *y = *width = *height = 0;
+  LumenarVirtualRowPartAccessible* part = partOf(component);
+  const std::optional<VirtualListRowPart> now = partNow(part);
+  if (!now) return;
+  gint rowX = 0;
+  gint rowY = 0;
+  if (coords != ATK_XY_PARENT) {
+    gint rowWidth = 0;
+    gint rowHeight = 0;
+    rowGetExtents(ATK_COMPONENT(part->row), &rowX, &rowY, &rowWidth, &rowHeight, coords);
+  }
+  const gint left = static_cast<gint>(std::floor(now->x));
+  const gint top = static_cast<gint>(std::floor(now->y));
+  *x = rowX + left;
+  *y = rowY + top;
+  *width = static_cast<gint>(std::ceil(now->x + now->width)) - left;
+  *height = static_cast<gint>(std::ceil(now->y + now->height)) - top;
+}
+
+AtkLayer partGetLayer(AtkComponent*) { return ATK_LAYER_WIDGET; }
+
+void partComponentInit(AtkComponentIface* iface) {
+  iface->get_extents = partGetExtents;
+  iface->get_layer = partGetLayer;
+}
+
+gint partGetNActions(AtkAction* action) { return partNow(partOf(action)) ? 1 : 0; }
+
+const gchar* partActionName(AtkAction* action, gint i) {
+  return i == 0 && partNow(partOf(action)) ? "click" : nullptr;
+}
+
+// Pressed after the assistive tool's call has returned, as the toolkit's own
+// buttons are: what it opens may take the focus.
+gboolean pressLater(gpointer data) {
+  LumenarVirtualRowPartAccessible* part = partOf(data);
+  if (partNow(part)) {
+    if (VirtualListRowSemantics* semantics = semanticsOfRow(part->row)) {
+      semantics->pressRowPart(part->row->index, part->position);
+    }
+  }
+  return G_SOURCE_REMOVE;
+}
+
+gboolean partDoAction(AtkAction* action, gint i) {
+  if (i != 0 || !partNow(partOf(action))) return FALSE;
+  g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, pressLater, g_object_ref(action), g_object_unref);
+  return TRUE;
+}
+
+void partActionInit(AtkActionIface* iface) {
+  iface->get_n_actions = partGetNActions;
+  iface->get_name = partActionName;
+  iface->do_action = partDoAction;
+}
+
 LumenarVirtualRowsAccessible* madeAccessibleOf(Gtk::Widget& area) {
   return rowsOf(g_object_get_qdata(G_OBJECT(area.gobj()), accessibleQuark()));
 }
@@ -496,6 +679,12 @@ void VirtualListRowsArea::rowsReplaced() {
 
 void VirtualListRowsArea::rowsChanged(bool namesChanged) {
   if (LumenarVirtualRowsAccessible* accessible = madeAccessibleOf(*this)) tell(accessible, std::nullopt, namesChanged);
+}
+
+void VirtualListRowsArea::busyChanged(bool busy) {
+  if (LumenarVirtualRowsAccessible* accessible = madeAccessibleOf(*this)) {
+    atk_object_notify_state_change(ATK_OBJECT(accessible), ATK_STATE_BUSY, busy);
+  }
 }
 
 void VirtualListRowsArea::nameChanged() {

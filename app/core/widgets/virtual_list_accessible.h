@@ -5,7 +5,10 @@
 // toolkit's own tree does) makes a list item of each laid-out row, named with
 // what the row says, selectable, focused where the keyboard is, with an
 // "activate" action where activating means something, and its box on the
-// screen. The screen tells what its rows mean through VirtualListRowSemantics;
+// screen. What a row draws that can be pressed (a note's marker) is a button
+// inside its item, with its name, its box and a "click" action. While the
+// screen is changing what the rows hold (a search under way) the list is
+// busy. The screen tells what its rows mean through VirtualListRowSemantics;
 // the list tells the accessible when rows come and go or change.
 //
 //   class HitRows : public VirtualListDelegate, public VirtualListRowSemantics { ... };
@@ -17,10 +20,23 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lumenar {
 
 class VirtualList;
+
+// Something drawn inside a row that a person presses (a note's marker): what
+// it is called, and its box in the row's coordinates.
+struct VirtualListRowPart {
+  std::string name;
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+
+  bool operator==(const VirtualListRowPart&) const = default;
+};
 
 // What the rows mean beyond their drawing, answered by the screen for a row
 // index.
@@ -38,6 +54,10 @@ class VirtualListRowSemantics {
   virtual void activateRow(std::size_t index) = 0;
   // An assistive tool moves the keyboard to the row.
   virtual void moveCursorToRow(std::size_t index) = 0;
+  // What the row draws that can be pressed, in reading order; and pressing
+  // one, as a click on it does.
+  virtual std::vector<VirtualListRowPart> rowParts(std::size_t /*index*/) const { return {}; }
+  virtual void pressRowPart(std::size_t /*index*/, std::size_t /*part*/) {}
 };
 
 // The rows area of a virtual list: a drawing area whose accessible exposes
@@ -58,6 +78,8 @@ class VirtualListRowsArea : public Gtk::DrawingArea {
   void rowsChanged(bool namesChanged = false);
   // The list's own name changed.
   void nameChanged();
+  // The list became busy or stopped being so.
+  void busyChanged(bool busy);
   // The list is going: the accessible no longer reads it.
   void detach();
 };

@@ -2,7 +2,6 @@
 
 #include "core/theme/app_theme_css.h"
 #include "core/widgets/kit_style.h"
-#include "features/search/screens/search_tab_report.h"
 #include "features/search/widgets/search_results_view.h"
 #include "features/settings/providers/ui_locale_provider.h"
 
@@ -29,7 +28,6 @@ SearchScreen::SearchScreen(lumenar::Container& container, std::function<void(Gtk
   const auto setTitle = [this] { title_.set_text(AppLocalizations(container_.read(effectiveUiLocaleProvider)).searchPageTitle()); };
   setTitle();
   lifetime_.hold(container_.listen(effectiveUiLocaleProvider, [setTitle](const AppLocale&) { setTitle(); }));
-  reportSearchTabWhenAsked(*tab_, container_);
 }
 
 }  // namespace lumenar

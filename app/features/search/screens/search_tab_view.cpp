@@ -150,8 +150,7 @@ SearchTabView::SearchTabView(lumenar::Container& container, int tabId, SearchRes
 }
 
 SearchTabView::~SearchTabView() {
-  // The companions and the pane read the tab and the session: they go first.
-  companions_.clear();
+  // The pane reads the tab and the session: it goes first.
   pane_.reset();
 }
 
@@ -185,19 +184,6 @@ void SearchTabView::focusResultsAfterFrame(bool retryOnce) {
 bool SearchTabView::isActiveTab() const {
   if (tabId_ == kStandaloneSearchTabId) return true;
   return isActiveSearchTab(tabId_, container_.read(workspaceTabsProvider).activeTabId);
-}
-
-std::string SearchTabView::resultsMessage() const {
-  switch (body_.results) {
-    case SearchResultsArea::placeholder:
-      return placeholderText_.get_text();
-    case SearchResultsArea::noMatches:
-      return noMatches_.get_text();
-    case SearchResultsArea::nothing:
-    case SearchResultsArea::results:
-      break;
-  }
-  return {};
 }
 
 void SearchTabView::runSearch(SearchRunFlags flags) { session_->runSearch(flags).detach(); }

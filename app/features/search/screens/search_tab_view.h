@@ -45,15 +45,9 @@ class SearchTabView : public Gtk::Overlay {
   SearchSummaryLine& summaryLine() { return summary_; }
   SearchResultsPane& resultsPane() { return *pane_; }
   const SearchTabBodyModel& bodyModel() const { return body_; }
-  // The text the results area shows instead of results ("Type a search to
-  // see results", "No verses matched."), or nothing.
-  std::string resultsMessage() const;
 
   // Searches as Primary+Enter does.
   void runSearch(SearchRunFlags flags = {});
-  // Something that lives exactly as long as the tab's widgets (dropped
-  // before them).
-  void keepWithTab(std::shared_ptr<void> companion) { companions_.push_back(std::move(companion)); }
 
  private:
   SearchTabEffects effects();
@@ -87,7 +81,6 @@ class SearchTabView : public Gtk::Overlay {
   Gtk::Box nothing_;
   Gtk::ProgressBar progress_;
   std::unique_ptr<SearchResultsPane> pane_;
-  std::vector<std::shared_ptr<void>> companions_;
   Lifetime::Slot pendingRefresh_;
   Lifetime::Slot indexReady_;
   Lifetime::Slot pulse_;

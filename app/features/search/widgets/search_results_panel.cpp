@@ -311,6 +311,7 @@ void SearchResultsPanel::update(SearchResultsPanelInput input) {
     relayoutForWidth(width_);
     rebuildHeader();
   }
+  list_.setBusy(input_.searching);
 }
 
 bool SearchResultsPanel::showColumnsButton() const {
@@ -695,6 +696,23 @@ void SearchResultsPanel::moveCursorToRow(std::size_t index) {
   const std::int64_t key = hit->internalKey;
   applySelection(input_.selection.copyWith(std::nullopt, std::nullopt, key));
   revealFocusedRow(key, true);
+}
+
+std::vector<VirtualListRowPart> SearchResultsPanel::rowParts(std::size_t index) const {
+  std::vector<VirtualListRowPart> parts;
+  const auto layout = rowLayouts_.find(index);
+  if (layout == rowLayouts_.end()) return parts;
+  const AppLocalizations l10n(input_.locale);
+  for (const ResultRowMarker& marker : layout->second->shownMarkers()) {
+    parts.push_back({l10n.searchResultsNoteMarkerName(marker.note.label), marker.x, marker.y, marker.width,
+                     marker.height});
+  }
+  return parts;
+}
+
+void SearchResultsPanel::pressRowPart(std::size_t index, std::size_t part) {
+  const std::vector<ResultRowMarker> markers = shownMarkers(index);
+  if (part < markers.size()) openNotePopover(markers[part]);
 }
 
 // The menu of the row under the keyboard, standing at that row.

@@ -17,7 +17,9 @@
 //
 // Assistive tools read the rows in view as list items named with their
 // reference and texts, selected as drawn, focused where the keyboard is;
-// activating one opens its hit in a reader, as its menu's "Read …" does. The
+// activating one opens its hit in a reader, as its menu's "Read …" does. A
+// row's note markers in view are buttons in it ("Note a") that open their
+// note; the list is busy while a search runs. The
 // menu key and Shift+F10 open the menu of the row under the keyboard; the
 // header's cells are buttons, reached by Tab.
 
@@ -58,6 +60,8 @@ struct SearchResultsPanelInput {
   std::optional<std::string> actionEditionAbbr{};
   ResultListSelection selection{};
   AppLocale locale = AppLocale::en;
+  // A search is under way: the rows are those of the frame before it.
+  bool searching = false;
 };
 
 struct SearchResultsPanelCallbacks {
@@ -124,6 +128,8 @@ class SearchResultsPanel : public Gtk::Box, private VirtualListDelegate, private
   std::optional<std::string> rowActionName(std::size_t index) const override;
   void activateRow(std::size_t index) override;
   void moveCursorToRow(std::size_t index) override;
+  std::vector<VirtualListRowPart> rowParts(std::size_t index) const override;
+  void pressRowPart(std::size_t index, std::size_t part) override;
   bool openCursorMenu();
 
   void applySelection(ResultListSelection selection);

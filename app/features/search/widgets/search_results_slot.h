@@ -48,8 +48,6 @@ class SearchResultsPane {
   // the list goes there) and the query bar's slot for the pane's copy
   // control.
   virtual void adoptTabControls(Gtk::Entry& /*query*/, Gtk::Box& /*copySlot*/) {}
-  // The row's reference and text, for the test report; "" past the rows.
-  virtual std::string rowText(std::size_t) const { return {}; }
 };
 
 // The session outlives the pane: the body drops the pane first.

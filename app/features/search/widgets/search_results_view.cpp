@@ -11,7 +11,6 @@
 #include "features/reader/widgets/edition_info_dialog.h"
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/search/widgets/search_results_actions.h"
-#include "features/search/widgets/search_results_report.h"
 #include "l10n/app_localizations.h"
 
 namespace lumenar {
@@ -62,7 +61,6 @@ SearchResultsView::SearchResultsView(lumenar::Container& container, SearchTabSes
   attachKeys();
   show_all();
   refresh();
-  reportSearchResultsWhenAsked(*this, container_, session_.tabId());
 }
 
 void SearchResultsView::attachKeys() {
@@ -89,6 +87,7 @@ SearchResultsPanelInput SearchResultsView::inputFromSession() {
   input.hits = state.visibleHits;
   input.selection = state.selection;
   input.locale = container_.read(effectiveUiLocaleProvider);
+  input.searching = state.isSearching;
   const SearchHistoryFrame* frame = state.currentFrame();
   input.frameEditionAbbr = frame != nullptr ? frame->editionAbbr : std::string();
   const AsyncValue<BibleCatalog> catalog = container_.read(bibleCatalogProvider);
@@ -192,12 +191,6 @@ class SearchResultsViewPane final : public SearchResultsPane {
     auto* button = Gtk::make_managed<SearchCopyTypographyButton>(container_, [this] { view_.copyDefault(); });
     copySlot.pack_start(*button, Gtk::PACK_SHRINK);
     copySlot.show_all();
-  }
-  std::string rowText(std::size_t index) const override {
-    const auto& input = view_.panel().input();
-    if (index >= input.hits->size()) return {};
-    const SearchHit& hit = (*input.hits)[index];
-    return utf16ToUtf8(formatSearchHitReference(hit, input.books)) + " " + utf16ToUtf8(hit.text);
   }
 
  private:

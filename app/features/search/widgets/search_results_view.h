@@ -52,8 +52,6 @@ class SearchResultsView : public Gtk::Box {
   SearchResultsPanel& panel() { return panel_; }
   const SearchResultsPanel& panel() const { return panel_; }
   CopyChordToastOverlay& toasts() { return toasts_; }
-  // Keeps the test report's writer for as long as the view.
-  void keepReporter(std::shared_ptr<void> reporter) { reporter_ = std::move(reporter); }
 
  private:
   SearchResultsPanelInput inputFromSession();
@@ -72,7 +70,6 @@ class SearchResultsView : public Gtk::Box {
   std::unique_ptr<CopyChordShortcutLayer> chords_;
   std::unique_ptr<SearchQueryFocusLayer> queryLayer_;
   bool keysAttached_ = false;
-  std::shared_ptr<void> reporter_;
   WidgetLifetime lifetime_;
 };
 
