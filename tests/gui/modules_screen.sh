@@ -11,6 +11,7 @@
 set -u
 program="$1"
 . "$(dirname "$0")/settings_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
 
 make_app_bundle "$program"
 preset_appearance

@@ -2,12 +2,11 @@
 # settings dialog and its pages, the About box, the tour): they go in by the
 # doors a person uses and read the program's accessibility tree (a11y.py)
 # for what is shown and where, so that the pointer goes where a person
-# would put it.
+# would put it. The doors need a11y_common.sh, sourced after this file.
 
 . "$(dirname "$0")/gui_common.sh"
 . "$(dirname "$0")/startup_common.sh"
 . "$(dirname "$0")/update_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
 
 # The text of message $1 in the interface language the test sets
 # (ui_language, English by default), from the program's message tables.
@@ -129,4 +128,70 @@ wait_setting() {
 pixel_at() {
   import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
     sed -n 's/.*(\([0-9.]*\),\([0-9.]*\),\([0-9.]*\).*/\1,\2,\3/p' | head -n 1
+}
+
+# Read by the reader tests that still find their widgets through the
+# program's widget report (LUMENAR_TEST_REPORT_WIDGETS, on standard output):
+# they go with it.
+
+# The box "x y width height" (screen coordinates) of match $2 (from 0) of
+# entry $1 in the latest report; empty when it is not shown.
+widget_box_now() {
+  awk -v e="$1" -v n="${2:-0}" '
+    $0 == "widgets" { cur = ""; next }
+    $0 == "widgets end" { last = cur; next }
+    /^widget / { cur = cur $0 "\n" }
+    END {
+      m = split(last, lines, "\n")
+      for (k = 1; k <= m; k++) {
+        nf = split(lines[k], f, " ")
+        if (nf < 7) continue
+        name = f[2]
+        for (j = 3; j <= nf - 5; j++) name = name " " f[j]
+        if (name == e && f[nf - 4] == n) { print f[nf - 3], f[nf - 2], f[nf - 1], f[nf]; exit }
+      }
+    }' "$work/app.log"
+}
+
+# Waits up to $3 seconds (default 20) for match $2 of entry $1 and prints
+# its box; fails the test when it does not come.
+widget_box() {
+  local i box w h
+  for ((i = 0; i < ${3:-20} * 5; i++)); do
+    box=$(widget_box_now "$1" "${2:-0}")
+    # A widget just mapped (a menu's row) reports GTK's 1 x 1 until its
+    # first allocation: a click there would miss it.
+    if [ -n "$box" ]; then
+      read -r _ _ w h <<<"$box"
+      [ "$w" -gt 1 ] && [ "$h" -gt 1 ] && { echo "$box"; return 0; }
+    fi
+    sleep 0.2
+  done
+  # To standard error: the box is often read through a pipe or a subshell.
+  fail "no '$1' (${2:-0}) on the screen" >&2
+}
+
+# Waits up to 20 s for match $2 of entry $1 to stand still on the screen
+# (the same box in two reports in a row, not above or left of it: a layer
+# or a menu may still be placing it) and prints its box.
+steady_box() {
+  local i box last
+  last=$(widget_box "$1" "${2:-0}") || return 1
+  for ((i = 0; i < 100; i++)); do
+    sleep 0.2
+    box=$(widget_box_now "$1" "${2:-0}")
+    [ -n "$box" ] && [ "$box" = "$last" ] && [[ "$box" != -* && "$box" != *" -"* ]] && { echo "$box"; return 0; }
+    last=$box
+  done
+  fail "'$1' (${2:-0}) did not stand still: last at $box" >&2
+}
+
+# Waits until entry $1 is no longer shown, at most $2 seconds.
+widget_gone() {
+  local i
+  for ((i = 0; i < ${2:-20} * 5; i++)); do
+    [ -z "$(widget_box_now "$1" 0)" ] && return 0
+    sleep 0.2
+  done
+  fail "'$1' is still on the screen"
 }

@@ -7,6 +7,7 @@
 set -u
 program="$1"
 . "$(dirname "$0")/settings_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
 
 # The name of the first row of the page's table whose name starts with $1
 # (a row reads "name, Default, chord"), waiting up to 20 s for it.

@@ -6,6 +6,7 @@
 set -u
 program="$1"
 . "$(dirname "$0")/settings_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
 
 make_app_bundle "$program"
 # A local server without a catalog: the modules page lists nothing, whatever

@@ -4,6 +4,7 @@
 set -u
 program="$1"
 . "$(dirname "$0")/settings_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
 . "$(dirname "$0")/shell_drive.sh"
 
 make_app_bundle "$program"

@@ -4,6 +4,7 @@
 set -u
 program="$1"
 . "$(dirname "$0")/settings_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
 
 profiles="$data_root/conf/db.typographicprofile.ormax"
 make_app_bundle "$program"
