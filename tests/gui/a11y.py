@@ -30,6 +30,15 @@
 #                                         size ("*" for any width or height),
 #                                         for drawn controls without a name
 #                                         (a colour swatch)
+#   a11y.py boxes ROLE [SECONDS]          every visible node of that role (any
+#                                         with "*"), also those scrolled out of
+#                                         view, one a line in tree order:
+#                                         name|x|y|w|h|states|
+#                                         px|py|pw|ph, the states being those of
+#                                         "selected", "focused" and "showing" it
+#                                         has (joined by commas), p... the box of
+#                                         the scroll pane that holds it (empty
+#                                         without one); waits for one
 #   a11y.py states ROLE NAME [SECONDS]    the states of the first shown node
 #                                         with that role and name, one line,
 #                                         as AT-SPI names them ("checked
@@ -146,22 +155,25 @@ class Incomplete(Exception):
     failed while it was read. What it did not see may be there."""
 
 
-def walk_once(scrolled_away, with_states, with_text, with_nodes):
+def walk_once(scrolled_away, with_states, with_text, with_nodes, with_panes=None):
     nodes = []
     problems = []
 
-    def walk(node):
+    def walk(node, pane=None):
         if node is None:
             # A child that went away between counting and fetching it.
             return
         try:
             states = node.get_state_set()
             role = node.get_role_name()
-            showing = scrolled_away or states.contains(Atspi.StateType.SHOWING)
-            # GTK judges a viewport shown by its own place against its own
-            # scroll offset: scrolled further down than it is high, it says
-            # it is not, while what it shows is. Its children tell.
-            if not showing and role != "viewport":
+            if not scrolled_away and not states.contains(Atspi.StateType.SHOWING):
+                # GTK 3 judges a viewport by its place against its own
+                # scroll offset: one scrolled further than it is high reads
+                # as not shown while what it shows is. Its children, judged
+                # against the same offset, tell for themselves.
+                if role == "viewport" and states.contains(Atspi.StateType.VISIBLE):
+                    for i in range(node.get_child_count()):
+                        walk(node.get_child_at_index(i), pane)
                 return
             name = accessible_name(node, role)
             description = node.get_description() or ""
@@ -175,21 +187,23 @@ def walk_once(scrolled_away, with_states, with_text, with_nodes):
             # not come in time: either way this walk may have missed nodes.
             problems.append(error.message)
             return
-        if showing:
-            nodes.append((role, name, ext.x, ext.y, ext.width, ext.height, description))
-            if with_states is not None:
-                with_states[len(nodes) - 1] = states
-            if with_nodes is not None:
-                with_nodes[len(nodes) - 1] = node
-            if text is not None:
-                with_text[len(nodes) - 1] = text
+        nodes.append((role, name, ext.x, ext.y, ext.width, ext.height, description))
+        if with_states is not None:
+            with_states[len(nodes) - 1] = states
+        if with_nodes is not None:
+            with_nodes[len(nodes) - 1] = node
+        if with_panes is not None:
+            with_panes[len(nodes) - 1] = pane
+        inner = len(nodes) - 1 if role == "scroll pane" else pane
+        if text is not None:
+            with_text[len(nodes) - 1] = text
         for i in range(count):
             try:
                 child = node.get_child_at_index(i)
             except gi.repository.GLib.Error as error:
                 problems.append(error.message)
                 continue
-            walk(child)
+            walk(child, inner)
 
     programs = 0
     try:
@@ -220,21 +234,22 @@ def walk_once(scrolled_away, with_states, with_text, with_nodes):
     return nodes
 
 
-def shown_nodes(scrolled_away=False, with_states=None, with_text=None, with_nodes=None):
+def shown_nodes(scrolled_away=False, with_states=None, with_text=None, with_nodes=None, with_panes=None):
     """The shown nodes; with scrolled_away, also those scrolled out of view
     (and any other that is not shown). with_states (a dict) receives the
     state set of each node by its index; with_text (a dict) the first 200
     characters of the text of each node that has one; with_nodes (a dict)
-    the AT-SPI node itself. A walk that fails is made again, a few times:
+    the AT-SPI node itself; with_panes (a dict) the index of the nearest
+    scroll pane that holds each node (None without one). A walk that fails is made again, a few times:
     the tree changes while it is read. Raises Incomplete when none
     succeeds."""
     last = None
     for attempt in range(4):
-        for found in (with_states, with_text, with_nodes):
+        for found in (with_states, with_text, with_nodes, with_panes):
             if found is not None:
                 found.clear()
         try:
-            return walk_once(scrolled_away, with_states, with_text, with_nodes)
+            return walk_once(scrolled_away, with_states, with_text, with_nodes, with_panes)
         except Incomplete as error:
             last = error
             time.sleep(0.1 * (attempt + 1))
@@ -522,6 +537,28 @@ def main(argv):
             return node[0] == role and w in ("*", str(node[4])) and h in ("*", str(node[5]))
 
         return answer(waited(seconds, lambda: [n for n in shown_nodes() if fits(n)][index:]), centre)
+    if command == "boxes":
+        role = argv[2]
+        seconds = float(argv[3]) if len(argv) > 3 else 10
+        marks = (("selected", Atspi.StateType.SELECTED), ("focused", Atspi.StateType.FOCUSED),
+                 ("showing", Atspi.StateType.SHOWING))
+
+        def probe():
+            states, panes = {}, {}
+            nodes = shown_nodes(scrolled_away=True, with_states=states, with_panes=panes)
+            lines = []
+            for i, n in enumerate(nodes):
+                if role not in ("*", n[0]) or not states[i].contains(Atspi.StateType.VISIBLE):
+                    continue
+                marked = ",".join(word for word, state in marks if states[i].contains(state))
+                box = nodes[panes[i]][2:6] if panes[i] is not None else ["", "", "", ""]
+                lines.append("|".join(str(v) for v in [n[1], *n[2:6], marked, *box]))
+            return lines
+
+        found = waited(seconds, probe)
+        for line in found or []:
+            print(line)
+        return 0 if found else 1
     if command == "states":
         role, name = argv[2], argv[3]
         seconds = float(argv[4]) if len(argv) > 4 else 10

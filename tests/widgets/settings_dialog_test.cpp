@@ -13,6 +13,7 @@
 #include <gtkmm/scale.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/switch.h>
+#include <gtkmm/togglebutton.h>
 
 #include <filesystem>
 #include <fstream>
@@ -179,11 +180,24 @@ TEST_F(SettingsDialogTest, OpensAtGeneralWithTheRailInOrderAndTheDefaultValues) 
 TEST_F(SettingsDialogTest, ARailTileShowsItsPageAndTheCloseButtonCompletesTheOpening) {
   settingsContainer();
   open(SettingsDestination::modules);
-  EXPECT_TRUE(find<Gtk::Button>(*stack_, "settings-rail-modules").get_style_context()->has_class("lumenar-selected"));
+  // The tile of the page shown is filled and is the toggle that is on.
+  const auto tileOn = [&](const char* name) {
+    auto& tile = find<Gtk::ToggleButton>(*stack_, name);
+    EXPECT_EQ(tile.get_style_context()->has_class("lumenar-selected"), tile.get_active()) << name;
+    return tile.get_active();
+  };
+  EXPECT_TRUE(tileOn("settings-rail-modules"));
+  EXPECT_FALSE(tileOn("settings-rail-theme"));
   EXPECT_NE(testing::findByName(*stack_, "settings-placeholder-page"), nullptr);
   click(find<Gtk::Button>(*stack_, "settings-rail-theme"));
   EXPECT_NE(testing::findByName(*stack_, "settings-theme-pane"), nullptr);
   EXPECT_EQ(testing::findByName(*stack_, "settings-placeholder-page"), nullptr);
+  EXPECT_TRUE(tileOn("settings-rail-theme"));
+  EXPECT_FALSE(tileOn("settings-rail-modules"));
+  // A press on the tile of the page shown leaves it on.
+  click(find<Gtk::Button>(*stack_, "settings-rail-theme"));
+  EXPECT_TRUE(tileOn("settings-rail-theme"));
+  EXPECT_NE(testing::findByName(*stack_, "settings-theme-pane"), nullptr);
   click(find<Gtk::Button>(find<Gtk::Widget>(*stack_, "settings-header"), "dialog-close"));
   EXPECT_TRUE(settleUntil([&] { return testing::findByName(*stack_, "settings-shell") == nullptr; }));
 }

@@ -149,21 +149,29 @@ SettingsRailTile::SettingsRailTile(SettingsDestination destination, std::functio
   content_.pack_start(icon_, Gtk::PACK_SHRINK);
   content_.pack_start(label_, Gtk::PACK_EXPAND_WIDGET);
   add(content_);
-  lifetime_.connect(signal_clicked(), std::move(onTap));
+  // The toolkit has turned the toggle over by the time this runs; setting
+  // it back from code is reported as a click too.
+  lifetime_.connect(signal_clicked(), [this, onTap = std::move(onTap)] {
+    if (syncing_) return;
+    showSelected();
+    onTap();
+  });
 }
 
 void SettingsRailTile::setSelected(bool selected) {
-  if (selected) {
+  selected_ = selected;
+  showSelected();
+}
+
+void SettingsRailTile::showSelected() {
+  if (selected_) {
     get_style_context()->add_class("lumenar-selected");
-    set_state_flags(Gtk::STATE_FLAG_CHECKED, false);
   } else {
     get_style_context()->remove_class("lumenar-selected");
-    unset_state_flags(Gtk::STATE_FLAG_CHECKED);
   }
-  // Read out as a toggle that is on for the current destination.
-  if (auto accessible = get_accessible()) {
-    atk_object_set_role(accessible->gobj(), ATK_ROLE_TOGGLE_BUTTON);
-  }
+  syncing_ = true;
+  set_active(selected_);
+  syncing_ = false;
 }
 
 SettingsRail::SettingsRail(SettingsDestination current, std::function<void(SettingsDestination)> onSelect)
