@@ -127,9 +127,9 @@ text="$(chapter_text "Genesis 1")"
 
 # The picker opens 4 pixels under the field, at its left edge (the field
 # as it stood when clicked).
-read -r fx fy fw fh <<<"$(a11y place text "Book and chapter" 10)"
+read -r fx fy _ fh <<<"$(a11y place text "Book and chapter" 10)"
 click_still text "Book and chapter"
-read -r px py pw ph <<<"$(settled 20 a11y place panel "Choose book and chapter" 2)"
+read -r px py _ ph <<<"$(settled 20 a11y place panel "Choose book and chapter" 2)"
 [ "$px" = "$fx" ] && [ "$py" = $((fy + fh + 4)) ] ||
   fail "the picker stands at $px,$py; the field at $fx,$fy, $fh high"
 shot reader-drive-picker
@@ -170,17 +170,17 @@ xdotool windowsize "$win" 1280 140
 # The workspace may hold the window taller: wait for the chapter's view to
 # fit the window it has.
 view_fits() {
-  local sx sy sw sh
+  local sy sh
   eval "$(xdotool getwindowgeometry --shell "$win")"
-  read -r sx sy sw sh <<<"$(a11y glyph $'Psalm 23\n' "Psalm 23" 2 | cut -d' ' -f5-8)"
+  read -r _ sy _ sh <<<"$(a11y glyph $'Psalm 23\n' "Psalm 23" 2 | cut -d' ' -f5-8)"
   [ -n "$sh" ] && [ $((sy + sh)) -le $((Y + HEIGHT)) ]
 }
 wait_until 20 "the chapter's view did not fit the short window" view_fits
 settled 10 xdotool getwindowgeometry "$win" >/dev/null
 eval "$(xdotool getwindowgeometry --shell "$win")"
-read -r fx fy fw fh <<<"$(settled 20 a11y place text "Book and chapter" 2)"
+read -r fx fy _ fh <<<"$(settled 20 a11y place text "Book and chapter" 2)"
 click_still text "Book and chapter"
-read -r px py pw ph <<<"$(settled 20 a11y place panel "Choose book and chapter" 2)"
+read -r px py _ ph <<<"$(settled 20 a11y place panel "Choose book and chapter" 2)"
 shot reader-drive-picker-short
 xdotool key Escape
 a11y gone panel "Choose book and chapter" 5 || fail "Escape left the picker open"

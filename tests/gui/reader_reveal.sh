@@ -74,13 +74,13 @@ lowest_chapter_shown() {
 # lowest chapter shown (the rows stand one under another, of one height); a
 # book must be in view.
 pick() {
-  local px py pw ph cx cy cw ch x y w h i j n turns before
-  read -r px py pw ph <<<"$(settled 20 a11y place panel "Choose book and chapter" 2)"
+  local px py ph cy ch x y w h i j n turns before
+  read -r px py _ ph <<<"$(settled 20 a11y place panel "Choose book and chapter" 2)"
   [ -n "$ph" ] || fail "no passage picker is shown"
   for ((i = 0; i < 30; i++)); do
     read -r x y w h <<<"$(a11y box "push button" "$1" 2)"
     if [ -n "$h" ] && [ "$x" -ge "$px" ]; then
-      read -r cx cy cw ch <<<"$(column_pane "$x")"
+      read -r _ cy _ ch <<<"$(column_pane "$x")"
       if [ -n "$ch" ] && [ "$y" -ge "$cy" ] && [ $((y + h)) -le $((cy + ch)) ]; then
         click_still "push button" "$1"
         return 0
@@ -89,7 +89,7 @@ pick() {
     [[ "$1" =~ ^[0-9]+$ ]] || fail "the book '$1' is not in view in the picker"
     read -r n x y w h <<<"$(lowest_chapter_shown "$py" $((py + ph)))"
     [ -n "$h" ] || fail "the picker shows no chapter"
-    read -r cx cy cw ch <<<"$(column_pane "$x")"
+    read -r _ cy _ ch <<<"$(column_pane "$x")"
     before="$n $y"
     # A notch scrolls the list by some 70 pixels: fewer, not to overshoot.
     turns=$((((${1} - n) * h + y - cy - ch / 2) / 100))
