@@ -1,7 +1,6 @@
 #include "features/modules/screens/modules_screen.h"
 
 #include <gtkmm/cssprovider.h>
-#include <gtkmm/flowbox.h>
 #include <glibmm/markup.h>
 #include <gtkmm/image.h>
 
@@ -23,6 +22,7 @@
 #include "core/widgets/kit_tooltips.h"
 #include "core/widgets/managed_widget.h"
 #include "core/widgets/theme_color_scheme.h"
+#include "core/widgets/wrap_box.h"
 #include "features/modules/providers/modules_provider.h"
 #include "features/settings/providers/ui_locale_provider.h"
 
@@ -324,11 +324,9 @@ Gtk::Widget& nameBlock(const ModuleManagerRow& row, const ModuleManagerState& st
     block->pack_start(smallLabel(l10n.modulesEmbeddedNotes(), true), Gtk::PACK_SHRINK);
   }
   auto addLine = [&](const std::string& label, const std::vector<std::string>& ids) {
-    auto* line = Gtk::make_managed<Gtk::FlowBox>();
-    line->set_selection_mode(Gtk::SELECTION_NONE);
-    line->set_column_spacing(4);
-    line->set_row_spacing(2);
-    line->set_max_children_per_line(16);
+    // Not a flow box: its children, laid out in a window of its own and each
+    // a Tab stop, would read as hidden once the table scrolls.
+    auto* line = Gtk::make_managed<WrapBox>(4, 2, DesktopWrapAlign::start);
     line->add(smallLabel(label, true));
     for (const std::string& id : ids) {
       const std::optional<ParsedModuleId> parsed = parseModuleId(id);
