@@ -319,7 +319,7 @@ void AppStartup::showApp(const PreparedRoot& prepared) {
   root->signalWashFreezeChanged().connect(sigc::mem_fun(*washFreeze, &CategoricalWashFreeze::setFrozen));
   showRoot(*root, std::move(container));
   testHooks_ = std::move(hooks);
-  testHooks_->start({*container_, app->router(), *app, appWorkspaceScreens()});
+  testHooks_->start({*container_, app->router(), *app});
 }
 
 void AppStartup::showDataPathChoice(const DesktopDataPathUnavailableException& failure) {

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <string_view>
 
 #include "core/base/error.h"
 #include "core/modules/https/https_client_provider.h"
@@ -44,15 +43,6 @@ std::vector<std::string> entriesOf(const std::string& list) {
     at = bar + 1;
   }
   return entries;
-}
-
-std::optional<SettingsDestination> settingsDestinationNamed(std::string_view name) {
-  if (name == "general") return SettingsDestination::general;
-  if (name == "theme") return SettingsDestination::theme;
-  if (name == "typographicProfiles") return SettingsDestination::typographicProfiles;
-  if (name == "copyProfiles") return SettingsDestination::copyProfiles;
-  if (name == "modules") return SettingsDestination::modules;
-  return std::nullopt;
 }
 
 // The mapped widgets of the window that answer to one of the wanted entries
@@ -132,8 +122,7 @@ TestHooks::TestHooks()
       downloadCa_(variable("LUMENAR_TEST_DOWNLOAD_CA")),
       dataFolderChoice_(variable("LUMENAR_TEST_DATA_FOLDER_CHOICE")),
       moveDataTo_(variable("LUMENAR_TEST_MOVE_DATA_TO", true)),
-      openSettings_(variable("LUMENAR_TEST_OPEN_SETTINGS")),
-      openScreen_(variable("LUMENAR_TEST_OPEN_SCREEN", true)) {
+      openSearchPage_(variable("LUMENAR_TEST_OPEN_SCREEN", true) == "search") {
   if (const auto entries = variable("LUMENAR_TEST_REPORT_WIDGETS")) reportedWidgets_ = entriesOf(*entries);
   searchMarks_ = variable("LUMENAR_TEST_SEARCH_MARKS").has_value();
 }
@@ -163,8 +152,7 @@ void TestHooks::addOverrides(EventLoop& loop, std::vector<Override>& overrides) 
 
 void TestHooks::start(Application application) {
   moveDataFolder(application.container);
-  openSettings(application);
-  openScreen(application);
+  openSearchPage(application.router);
   if (!reportedWidgets_.empty()) reportWidgets(application.window);
   if (searchMarks_) markSearchTabs(application.container, application.window);
 }
@@ -192,29 +180,9 @@ void TestHooks::moveDataFolder(Container& container) {
   }, 1500));
 }
 
-void TestHooks::openSettings(const Application& application) {
-  if (!openSettings_) return;
-  const std::optional<SettingsDestination> destination = settingsDestinationNamed(*openSettings_);
-  if (!destination) return;
-  lifetime_.idle([screens = application.screens, &window = application.window, &container = application.container,
-                  destination] { screens.openSettings(window, container, *destination); });
-}
-
-void TestHooks::openScreen(const Application& application) {
-  if (!openScreen_) return;
-  const std::string which = *openScreen_;
-  // The search page is shown at once: the start-up benchmark times it.
-  if (which == "search") {
-    application.router.go("/search");
-    return;
-  }
-  lifetime_.hold(Glib::signal_timeout().connect(
-      [screens = application.screens, &window = application.window, &container = application.container, which] {
-        if (which == "modules") screens.openSettings(window, container, SettingsDestination::modules);
-        if (which == "about") screens.openAbout(window, container);
-        return false;
-      },
-      1000));
+void TestHooks::openSearchPage(AppRouter& router) {
+  // At once: the start-up benchmark times the page.
+  if (openSearchPage_) router.go("/search");
 }
 
 void TestHooks::reportWidgets(Gtk::Widget& inWindow) {

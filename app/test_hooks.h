@@ -15,12 +15,9 @@
 //   LUMENAR_TEST_MOVE_DATA_TO
 //       moves the data folder there and starts again, as the settings page
 //       does, through the same cell;
-//   LUMENAR_TEST_OPEN_SETTINGS (general, theme, typographicProfiles,
-//   copyProfiles, modules)
-//       opens the settings dialog at that page;
-//   LUMENAR_TEST_OPEN_SCREEN (search, modules, about)
-//       the standalone search page at once, or the modules page or the About
-//       box after a second;
+//   LUMENAR_TEST_OPEN_SCREEN=search
+//       the standalone search page at once, which the start-up benchmark
+//       times;
 //   LUMENAR_TEST_REPORT_WIDGETS (entries separated by "|")
 //       where the mapped widgets named so (or labels with that text) lie, on
 //       standard output, whenever it changes;
@@ -33,6 +30,10 @@
 //         search-results <id> rows-painted hits=<n>
 //                                                the end of the frame that
 //                                                drew its first result rows.
+//
+// The GUI tests reach every screen through its doors (the app menu, the
+// command palette, the keys) and read it from the accessibility tree: no
+// hook opens a screen for them.
 //
 // The start-up calls it at one seam: the overrides go into the container the
 // application runs on, then the hooks start once the application shows.
@@ -49,7 +50,6 @@
 #include "core/base/subscription.h"
 #include "core/state/container.h"
 #include "core/widgets/widget_lifetime.h"
-#include "features/app_shell/screens/workspace_screens.h"
 #include "routing/app_router.h"
 
 namespace lumenar {
@@ -67,21 +67,19 @@ class TestHooks {
 
   void addOverrides(EventLoop& loop, std::vector<Override>& overrides) const;
 
-  // What the hooks act on: the application shown in `window`, its container,
-  // router and the openers of its screens.
+  // What the hooks act on: the application shown in `window`, its container
+  // and router.
   struct Application {
     Container& container;
     AppRouter& router;
     Gtk::Widget& window;
-    WorkspaceScreens screens;
   };
   // Starts the hooks on the application now shown; they stop when this goes.
   void start(Application application);
 
  private:
   void moveDataFolder(Container& container);
-  void openSettings(const Application& application);
-  void openScreen(const Application& application);
+  void openSearchPage(AppRouter& router);
   void reportWidgets(Gtk::Widget& inWindow);
   void markSearchTabs(Container& container, Gtk::Widget& inWindow);
   void markSearchTab(SearchTabView& tab);
@@ -91,8 +89,7 @@ class TestHooks {
   std::optional<std::string> downloadCa_;
   std::optional<std::string> dataFolderChoice_;
   std::optional<std::string> moveDataTo_;
-  std::optional<std::string> openSettings_;
-  std::optional<std::string> openScreen_;
+  bool openSearchPage_ = false;
   std::vector<std::string> reportedWidgets_;
   std::string lastWidgetReport_;
   // What each search tab has been marked with, by tab id.

@@ -133,6 +133,66 @@ TRACKER_LENIENT = (
     '  Other: kept out\n---\nbody text\n')
 
 
+def provider_text(text):
+    """A text as FuzzedDataProvider.ConsumeRandomLengthString reads it: each
+    backslash doubled, then a backslash and another byte to end it."""
+    return text.encode('utf-8').replace(b'\\', b'\\\\') + b'\\;'
+
+
+# The settings harness takes a file's text, then changes, whose picks the
+# data provider takes from the input's end and whose texts from its front.
+SETTINGS = json.dumps({
+    'ui.locale': 'pt_BR', 'theme.preset': 'custom', 'theme.customSeed': 4280253014, 'window.x': -0.0,
+    'window.height': 1e308, 'search.defaultCombine': 'phrase', 'bibles.usageDismissed': '["en.kjv"]',
+    'unknown.key': {'nested': [1, 2.5, None, 'a \\ b \u00e9']},
+}, indent=2, ensure_ascii=False) + '\n'
+
+
+def main_new_harnesses():
+    """The seeds of the passage, pointer, whole-search and round-trip
+    harnesses, which can be written out on their own."""
+    write_corpus('passage_field', {
+        'verse': 'John 3:16',
+        'hash_and_chapter': '#Jn 3',
+        'french': 'Genèse 1,3',
+        'numbered_book': '1 Jean 2',
+        'portuguese': 'Sl 119:105',
+        'chapter_past_the_end': 'Jude 9',
+    })
+    write_corpus('data_path_pointer', {
+        'absolute': '/media/usb/Lumenar\n',
+        'home': '~/Bibles\n',
+        'blank_lines_then_relative': '\n \t\n  ../LumenarData  \r\n',
+        'double_slash_under_home': '~//etc\r',
+        'home_alone': '~\n/second/line\n',
+        'dot_segments': '/srv/./data/../lumenar//\n',
+    })
+    # The first byte of a whole-search seed picks the options: affix (full,
+    # prefix, infix, suffix) + 4 x combine (any order, in order, phrase) +
+    # 12 x the switches (1 case, 2 accents, 4 punctuation).
+    write_corpus('whole_search', {
+        'words': '\x01God created',
+        'phrase': '\x5d"in the beginning"',
+        'wildcards': '\x02light* *ness',
+        'scope': '\x0d@NT love',
+        'reference': '\x00Jn 3:16-18',
+        'references_and_groups': '\x01Ps 119:105; 23:1',
+        'scope_at_end': '\x27lamp @Ps',
+        'accents': '\x1bGenèse élohim',
+        'suffix_in_order': '\x07eth unto',
+    })
+    write_corpus('settings_round_trip', {
+        'settings_then_changes': provider_text(SETTINGS) + b'\x07texte \xc3\xa9\\;' + bytes([0, 3, 1, 0, 2, 5]),
+        'broken_file_then_a_flag': provider_text('{"ui.locale": ') + bytes([1, 0]),
+        'empty_object_then_a_real': provider_text('{}') + b'\x40\x09\x21\xfb\x54\x44\x2d\x18' + bytes([3, 2]),
+    })
+    write_corpus('profile_round_trip', {
+        'copy_profiles.ormax': read('conf/db.copyprofile.ormax'),
+        'typographic_profiles.ormax': read('conf/db.typographicprofile.ormax'),
+        'reference_profiles.ormax': REFERENCE_PROFILE,
+    })
+
+
 def main():
     kjv_front = without_long_values(split_document(read(KJV))[0])
     web_front = without_long_values(split_document(read(WEB))[0])
@@ -232,6 +292,7 @@ def main():
         'keywords_only': '@OT @nt',
         'compact_label': '@1sam David',
     })
+    main_new_harnesses()
 
 
 if __name__ == '__main__':

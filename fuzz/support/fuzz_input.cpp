@@ -12,9 +12,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// In memory where the system has a place for it: the writers under test sync
+// what they write, and a disk's syncs would take most of each input's time.
+fs::path scratchBase() {
+  std::error_code ec;
+  if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+  return fs::temp_directory_path();
+}
+
 const fs::path& scratchFolder() {
   static const fs::path folder = [] {
-    fs::path p = fs::temp_directory_path() / ("lumenar-fuzz-" + std::to_string(::getpid()));
+    fs::path p = scratchBase() / ("lumenar-fuzz-" + std::to_string(::getpid()));
     fs::create_directories(p);
     return p;
   }();

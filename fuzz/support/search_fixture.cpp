@@ -26,20 +26,26 @@ std::vector<BibleBook> bookTable(const char* name) { return OrmaxBibleBooks::fro
 
 SearchFuzzFixture load() {
   OrmaxBible edition = OrmaxBible::fromReader(OrmaxReader::fromFile(kBibles / "bible.en.kjv.ormax"));
-  const std::vector<BibleBook> english = bookTable("bible-books.en.ormax");
+  const OrmaxBibleBooks englishTable = OrmaxBibleBooks::fromFile(kBibles / "bible-books.en.ormax");
+  const std::vector<BibleBook>& english = englishTable.books();
+  ReadableCanon canon = readableCanonFor(edition, english, englishTable.testaments());
   const std::vector<BibleBook> french = bookTable("bible-books.fr.ormax");
   const std::vector<BibleBook> portuguese = bookTable("bible-books.pt.ormax");
   const BookListView others[] = {french, portuguese};
   std::vector<BibleBook> books = mergeEffectiveBooks({}, others, english);
 
-  std::vector<ReferenceProfile> profiles =
-      OrmaxReferenceProfiles::fromReader(OrmaxReader::parse(kFrenchProfile)).profiles();
-  profiles.push_back(builtinNeutralReferenceProfile());
-  const auto ordered = orderReferenceProfilesForSearch(edition.meta().language, profiles);
-  return {std::move(edition), std::move(books), ReferenceSeparatorVocabulary::fromProfiles(ordered)};
+  const auto ordered = orderReferenceProfilesForSearch(edition.meta().language, searchFuzzReferenceProfiles());
+  return {std::move(edition), std::move(books), std::move(canon), ReferenceSeparatorVocabulary::fromProfiles(ordered)};
 }
 
 }  // namespace
+
+std::vector<ReferenceProfile> searchFuzzReferenceProfiles() {
+  std::vector<ReferenceProfile> profiles =
+      OrmaxReferenceProfiles::fromReader(OrmaxReader::parse(kFrenchProfile)).profiles();
+  profiles.push_back(builtinNeutralReferenceProfile());
+  return profiles;
+}
 
 const SearchFuzzFixture& searchFuzzFixture() {
   static const SearchFuzzFixture fixture = load();

@@ -30,6 +30,15 @@
 #                                         size ("*" for any width or height),
 #                                         for drawn controls without a name
 #                                         (a colour swatch)
+#   a11y.py boxes ROLE [SECONDS]          every visible node of that role (any
+#                                         with "*"), also those scrolled out of
+#                                         view, one a line in tree order:
+#                                         name|x|y|w|h|states|
+#                                         px|py|pw|ph, the states being those of
+#                                         "selected", "focused" and "showing" it
+#                                         has (joined by commas), p... the box of
+#                                         the scroll pane that holds it (empty
+#                                         without one); waits for one
 #   a11y.py states ROLE NAME [SECONDS]    the states of the first shown node
 #                                         with that role and name, one line,
 #                                         as AT-SPI names them ("checked
@@ -37,6 +46,16 @@
 #   a11y.py focused                       role|name|description of the node
 #                                         that has the keyboard focus (nothing
 #                                         when none has)
+#   a11y.py press-until KEY ROLE NAME [TIMES]
+#                                         presses KEY (xdotool's name) until
+#                                         the node that gains the focus has that
+#                                         role and name, at most TIMES times
+#                                         (default 30), following the focus
+#                                         events (also to a drop-down's inner
+#                                         button, which the tree does not
+#                                         list); prints the role|name of each
+#                                         node the focus went to; exit 1 when it
+#                                         did not get there
 #   a11y.py text ROLE START [SECONDS]     "x y width height" of the first shown
 #                                         node of that role whose own text (a
 #                                         text view's content) starts with
@@ -68,6 +87,9 @@
 #                                         scroll bar of the scroll pane with
 #                                         that name, or of the pane that shows
 #                                         the node with that role and name
+#   a11y.py selected ROLE NAME [SECONDS] the name of the chosen item of the
+#                                         first shown node with that role and
+#                                         name (a drop-down's value)
 #   a11y.py glyph START PHRASE [SECONDS] "x y width height viewx viewy viewwidth
 #                                         viewheight": the screen box of the
 #                                         first character of PHRASE in the first
@@ -133,19 +155,26 @@ class Incomplete(Exception):
     failed while it was read. What it did not see may be there."""
 
 
-def walk_once(scrolled_away, with_states, with_text, with_nodes):
+def walk_once(scrolled_away, with_states, with_text, with_nodes, with_panes=None):
     nodes = []
     problems = []
 
-    def walk(node):
+    def walk(node, pane=None):
         if node is None:
             # A child that went away between counting and fetching it.
             return
         try:
             states = node.get_state_set()
-            if not scrolled_away and not states.contains(Atspi.StateType.SHOWING):
-                return
             role = node.get_role_name()
+            if not scrolled_away and not states.contains(Atspi.StateType.SHOWING):
+                # GTK 3 judges a viewport by its place against its own
+                # scroll offset: one scrolled further than it is high reads
+                # as not shown while what it shows is. Its children, judged
+                # against the same offset, tell for themselves.
+                if role == "viewport" and states.contains(Atspi.StateType.VISIBLE):
+                    for i in range(node.get_child_count()):
+                        walk(node.get_child_at_index(i), pane)
+                return
             name = accessible_name(node, role)
             description = node.get_description() or ""
             ext = node.get_extents(Atspi.CoordType.SCREEN)
@@ -163,6 +192,9 @@ def walk_once(scrolled_away, with_states, with_text, with_nodes):
             with_states[len(nodes) - 1] = states
         if with_nodes is not None:
             with_nodes[len(nodes) - 1] = node
+        if with_panes is not None:
+            with_panes[len(nodes) - 1] = pane
+        inner = len(nodes) - 1 if role == "scroll pane" else pane
         if text is not None:
             with_text[len(nodes) - 1] = text
         for i in range(count):
@@ -171,7 +203,7 @@ def walk_once(scrolled_away, with_states, with_text, with_nodes):
             except gi.repository.GLib.Error as error:
                 problems.append(error.message)
                 continue
-            walk(child)
+            walk(child, inner)
 
     programs = 0
     try:
@@ -202,21 +234,22 @@ def walk_once(scrolled_away, with_states, with_text, with_nodes):
     return nodes
 
 
-def shown_nodes(scrolled_away=False, with_states=None, with_text=None, with_nodes=None):
+def shown_nodes(scrolled_away=False, with_states=None, with_text=None, with_nodes=None, with_panes=None):
     """The shown nodes; with scrolled_away, also those scrolled out of view
     (and any other that is not shown). with_states (a dict) receives the
     state set of each node by its index; with_text (a dict) the first 200
     characters of the text of each node that has one; with_nodes (a dict)
-    the AT-SPI node itself. A walk that fails is made again, a few times:
+    the AT-SPI node itself; with_panes (a dict) the index of the nearest
+    scroll pane that holds each node (None without one). A walk that fails is made again, a few times:
     the tree changes while it is read. Raises Incomplete when none
     succeeds."""
     last = None
     for attempt in range(4):
-        for found in (with_states, with_text, with_nodes):
+        for found in (with_states, with_text, with_nodes, with_panes):
             if found is not None:
                 found.clear()
         try:
-            return walk_once(scrolled_away, with_states, with_text, with_nodes)
+            return walk_once(scrolled_away, with_states, with_text, with_nodes, with_panes)
         except Incomplete as error:
             last = error
             time.sleep(0.1 * (attempt + 1))
@@ -504,6 +537,28 @@ def main(argv):
             return node[0] == role and w in ("*", str(node[4])) and h in ("*", str(node[5]))
 
         return answer(waited(seconds, lambda: [n for n in shown_nodes() if fits(n)][index:]), centre)
+    if command == "boxes":
+        role = argv[2]
+        seconds = float(argv[3]) if len(argv) > 3 else 10
+        marks = (("selected", Atspi.StateType.SELECTED), ("focused", Atspi.StateType.FOCUSED),
+                 ("showing", Atspi.StateType.SHOWING))
+
+        def probe():
+            states, panes = {}, {}
+            nodes = shown_nodes(scrolled_away=True, with_states=states, with_panes=panes)
+            lines = []
+            for i, n in enumerate(nodes):
+                if role not in ("*", n[0]) or not states[i].contains(Atspi.StateType.VISIBLE):
+                    continue
+                marked = ",".join(word for word, state in marks if states[i].contains(state))
+                box = nodes[panes[i]][2:6] if panes[i] is not None else ["", "", "", ""]
+                lines.append("|".join(str(v) for v in [n[1], *n[2:6], marked, *box]))
+            return lines
+
+        found = waited(seconds, probe)
+        for line in found or []:
+            print(line)
+        return 0 if found else 1
     if command == "states":
         role, name = argv[2], argv[3]
         seconds = float(argv[4]) if len(argv) > 4 else 10
@@ -526,6 +581,31 @@ def main(argv):
             if states[i].contains(Atspi.StateType.FOCUSED):
                 print(f"{node[0]}|{node[1]}|{node[6]}")
         return 0
+    if command == "press-until":
+        import subprocess
+
+        import keyboard_audit
+
+        key, role, name = argv[2], argv[3], argv[4]
+        times = int(argv[5]) if len(argv) > 5 else 30
+        watch = keyboard_audit.FocusWatch()
+        try:
+            for _ in range(times):
+                subprocess.run(["xdotool", "key", "--clearmodifiers", key])
+                node = watch.wait(5)
+                if node is None:
+                    print(f"(no focus change after {key})")
+                    return 1
+                try:
+                    got = (node.get_role_name(), node.get_name() or "")
+                except gi.repository.GLib.Error:
+                    continue
+                print("|".join(got))
+                if got == (role, name):
+                    return 0
+            return 1
+        finally:
+            watch.close()
     if command == "text":
         role, start = argv[2], argv[3]
         seconds = float(argv[4]) if len(argv) > 4 else 10
@@ -577,6 +657,25 @@ def main(argv):
                 if n[0] == role and name in (n[1], n[6]):
                     pane = found[i] if role == "scroll pane" else pane_of(found[i])
                     return vertical_bar(pane) if pane is not None else None
+            return None
+
+        return answer(waited(seconds, probe))
+    if command == "selected":
+        role, name = argv[2], argv[3]
+        seconds = float(argv[4]) if len(argv) > 4 else 10
+
+        def probe():
+            found = {}
+            nodes = shown_nodes(with_nodes=found)
+            for i, n in enumerate(nodes):
+                if (role == "*" or n[0] == role) and name in (n[1], n[6]) and n[4] > 0 and n[5] > 0:
+                    try:
+                        if Atspi.Selection.get_n_selected_children(found[i]) < 1:
+                            return None
+                        return (Atspi.Selection.get_selected_child(found[i], 0).get_name(),)
+                    except gi.repository.GLib.Error:
+                        # Gone since the walk: the next round looks again.
+                        return None
             return None
 
         return answer(waited(seconds, probe))

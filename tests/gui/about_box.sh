@@ -1,21 +1,21 @@
 #!/usr/bin/env bash
-# The About box in the real program, reached through its opener: the logo,
-# the licences page, and
+# The About box in the real program, reached by "About" in the app menu: the
+# logo, the licences page, and
 # "Check for updates" against a download server without a release manifest,
 # whose failure dialog opens above the box. With LUMENAR_SHOTS set, pictures
 # of the box, its licences page and the failure.
 set -u
 program="$1"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
-. "$(dirname "$0")/update_common.sh"
+. "$(dirname "$0")/settings_common.sh"
 . "$(dirname "$0")/a11y_common.sh"
 
 make_app_bundle "$program"
 preset_appearance
 start_download_server
-LUMENAR_TEST_OPEN_SCREEN=about start_app
+tour_seen
+start_app
 win=$(app_window 20)
+choose_in_app_menu "About"
 expect_node label "About Lumenar"
 logo=$(a11y dump | awk -F'|' '$1 == "image" && $5 == 72 && $6 == 72')
 [ -n "$logo" ] || fail "no logo of 72 x 72 pixels in the About box; shown: $(shown_nodes)"

@@ -12,8 +12,8 @@
 # sheet is open at a time.
 set -u
 program="$1"
-# Also brings the report of where named widgets lie (widget_box).
 . "$(dirname "$0")/settings_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
 . "$(dirname "$0")/shell_drive.sh"
 
 make_app_bundle "$program"
@@ -21,8 +21,6 @@ mkdir -p "$data_root/conf"
 echo '{"tour.workspaceIntroSeen": true}' >"$data_root/conf/settings.json"
 # The factory copy profiles: one has the chord Ctrl+C.
 cp "$(dirname "$0")/../../assets/content/conf/db.copyprofile.ormax" "$data_root/conf/"
-export LUMENAR_TEST_REPORT_WIDGETS='palette-card|palette-header|palette-row-new-tab|palette-row-settings.theme|'\
-'palette-scroller|palette-row-shortcuts|shortcuts-sheet|"…" (1:1)|Ctrl+C'
 # With no desktop handler for web addresses (none in a new home on this
 # system) the launcher falls back to xdg-open, a fake one here
 # that notes the address it was given.
@@ -32,6 +30,16 @@ cat >"$work/bin/xdg-open" <<SH
 printf '%s\n' "\$@" >>"$work/xdg-open.args"
 SH
 chmod +x "$work/bin/xdg-open"
+
+# The palette is its field, named by its hint; its rows are list items; a
+# group's header reads "Back"; the sheet is the pane "Keyboard shortcuts".
+palette="Go to…"
+sheet="Keyboard shortcuts"
+shortcuts_row="Keyboard shortcuts, Ctrl+Shift+K"
+palette_shown() { expect_node text "$palette" "${1:-the palette is not shown}"; }
+palette_gone() { a11y gone text "$palette" "${1:-5}" || fail "the palette is still shown"; }
+sheet_shown() { expect_node "scroll pane" "$sheet" "the shortcuts sheet is not shown"; }
+sheet_gone() { a11y gone "scroll pane" "$sheet" "${1:-5}" || fail "the shortcuts sheet is still shown"; }
 
 PATH="$work/bin:$PATH" start_app
 win=$(app_window 20)
@@ -47,71 +55,62 @@ done
 
 # Typing filters the rows; Enter runs the one highlighted.
 chord ctrl+k
-widget_box palette-card >/dev/null
+palette_shown "Control+K opened no palette"
 type_text "tracker"
 chord Return
 expect_title "Tracker — Lumenar" 10
-widget_gone palette-card 10
+palette_gone 10
 chord ctrl+k
-widget_box palette-card >/dev/null
+palette_shown "Control+K opened no palette"
 type_text "new search"
 chord Return
 expect_title "Search — Lumenar" 10
-widget_gone palette-card 10
+palette_gone 10
 
 # Folded matching; Backspace in the empty field leaves a group.
 chord ctrl+k
-widget_box palette-row-new-tab >/dev/null
+expect_node "list item" "New tab" "the palette lists no New tab"
 type_text "THÈME"
-widget_box palette-row-settings.theme >/dev/null
-widget_gone palette-row-new-tab 5
+expect_node "list item" "Application settings, Theme" "THÈME did not find Theme"
+a11y gone "list item" "New tab" 5 || fail "THÈME did not filter the rows"
 chord BackSpace BackSpace BackSpace BackSpace BackSpace
-widget_box palette-row-new-tab >/dev/null
+expect_node "list item" "New tab" "the emptied field did not list every row again"
 chord Down Right
-widget_box palette-header >/dev/null
+expect_node panel "Back" "Right on Application settings entered no group"
 chord BackSpace
-widget_gone palette-header 5
-widget_box palette-row-new-tab >/dev/null
+a11y gone panel "Back" 5 || fail "Backspace in the empty field did not leave the group"
+expect_node "list item" "New tab" "Backspace did not list the first rows again"
 chord Escape
-widget_gone palette-card 5
+palette_gone
 
 # Down past the rows in view brings the highlighted one into the list: "e"
 # finds more rows than the list shows, "Keyboard shortcuts" the eleventh.
 # The pointer rests low over the list meanwhile: the rows that scroll under
 # it do not take the highlight from the keys, so Enter opens the sheet.
-row_in_list() {
-  local sx sy sw sh x y w h
-  read -r sx sy sw sh <<<"$(widget_box_now palette-scroller)"
-  read -r x y w h <<<"$(widget_box_now "$1")"
-  [ -n "$sh" ] && [ -n "$h" ] && [ "$y" -ge "$sy" ] && [ $((y + h)) -le $((sy + sh)) ]
-}
 chord ctrl+k
-widget_box palette-scroller >/dev/null
+palette_shown "Control+K opened no palette"
 type_text "e"
-widget_box palette-row-settings.theme >/dev/null
-widget_box palette-row-shortcuts >/dev/null
-row_in_list palette-row-shortcuts && fail "'Keyboard shortcuts' was in view before any Down"
-read -r sx sy sw sh <<<"$(widget_box palette-scroller)"
-pointer_to $((sx + sw / 2)) $((sy + sh - 20))
+expect_node "list item" "Application settings, Theme" "'e' did not find Theme"
+shortcuts_listed() { a11y boxes "list item" 2 | awk -F'|' -v n="$shortcuts_row" '$1 == n { found = 1 } END { exit !found }'; }
+wait_until 10 "'e' did not find Keyboard shortcuts" shortcuts_listed
+inside_its_pane "list item" "$shortcuts_row" && fail "'Keyboard shortcuts' was in view before any Down"
+read -r px py pw ph <<<"$(a11y boxes "list item" 2 | awk -F'|' 'NR == 1 { print $7, $8, $9, $10 }')"
+pointer_to $((px + pw / 2)) $((py + ph - 20))
 # The pointer's move took the highlight; a keystroke in the field gives it
 # back to the first row.
 type_text " "
 for _ in $(seq 1 10); do chord Down; done
-for ((i = 0; i < 50; i++)); do
-  row_in_list palette-row-shortcuts && break
-  sleep 0.2
-done
-row_in_list palette-row-shortcuts || fail "the highlighted 'Keyboard shortcuts' is not inside the list"
+wait_until 10 "the highlighted 'Keyboard shortcuts' is not inside the list" inside_its_pane "list item" "$shortcuts_row"
 chord Return
-widget_box shortcuts-sheet >/dev/null
-widget_gone palette-card 5
+sheet_shown
+palette_gone
 chord Escape
-widget_gone shortcuts-sheet 5
+sheet_gone
 
 # While the palette is open the tab keys wait; Escape closes it, and they
 # work at once, while it fades.
 chord ctrl+k
-widget_box palette-card >/dev/null
+palette_shown "Control+K opened no palette"
 chord ctrl+n
 expect_title_stays "Search — Lumenar" 1
 chord Escape
@@ -121,24 +120,32 @@ expect_title "New tab — Lumenar" 10
 # The sheet lists the copy profile's chord; it takes the palette's place
 # and gives it back.
 chord ctrl+k
-widget_box palette-card >/dev/null
+palette_shown "Control+K opened no palette"
 chord ctrl+shift+k
-widget_box shortcuts-sheet >/dev/null
-widget_gone palette-card 5
-widget_box '"…" (1:1)' >/dev/null
-widget_box Ctrl+C >/dev/null
+sheet_shown
+palette_gone
+# The copy profiles' rows come last: the wheel brings the profile's row in,
+# its chord on the same line.
+reveal label '"…" (1:1)'
+profile_chord() {
+  a11y boxes label 2 | awk -F'|' '
+    $1 == "\"…\" (1:1)" && $6 ~ /showing/ { row = $3 }
+    $1 == "Ctrl+C" && $6 ~ /showing/ { chords[$3] = 1 }
+    END { for (y in chords) if (row != "" && y - row <= 3 && row - y <= 3) found = 1; exit !found }'
+}
+wait_until 10 "the sheet shows no Ctrl+C beside the copy profile" profile_chord
 chord ctrl+k
-widget_box palette-card >/dev/null
-widget_gone shortcuts-sheet 5
+palette_shown "Control+K over the sheet opened no palette"
+sheet_gone
 chord ctrl+shift+k
-widget_box shortcuts-sheet >/dev/null
-widget_gone palette-card 5
+sheet_shown
+palette_gone
 
 # The sheet holds the tab keys too, until Escape.
 chord ctrl+w
 expect_title_stays "New tab — Lumenar" 1
 chord Escape
-widget_gone shortcuts-sheet 10
+sheet_gone 10
 chord ctrl+w
 expect_title "Search — Lumenar" 10
 echo "ok"

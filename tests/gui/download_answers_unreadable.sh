@@ -3,14 +3,13 @@
 # of: a catalog with a module size of 2222E2000000000 and a release manifest
 # with such a number beside its version. The modules page shows its usual
 # catalog banner and lists the catalog once the server mends it and Retry is
-# pressed; "Check for updates" in the About box shows its usual failure,
+# pressed; "Check for updates" in the About box (both reached from the app
+# menu) shows its usual failure,
 # which names the manifest and not the JSON decoder. With LUMENAR_SHOTS set,
 # pictures of the banner and of the failure.
 set -u
 program="$1"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
-. "$(dirname "$0")/update_common.sh"
+. "$(dirname "$0")/settings_common.sh"
 . "$(dirname "$0")/a11y_common.sh"
 
 make_app_bundle "$program"
@@ -24,8 +23,7 @@ cat >"$work/served/modules/index.json" <<EOF
 EOF
 echo '{"version": "1.2.0", "url": "https://lumenar.test/download", "size": 2222E2000000000}' >"$work/served/latest.json"
 
-LUMENAR_TEST_OPEN_SCREEN=modules start_app
-app_window 20 >/dev/null
+start_settings "Manage modules"
 wait_for_request /modules/index.json "the catalog was not fetched"
 expect_node label "Could not load the online module catalog." "the unreadable catalog showed no banner"
 a11y names label 1 | grep -q "Bible de test" && fail "a module of the unreadable catalog is listed"
@@ -36,8 +34,9 @@ expect_node label "Bible de test" "the mended catalog was not listed after Retry
 a11y gone label "Could not load the online module catalog." 10 || fail "the banner stayed after the catalog read"
 stop_app
 
-LUMENAR_TEST_OPEN_SCREEN=about start_app
-app_window 20 >/dev/null
+start_app
+win=$(app_window 20)
+choose_in_app_menu "About"
 click_node "push button" "Check for updates"
 wait_for_request /latest.json "no check was sent"
 shown=$(expect_label_starting "Could not check for updates: " "no failure dialog")

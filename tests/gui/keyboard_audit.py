@@ -272,18 +272,57 @@ def blinks(box, seconds=1.5):
     return False
 
 
-def tab_walk(stops, press, screen=None):
+def ancestors(node):
+    """The node's ancestors below the program's own node (which has no place
+    on the screen), nearest first."""
+    found = []
+    at = node.get_parent()
+    while at is not None and at.get_role_name() != "application":
+        found.append(at)
+        at = at.get_parent()
+    return found
+
+
+def path_of(node):
+    """The node's place in the tree, the indexes from its window down: the
+    same wherever the page that holds it has scrolled to."""
+    path = []
+    at = node
+    while at is not None and at.get_role_name() != "application":
+        path.append(at.get_index_in_parent())
+        at = at.get_parent()
+    return tuple(reversed(path))
+
+
+def tab_walk(stops, press, screen=None, scrolled=lambda: None):
     """Presses Tab until the focus comes back to the first stop, at most
     `stops` times. Returns the stops (boxes) in order, per stop whether its
-    pixels differed while it had the focus from after it lost it, and the
-    groups (group_of) of the stops in the screen. A field that is the only
-    stop shows its focus by its blinking caret."""
+    pixels differed while it had the focus from after it lost it (compared
+    where it then lies: the next stop may have scrolled the page), the
+    groups (group_of) of the stops in the screen, and the steady boxes of
+    the controls the stops lie in (a drop-down takes the focus on a button
+    inside it). A field that is the only stop shows its focus by its
+    blinking caret. scrolled is called at a stop that moved the one before
+    it."""
     watch = FocusWatch()
     walked = []
+    first = None
+    nodes = []
     shots = []
+    # Per stop, the shot taken once the focus had left it and where the stop
+    # then lay.
+    later = []
     inside = []
     groups = set()
+    holders = set()
     round_done = False
+
+    def now(i):
+        try:
+            return as_box(nodes[i])
+        except GLib.Error:
+            return walked[i]
+
     try:
         for _ in range(stops):
             press("Tab")
@@ -291,32 +330,49 @@ def tab_walk(stops, press, screen=None):
             if node is None:
                 break
             box = as_box(node)
-            if walked and box == walked[0]:
+            try:
+                place = path_of(node)
+            except GLib.Error:
+                place = None
+            # Back on the first stop, also where the page has scrolled it to.
+            if walked and (box == walked[0] or (place is not None and place == first)):
                 round_done = True
                 break
+            if not walked:
+                first = place
             walked.append(box)
+            nodes.append(node)
             try:
                 inside.append(within(node, screen))
                 if inside[-1] and group_of(node) is not None:
                     groups.add(group_of(node))
+                if inside[-1]:
+                    holders.update(steady(as_box(a)) for a in ancestors(node))
             except GLib.Error:
                 inside.append(True)
             shots.append(settled_shot(box))
+            if len(nodes) > 1:
+                moved = now(-2)
+                later.append((shots[-1], moved))
+                if moved[2:4] != walked[-2][2:4]:
+                    scrolled()
         # The last stop is compared once the focus has left it: back on the
         # first stop after a whole round, else one Tab further.
         if not round_done:
             press("Tab")
             watch.wait(3)
-        after = settled_shot(walked[-1]) if walked else None
+        if walked:
+            last = now(-1)
+            later.append((settled_shot(last), last))
     finally:
         watch.close()
     if len(walked) == 1 and walked[0][0] in TEXT_ROLES:
-        return walked, [blinks(walked[0])], groups
+        return walked, [blinks(walked[0])], groups, holders
     rings = []
     for i, box in enumerate(walked):
-        later = shots[i + 1] if i + 1 < len(shots) else after
-        rings.append(crop(shots[i], box) != crop(later, box))
-    return [b for b, i in zip(walked, inside) if i], [r for r, i in zip(rings, inside) if i], groups
+        shot, there = later[i]
+        rings.append(crop(shots[i], box) != crop(shot, there))
+    return [b for b, i in zip(walked, inside) if i], [r for r, i in zip(rings, inside) if i], groups, holders
 
 
 def audit(shown_nodes, stops, press, skipped=(), screen=None):
@@ -324,12 +380,21 @@ def audit(shown_nodes, stops, press, skipped=(), screen=None):
     in skipped are left out (the window's caption buttons: the toolkit's own
     take no focus either). With screen, a (role, name), only the controls and
     Tab stops inside that node are judged (a dialog over the workspace, a tab's
-    body under the window's own bar); Tab still goes round the window."""
-    found = {c: v for c, v in controls_with_states(shown_nodes, screen).items() if c[1] not in skipped}
-    before = {c: g for c, (g, _) in found.items()}
+    body under the window's own bar); Tab still goes round the window. What
+    a page shows once Tab has scrolled it is judged as well as what it
+    showed first."""
+    found = {}
+
+    def look():
+        for c, v in controls_with_states(shown_nodes, screen).items():
+            if c[1] not in skipped:
+                found.setdefault(steady(c), (c, v))
+
+    look()
+    walked, rings, groups, holders = tab_walk(stops, press, screen, look)
+    before = {c: g for c, (g, _) in found.values()}
     problems = [f"no name: {describe(c)}" for c in before if not c[1].strip()]
-    walked, rings, groups = tab_walk(stops, press, screen)
-    groups |= chosen_from_a_field(found)
+    groups |= chosen_from_a_field(dict(found.values()))
     if os.environ.get("A11Y_AUDIT_VERBOSE"):
         for box, ring in zip(walked, rings):
             print(f"stop: {describe(box)}{'' if ring else ' (no ring)'}", file=sys.stderr)
@@ -340,7 +405,7 @@ def audit(shown_nodes, stops, press, skipped=(), screen=None):
             problems.append(f"a Tab stop without a name: {describe(box)}")
         if not ring:
             problems.append(f"no visible focus on {describe(box)}")
-    reached = {steady(b) for b in walked}
+    reached = {steady(b) for b in walked} | holders
     for control, group in before.items():
         if steady(control) in reached or (group is not None and group in groups):
             continue

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The modules page in the real program, reached through the settings
-# opener: it fetches the local catalog over HTTPS (verified against the
+# The modules page in the real program, reached as a person does (the app
+# menu's "Application settings", then "Manage modules" in the dialog's page
+# list): it fetches the local catalog over HTTPS (verified against the
 # test's own authority) and lists its modules beside the installed ones.
 # An install whose file does not match the catalog's hash fails with the
 # failure dialog and leaves nothing in the data folder; the start has
@@ -9,9 +10,7 @@
 # stacked rows.
 set -u
 program="$1"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
-. "$(dirname "$0")/update_common.sh"
+. "$(dirname "$0")/settings_common.sh"
 . "$(dirname "$0")/a11y_common.sh"
 
 make_app_bundle "$program"
@@ -26,8 +25,7 @@ for left in module-download-1734000000000000-a1B2c3.gz module-install-1734000000
   touch -d '2 hours ago' "$data_root/cache/$left"
 done
 
-LUMENAR_TEST_OPEN_SCREEN=modules start_app
-win=$(app_window 20)
+start_settings "Manage modules"
 left=$(find "$data_root/cache" -name 'module-*')
 [ -z "$left" ] || fail "the start left what ended installs had left: $left"
 wait_for_request /modules/index.json "the catalog was not fetched"

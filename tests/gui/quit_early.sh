@@ -10,10 +10,13 @@ set -u
 program="$1"
 how="$2"
 . "$(dirname "$0")/settings_common.sh"
-. "$(dirname "$0")/search_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
 
-make_search_bundle_with_bibles "$program"
-preset_settings
+# The factory editions in the data folder, read ahead at every start.
+make_app_bundle "$program" "$(dirname "$program")/content"
+mkdir -p "$data_root/bibles"
+cp "$work/bundle/content/bibles/"*.ormax "$data_root/bibles/"
+preset_appearance
 tour_seen
 
 # In a sanitizer build: full stacks for every allocation, so that a leak
@@ -35,14 +38,11 @@ first_window() {
   return 1
 }
 
-quit_by_menu() {
-  click_widget app-menu-product-name
-  click_widget Quit
-}
+quit_by_menu() { choose_in_app_menu "Quit"; }
 
 for delay in 0 50 100 200; do
   : >"$work/app.log"
-  LUMENAR_TEST_REPORT_WIDGETS="app-menu-product-name|Quit" start_app
+  start_app
   win=$(first_window) || fail "no window came (delay $delay)"
   found=$(now_ms)
   while [ $(($(now_ms) - found)) -lt "$delay" ]; do sleep 0.005; done

@@ -1,6 +1,9 @@
 # Shared by the reader's GUI tests: the program with the factory editions as
 # they ship (the build's content/ beside it), a new home whose settings open
-# a reader tab, and the text of the chapter as the clipboard gets it.
+# a reader tab, and what the tab shows as a person and a screen reader get
+# it: the chapter's text (named after the chapter, its title on its first
+# line), the passage field "Book and chapter", the edition selector, the
+# buttons named by their tooltips, the clipboard. Needs a11y_common.sh.
 
 # The bundle with the real factory content; the settings JSON object of $1
 # (more keys beside "workspace.defaultTabKind").
@@ -14,18 +17,63 @@ make_reader_bundle() {
   tour_seen
 }
 
-# A point of the window: $1 and $2 as fractions of its width and height.
-click_at() {
-  eval "$(xdotool getwindowgeometry --shell "$win")"
-  xdotool mousemove --window "$win" "$(python3 -c "print(int($WIDTH*$1))")" "$(python3 -c "print(int($HEIGHT*$2))")"
-  xdotool click 1
+# Clicks the middle of the shown node with role $1 and name $2 once it
+# stands still on the screen (a menu or a layer may still be placing it).
+click_still() {
+  local box x y w h
+  box=$(settled 20 a11y place "$1" "$2" 2) || fail "no $1 '$2' stands still on the screen; shown: $(shown_nodes)"
+  read -r x y w h <<<"$box"
+  pointer_to $((x + w / 2)) $((y + h / 2)) && xdotool click 1
 }
 
-# The chapter's text as copying it gives it: a click into the text, select
-# all, copy.
+# Waits until window $1 has the size $2 x $3 and the passage field stands
+# still at that size: clicks then land where the layout put things.
+wait_laid_out() {
+  sized() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    [ "$WIDTH" = "$2" ] && [ "$HEIGHT" = "$3" ]
+  }
+  wait_until 20 "the window did not take the size $2 x $3" sized "$@"
+  settled 20 a11y place text "Book and chapter" 2 >/dev/null || fail "the reader did not settle at $2 x $3"
+}
+
+# Waits up to $3 seconds (default 30: a loaded machine can take that long
+# to take a typed reference) for the chapter's text to read title $1, a
+# line break, then $2.
+expect_chapter() {
+  a11y text text "$1"$'\n'"${2:-}" "${3:-30}" >/dev/null ||
+    fail "the chapter does not read '$1 / ${2:-}'; the texts shown: $(a11y names text 1 | tr '\n' ';')"
+}
+
+# Tab's chapter still reads title $1 after a press (give it a moment to
+# move, were it to).
+stays_at() {
+  # Nothing is to change: this is how long it has to, were it to.
+  sleep 1
+  expect_chapter "$1" "" 1
+}
+
+# The name of the edition the selector shows.
+edition_shown() {
+  a11y dump | awk -F'|' '
+    $1 == "combo box" && $2 == "Bible" { x = $3; y = $4; w = $5; h = $6; next }
+    w && $1 == "label" && $3 >= x && $4 >= y && $3 + $5 <= x + w && $4 + $6 <= y + h { print $2; exit }'
+}
+
+# Waits up to 20 s for the edition selector to show edition $1.
+expect_edition() {
+  showing_edition() { [ "$(edition_shown)" = "$1" ]; }
+  wait_until 20 "the selector shows '$(edition_shown)', not '$1'" showing_edition "$1"
+}
+
+# The chapter's text as copying it gives it: a click into the text of the
+# chapter titled $1, select all, copy.
 chapter_text() {
+  local box x y w h
+  box=$(a11y text text "$1"$'\n' 20) || fail "no chapter '$1' is shown; the texts shown: $(a11y names text 1 | tr '\n' ';')"
+  read -r x y w h <<<"$box"
   printf 'none' | xclip -selection clipboard
-  click_at 0.5 0.7
+  pointer_to $((x + w / 2)) $((y + h * 7 / 10)) && xdotool click 1
   xdotool key --clearmodifiers ctrl+a
   xdotool key --clearmodifiers ctrl+c
   # A loaded machine may take the clipboard late: wait for the copy to
@@ -39,48 +87,11 @@ chapter_text() {
   printf '%s\n' "$text"
 }
 
-# Waits up to $2 seconds for the chapter's text to start with $1.
-wait_for_chapter() {
-  local start="$1" seconds="$2" i text
-  for ((i = 0; i < seconds; i++)); do
-    text="$(chapter_text)"
-    [ "${text#"$start"}" != "$text" ] && return 0
-    sleep 1
-  done
-  echo "chapter text: ${text:0:120}"
-  return 1
-}
-
-# Waits until window $1 has the size $2 x $3 and the passage field (in the
-# widget report) stands still at that size: clicks at fractions of the
-# window then land where the layout put things.
-wait_laid_out() {
-  sized() {
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    [ "$WIDTH" = "$2" ] && [ "$HEIGHT" = "$3" ]
-  }
-  wait_until 20 "the window did not take the size $2 x $3" sized "$@"
-  settled 20 widget_box_now reader-passage-field >/dev/null || fail "the reader did not settle at $2 x $3"
-}
-
-# Clicks the middle of match $2 (from 0) of widget-report entry $1 once it
-# stands still on the screen (a menu or a layer may still be placing it);
-# with $3 "box", the square of a check box row (8 pixels from its left end).
-click_steady() {
-  local i box last="" x y w h
-  for ((i = 0; i < 100; i++)); do
-    box=$(widget_box_now "$1" "${2:-0}")
-    if [ -n "$box" ] && [ "$box" = "$last" ] && [[ "$box" != -* && "$box" != *" -"* ]]; then
-      read -r x y w h <<<"$box"
-      if [ "${3:-}" = box ]; then
-        pointer_to $((x + 8)) $((y + (h > 20 ? 10 : h / 2))) && xdotool click 1
-      else
-        pointer_to $((x + w / 2)) $((y + h / 2)) && xdotool click 1
-      fi
-      return 0
-    fi
-    last=$box
-    sleep 0.2
-  done
-  fail "no steady '$1' (${2:-0}) on the screen: '$box'"
+# Types reference $1 into the passage field and presses Enter (the click
+# into the field opens the picker: Escape closes it).
+go_to() {
+  click_still text "Book and chapter"
+  xdotool key --clearmodifiers Escape ctrl+a
+  xdotool type --delay 30 "$1"
+  xdotool key Return
 }

@@ -1,74 +1,36 @@
 #!/usr/bin/env bash
 # The reader driven with the pointer in the real program on a new home with
 # the factory editions and "workspace.defaultTabKind": "reader", one start:
-# the chapter and book buttons move and stop at the canon's ends; the
-# passage picker opens below the field (above it in a short window) and a
-# book and a chapter chosen in it go there; the edition selector switches
+# the chapter and book buttons move and stop (dimmed) at the canon's ends;
+# the passage picker opens below the field (above it in a short window) and
+# a book and a chapter chosen in it go there; the edition selector switches
 # the tab to the World English Bible, whose Psalm 23 has its heading and
 # poetry lines and whose John 3 draws the words of Jesus in their colour; a
-# footnote marker opens its note; a copy leaves the markers out; verse
-# numbers turned off go in every reader tab and are stored. Where to click
-# comes from the widget report, what the tab shows from the reader's report
-# and the clipboard. With LUMENAR_SHOTS set, pictures of each step.
+# footnote marker opens its note, which takes the focus; a copy leaves the
+# markers out; verse numbers turned off go in every reader tab and are
+# stored. Where to click and what the tab shows come from the accessibility
+# tree, the colours from the screen, the copies from the clipboard. With
+# LUMENAR_SHOTS set, pictures of each step.
 set -u
 program="$1"
 . "$(dirname "$0")/settings_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
 . "$(dirname "$0")/reader_common.sh"
 
 make_reader_bundle "$program"
-entries="reader-previous-book|reader-previous-chapter|reader-passage-field|reader-next-chapter|reader-next-book"
-entries+="|edition-selector|reader-display-options|passage-picker|reader-note-marker|note-popover"
-entries+="|edition-info-button|edition-info-dialog|dialog-close|new-tab-tile-reader|World English Bible|John|3|Show verse numbers|reader-chapter-scroller"
-LUMENAR_TEST_READER_REPORT=1 LUMENAR_TEST_REPORT_WIDGETS="$entries" start_app
+start_app
 win=$(app_window 20)
 xdotool windowsize "$win" 1280 720
+wait_laid_out "$win" 1280 720
 
-# The latest chapter line of tab $1's report (what follows "chapter ").
-chapter_now() {
-  grep "^reader-tab $1 chapter " "$work/app.log" | tail -n 1 | cut -d' ' -f4-
-}
-
-# Waits up to $3 seconds (default 30: a loaded machine can take that long
-# to take a typed reference) for tab $1's chapter line to start with $2 (a
-# glob pattern may follow).
-wait_chapter() {
-  local i line
-  for ((i = 0; i < ${3:-30} * 5; i++)); do
-    line="$(chapter_now "$1")"
-    # shellcheck disable=SC2053
-    [[ "$line" == $2* ]] && return 0
-    sleep 0.2
-  done
-  fail "tab $1 shows '$line', not '$2'"
-}
-
-# Tab $1 still shows $2 after a press (give it a moment to move, were it to).
-stays_at() {
-  # Nothing is to change: this is how long it has to, were it to.
-  sleep 1
-  wait_chapter "$1" "$2" 1
-}
-
-# Types reference $1 into the passage field and presses Enter.
-go_to() {
-  click_steady reader-passage-field
-  xdotool key --clearmodifiers Escape ctrl+a
-  xdotool type --delay 30 "$1"
-  xdotool key Return
-}
-
-# The note popover's text as the reader reports it ("none" when closed).
-note_now() {
-  grep "^reader-tab $1 note " "$work/app.log" | tail -n 1 | cut -d' ' -f4-
-}
-
-wait_note() {
-  local i
-  for ((i = 0; i < 50; i++)); do
-    [[ "$(note_now "$1")" == $2 ]] && return 0
-    sleep 0.2
-  done
-  fail "the note of tab $1 is '$(note_now "$1")', not '$2'"
+# Fails unless button $1 is dimmed ($2 "dimmed") or can be pressed.
+expect_button() {
+  local states
+  states=" $(a11y states "push button" "$1" 10) "
+  case "$2" in
+    dimmed) [[ "$states" != *" sensitive "* ]] || fail "'$1' can be pressed: $states" ;;
+    *) [[ "$states" == *" sensitive "* ]] || fail "'$1' is dimmed: $states" ;;
+  esac
 }
 
 # How many pixels of the area x $1, y $2, width $3, height $4 of the screen
@@ -81,112 +43,125 @@ data = sys.stdin.buffer.read()
 print(sum(1 for i in range(0, len(data) - 2, 3) if data[i] - max(data[i + 1], data[i + 2]) > 50))'
 }
 
-# Clicks the topmost note marker that lies inside the chapter's view (the
-# view's children come in no text order).
-click_first_marker() {
-  local ax ay aw ah x y w h n=0 best="" bestY=""
-  read -r ax ay aw ah <<<"$(widget_box reader-chapter-scroller)"
-  while read -r x y w h <<<"$(widget_box_now reader-note-marker "$n")" && [ -n "$h" ]; do
-    if [ "$y" -ge "$ay" ] && [ $((y + h)) -le $((ay + ah)) ] && { [ -z "$bestY" ] || [ "$y" -lt "$bestY" ]; }; then
-      best="$((x + w / 2)) $((y + h / 2))"
-      bestY=$y
-    fi
-    n=$((n + 1))
-  done
-  [ -n "$best" ] || fail "no note marker in view"
-  # shellcheck disable=SC2086
-  pointer_to $best && xdotool click 1
+# "x y width height" of the scroll pane that shows the chapter titled $1.
+chapter_view() {
+  local box
+  box=$(a11y glyph "$1"$'\n' "$1" 20) || fail "no chapter '$1' is shown"
+  echo "$box" | cut -d' ' -f5-8
 }
 
-# The chapter's text as copying gives it; the selection is then cleared
-# for the pictures.
-copied_chapter() {
-  chapter_text
-  click_at 0.5 0.7
+# Clicks the topmost note marker that lies inside the chapter's view $1 ..
+# $4 (the view's children come in no text order) and prints its name.
+click_first_marker() {
+  local at
+  at=$(a11y dump | awk -F'|' -v ax="$1" -v ay="$2" -v aw="$3" -v ah="$4" '
+    $1 == "push button" && $2 ~ /^Note / && $4 >= ay && $4 + $6 <= ay + ah && $3 >= ax && $3 + $5 <= ax + aw &&
+        (best == "" || $4 < bestY) { best = ($3 + int($5 / 2)) " " ($4 + int($6 / 2)) "|" $2; bestY = $4 }
+    END { print best }')
+  [ -n "$at" ] || fail "no note marker in view; shown: $(shown_nodes)"
+  # shellcheck disable=SC2086
+  pointer_to ${at%%|*} && xdotool click 1
+  echo "${at#*|}"
 }
 
 # The buttons, from Genesis 1: nothing before it; one chapter, one book on;
 # back across the book boundary.
-wait_chapter 1 "Genesis 1 | edition=en.kjv | styles= | start=Genesis 1 / 1In the beginning" 20
+expect_chapter "Genesis 1" "1In the beginning" 20
+expect_edition "King James Version"
 shot reader-drive-genesis-1
-click_steady reader-previous-chapter
-click_steady reader-previous-book
-stays_at 1 "Genesis 1 |"
-click_steady reader-next-chapter
-wait_chapter 1 "Genesis 2 |"
-click_steady reader-next-book
-wait_chapter 1 "Exodus 1 |"
-click_steady reader-previous-chapter
-wait_chapter 1 "Genesis 50 |"
+expect_button "Previous chapter" dimmed
+expect_button "Previous book" dimmed
+click_still "push button" "Previous chapter"
+click_still "push button" "Previous book"
+stays_at "Genesis 1"
+click_still "push button" "Next chapter"
+expect_chapter "Genesis 2"
+click_still "push button" "Next book"
+expect_chapter "Exodus 1"
+click_still "push button" "Previous chapter"
+expect_chapter "Genesis 50"
 # And the last chapter: nothing after it.
 go_to "Revelation 22"
-wait_chapter 1 "Revelation 22 |"
-click_steady reader-next-chapter
-click_steady reader-next-book
-stays_at 1 "Revelation 22 |"
-click_steady reader-previous-chapter
-wait_chapter 1 "Revelation 21 |"
+expect_chapter "Revelation 22"
+expect_button "Next chapter" dimmed
+expect_button "Next book" dimmed
+click_still "push button" "Next chapter"
+click_still "push button" "Next book"
+stays_at "Revelation 22"
+expect_button "Previous chapter" pressable
+click_still "push button" "Previous chapter"
+expect_chapter "Revelation 21"
 
 [ "$(xdotool getwindowname "$win")" = "Revelation 21 — Lumenar" ] ||
   fail "the window is titled '$(xdotool getwindowname "$win")'"
 
 # The selector: the other edition, chosen with the pointer, takes the tab.
-click_steady edition-selector
+click_still "combo box" "Bible"
+[[ " $(a11y states "check menu item" "King James Version") " == *" checked "* ]] ||
+  fail "the edition in use is not checked in the selector's menu"
 shot reader-drive-selector
-click_steady "World English Bible"
+click_still "check menu item" "World English Bible"
 # (Its Genesis opens with the book's title, a heading of the flow.)
-wait_chapter 1 "Genesis 1 | edition=en.web | styles=* | start=Genesis 1 / Genesis / 1In the beginning, God created the heavens"
-read -r ax ay aw ah <<<"$(widget_box reader-chapter-scroller)"
+expect_chapter "Genesis 1" $'Genesis\n1In the beginning, God created the heavens'
+expect_edition "World English Bible"
+read -r ax ay aw ah <<<"$(chapter_view "Genesis 1")"
 # Once the new chapter is drawn the count stands still.
 red="$(settled 10 red_pixels "$ax" "$ay" "$aw" "$ah")"
 [ "$red" -lt 200 ] || fail "Genesis 1 already has $red red pixels"
 
-# A footnote marker: its popover holds the note; Escape closes it.
-click_first_marker
-wait_note 1 "*Elohim*"
+# A footnote marker: its popover takes the focus and reads the note; Escape
+# closes it.
+marker=$(click_first_marker "$ax" "$ay" "$aw" "$ah")
+a11y find footnote "$marker" 10 >/dev/null || fail "'$marker' opened no note; shown: $(shown_nodes)"
+note=$(a11y dump | awk -F'|' -v m="$marker" '$1 == "footnote" && $2 == m { print $7; exit }')
+[[ "$note" == *Elohim* ]] || fail "the note of '$marker' reads '$note'"
+[ "$(a11y focused | cut -d'|' -f1,2)" = "footnote|$marker" ] ||
+  fail "the note did not take the focus: $(a11y focused)"
 shot reader-drive-note
 xdotool key Escape
-wait_note 1 none
+a11y gone footnote "$marker" 5 || fail "Escape did not close the note"
 # A copy of the verse leaves the marker after "God" out.
-text="$(copied_chapter)"
+text="$(chapter_text "Genesis 1")"
 [ "$(echo "$text" | sed -n 3p | cut -c1-57)" = "1In the beginning, God created the heavens and the earth." ] ||
   fail "the copy is '$(echo "$text" | sed -n 3p | cut -c1-70)'"
 
 # The picker opens 4 pixels under the field, at its left edge (the field
 # as it stood when clicked).
-read -r fx fy fw fh <<<"$(widget_box reader-passage-field)"
-click_steady reader-passage-field
-read -r px py pw ph <<<"$(steady_box passage-picker)"
+read -r fx fy _ fh <<<"$(a11y place text "Book and chapter" 10)"
+click_still text "Book and chapter"
+read -r px py _ ph <<<"$(settled 20 a11y place panel "Choose book and chapter" 2)"
 [ "$px" = "$fx" ] && [ "$py" = $((fy + fh + 4)) ] ||
   fail "the picker stands at $px,$py; the field at $fx,$fy, $fh high"
 shot reader-drive-picker
 # A book moves the selection only; a chapter goes there.
-click_steady John
-stays_at 1 "Genesis 1 |"
-click_steady 3
-widget_gone passage-picker 5
-wait_chapter 1 "John 3 | edition=en.web | styles=*wj*"
+click_still "push button" "John"
+stays_at "Genesis 1"
+click_still "push button" "3"
+a11y gone panel "Choose book and chapter" 5 || fail "the chosen chapter left the picker open"
+expect_chapter "John 3"
+expect_edition "World English Bible"
 # The words of Jesus take their colour: red in the view (where Genesis 1
 # had none).
+read -r ax ay aw ah <<<"$(chapter_view "John 3")"
 red_drawn() { [ "$(red_pixels "$ax" "$ay" "$aw" "$ah")" -gt 2000 ]; }
 wait_until 10 "John 3 has at most 2000 red pixels: the words of Jesus are not drawn in their colour" red_drawn
 shot reader-drive-john-3
 
 # Psalm 23: its heading on a line of its own, then one poetry line a line.
 go_to "Psalm 23"
-wait_chapter 1 "Psalm 23 | edition=en.web"
+expect_chapter "Psalm 23" "A Psalm by David."
 shot reader-drive-psalm-23
-text="$(copied_chapter)"
+text="$(chapter_text "Psalm 23")"
 [ "$(echo "$text" | sed -n 2,4p)" = "A Psalm by David.
 1Yahweh is my shepherd:
 I shall lack nothing." ] || fail "Psalm 23 reads: $(echo "$text" | sed -n 2,4p)"
 
 # Its information dialog, from the button beside the selector.
-click_steady edition-info-button
-widget_box edition-info-dialog >/dev/null
+click_still "push button" "About this Bible"
+expect_node dialog "World English Bible" "no information dialog of the World English Bible opened"
 shot reader-drive-information
-click_steady dialog-close
-widget_gone edition-info-dialog 5
+click_still "push button" "Close"
+a11y gone dialog "World English Bible" 5 || fail "Close left the information dialog open"
 
 # In the shortest window the workspace allows, the field (at the top of the
 # tab) still has the 100 pixels below it that the picker needs: it opens
@@ -195,34 +170,37 @@ xdotool windowsize "$win" 1280 140
 # The workspace may hold the window taller: wait for the chapter's view to
 # fit the window it has.
 view_fits() {
-  local sx sy sw sh
+  local sy sh
   eval "$(xdotool getwindowgeometry --shell "$win")"
-  read -r sx sy sw sh <<<"$(widget_box_now reader-chapter-scroller)"
+  read -r _ sy _ sh <<<"$(a11y glyph $'Psalm 23\n' "Psalm 23" 2 | cut -d' ' -f5-8)"
   [ -n "$sh" ] && [ $((sy + sh)) -le $((Y + HEIGHT)) ]
 }
 wait_until 20 "the chapter's view did not fit the short window" view_fits
 settled 10 xdotool getwindowgeometry "$win" >/dev/null
 eval "$(xdotool getwindowgeometry --shell "$win")"
-read -r fx fy fw fh <<<"$(widget_box reader-passage-field)"
-click_steady reader-passage-field
-read -r px py pw ph <<<"$(steady_box passage-picker)"
+read -r fx fy _ fh <<<"$(settled 20 a11y place text "Book and chapter" 2)"
+click_still text "Book and chapter"
+read -r px py _ ph <<<"$(settled 20 a11y place panel "Choose book and chapter" 2)"
 shot reader-drive-picker-short
 xdotool key Escape
-widget_gone passage-picker 5
+a11y gone panel "Choose book and chapter" 5 || fail "Escape left the picker open"
 [ "$px" = "$fx" ] && [ "$py" = $((fy + fh + 4)) ] && [ $((py + ph)) = $((Y + HEIGHT - 12)) ] && [ "$ph" -ge 100 ] ||
   fail "in a window $HEIGHT high the picker stands at $px,$py, $ph high; the field at $fx,$fy, $fh high"
 xdotool windowsize "$win" 1280 720
+wait_laid_out "$win" 1280 720
 
 # A second reader tab; verse numbers turned off there go in both tabs and
 # are stored.
 xdotool key --clearmodifiers ctrl+n
-click_steady new-tab-tile-reader
-wait_chapter 2 "Genesis 1 | edition=en.kjv | styles= | start=Genesis 1 / 1In the beginning God"
-click_steady reader-display-options
-click_steady "Show verse numbers"
-wait_chapter 2 "Genesis 1 | edition=en.kjv | styles= | start=Genesis 1 / In the beginning God"
+click_still "push button" "Read passage"
+expect_chapter "Genesis 1" "1In the beginning God" 20
+expect_edition "King James Version"
+click_still "combo box" "Display options"
+click_still "check menu item" "Show verse numbers"
+expect_chapter "Genesis 1" "In the beginning God"
 wait_setting reader.showVerseNumbers false
 shot reader-drive-no-numbers
 xdotool key --clearmodifiers ctrl+Page_Up
-wait_chapter 1 "Psalm 23 | edition=en.web | styles= | start=Psalm 23 / A Psalm by David. / Yahweh is my shepherd:"
+expect_chapter "Psalm 23" $'A Psalm by David.\nYahweh is my shepherd:'
+expect_edition "World English Bible"
 echo "ok"

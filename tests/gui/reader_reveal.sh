@@ -14,13 +14,13 @@
 set -u
 program="$1"
 . "$(dirname "$0")/settings_common.sh"
-. "$(dirname "$0")/reader_common.sh"
 . "$(dirname "$0")/search_common.sh"
 . "$(dirname "$0")/a11y_common.sh"
+. "$(dirname "$0")/reader_common.sh"
 
 make_search_bundle "$program"
 preset_settings
-LUMENAR_TEST_REPORT_WIDGETS="reader-passage-field|passage-picker|picker-book-19|picker-chapter-119" start_search_app
+start_search_app
 xdotool windowsize --sync "$win" 1280 720
 eval "$(xdotool getwindowgeometry --shell "$win")"
 
@@ -44,15 +44,6 @@ expect_revealed() {
   esac
 }
 
-# Types reference $1 into the passage field and presses Enter (the click
-# into the field opens the picker: Escape closes it).
-go_to() {
-  click_steady reader-passage-field
-  keys Escape ctrl+a
-  type_text "$1"
-  keys Return
-}
-
 # Waits for the window's title to start with $1.
 expect_window_title() {
   local i
@@ -63,32 +54,54 @@ expect_window_title() {
   fail "the window is titled '$(xdotool getwindowname "$win")', not '$1 …'"
 }
 
-# Turns the wheel over the picker's column of entry $1 until that entry lies
-# inside the picker, then clicks it.
+# The scroll pane of the picker's column at x $1 (its left edge), as
+# "x y width height".
+column_pane() {
+  a11y dump | awk -F'|' -v x="$1" '$1 == "scroll pane" && $3 == x { print $3, $4, $5, $6; exit }'
+}
+
+# The lowest chapter button that lies inside the rows $1 to $2, as "number x
+# y width height".
+lowest_chapter_shown() {
+  a11y dump | awk -F'|' -v top="$1" -v bottom="$2" '
+    $1 == "push button" && $2 ~ /^[0-9]+$/ && $4 >= top && $4 + $6 <= bottom { last = $2 " " $3 " " $4 " " $5 " " $6 }
+    END { print last }'
+}
+
+# Clicks button $1 of the picker once it lies inside its column, turning the
+# wheel over the column until it does. The lists open at their top and a
+# button scrolled out of view has no place: a chapter's is reckoned from the
+# lowest chapter shown (the rows stand one under another, of one height); a
+# book must be in view.
 pick() {
-  local px py pw ph x y w h i j turns
-  read -r px py pw ph <<<"$(steady_box passage-picker)"
+  local px py ph cy ch x y w h i j n turns before
+  read -r px py _ ph <<<"$(settled 20 a11y place panel "Choose book and chapter" 2)"
+  [ -n "$ph" ] || fail "no passage picker is shown"
   for ((i = 0; i < 30; i++)); do
-    read -r x y w h <<<"$(widget_box "$1")"
-    if [ "$y" -ge "$py" ] && [ $((y + h)) -le $((py + ph)) ]; then
-      click_steady "$1"
-      return 0
+    read -r x y w h <<<"$(a11y box "push button" "$1" 2)"
+    if [ -n "$h" ] && [ "$x" -ge "$px" ]; then
+      read -r _ cy _ ch <<<"$(column_pane "$x")"
+      if [ -n "$ch" ] && [ "$y" -ge "$cy" ] && [ $((y + h)) -le $((cy + ch)) ]; then
+        click_still "push button" "$1"
+        return 0
+      fi
     fi
+    [[ "$1" =~ ^[0-9]+$ ]] || fail "the book '$1' is not in view in the picker"
+    read -r n x y w h <<<"$(lowest_chapter_shown "$py" $((py + ph)))"
+    [ -n "$h" ] || fail "the picker shows no chapter"
+    read -r _ cy _ ch <<<"$(column_pane "$x")"
+    before="$n $y"
     # A notch scrolls the list by some 70 pixels: fewer, not to overshoot.
-    turns=$(((y - py - ph / 2) / 100))
-    pointer_to $((x + w / 2)) $((py + ph / 2))
-    if [ "$turns" -lt 0 ]; then
-      xdotool click --repeat $((-turns)) --delay 20 4
-    else
-      xdotool click --repeat $((turns + 1)) --delay 20 5
-    fi
-    # The report after the turn: the entry moves (unless the list stood at
-    # its end), then comes to rest.
+    turns=$((((${1} - n) * h + y - cy - ch / 2) / 100))
+    pointer_to $((x + w / 2)) $((cy + ch / 2))
+    xdotool click --repeat $((turns > 0 ? turns : 1)) --delay 20 5
+    # The list moves (unless it stood at its end), then comes to rest.
     for ((j = 0; j < 30; j++)); do
-      [ "$(widget_box_now "$1")" != "$x $y $w $h" ] && break
+      read -r n x y w h <<<"$(lowest_chapter_shown "$py" $((py + ph)))"
+      [ "$n $y" != "$before" ] && break
       sleep 0.1
     done
-    settled 5 widget_box_now "$1" >/dev/null
+    settled 5 lowest_chapter_shown "$py" $((py + ph)) >/dev/null
   done
   fail "'$1' never came into the picker"
 }
@@ -109,10 +122,10 @@ expect_window_title "Revelation 22"
 expect_revealed end "21The grace of our Lord" "with you all. Amen." reader-reveal-revelation-22-21
 
 # Psalm 119 from the picker: a chapter without verse, nothing lit.
-click_steady reader-passage-field
-pick picker-book-19
-pick picker-chapter-119
-widget_gone passage-picker 5
+click_still text "Book and chapter"
+pick Psalm
+pick 119
+a11y gone panel "Choose book and chapter" 5 || fail "the chosen chapter left the picker open"
 expect_window_title "Psalm 119"
 state=$(a11y highlight "1Blessed are the undefiled" "law of the LORD." 0)
 [[ "$state" == "last seen: lit=0 "* ]] || fail "the picker's chapter lights a verse: $state"

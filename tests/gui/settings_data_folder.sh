@@ -6,17 +6,18 @@
 set -u
 program="$1"
 . "$(dirname "$0")/settings_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
 
 make_app_bundle "$program"
 moved="$work/new data"
 mkdir -p "$moved"
 export LUMENAR_TEST_DATA_FOLDER_CHOICE="$moved"
-start_settings general "Choose folder…" "Move data" settings-general-pane
+start_settings General
 first=$app
 # The section is at the foot of the page.
-reveal_in settings-general-pane "Choose folder…"
-click_widget "Choose folder…"
-click_widget "Move data"
+reveal "push button" "Choose folder…"
+click_node "push button" "Choose folder…"
+click_node "push button" "Move data"
 unset LUMENAR_TEST_DATA_FOLDER_CHOICE
 wait_for_relaunch "$first"
 [ "$(cat "$data_root/datapath.txt")" = "$moved" ] || fail "the pointer file holds '$(cat "$data_root/datapath.txt")'"

@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
-# With an empty conf/ the program opens the settings dialog through the
-# workspace's settings opener (the test hook stands in for the app menu) and
-# stays up; showing the pages writes no preference.
+# With an empty conf/ (the first-run tour closed first, as a person would
+# close it) the settings dialog opens from the app menu and shows each of
+# its pages by its tile in the page list, and the program stays up; showing
+# the pages writes no preference.
 set -u
 program="$1"
-# Also brings the report of where named widgets lie (widget_box).
 . "$(dirname "$0")/settings_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
 
 make_app_bundle "$program"
-for page in general theme typographicProfiles copyProfiles modules; do
-  LUMENAR_TEST_OPEN_SETTINGS="$page" LUMENAR_TEST_REPORT_WIDGETS=settings-pane start_app
+# A local server without a catalog: the modules page lists nothing, whatever
+# the machine's network.
+start_download_server
+# Each page by its tile, and a control or heading that only it shows.
+pages=("General|label|Language" "Theme|radio button|Light" "Typographic profiles|push button|New"
+  "Copy profiles|push button|New" "Manage modules|label|No modules found.")
+for entry in "${pages[@]}"; do
+  IFS='|' read -r page role name <<<"$entry"
+  start_app
   win=$(app_window 30)
-  widget_box settings-pane >/dev/null
+  expect_node label "This is the main menu" "the first-run tour did not show"
+  click_node "push button" "Close"
+  a11y gone label "This is the main menu" 10 || fail "Close left the tour shown"
+  open_settings "$page"
+  expect_node "$role" "$name" "the $page page shows no $role '$name'"
   kill -0 "$app" 2>/dev/null || fail "the program ended with the $page page open"
   if grep -q "lumenar:" "$work/app.log"; then fail "the $page page reported a problem"; fi
   if [ -f "$data_root/conf/settings.json" ]; then
@@ -19,5 +31,6 @@ for page in general theme typographicProfiles copyProfiles modules; do
     [ "$written" = "null null null" ] || fail "opening the $page page wrote $written"
   fi
   stop_app
+  rm -rf "$data_root/conf"
 done
 echo "ok"

@@ -4,20 +4,24 @@
 set -u
 program="$1"
 . "$(dirname "$0")/settings_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
+. "$(dirname "$0")/shell_drive.sh"
 
 make_app_bundle "$program"
 # A search tab would show option chips labelled as the page's rows.
 tour_seen workspace.defaultTabKind '"tracker"'
-LUMENAR_TEST_REPORT_WIDGETS="app-menu-product-name|settings-rail-theme|settings-theme-pane|Settings|palette-card|\
-palette-row-settings.theme" start_app
+start_app
 win=$(app_window 30)
-widget_box app-menu-product-name >/dev/null
-xdotool windowfocus --sync "$win" key ctrl+k
-widget_box palette-card >/dev/null
-xdotool windowfocus --sync "$win" type --delay 60 "theme"
-widget_box palette-row-settings.theme >/dev/null
-xdotool windowfocus --sync "$win" key Return
-widget_box settings-theme-pane >/dev/null
-widget_box Settings >/dev/null
+expect_node "push button" "Application menu"
+chord ctrl+k
+expect_node text "Go to…" "Control+K opened no palette"
+type_text "theme"
+expect_node "list item" "Application settings, Theme" "the palette offers no Theme row"
+chord Return
+expect_node dialog "Settings" "Enter on the Theme row opened no settings dialog"
+wait_until 20 "the dialog did not open at Theme" page_is_current "Theme"
+page_is_current "General" && fail "the General tile is on as well"
+expect_node "radio button" "Light" "the Theme page is not shown"
+a11y gone text "Go to…" 10 || fail "the palette stayed open"
 kill -0 "$app" 2>/dev/null || fail "the program ended"
 echo "ok"

@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # The Theme page: choosing the custom preset stores it with its seed, and
-# the window's colours follow at once (a pixel of the dialog's rail).
+# the window's colours follow at once (a pixel of the page list's tile).
 set -u
 program="$1"
 . "$(dirname "$0")/settings_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
 
 make_app_bundle "$program"
 preset_appearance
-start_settings theme settings-rail-theme settings-theme-pane "Custom"
-read -r x y w h <<<"$(widget_box settings-rail-theme)"
+start_settings Theme
+read -r x y w h <<<"$(a11y place "toggle button" "Theme" 10)"
+[ -n "${h:-}" ] || fail "the page list has no Theme tile; shown: $(shown_nodes)"
 shot settings-theme-before
 # The selected tile's fill, left of its icon.
 px=$((x + 4))
 py=$((y + h / 2))
 before=$(pixel_at "$px" "$py")
-click_widget "Custom"
+reveal "radio button" "Custom"
+click_node "radio button" "Custom"
 wait_setting theme.preset '"custom"'
 seed=$(settings theme.customSeed)
 [[ "$seed" =~ ^[0-9]+$ ]] || fail "the custom seed is $seed"

@@ -4,24 +4,26 @@
 set -u
 program="$1"
 . "$(dirname "$0")/settings_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
 
 profiles="$data_root/conf/db.typographicprofile.ormax"
 make_app_bundle "$program"
 preset_appearance
-start_settings typographicProfiles New typographic-profile-editor profile-name editor-save \
-  "Profile name must not be empty." "Gui typography"
+start_settings "Typographic profiles"
 shot settings-typographic-profiles
-click_widget New
-widget_box typographic-profile-editor >/dev/null
+click_node "push button" "New"
+expect_node "push button" "Validate" "New opened no typographic profile editor"
+expect_node label "New typographic profile"
 shot settings-typographic-editor
-click_widget profile-name
-type_text "  "
-click_widget editor-save
-widget_box "Profile name must not be empty." >/dev/null
-click_widget profile-name
-type_text "Gui typography"
-click_widget editor-save
-widget_gone typographic-profile-editor
-widget_box "Gui typography" >/dev/null
+click_node text "Profile name"
+replace_text "  "
+click_node "push button" "Validate"
+expect_node label "Profile name must not be empty." "a blank name was not refused"
+click_node text "Profile name"
+replace_text "Gui typography"
+click_node "push button" "Validate"
+a11y gone "push button" "Validate" 20 || fail "Validate with a name left the editor open"
+listed() { a11y names "list item" 2 | grep -q "^Gui typography"; }
+wait_until 20 "the page lists no Gui typography: $(a11y names 'list item' 2 | tr '\n' ';')" listed
 grep -q "Gui typography" "$profiles" || fail "the profiles file has no Gui typography"
 echo "ok"

@@ -11,8 +11,8 @@
 # banner.
 set -u
 program="$1"
-# Also brings the report of where named widgets lie (widget_box).
 . "$(dirname "$0")/settings_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
 . "$(dirname "$0")/shell_drive.sh"
 
 make_app_bundle "$program"
@@ -21,25 +21,14 @@ make_app_bundle "$program"
 mkdir -p "$data_root/conf"
 echo '{"tour.workspaceIntroSeen": true}' >"$data_root/conf/settings.json"
 
-# Tab chips are named by their ids, which only grow: 1 at start, then one
-# more for each new tab.
-chips=""
-for id in $(seq 1 19); do chips+="workspace-tab-$id|"; done
 # A file where the pointer names a folder.
 echo "not a folder" >"$work/not-a-folder"
 echo "$work/not-a-folder" >"$data_root/datapath.txt"
 banner="Could not open $work/not-a-folder. This session is using the standard folder: $data_root"
-LUMENAR_TEST_REPORT_WIDGETS="${chips}new-tab-tile-search|new-tab-tile-tracker|workspace-tab-scroller|\
-workspace-tab-scroll-left-icon|workspace-tab-scroll-right-icon|Close all other tabs|$banner|Quit" start_app
+start_app
 win=$(app_window 20)
-# The choice screen's buttons stand at the foot of the window, "Use standard
-# folder for this session" first.
-# That screen comes before the workspace and its widget report: wait for it
-# to be drawn and still.
-settled 20 drawn_sum "$win" >/dev/null || fail "the folder choice was not drawn"
-eval "$(xdotool getwindowgeometry --shell "$win")"
-xdotool mousemove --window "$win" 60 $((HEIGHT - 42)) click 1
-widget_box "$banner" >/dev/null
+click_node "push button" "Use standard folder for this session"
+expect_node label "$banner" "the workspace shows no session banner"
 [ "$(cat "$data_root/datapath.txt")" = "$work/not-a-folder" ] || fail "the pointer file was changed"
 
 expect_title "Search — Lumenar" 10
@@ -61,22 +50,23 @@ chord ctrl+w
 expect_title "Search — Lumenar" 10
 chord ctrl+w
 expect_title "New tab — Lumenar" 10
+[ "$(a11y names "page tab")" = "New tab" ] || fail "the tabs left are $(a11y names "page tab" | tr '\n' ';')"
 
-# Tab 4, the fresh pending tab, shows the kind picker; a tile turns it into
-# that kind where it stands.
-read -r x4 _ <<<"$(widget_box workspace-tab-4)"
-click_widget new-tab-tile-tracker
+# The fresh pending tab shows the kind picker; a tile turns it into that
+# kind where it stands.
+read -r x4 _ <<<"$(a11y place "page tab" "New tab" 10)"
+click_node "push button" "Reading tracker"
 expect_title "Tracker — Lumenar" 10
-read -r x _ <<<"$(widget_box workspace-tab-4)"
+read -r x _ <<<"$(a11y place "page tab" "Tracker" 10)"
 [ "$x" = "$x4" ] || fail "the tab moved from $x4 to $x when it became a tracker tab"
 chord ctrl+n
 expect_title "New tab — Lumenar" 10
-click_widget new-tab-tile-search
+click_node "push button" "New search"
 expect_title "Search — Lumenar" 10
 
 # A drag moves the tracker tab after the search tab.
-read -r x4 y4 w4 h4 <<<"$(widget_box workspace-tab-4)"
-read -r x5 _ w5 _ <<<"$(widget_box workspace-tab-5)"
+read -r x4 y4 w4 h4 <<<"$(a11y place "page tab" "Tracker" 10)"
+read -r x5 _ w5 _ <<<"$(a11y place "page tab" "Search" 10)"
 pointer_to $((x4 + 30)) $((y4 + h4 / 2)) && xdotool mousedown 1
 for step in 1 2 3 4 5 6; do
   pointer_to $((x4 + 30 + step * w5 / 5)) $((y4 + h4 / 2))
@@ -85,51 +75,53 @@ for step in 1 2 3 4 5 6; do
 done
 xdotool mouseup 1
 expect_title "Tracker — Lumenar" 10
-for ((i = 0; i < 50; i++)); do
-  read -r x4 _ <<<"$(widget_box_now workspace-tab-4)"
-  read -r x5 _ <<<"$(widget_box_now workspace-tab-5)"
-  [ "$x4" -gt "$x5" ] && break
-  sleep 0.2
-done
-[ "$x4" -gt "$x5" ] || fail "the dragged tab stands at $x4, the other at $x5"
+tracker_after_search() {
+  read -r x4 _ <<<"$(a11y place "page tab" "Tracker" 2)"
+  read -r x5 _ <<<"$(a11y place "page tab" "Search" 2)"
+  [ "${x4:-0}" -gt "${x5:-0}" ]
+}
+wait_until 10 "the dragged tab stands at $x4, the other at $x5" tracker_after_search
+[ "$(a11y names "page tab" | tr '\n' ';')" = "Search;Tracker;" ] ||
+  fail "the tabs read $(a11y names "page tab" | tr '\n' ';') in order"
 chord ctrl+Page_Up
 expect_title "Search — Lumenar" 10
 
 # The tracker tab's context menu: "Close all other tabs" keeps it alone.
-read -r x4 y4 w4 h4 <<<"$(widget_box workspace-tab-4)"
+read -r x4 y4 w4 h4 <<<"$(a11y place "page tab" "Tracker" 10)"
 pointer_to $((x4 + 30)) $((y4 + h4 / 2)) && xdotool click 3
-click_widget "Close all other tabs"
-widget_gone workspace-tab-5 10
+click_node "menu item" "Close all other tabs"
+a11y gone "page tab" "Search" 10 || fail "the other tab stayed"
 expect_title "Tracker — Lumenar" 10
 
 # Fifteen tabs overflow: the scroll buttons flank the strip, and the active
 # tab is scrolled into view, the last one and then, after wrapping, the
 # first.
 for i in $(seq 1 14); do chord ctrl+t; done
-widget_box workspace-tab-19 >/dev/null
-widget_box workspace-tab-scroll-left-icon >/dev/null
-widget_box workspace-tab-scroll-right-icon >/dev/null
-# Waits for chip $1 to lie wholly inside the visible strip.
-expect_in_view() {
-  local i sx sw x w
-  read -r sx _ sw _ <<<"$(widget_box workspace-tab-scroller)"
-  for ((i = 0; i < 50; i++)); do
-    read -r x _ w _ <<<"$(widget_box_now "workspace-tab-$1")"
-    [ -n "$x" ] && [ "$x" -ge "$sx" ] && [ $((x + w)) -le $((sx + sw)) ] && return 0
-    sleep 0.2
-  done
-  fail "tab $1 at $x (width $w) is not inside the strip at $sx (width $sw)"
+fifteen() { [ "$(a11y boxes "page tab" 2 | wc -l)" = 15 ]; }
+wait_until 20 "not fifteen tabs: $(a11y boxes "page tab" 2 | cut -d'|' -f1 | tr '\n' ';')" fifteen
+expect_node "push button" "Scroll tabs left" "the strip shows no left scroll button"
+expect_node "push button" "Scroll tabs right" "the strip shows no right scroll button"
+# Whether the selected tab, the $1-th (from 1), lies wholly inside the
+# visible strip.
+selected_in_view() {
+  a11y boxes "page tab" 2 | awk -F'|' -v n="$1" '
+    NR == n && $6 ~ /selected/ && $6 ~ /showing/ && $2 >= $7 && $2 + $4 <= $7 + $9 { found = 1 }
+    END { exit !found }'
 }
-expect_in_view 19
+expect_in_view() {
+  wait_until 10 "tab $1 is not the selected one inside the strip: $(a11y boxes "page tab" 2 | sed -n "$1p")" \
+    selected_in_view "$1"
+}
+expect_in_view 15
 chord ctrl+Tab
 expect_title "Tracker — Lumenar" 10
-expect_in_view 4
+expect_in_view 1
 
 # The app menu button sits at the start of the bar (no leading caption
 # buttons in the default layout); "Quit" is its last entry.
 eval "$(xdotool getwindowgeometry --shell "$win")"
 xdotool mousemove --window "$win" 40 20 click 1
-widget_box Quit >/dev/null
+expect_node "menu item" "Quit" "a click at the start of the bar opened no app menu"
 xdotool key --window "$win" End Return
 wait_for_exit "$app" 15
 [ "$status" = 0 ] || fail "Quit ended the program with status $status"

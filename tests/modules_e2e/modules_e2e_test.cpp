@@ -38,7 +38,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::bibleDocument;
 using test::booksDocument;
-using test::drainOffLoop;
 using test::gzipBytes;
 using test::settleOffLoop;
 
@@ -111,9 +110,8 @@ class ModulesEndToEnd : public ::testing::Test {
   }
 
   ModuleManagerState load(Container& container) {
-    container.read(moduleManagerProvider);
-    drainOffLoop(loop);
-    return container.read(moduleManagerProvider).value();
+    // A real transfer: its first TLS handshake may take a while.
+    return test::loadOffLoop(loop, container, moduleManagerProvider).value();
   }
   ModuleManagerState stateOf(Container& container) { return container.read(moduleManagerProvider).value(); }
   std::string run(Task<void> task) { return test::failureTextOf(loop, std::move(task)); }

@@ -140,6 +140,45 @@ TEST_F(KitTablesTest, APressFocusesAnActivatableRowBeforeItsTapDownAndEnterActiv
   EXPECT_FALSE(plain.has_focus());
 }
 
+TEST_F(KitTablesTest, AFocusedRowReadsAsASelectableListItemAndSpaceSelectsIt) {
+  int selects = 0;
+  int activations = 0;
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  auto& row = static_cast<DesktopStripedTableRow&>(
+      plainRow(0, false, {.onActivate = [&activations] { ++activations; }, .onSelect = [&selects] { ++selects; }}));
+  box->pack_start(row, Gtk::PACK_SHRINK);
+  testing::TestWindow window(*box, 400, 300);
+  window.show();
+  window.activate();
+  row.grab_focus();
+  window.nextFrame();
+
+  AtkObject* accessible = row.get_accessible()->gobj();
+  EXPECT_EQ(atk_object_get_role(accessible), ATK_ROLE_LIST_ITEM);
+  EXPECT_STREQ(atk_object_get_name(accessible), "Row 0") << "named by the texts it shows";
+  auto hasState = [accessible](AtkStateType state) {
+    AtkStateSet* states = atk_object_ref_state_set(accessible);
+    const bool has = atk_state_set_contains_state(states, state);
+    g_object_unref(states);
+    return has;
+  };
+  EXPECT_TRUE(hasState(ATK_STATE_SELECTABLE));
+  EXPECT_FALSE(hasState(ATK_STATE_SELECTED));
+
+  testing::Keyboard(window).tap(GDK_KEY_space);
+  EXPECT_EQ(selects, 1);
+  EXPECT_EQ(activations, 0) << "Space selects, Enter opens";
+  row.setSelected(true);
+  EXPECT_TRUE(hasState(ATK_STATE_SELECTED));
+  testing::Keyboard(window).tap(GDK_KEY_Return);
+  EXPECT_EQ(activations, 1);
+
+  // The row's class, not the toolkit's, carries its accessible.
+  Gtk::EventBox other;
+  EXPECT_NE(G_OBJECT_TYPE(other.get_accessible()->gobj()), G_OBJECT_TYPE(accessible))
+      << "an ordinary event box is no list row";
+}
+
 TEST_F(KitTablesTest, ASortableHeaderReportsItsKeyAndAnUnsortableOneDoesNothing) {
   DesktopSortTable<Column>& table = makeTable();
   std::vector<Column> reported;
@@ -173,6 +212,19 @@ TEST_F(KitTablesTest, ASortableHeaderReportsItsKeyAndAnUnsortableOneDoesNothing)
   EXPECT_EQ(findAllByName(*cells[1], "desktop-table-sort-down").size(), 1u);
   EXPECT_EQ(find<Gtk::Label>(*cells[1], "desktop-table-header-label").get_allocation().get_x(), labelX)
       << "the arrow has a slot of its own: the label does not move";
+
+  // From the keys: a sortable header is a button named by its label.
+  EXPECT_TRUE(cells[0]->get_can_focus());
+  EXPECT_FALSE(cells[2]->get_can_focus()) << "an unsortable header is no Tab stop";
+  EXPECT_STREQ(atk_object_get_name(cells[0]->get_accessible()->gobj()), "Name");
+  EXPECT_EQ(atk_object_get_role(cells[0]->get_accessible()->gobj()), ATK_ROLE_PUSH_BUTTON);
+  window.activate();
+  cells[0]->grab_focus();
+  testing::Keyboard(window).tap(GDK_KEY_space);
+  cells = findAllByName(table, "desktop-table-header-cell");
+  cells[1]->grab_focus();
+  testing::Keyboard(window).tap(GDK_KEY_Return);
+  EXPECT_EQ(reported, (std::vector<Column>{Column::language, Column::name, Column::name, Column::language}));
 }
 
 TEST_F(KitTablesTest, WithNoRowsTheEmptyContentShowsAloneInItsOwnArea) {

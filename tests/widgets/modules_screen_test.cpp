@@ -3,12 +3,14 @@
 // table from 560 pixels and the stacked list below, and an install from the
 // page's button.
 
+#include <atkmm/object.h>
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/stack.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "features/modules/providers/modules_provider.h"
 #include "features/modules/screens/modules_screen.h"
 #include "features/settings/providers/prefs_store_provider.h"
+#include "features/settings/providers/ui_locale_provider.h"
 #include "features/settings/repositories/json_prefs_store.h"
 #include "support/temp_folder.h"
 #include "widgets/harness/input_events.h"
@@ -40,7 +43,9 @@ class ModulesScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     LUMENAR_REQUIRE_GTK();
-    stylesheet.apply(AppTheme::themeData(ThemeSpec{}, Brightness::light));
+    // Once GTK is up: made before, it would find no screen to style.
+    stylesheet.emplace();
+    stylesheet->apply(AppTheme::themeData(ThemeSpec{}, Brightness::light));
     data.write("bibles/aaa.ormax", test::bibleDocument("aaa", "en", "1", "Local Edition"));
     const std::string packed = test::gzipBytes(test::bibleDocument("fr.new", "fr", "2", "Nouvelle"));
     http->respond(kBase + "fr.new.ormax.gz", 200, packed);
@@ -89,7 +94,7 @@ class ModulesScreenTest : public ::testing::Test {
   }
 
   TempFolder data;
-  AppThemeStylesheet stylesheet;
+  std::optional<AppThemeStylesheet> stylesheet;
   ManualEventLoop loop;
   std::shared_ptr<test::FakeHttpsClient> http = std::make_shared<test::FakeHttpsClient>(loop);
   std::shared_ptr<JsonPrefsStore> prefs;
@@ -105,6 +110,18 @@ TEST_F(ModulesScreenTest, RowsFromTheCatalogAndTheDiskCarryTheirActions) {
   EXPECT_EQ(tooltipOf("module-action-bible:aaa"), "Remove local-only module");
   EXPECT_FALSE(testing::findLabels(shown->content(), "Nouvelle").empty());
   EXPECT_FALSE(testing::findLabels(shown->content(), "Local Edition").empty());
+}
+
+TEST_F(ModulesScreenTest, TheOpenPageFollowsALanguageChangeInItsHeadersAndItsButtonsNames) {
+  showPage(1000);
+  ASSERT_TRUE(settleUntil([&] { return testing::findByName(shown->content(), "module-action-bible:fr.new"); }));
+  container->notifier(uiLocalePreferenceProvider).setPreference("fr");
+  ASSERT_TRUE(settleUntil([&] { return !testing::findLabels(shown->content(), "Nom").empty(); }));
+  EXPECT_TRUE(testing::findLabels(shown->content(), "Name").empty());
+  Gtk::Button& install = find<Gtk::Button>(*shown, "module-action-bible:fr.new");
+  EXPECT_EQ(install.get_tooltip_text(), "Installer");
+  // An icon-only button is read by its tooltip's text.
+  EXPECT_STREQ(atk_object_get_name(install.get_accessible()->gobj()), "Installer");
 }
 
 TEST_F(ModulesScreenTest, TheTableNeeds560PixelsAndNarrowerPagesStackTheRows) {

@@ -4,6 +4,7 @@
 // management dialog.
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/entry.h>
@@ -18,6 +19,9 @@
 #include "features/copy_profiles/screens/copy_profile_editor.h"
 #include "features/copy_profiles/screens/copy_profiles_model.h"
 #include "features/copy_profiles/screens/copy_profiles_screen.h"
+#include "features/copy_profiles/widgets/copy_glue_field.h"
+#include "features/settings/providers/prefs_store_provider.h"
+#include "features/settings/repositories/json_prefs_store.h"
 #include "features/typographic_profiles/providers/typographic_profiles_provider.h"
 #include "widgets/profiles_fixture.h"
 
@@ -162,6 +166,62 @@ TEST_F(CopyEditorTest, BlankNamesAndTakenShortcutsAreRefusedInTheInterfaceLangua
   EXPECT_EQ(page.builtProfile().shortcut1, (CopyShortcutChord{true, false, false, "C"}));
   save(page);
   EXPECT_EQ(page.errorText(), std::optional<std::string>("Shortcut conflicts with another profile."));
+}
+
+// A wheel step down given to the control, as it comes up from the drop-down's
+// button under the pointer; whether the control took it (else it goes on to
+// the scrolling page).
+bool wheelDown(Gtk::Widget& control) {
+  GdkEvent* event = gdk_event_new(GDK_SCROLL);
+  event->scroll.window = GDK_WINDOW(g_object_ref(control.get_window()->gobj()));
+  event->scroll.direction = GDK_SCROLL_DOWN;
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+  gdk_event_set_device(event, pointer);
+  gdk_event_set_source_device(event, pointer);
+  const bool taken = gtk_widget_event(control.gobj(), event);
+  gdk_event_free(event);
+  return taken;
+}
+
+TEST_F(CopyEditorTest, EveryControlIsNamedAndADropDownTakesTheWheelOnlyWithTheFocus) {
+  CopyProfilesScreen& screen = openScreen(AppLocale::fr);
+  EXPECT_EQ(testing::unnamedControls(screen), std::vector<std::string>{});
+  screen.createNew();
+  ASSERT_TRUE(settleUntil([&] { return editor() != nullptr; }));
+  CopyProfileEditor& page = *editor();
+  EXPECT_EQ(testing::unnamedControls(page), std::vector<std::string>{});
+
+  Gtk::ComboBox& presets = ProfilesWidgetTest::named<CopyGlueField>("replace-paragraphs")->presets();
+  const std::u16string chosen = page.draft().replaceNewParagraphWith;
+  const int row = presets.get_active_row_number();
+  EXPECT_FALSE(wheelDown(presets)) << "the wheel goes on to the form";
+  settle();
+  EXPECT_EQ(presets.get_active_row_number(), row);
+  EXPECT_EQ(page.draft().replaceNewParagraphWith, chosen);
+
+  window_->activate();
+  presets.grab_focus();
+  EXPECT_TRUE(wheelDown(presets)) << "with the focus, the wheel picks the next choice";
+  settle();
+  EXPECT_EQ(presets.get_active_row_number(), row + 1);
+  EXPECT_NE(page.draft().replaceNewParagraphWith, chosen);
+}
+
+TEST_F(CopyEditorTest, TheOpenPageFollowsALanguageChangeInItsToolbarHeadersAndRows) {
+  // The language from the settings, as the program has it, not fixed.
+  std::shared_ptr<PrefsStore> prefs = JsonPrefsStore::open(folder_.path("conf/settings.json"));
+  container_ = std::make_unique<Container>(
+      loop_, std::vector<Override>{overrideWith(lumenarDataPathProvider, LumenarDataPath::fromRoot(folder_.path())),
+                                   overrideWith(prefsStoreProvider, prefs)});
+  Container& c = *container_;
+  openDialog([&c](DesktopManagementScope&) -> Gtk::Widget& { return *Gtk::make_managed<CopyProfilesScreen>(c); });
+  ASSERT_TRUE(settleUntil([&] { return !testing::findLabels(window_->content(), "Shortcut").empty(); }));
+  c.notifier(uiLocalePreferenceProvider).setPreference("fr");
+  ASSERT_TRUE(settleUntil([&] { return !testing::findLabels(window_->content(), "Raccourci").empty(); }));
+  EXPECT_FALSE(testing::findLabels(window_->content(), "Nouveau").empty());
+  EXPECT_FALSE(testing::findLabels(window_->content(), "Dupliquer").empty());
+  EXPECT_TRUE(testing::findLabels(window_->content(), "Shortcut").empty());
+  EXPECT_EQ(testing::unnamedControls(*named<CopyProfilesScreen>("copy-profiles-screen")), std::vector<std::string>{});
 }
 
 TEST_F(CopyEditorTest, TheExampleIsTheCopyAssemblysTextAndSavingAppendsTheProfile) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/base/manual_event_loop.h"
 #include "core/paths/lumenar_data_path_provider.h"

@@ -146,6 +146,14 @@ class TypographicEditorTest : public testing::ProfilesWidgetTest {
   std::vector<TypographicProfile> stored() { return container_->read(typographicProfilesProvider).value(); }
 };
 
+TEST_F(TypographicEditorTest, EveryControlOfThePageAndTheEditorIsNamed) {
+  TypographicProfilesScreen& screen = openScreen(AppLocale::fr);
+  EXPECT_EQ(testing::unnamedControls(screen), std::vector<std::string>{});
+  screen.createNew();
+  ASSERT_TRUE(settleUntil([&] { return editor() != nullptr; }));
+  EXPECT_EQ(testing::unnamedControls(*editor()), std::vector<std::string>{});
+}
+
 TEST_F(TypographicEditorTest, NewProfileStartsFromEnglishDefaultsAndItsPreviewFollowsTheDraft) {
   TypographicProfilesScreen& screen = openScreen(AppLocale::fr);
   EXPECT_EQ(screen.rows().size(), 3u);

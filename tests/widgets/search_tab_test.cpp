@@ -14,6 +14,7 @@
 #include <gtkmm/togglebutton.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ class SearchTabTest : public ::testing::Test {
  protected:
   void SetUp() override {
     LUMENAR_REQUIRE_GTK();
+    // Once GTK is up: made before, it would find no screen to style.
+    stylesheet_.emplace();
     world_.addEdition("bible.kjv.ormax", editionDocument("KJV", "en",
                                                               "1:1:1 In the beginning\n2:1:1 Now these are the names\n"
                                                               "3:1:1 And the LORD called\n43:3:16 For God so loved\n"));
@@ -64,7 +67,7 @@ class SearchTabTest : public ::testing::Test {
 
   SearchTabView& open(std::optional<AsyncValue<BibleCatalog>> catalog = std::nullopt, int width = 1100,
                       SearchResultsPaneMaker results = {}) {
-    stylesheet_.apply(AppTheme::themeData(ThemeSpec{}, Brightness::light));
+    stylesheet_->apply(AppTheme::themeData(ThemeSpec{}, Brightness::light));
     std::vector<Override> overrides = world_.overrides(locale_, std::move(catalog));
     overrides.push_back(overrideWith(searchBackendProvider, std::shared_ptr<SearchBackend>(backend_)));
     overrides.push_back(overrideWith(workspaceFirstTabKindProvider, WorkspaceTabKind::search));
@@ -138,7 +141,7 @@ class SearchTabTest : public ::testing::Test {
     return *widget;
   }
 
-  AppThemeStylesheet stylesheet_;
+  std::optional<AppThemeStylesheet> stylesheet_;
   SearchWorld world_;
   // None: the language follows "ui.locale".
   std::optional<AppLocale> locale_ = AppLocale::en;

@@ -3,6 +3,8 @@
 // defaults and writes, the language, the theme and the data folder section.
 
 #include <gtest/gtest.h>
+#include <gdk/gdkkeysyms.h>
+#include <atkmm/object.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
@@ -11,6 +13,7 @@
 #include <gtkmm/scale.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/switch.h>
+#include <gtkmm/togglebutton.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,6 +33,7 @@
 #include "features/settings/repositories/json_prefs_store.h"
 #include "features/settings/screens/settings_destinations.h"
 #include "features/settings/screens/settings_dialog_opener.h"
+#include "widgets/harness/input_events.h"
 #include "widgets/shell_fixture.h"
 
 namespace lumenar {
@@ -128,6 +132,18 @@ class SettingsDialogTest : public testing::ShellWidgetTest {
     settle();
   }
 
+  // unnamedControls of the whole dialog.
+  std::vector<std::string> unnamedControls() {
+    return testing::unnamedControls(find<Gtk::Widget>(*stack_, "settings-shell"));
+  }
+
+  std::string accessibleName(Gtk::Widget& widget) {
+    const char* name = atk_object_get_name(widget.get_accessible()->gobj());
+    return name ? name : "";
+  }
+
+  Gtk::Widget* focused() { return shown_->window().get_focus(); }
+
   std::shared_ptr<JsonPrefsStore> store_;
   Gtk::Box* base_ = nullptr;
   LayerStack* stack_ = nullptr;
@@ -164,11 +180,24 @@ TEST_F(SettingsDialogTest, OpensAtGeneralWithTheRailInOrderAndTheDefaultValues) 
 TEST_F(SettingsDialogTest, ARailTileShowsItsPageAndTheCloseButtonCompletesTheOpening) {
   settingsContainer();
   open(SettingsDestination::modules);
-  EXPECT_TRUE(find<Gtk::Button>(*stack_, "settings-rail-modules").get_style_context()->has_class("lumenar-selected"));
+  // The tile of the page shown is filled and is the toggle that is on.
+  const auto tileOn = [&](const char* name) {
+    auto& tile = find<Gtk::ToggleButton>(*stack_, name);
+    EXPECT_EQ(tile.get_style_context()->has_class("lumenar-selected"), tile.get_active()) << name;
+    return tile.get_active();
+  };
+  EXPECT_TRUE(tileOn("settings-rail-modules"));
+  EXPECT_FALSE(tileOn("settings-rail-theme"));
   EXPECT_NE(testing::findByName(*stack_, "settings-placeholder-page"), nullptr);
   click(find<Gtk::Button>(*stack_, "settings-rail-theme"));
   EXPECT_NE(testing::findByName(*stack_, "settings-theme-pane"), nullptr);
   EXPECT_EQ(testing::findByName(*stack_, "settings-placeholder-page"), nullptr);
+  EXPECT_TRUE(tileOn("settings-rail-theme"));
+  EXPECT_FALSE(tileOn("settings-rail-modules"));
+  // A press on the tile of the page shown leaves it on.
+  click(find<Gtk::Button>(*stack_, "settings-rail-theme"));
+  EXPECT_TRUE(tileOn("settings-rail-theme"));
+  EXPECT_NE(testing::findByName(*stack_, "settings-theme-pane"), nullptr);
   click(find<Gtk::Button>(find<Gtk::Widget>(*stack_, "settings-header"), "dialog-close"));
   EXPECT_TRUE(settleUntil([&] { return testing::findByName(*stack_, "settings-shell") == nullptr; }));
 }
@@ -228,6 +257,54 @@ TEST_F(SettingsDialogTest, ChoosingFrenchRelabelsTheWholeDialog) {
   EXPECT_EQ(store_->getString("ui.locale"), "fr");
 }
 
+TEST_F(SettingsDialogTest, ALanguageChosenWithTheArrowsRelabelsThePageInPlaceAndKeepsTheFocusOnItsRadio) {
+  settingsContainer();
+  open();
+  shown_->activate();
+  Gtk::Widget& pane = find<Gtk::Widget>(*stack_, "settings-general-pane");
+  Gtk::Widget& english = radioRow("English");
+  Gtk::Widget& french = radioRow("Français");
+  Gtk::Widget& useSystemTitleBar = inside<Gtk::Switch>("settings-use-system-title-bar");
+  Gtk::Widget& close = find<Gtk::Widget>(find<Gtk::Widget>(*stack_, "settings-header"), "dialog-close");
+  english.grab_focus();
+  testing::Keyboard(*shown_).tap(GDK_KEY_Down);
+  ASSERT_TRUE(settleUntil([&] { return !findLabels(*stack_, "Paramètres").empty(); }));
+  EXPECT_EQ(store_->getString("ui.locale"), "fr");
+  // The same widgets, relabelled: the focus never left the radio chosen.
+  EXPECT_EQ(testing::findByName(*stack_, "settings-general-pane"), &pane);
+  EXPECT_EQ(&radioRow("Français"), &french);
+  EXPECT_TRUE(radioOn("Français"));
+  EXPECT_EQ(focused(), &french);
+  // What a screen reader reads follows the language too.
+  EXPECT_EQ(accessibleName(useSystemTitleBar), "Utiliser la barre de titre système");
+  EXPECT_EQ(accessibleName(close), "Fermer");
+  EXPECT_EQ(accessibleName(radioRow("Langue du système")), "Langue du système");
+
+  testing::Keyboard(*shown_).tap(GDK_KEY_Up);
+  ASSERT_TRUE(settleUntil([&] { return !findLabels(*stack_, "Settings").empty(); }));
+  EXPECT_EQ(store_->getString("ui.locale"), "en");
+  EXPECT_EQ(focused(), &english);
+  EXPECT_EQ(accessibleName(useSystemTitleBar), "Use system title bar");
+  EXPECT_EQ(accessibleName(close), "Close");
+}
+
+TEST_F(SettingsDialogTest, EveryControlOfEveryPageHasANameInEitherLanguage) {
+  settingsContainer();
+  open();
+  auto everyPage = [&](const char* language) {
+    for (SettingsDestination destination : kSettingsDestinations) {
+      click(find<Gtk::Button>(*stack_, settingsRailTileName(destination)));
+      EXPECT_EQ(unnamedControls(), std::vector<std::string>{}) << language << ", " << settingsRailTileName(destination);
+    }
+  };
+  everyPage("English");
+  click(find<Gtk::Button>(*stack_, settingsRailTileName(SettingsDestination::general)));
+  click(radioRow("Français"));
+  ASSERT_TRUE(settleUntil([&] { return !findLabels(*stack_, "Paramètres").empty(); }));
+  everyPage("French");
+  EXPECT_EQ(accessibleName(find<Gtk::Widget>(*stack_, settingsRailTileName(SettingsDestination::theme))), "Thème");
+}
+
 TEST_F(SettingsDialogTest, ChoosingCustomStoresTheSeedAndShowsTheSliders) {
   settingsContainer();
   open(SettingsDestination::theme);
@@ -241,6 +318,8 @@ TEST_F(SettingsDialogTest, ChoosingCustomStoresTheSeedAndShowsTheSliders) {
   auto& hue = find<Gtk::Scale>(*stack_, "theme-seed-hue");
   EXPECT_NEAR(hue.get_value(), HslColor::fromColor(kSpringSeedColor).hue, 0.5);
   EXPECT_FALSE(store_->getDouble("theme.customSeedHue").has_value());
+  EXPECT_EQ(accessibleName(hue), "Hue");
+  EXPECT_EQ(unnamedControls(), std::vector<std::string>{});
   click(radioRow("Ink"));
   EXPECT_EQ(testing::findByName(*stack_, "custom-theme-sliders"), nullptr);
 }

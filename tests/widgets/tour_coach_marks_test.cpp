@@ -23,6 +23,13 @@ class TourCoachMarksTest : public AssistWidgetTest {
  protected:
   bool tourShown() { return !testing::findAllByName(*stack_, "tour-coach-marks").empty(); }
   std::string cardTitle() { return testing::find<Gtk::Label>(*stack_, "tour-title").get_text(); }
+  // What assistive tools read of the card: a dialog named by its title.
+  std::string spokenCard() {
+    AtkObject* card = gtk_widget_get_accessible(layer().card().gobj());
+    EXPECT_EQ(atk_object_get_role(card), ATK_ROLE_DIALOG);
+    const char* name = atk_object_get_name(card);
+    return name ? name : "";
+  }
   TourCoachMarkLayer& layer() { return testing::find<TourCoachMarkLayer>(*stack_, "tour-coach-marks"); }
   void click(const std::string& name) {
     testing::Pointer(*shown_).click(testing::find(*stack_, name));
@@ -78,6 +85,7 @@ TEST_F(TourCoachMarksTest, AFreshStartShowsTheTourAndClosingItKeepsItAway) {
   showWorkspace("");
   ASSERT_TRUE(settleUntil([&] { return tourShown(); }));
   EXPECT_EQ(cardTitle(), "This is the main menu");
+  EXPECT_EQ(spokenCard(), "This is the main menu");
   EXPECT_FALSE(stack_->shortcutsBlocked()) << "Ctrl+K and F1 still work during the tour";
   testing::Keyboard(*shown_).tap(GDK_KEY_n, GDK_CONTROL_MASK);
   settle();
@@ -116,6 +124,7 @@ TEST_F(TourCoachMarksTest, TheStepsFollowTheirControls) {
 
   click("tour-next");
   EXPECT_EQ(cardTitle(), "Open a new tab");
+  EXPECT_EQ(spokenCard(), "Open a new tab") << "the name follows the step";
   EXPECT_FALSE(testing::find(*stack_, "tour-next").get_visible()) << "the newTab step is left by opening a tab";
   ASSERT_TRUE(spotlightMovesTo("newTabButton"));
   settle();

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,11 @@ std::string document(const std::string& guid, const std::string& name, const std
 
 class TrackerScreensTest : public ::testing::Test {
  protected:
-  void SetUp() override { LUMENAR_REQUIRE_GTK(); }
+  void SetUp() override {
+    LUMENAR_REQUIRE_GTK();
+    // Once GTK is up: made before, it would find no screen to style.
+    stylesheet_.emplace();
+  }
   void TearDown() override {
     shown_.reset();
     container_.reset();
@@ -114,7 +119,7 @@ class TrackerScreensTest : public ::testing::Test {
   void start(const std::string& settingsJson = "{}", Brightness brightness = Brightness::light) {
     shown_.reset();
     container_.reset();
-    stylesheet_.apply(AppTheme::themeData(ThemeSpec{}, brightness));
+    stylesheet_->apply(AppTheme::themeData(ThemeSpec{}, brightness));
     folder_.write("conf/settings.json", settingsJson);
     std::shared_ptr<PrefsStore> store = JsonPrefsStore::open(folder_.path("conf/settings.json"));
     container_ = std::make_unique<Container>(
@@ -176,7 +181,7 @@ class TrackerScreensTest : public ::testing::Test {
     surface->write_to_png(std::string(folder) + "/" + name + ".png");
   }
 
-  AppThemeStylesheet stylesheet_;
+  std::optional<AppThemeStylesheet> stylesheet_;
   TempFolder folder_;
   ManualEventLoop loop_;
   std::unique_ptr<Container> container_;

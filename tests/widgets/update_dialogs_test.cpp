@@ -16,6 +16,7 @@
 #include <map>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,9 @@ class UpdateDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     LUMENAR_REQUIRE_GTK();
-    stylesheet.apply(AppTheme::themeData(ThemeSpec{}, Brightness::light));
+    // Once GTK is up: made before, it would find no screen to style.
+    stylesheet.emplace();
+    stylesheet->apply(AppTheme::themeData(ThemeSpec{}, Brightness::light));
     // The open command: records its arguments, one a line, and exits 1.
     folder.write("open-command", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done >> \"$0.log\"\nexit 1\n");
     ::chmod(folder.path("open-command").c_str(), 0755);
@@ -125,7 +128,7 @@ class UpdateDialogsTest : public ::testing::Test {
   }
 
   TempFolder folder;
-  AppThemeStylesheet stylesheet;
+  std::optional<AppThemeStylesheet> stylesheet;
   testing::FakeWindow window;
   UrlLauncherClient launcher{window.messenger};
   ManualEventLoop loop;

@@ -134,10 +134,15 @@ Task<R> LumenarService::runInWorker(std::function<R()> work) {
 
 template <class R>
 Task<R> LumenarService::chainedJob(std::function<R()> work) {
-  std::shared_ptr<Signal> previous = std::move(workerSlot_);
   auto mine = std::make_shared<Signal>();
-  workerSlot_ = mine;
-  if (previous) co_await previous->wait();
+  if (std::shared_ptr<Signal> previous = std::exchange(workerSlot_, mine)) {
+    Task<void> turn = previous->wait();
+    // Only the job that completes a signal holds it: a job abandoned with
+    // its frame takes the frames waiting behind it along, instead of being
+    // kept alive by the very frames it holds.
+    previous.reset();
+    co_await std::move(turn);
+  }
   std::optional<R> result;
   std::exception_ptr error;
   try {
@@ -158,7 +163,7 @@ Task<EditionIndex> LumenarService::ensureIndex(const OrmaxBible& edition, std::s
     return failedTask<EditionIndex>(failed->second);
   }
   wanted_.insert(key);
-  if (inFlight_.contains(key)) return joinPending(key);
+  if (isPending(key)) return joinPending(key);
   return startPending(key, [this, &edition, owner = std::move(editionOwner)]() mutable {
     return loadOrBuild(edition, std::move(owner));
   });
@@ -200,7 +205,7 @@ Task<void> LumenarService::prepareIndexCachesInBackground(std::vector<const Orma
     if (checked.fresh) continue;
     // A search may have loaded or built it while the file was checked.
     if (ready_.contains(key) || failures_.contains(key)) continue;
-    if (inFlight_.contains(key)) {
+    if (isPending(key)) {
       co_await joinPending(key);
     } else {
       std::function<Task<EditionIndex>()> start = [this, edition, path = checked.path, owner = editionsOwner] {
@@ -285,7 +290,7 @@ Task<EditionIndex> LumenarService::startPending(const std::string& key, std::fun
   Task<EditionIndex> first = joinPending(key);
   start().onSettled([this, key, pending](TaskResult<EditionIndex> result) {
     const auto found = inFlight_.find(key);
-    if (found != inFlight_.end() && found->second == pending) inFlight_.erase(found);
+    if (found != inFlight_.end() && found->second.lock() == pending) inFlight_.erase(found);
     wanted_.erase(key);
     auto waiters = std::move(pending->waiters);
     if (result.hasError()) {
@@ -298,10 +303,15 @@ Task<EditionIndex> LumenarService::startPending(const std::string& key, std::fun
   return first;
 }
 
+bool LumenarService::isPending(const std::string& key) const {
+  const auto found = inFlight_.find(key);
+  return found != inFlight_.end() && !found->second.expired();
+}
+
 Task<EditionIndex> LumenarService::joinPending(const std::string& key) {
   Promise<EditionIndex> waiter;
   auto task = waiter.task();
-  inFlight_.at(key)->waiters.push_back(std::move(waiter));
+  inFlight_.at(key).lock()->waiters.push_back(std::move(waiter));
   return task;
 }
 

@@ -107,6 +107,8 @@ class LumenarService {
   // Registers a preparation under the key and gives the task of its first
   // waiter; the key leaves inFlight_ and wanted_ before the waiters resume.
   Task<EditionIndex> startPending(const std::string& key, std::function<Task<EditionIndex>()> start);
+  bool isPending(const std::string& key) const;
+  // Only while isPending(key).
   Task<EditionIndex> joinPending(const std::string& key);
   void maybeStoreReady(const std::string& key, const EditionIndex& index);
 
@@ -116,7 +118,10 @@ class LumenarService {
   std::shared_ptr<IndexCachePrefetch> prefetch_;
 
   std::unordered_map<std::string, EditionIndex> ready_;
-  std::unordered_map<std::string, std::shared_ptr<Pending>> inFlight_;
+  // Held by the preparation's completion alone: a preparation abandoned with
+  // its frames abandons its waiters too, whatever they hold (a search's frame
+  // may hold the backend that holds this service).
+  std::unordered_map<std::string, std::weak_ptr<Pending>> inFlight_;
   std::unordered_set<std::string> wanted_;
   std::shared_ptr<Signal> workerSlot_;
   std::unordered_map<std::string, std::exception_ptr> failures_;

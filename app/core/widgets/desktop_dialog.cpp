@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/base/error.h"
 #include "core/theme/app_theme_css.h"
@@ -43,6 +44,9 @@ DesktopDialogRoute::DesktopDialogRoute(LayerStack& stack, DesktopDialogKind kind
   // The frame takes the focus when nothing inside asks for it, so that
   // Escape reaches the dialog; it draws no focus ring.
   frame_.set_can_focus(true);
+  // Read out as a dialog: assistive tools (and the audit of a screen) keep to
+  // it while it is open, as to a window of its own.
+  atk_object_set_role(frame_.get_accessible()->gobj(), ATK_ROLE_DIALOG);
   add(barrier_);
   add_overlay(frame_);
   lifetime_.connect(barrier_.signalClicked(), [this] {
@@ -65,9 +69,35 @@ void DesktopDialogRoute::open(Gtk::Widget& content) {
   }
   stack_.addLayer(*this, LayerOptions{.blocksShortcuts = true, .holdsFocus = true});
   frame_.grab_focus();
+  if (auto* window = dynamic_cast<Gtk::Window*>(stack_.get_toplevel())) {
+    // A control that goes, or is turned off, while it has the focus leaves
+    // the window without one: the dialog takes it back once the change is
+    // over, unless something has taken it meanwhile.
+    lifetime_.connect(window->signal_set_focus(), [this](Gtk::Widget* focus) {
+      if (!focus) lifetime_.idle(refocus_, [this] { keepFocus(); });
+    });
+  }
 }
 
 DesktopDialogRoute::~DesktopDialogRoute() { forgetPreviousFocus(); }
+
+void DesktopDialogRoute::setAccessibleTitle(const std::string& title) { frame_.get_accessible()->set_name(title); }
+
+bool DesktopDialogRoute::topmost() const {
+  const std::vector<Gtk::Widget*>& layers = stack_.layers();
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    if (auto* route = dynamic_cast<const DesktopDialogRoute*>(*it); route && route->get_visible()) return route == this;
+  }
+  return false;
+}
+
+void DesktopDialogRoute::keepFocus() {
+  if (!settle_ || !topmost()) return;
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  if (!window) return;
+  Gtk::Widget* focus = window->get_focus();
+  if (!focus || !focus->is_ancestor(frame_)) frame_.grab_focus();
+}
 
 void DesktopDialogRoute::forgetPreviousFocus() {
   if (previousFocus_) {
@@ -161,7 +191,25 @@ DesktopDialogHeader::DesktopDialogHeader(const std::string& title, std::function
     close->get_style_context()->add_class("flat");
     close->get_style_context()->add_class("lumenar-compact-icon-button");
     pack_end(*close, Gtk::PACK_SHRINK);
+    close_ = close;
     lifetime_.connect(close->signal_clicked(), [this] { onClose_(); });
+  }
+  // Inside its dialog once it is shown.
+  lifetime_.connect(signal_map(), [this] { nameDialog(); });
+}
+
+void DesktopDialogHeader::setTexts(const std::string& title, const std::string& closeTooltip) {
+  title_.set_text(title);
+  if (close_) setTooltip(*close_, closeTooltip);
+  nameDialog();
+}
+
+void DesktopDialogHeader::nameDialog() {
+  for (Gtk::Widget* at = get_parent(); at; at = at->get_parent()) {
+    if (auto* route = dynamic_cast<DesktopDialogRoute*>(at)) {
+      route->setAccessibleTitle(title_.get_text());
+      return;
+    }
   }
 }
 

@@ -81,6 +81,12 @@ class DesktopDialogRoute : public Gtk::Overlay {
   // Puts the content in the frame and the dialog on the stack; takes the
   // focus.
   void open(Gtk::Widget& content);
+  // What assistive tools read the dialog as (its header's title).
+  void setAccessibleTitle(const std::string& title);
+  // Gives the keyboard focus back to the dialog, when it is the topmost and
+  // the focus is not inside it (the control that had it went away or was
+  // turned off), so that Escape and Tab keep working.
+  void keepFocus();
   // Told when the window's size is known, before the frame is measured: a
   // management dialog's body limits follow it.
   void setWindowSizeListener(std::function<void(int width, int height)> listener);
@@ -97,6 +103,8 @@ class DesktopDialogRoute : public Gtk::Overlay {
 
  private:
   bool placeFrame(Gtk::Widget* child, Gdk::Rectangle& allocation);
+  // No dialog above this one.
+  bool topmost() const;
   void finish(std::any result);
   void dismiss();
   void forgetPreviousFocus();
@@ -113,6 +121,7 @@ class DesktopDialogRoute : public Gtk::Overlay {
   // The control that had the focus before the dialog opened: a weak
   // pointer, none once that control has gone.
   GtkWidget* previousFocus_ = nullptr;
+  Lifetime::Slot refocus_;
   WidgetLifetime lifetime_;
 };
 
@@ -124,8 +133,14 @@ class DesktopDialogHeader : public Gtk::Box {
   DesktopDialogHeader(const std::string& title, std::function<void()> onClose = {},
                       const std::string& closeTooltip = {});
 
+  // In another interface language; the dialog is read out by its title.
+  void setTexts(const std::string& title, const std::string& closeTooltip = {});
+
  private:
+  void nameDialog();
+
   Gtk::Label title_;
+  Gtk::Button* close_ = nullptr;
   std::function<void()> onClose_;
   WidgetLifetime lifetime_;
 };

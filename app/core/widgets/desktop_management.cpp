@@ -54,15 +54,15 @@ DesktopManagementSession::DesktopManagementSession(DesktopDialogRoute& route, Ma
 void DesktopManagementSession::show(const ManagementPageBuilder& builder) {
   // The page on top is keyed by the depth: a page that comes on top is made
   // afresh. The one it replaces may be running a handler of its own (the
-  // editor's Cancel), so it goes once that has returned.
-  const bool hadFocus = focusIsInPage();
+  // editor's Cancel), so it goes once that has returned; it is hidden at
+  // once, and a focus inside it with it.
   if (page_) destroyWhenIdle(*page_);
   page_ = &builder(scope_);
   scope_.pack_start(*page_, Gtk::PACK_EXPAND_WIDGET);
   page_->show_all();
-  // The keys stay with the dialog (Escape closes it) unless the new page
-  // took them for itself.
-  if (hadFocus && !focusIsInPage()) route_.frame().grab_focus();
+  // The keys stay with the dialog (Escape closes it, Tab goes round it)
+  // unless the new page took them for itself.
+  if (!focusIsInPage()) route_.keepFocus();
   // The replaced page is gone before the next frame; the scroller starts at
   // the new page's top.
   scroller_.get_vadjustment()->set_value(0);

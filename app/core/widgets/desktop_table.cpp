@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "core/theme/app_theme_css.h"
+#include "core/widgets/accessible_rows.h"
+#include "core/widgets/kit_accessibility.h"
 #include "core/widgets/kit_style.h"
 #include "core/widgets/kit_tooltips.h"
 #include "core/widgets/managed_widget.h"
@@ -42,18 +44,27 @@ bool insideOf(const Gtk::Widget& widget, const GdkEventButton& event) {
          event.y < widget.get_allocated_height();
 }
 
+bool isActivationKey(guint keyval) {
+  return keyval == GDK_KEY_Return || keyval == GDK_KEY_KP_Enter || keyval == GDK_KEY_space ||
+         keyval == GDK_KEY_KP_Space;
+}
+
 // One header cell: [16-pixel space when centred] content [16-pixel slot that
 // holds the sort arrow of the sorted column]. The slot is always there, so
-// labels do not move when the sort column changes.
+// labels do not move when the sort column changes. A sortable cell is a Tab
+// stop read out as a button: Space or Enter sorts as a click does. A new sort
+// or a new language sets the cell in place, so that it keeps the focus.
 class SortHeaderCell : public Gtk::EventBox {
  public:
   SortHeaderCell(const std::string& label, const std::string& icon, bool centred, bool sorted, bool ascending,
                  std::function<void()> onTap)
-      : onTap_(std::move(onTap)), box_(Gtk::ORIENTATION_HORIZONTAL) {
+      : onTap_(std::move(onTap)), box_(Gtk::ORIENTATION_HORIZONTAL), slot_(Gtk::ORIENTATION_HORIZONTAL) {
     set_name("desktop-table-header-cell");
     set_visible_window(false);
-    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_PRESS_MASK);
     get_style_context()->add_class("lumenar-desktop-table-header-cell");
+    set_can_focus(onTap_ != nullptr);
+    if (onTap_) atk_object_set_role(get_accessible()->gobj(), ATK_ROLE_PUSH_BUTTON);
     box_.set_margin_top(kHeaderVerticalSpace);
     box_.set_margin_bottom(kHeaderVerticalSpace);
     add(box_);
@@ -69,29 +80,40 @@ class SortHeaderCell : public Gtk::EventBox {
       image->set_pixel_size(kHeaderIconSize);
       image->set_halign(align);
       image->set_valign(Gtk::ALIGN_CENTER);
-      setTooltip(*this, label);
       box_.pack_start(*image, Gtk::PACK_EXPAND_WIDGET);
+      hasIcon_ = true;
     } else {
-      auto* text = Gtk::make_managed<Gtk::Label>(label);
-      text->set_name("desktop-table-header-label");
-      text->set_single_line_mode(true);
-      text->set_ellipsize(Pango::ELLIPSIZE_END);
-      text->set_xalign(centred ? 0.5f : 0.0f);
-      text->set_valign(Gtk::ALIGN_CENTER);
-      text->get_style_context()->add_class(textStyleCssClass(TextStyleRole::labelLarge));
-      if (sorted) text->get_style_context()->add_class("lumenar-desktop-table-sorted");
-      box_.pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
+      text_.set_name("desktop-table-header-label");
+      text_.set_single_line_mode(true);
+      text_.set_ellipsize(Pango::ELLIPSIZE_END);
+      text_.set_xalign(centred ? 0.5f : 0.0f);
+      text_.set_valign(Gtk::ALIGN_CENTER);
+      text_.get_style_context()->add_class(textStyleCssClass(TextStyleRole::labelLarge));
+      box_.pack_start(text_, Gtk::PACK_EXPAND_WIDGET);
     }
-    auto* slot = Gtk::make_managed<Gtk::Box>();
-    slot->set_size_request(kSortSlotWidth, -1);
-    if (sorted) {
-      auto* arrow = Gtk::make_managed<Gtk::Image>();
-      arrow->set_name(ascending ? "desktop-table-sort-up" : "desktop-table-sort-down");
-      arrow->set_from_icon_name(ascending ? "go-up-symbolic" : "go-down-symbolic", Gtk::ICON_SIZE_MENU);
-      arrow->set_pixel_size(kSortSlotWidth);
-      slot->pack_start(*arrow, Gtk::PACK_EXPAND_WIDGET);
+    slot_.set_size_request(kSortSlotWidth, -1);
+    arrow_.set_pixel_size(kSortSlotWidth);
+    arrow_.set_no_show_all(true);
+    slot_.pack_start(arrow_, Gtk::PACK_EXPAND_WIDGET);
+    box_.pack_start(slot_, Gtk::PACK_SHRINK);
+    update(label, sorted, ascending);
+  }
+
+  void update(const std::string& label, bool sorted, bool ascending) {
+    if (hasIcon_) {
+      setTooltip(*this, label);
+    } else {
+      text_.set_text(label);
+      setAccessibleName(*this, label);
+      if (sorted) {
+        text_.get_style_context()->add_class("lumenar-desktop-table-sorted");
+      } else {
+        text_.get_style_context()->remove_class("lumenar-desktop-table-sorted");
+      }
     }
-    box_.pack_start(*slot, Gtk::PACK_SHRINK);
+    arrow_.set_name(ascending ? "desktop-table-sort-up" : "desktop-table-sort-down");
+    arrow_.set_from_icon_name(ascending ? "go-up-symbolic" : "go-down-symbolic", Gtk::ICON_SIZE_MENU);
+    arrow_.set_visible(sorted);
   }
 
  protected:
@@ -105,12 +127,43 @@ class SortHeaderCell : public Gtk::EventBox {
     if (click && onTap_) onTap_();
     return onTap_ != nullptr;
   }
+  bool on_key_press_event(GdkEventKey* event) override {
+    if (onTap_ && isActivationKey(event->keyval)) {
+      onTap_();
+      return true;
+    }
+    return Gtk::EventBox::on_key_press_event(event);
+  }
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    Gtk::EventBox::on_draw(cr);
+    drawFocusRing(*this, cr);
+    return true;
+  }
 
  private:
   std::function<void()> onTap_;
   bool pressed_ = false;
+  bool hasIcon_ = false;
   Gtk::Box box_;
+  Gtk::Label text_;
+  Gtk::Box slot_;
+  Gtk::Image arrow_;
 };
+
+// The texts a row shows, in reading order: what assistive tools read as its
+// name.
+void collectTexts(Gtk::Widget& widget, std::string& into) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) {
+    const std::string text = label->get_text();
+    if (text.empty()) return;
+    if (!into.empty()) into += ", ";
+    into += text;
+    return;
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) collectTexts(*child, into);
+  }
+}
 
 }  // namespace
 
@@ -182,18 +235,21 @@ void DesktopTableCells::place(const Gtk::Allocation& allocation) {
 
 DesktopStripedTableRow::DesktopStripedTableRow(int rowIndex, Gtk::Widget& child, bool selected,
                                                DesktopRowActions actions)
-    : rowIndex_(rowIndex), selected_(selected) {
+    : Glib::ObjectBase("LumenarDesktopStripedRow"), rowIndex_(rowIndex), selected_(selected) {
+  exposeAsRow(*this, AccessibleRowRole::listItem);
   set_name("desktop-striped-row");
   set_visible_window(false);
   add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK |
              Gdk::KEY_PRESS_MASK | Gdk::FOCUS_CHANGE_MASK);
   add(child);
+  collectTexts(child, texts_);
   setActions(std::move(actions));
 }
 
 void DesktopStripedTableRow::setSelected(bool selected) {
   if (selected_ == selected) return;
   selected_ = selected;
+  showAccessibleRow(*this, texts_, currentRow(selected_));
   queue_draw();
 }
 
@@ -208,6 +264,10 @@ void DesktopStripedTableRow::setActions(DesktopRowActions actions) {
   actions_ = std::move(actions);
   const bool focusable = actions_.onActivate != nullptr;
   set_can_focus(focusable);
+  // A row that the keyboard reaches is read out as an item of a list, with
+  // whether it is the selected one.
+  atk_object_set_role(get_accessible()->gobj(), focusable ? ATK_ROLE_LIST_ITEM : ATK_ROLE_PANEL);
+  showAccessibleRow(*this, texts_, currentRow(selected_));
   if (hadFocusNode && !focusable) {
     if (has_focus()) {
       if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) window->unset_focus();
@@ -221,7 +281,9 @@ bool DesktopStripedTableRow::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   setCairoSource(cr, desktopTableRowFill(themeColorSchemeOf(*this), hovered_ || focused_, rowIndex_, selected_));
   cr->rectangle(0, 0, get_allocated_width(), get_allocated_height());
   cr->fill();
-  return Gtk::EventBox::on_draw(cr);
+  Gtk::EventBox::on_draw(cr);
+  drawFocusRing(*this, cr);
+  return true;
 }
 
 bool DesktopStripedTableRow::on_enter_notify_event(GdkEventCrossing* event) {
@@ -260,6 +322,12 @@ bool DesktopStripedTableRow::on_button_release_event(GdkEventButton* event) {
 bool DesktopStripedTableRow::on_key_press_event(GdkEventKey* event) {
   if (actions_.onActivate && (event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter)) {
     actions_.onActivate();
+    return true;
+  }
+  // Space selects the row, as a press of the pointer does, without opening
+  // it.
+  if (actions_.onSelect && (event->keyval == GDK_KEY_space || event->keyval == GDK_KEY_KP_Space)) {
+    actions_.onSelect();
     return true;
   }
   return Gtk::EventBox::on_key_press_event(event);
@@ -305,7 +373,20 @@ DesktopSortTableBase::DesktopSortTableBase()
 
 void DesktopSortTableBase::setHeader(std::vector<HeaderSpec> columns, std::optional<std::size_t> sortedColumn,
                                      bool ascending) {
-  // Header cells are stateless: a new sort makes them again.
+  // The same columns under another sort or in another language: the cells
+  // are set in place (one of them may have the keyboard focus).
+  const bool sameShape = headerCells_ && columns.size() == header_.size() &&
+                         std::equal(columns.begin(), columns.end(), header_.begin(), [](const auto& a, const auto& b) {
+                           return a.icon == b.icon && a.centred == b.centred && a.sortable == b.sortable &&
+                                  a.sizing == b.sizing;
+                         });
+  if (sameShape) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      static_cast<SortHeaderCell*>(headerCells_->cells()[i])->update(columns[i].label, sortedColumn == i, ascending);
+    }
+    header_ = std::move(columns);
+    return;
+  }
   if (headerCells_) destroyManagedWidget(*headerCells_);
   sizing_.clear();
   for (const HeaderSpec& column : columns) sizing_.push_back(column.sizing);
@@ -319,6 +400,7 @@ void DesktopSortTableBase::setHeader(std::vector<HeaderSpec> columns, std::optio
     headerCells_->append(*Gtk::make_managed<SortHeaderCell>(column.label, column.icon, column.centred,
                                                            sortedColumn == i, ascending, std::move(onTap)));
   }
+  header_ = std::move(columns);
   band_.pack_start(*headerCells_, Gtk::PACK_EXPAND_WIDGET);
   band_.show_all();
 }

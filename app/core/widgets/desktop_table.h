@@ -70,6 +70,8 @@ class DesktopTableCells : public HeightForWidthChildList {
   // Adds the next column's cell (managed).
   void append(Gtk::Widget& cell);
   void setSizing(std::vector<DesktopTableColumnSizing> sizing);
+  // The cells, in column order.
+  const std::vector<Gtk::Widget*>& cells() const { return children(); }
 
  protected:
   void preferredWidth(int& minimum, int& natural) const override;
@@ -84,16 +86,19 @@ class DesktopTableCells : public HeightForWidthChildList {
 
 // What a row does when the pointer or the keyboard acts on it; each is
 // optional. With onActivate the row takes keyboard focus: a press focuses it
-// first, and Enter calls onActivate. Without any, the row is only a
-// background.
+// first, Enter calls onActivate and Space onSelect. Without any, the row is
+// only a background.
 struct DesktopRowActions {
   std::function<void()> onTap{};
   std::function<void(const GdkEventButton&)> onTapDown{};
   std::function<void()> onActivate{};
+  std::function<void()> onSelect{};
 };
 
 // A table or list row: its fill alternates by index and marks a selected,
-// hovered or focused row (desktopTableRowFill), under its child.
+// hovered or focused row (desktopTableRowFill), under its child, with the
+// focus ring while the keyboard is on it. A row that takes the focus is read
+// out as a list item named by the texts it shows, selected or not.
 class DesktopStripedTableRow : public Gtk::EventBox {
  public:
   DesktopStripedTableRow(int rowIndex, Gtk::Widget& child, bool selected, DesktopRowActions actions = {});
@@ -123,6 +128,8 @@ class DesktopStripedTableRow : public Gtk::EventBox {
 
   int rowIndex_;
   bool selected_;
+  // What it shows, in reading order: its accessible name.
+  std::string texts_;
   DesktopRowActions actions_;
   bool hovered_ = false;
   bool focused_ = false;
@@ -160,6 +167,8 @@ class DesktopSortTableBase : public Gtk::Box {
   };
 
   DesktopSortTableBase();
+  // The header cells are set in place when only the labels or the sort
+  // change (one of them may have the keyboard focus).
   void setHeader(std::vector<HeaderSpec> columns, std::optional<std::size_t> sortedColumn, bool ascending);
   // A click on the header cell of a sortable column.
   virtual void headerTapped(std::size_t column) = 0;
@@ -172,6 +181,7 @@ class DesktopSortTableBase : public Gtk::Box {
   Gtk::Widget* emptyContent_ = nullptr;
   Gtk::Box band_;
   DesktopTableCells* headerCells_ = nullptr;
+  std::vector<HeaderSpec> header_;
   VirtualWidgetList rows_;
   Gtk::Box emptyArea_;
   WidgetLifetime lifetime_;
@@ -189,6 +199,11 @@ class DesktopSortTable : public DesktopSortTableBase {
   void setSort(std::optional<Key> sortKey, bool ascending) {
     sortKey_ = std::move(sortKey);
     ascending_ = ascending;
+    refreshHeader();
+  }
+  // The columns again (their labels in another language).
+  void setColumns(std::vector<DesktopTableColumn<Key>> columns) {
+    columns_ = std::move(columns);
     refreshHeader();
   }
 

@@ -2,12 +2,16 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
+#include <gtkmm/window.h>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "core/theme/app_theme_css.h"
+#include "core/widgets/desktop_dialog_frame.h"
+#include "core/widgets/kit_accessibility.h"
+#include "core/widgets/selectable_label.h"
 
 namespace lumenar {
 
@@ -177,6 +181,12 @@ void DesktopEditorBody::on_size_allocate(Gtk::Allocation& allocation) {
   }
 }
 
+bool DesktopEditorBody::on_focus(Gtk::DirectionType direction) {
+  // The form, then the preview: sorted by their middles the preview, shorter,
+  // would come first.
+  return focusInside(*this, direction);
+}
+
 void DesktopEditorBody::forall_vfunc(gboolean, GtkCallback callback, gpointer data) {
   // A copy: the callback may remove the child it is given.
   const auto children = children_;
@@ -212,6 +222,10 @@ DesktopEditorScaffold::DesktopEditorScaffold(DesktopManagementScope& scope, Fiel
   installDesktopDialogStylesheet();
   set_name("editor-scaffold");
   set_can_focus(true);
+  // It holds the focus while the editor opens and while it saves: a screen
+  // reader then reads the editor's title.
+  atk_object_set_role(get_accessible()->gobj(), ATK_ROLE_PANEL);
+  setAccessibleName(*this, fields.title);
   errorStrip_.set_name("editor-error-strip");
   errorStrip_.get_style_context()->add_class("lumenar-editor-error-strip");
   errorLabel_.set_name("editor-error");
@@ -243,8 +257,25 @@ void DesktopEditorScaffold::setErrorText(const std::optional<std::string>& error
 }
 
 void DesktopEditorScaffold::setSaving(bool saving) {
+  if (saving == saving_) {
+    header_.setSaving(saving);
+    return;
+  }
   saving_ = saving;
+  // A button turned off while it has the keyboard focus drops it, and the
+  // keys (Escape, Tab) would reach nothing: the editor holds the focus while
+  // it saves, and hands it back to the button afterwards.
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  Gtk::Widget* focus = window ? window->get_focus() : nullptr;
+  if (saving && focus && focus->is_ancestor(header_)) {
+    focusBeforeSaving_ = focus;
+    grab_focus();
+  }
   header_.setSaving(saving);
+  if (!saving && focusBeforeSaving_ && has_focus() && focusBeforeSaving_->is_ancestor(header_)) {
+    focusBeforeSaving_->grab_focus();
+  }
+  if (!saving) focusBeforeSaving_ = nullptr;
 }
 
 void DesktopEditorScaffold::cancel() {
@@ -280,6 +311,26 @@ DesktopEditorPreviewBox::DesktopEditorPreviewBox(Gtk::Widget& content)
   pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
 }
 
+DesktopEditorPreviewText::DesktopEditorPreviewText(int margin) {
+  set_name("preview-text");
+  set_xalign(0);
+  set_yalign(0);
+  set_line_wrap(true);
+  set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  makeSelectable(*this);
+  set_margin_start(margin);
+  set_margin_end(margin);
+  set_margin_top(margin);
+  set_margin_bottom(margin);
+  get_style_context()->add_class(textStyleCssClass(TextStyleRole::bodySmall));
+}
+
+bool DesktopEditorPreviewText::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const bool drawn = Gtk::Label::on_draw(cr);
+  drawFocusRing(*this, cr);
+  return drawn;
+}
+
 DesktopDenseCheckbox::DesktopDenseCheckbox(const std::string& label, bool value, std::function<void(bool)> onChange,
                                            bool enabled, int maxWidth, std::optional<TextStyleRole> labelStyle)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 4), onChange_(std::move(onChange)), maxWidth_(maxWidth) {
@@ -295,8 +346,11 @@ DesktopDenseCheckbox::DesktopDenseCheckbox(const std::string& label, bool value,
   label_.set_line_wrap(true);
   label_.set_sensitive(enabled);
   label_.get_style_context()->add_class(textStyleCssClass(labelStyle.value_or(TextStyleRole::bodySmall)));
+  // Assistive tools name the box with its caption.
+  label_.set_mnemonic_widget(box_);
   pack_start(box_, Gtk::PACK_SHRINK);
   pack_start(label_, Gtk::PACK_EXPAND_WIDGET);
+  nameAfter(box_, label_);
   toggled_ = box_.signal_toggled().connect([this] {
     if (onChange_) onChange_(box_.get_active());
   });
@@ -313,6 +367,11 @@ void DesktopDenseCheckbox::get_preferred_width_vfunc(int& minimum, int& natural)
   Gtk::Box::get_preferred_width_vfunc(minimum, natural);
   natural = std::min(natural, maxWidth_);
   minimum = std::min(minimum, natural);
+}
+
+DesktopEditorDropDown::DesktopEditorDropDown() {
+  set_name("editor-drop-down");
+  takeWheelOnlyWhenFocused(*this);
 }
 
 }  // namespace lumenar

@@ -24,6 +24,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
+#include <gtkmm/comboboxtext.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
@@ -89,6 +90,7 @@ class DesktopEditorBody : public Gtk::Container {
   void get_preferred_height_vfunc(int& minimum, int& natural) const override;
   void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
+  bool on_focus(Gtk::DirectionType direction) override;
   void forall_vfunc(gboolean includeInternals, GtkCallback callback, gpointer data) override;
   void on_add(Gtk::Widget* child) override;
   void on_remove(Gtk::Widget* child) override;
@@ -142,6 +144,8 @@ class DesktopEditorScaffold : public Gtk::Box {
   std::function<void()> onCancel_;
   bool saving_;
   bool hasError_ = false;
+  // The header's button that had the focus when saving began.
+  Gtk::Widget* focusBeforeSaving_ = nullptr;
   DesktopEditorHeader header_;
   Gtk::EventBox errorStrip_;
   Gtk::Label errorLabel_;
@@ -160,9 +164,21 @@ class DesktopEditorPreviewBox : public RoundedFrame {
   Gtk::ScrolledWindow scroller_;
 };
 
+// The example text of an editor's preview, wrapping, and selectable as the
+// program's other read-only texts are (makeSelectable), so that it can be
+// copied and read from the keyboard; it shows a focus ring while it has the
+// focus, which a label otherwise does not.
+class DesktopEditorPreviewText : public Gtk::Label {
+ public:
+  explicit DesktopEditorPreviewText(int margin);
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+};
+
 // The compact labelled checkbox of editor forms: at most maxWidth wide, the
-// label wrapping beside the box. A click on the box calls onChange with the
-// new value; disabled, the box cannot change.
+// label wrapping beside the box (and naming it). A click on the box calls
+// onChange with the new value; disabled, the box cannot change.
 class DesktopDenseCheckbox : public Gtk::Box {
  public:
   DesktopDenseCheckbox(const std::string& label, bool value, std::function<void(bool)> onChange, bool enabled = true,
@@ -183,6 +199,14 @@ class DesktopDenseCheckbox : public Gtk::Box {
   // Blocked while the value is shown from outside.
   sigc::connection toggled_;
   WidgetLifetime lifetime_;
+};
+
+// The drop-down of editor forms (a list of texts). In the form's scrolling
+// area the wheel over it scrolls the form unless the drop-down has the focus:
+// resting the pointer on it while scrolling changes nothing.
+class DesktopEditorDropDown : public Gtk::ComboBoxText {
+ public:
+  DesktopEditorDropDown();
 };
 
 }  // namespace lumenar

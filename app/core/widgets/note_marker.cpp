@@ -14,6 +14,9 @@ RaisedNoteMarkerSpan::RaisedNoteMarkerSpan(std::string label, double baseFontSiz
     : label_(std::move(label)), baseFontSize_(baseFontSize) {
   set_name("note-marker");
   get_style_context()->add_class("lumenar-note-marker");
+  // A person clicks the badge to read its note: assistive tools meet it as
+  // a button (its owner names it, in the interface's language).
+  get_accessible()->set_role(Atk::ROLE_PUSH_BUTTON);
   add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
   lifetime_.connect(signal_button_release_event(), [this](GdkEventButton* event) {
     const Gtk::Allocation a = get_allocation();

@@ -82,7 +82,23 @@ bool showsOriginColumn(const std::vector<NoteDisplayRun>& runs, const std::strin
   return false;
 }
 
+// The note as a screen reader speaks it when the popover takes the focus:
+// its origin, then its text.
+std::string spokenNote(const std::vector<NoteDisplayRun>& runs) {
+  std::vector<NoteDisplayRun> origin;
+  for (const NoteDisplayRun& run : runs) {
+    if (isOriginRun(run) && !run.text.empty()) origin.push_back(run);
+  }
+  const std::u16string body = plainTextOf(noteDisplayBodyTextSpans(runs, bodyStyle(), appTextTheme()));
+  if (origin.empty()) return utf16ToUtf8(body);
+  return utf16ToUtf8(plainTextOf(noteDisplayTextSpans(origin, bodyStyle(), appTextTheme())) + u" " + body);
+}
+
 }  // namespace
+
+std::string noteAccessibleName(const std::string& label, const AppLocalizations& l10n) {
+  return label.empty() ? l10n.noteNameUnlabelled() : l10n.noteName(label);
+}
 
 NotePopoverDismissal::NotePopoverDismissal(LayerStack& stack, Gtk::Widget& marker, Gtk::Widget& inside,
                                            std::function<void()> dismiss) {
@@ -175,6 +191,11 @@ NotePopover::NotePopover(LayerStack& stack, Gtk::Widget& marker, const NotePopov
   input_.set_visible_window(false);
   input_.set_can_focus(true);
   input_.set_name("note-popover-input");
+  // What takes the focus is what a screen reader announces: the note.
+  // (A role atkmm does not name yet.)
+  atk_object_set_role(input_.get_accessible()->gobj(), ATK_ROLE_FOOTNOTE);
+  input_.get_accessible()->set_name(noteAccessibleName(label, l10n));
+  input_.get_accessible()->set_description(spokenNote(runs));
   input_.set_margin_start(kShadowRoom);
   input_.set_margin_end(kShadowRoom);
   input_.set_margin_top(kShadowRoom);

@@ -42,6 +42,9 @@ class NotePopover;
 NotePopover* showNotePopover(Gtk::Widget& marker, const std::vector<NoteDisplayRun>& runs, const std::string& label,
                              const AppLocalizations& l10n);
 
+// What assistive tools call a note's marker and its popover: "Note a".
+std::string noteAccessibleName(const std::string& label, const AppLocalizations& l10n);
+
 // What closes a popover besides its own link and Escape. Kept apart, in
 // one place, so that it can move onto the layer stack's own outside-click
 // and scroll handling.

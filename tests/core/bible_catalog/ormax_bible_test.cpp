@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -275,6 +276,9 @@ TEST(OrmaxBibleLaterBodyTest, ConcurrentFirstNeedsShareOneRead) {
   const OrmaxBible& bible = later.bible;
   constexpr int kThreads = 8;
   std::vector<const std::vector<Verse>*> seen(kThreads);
+  // Held to the end, so that every need overlaps the others: a lease dropped
+  // before the rest ask frees the body, and the next need reads it again.
+  std::vector<std::shared_ptr<const OrmaxBible>> leases(kThreads);
   std::atomic<bool> go{false};
   std::vector<std::thread> threads;
   for (int i = 0; i < kThreads; ++i) {
@@ -282,7 +286,7 @@ TEST(OrmaxBibleLaterBodyTest, ConcurrentFirstNeedsShareOneRead) {
       while (!go) std::this_thread::yield();
       // Every kind of first need: the verses, a look-up, a lease.
       if (i % 3 == 1) (void)bible.getVerseByReference(1, 1, 1);
-      if (i % 3 == 2) (void)bible.leaseBody();
+      if (i % 3 == 2) leases[static_cast<std::size_t>(i)] = bible.leaseBody();
       seen[static_cast<std::size_t>(i)] = &bible.allVerses();
     });
   }

@@ -65,6 +65,21 @@ inline std::string gzipBytes(const std::string& text) {
   return out;
 }
 
+// Runs the loop, waiting for work posted from other threads, until done()
+// holds after a turn; what is being waited for is named in the error thrown
+// once the timeout has passed.
+template <class Done>
+void runOffLoopUntil(ManualEventLoop& loop, Done done, const char* waitedFor,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (true) {
+    loop.drain();
+    if (done()) return;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || !loop.waitForPost(left)) throw std::logic_error(waitedFor);
+  }
+}
+
 // Runs the loop, waiting for work posted from other threads, until the task
 // has settled.
 template <class T>
@@ -72,14 +87,17 @@ TaskResult<T> settleOffLoop(ManualEventLoop& loop, Task<T> task,
                             std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
   std::optional<TaskResult<T>> outcome;
   std::move(task).onSettled([&outcome](TaskResult<T> result) { outcome.emplace(std::move(result)); });
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (true) {
-    loop.drain();
-    if (outcome) break;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || !loop.waitForPost(left)) throw std::logic_error("the task did not settle");
-  }
+  runOffLoopUntil(loop, [&outcome] { return outcome.has_value(); }, "the task did not settle", timeout);
   return std::move(*outcome);
+}
+
+// Reads the cell and runs the loop until it has loaded, or loaded again: its
+// value or its error, however long the work off the loop takes.
+template <class Provider>
+auto loadOffLoop(ManualEventLoop& loop, Container& container, const Provider& provider) {
+  container.read(provider);
+  runOffLoopUntil(loop, [&] { return !container.read(provider).isLoading(); }, "the cell did not load");
+  return container.read(provider);
 }
 
 // Drains the loop and the worker threads until nothing more arrives for a
@@ -98,9 +116,7 @@ inline std::string failureTextOf(ManualEventLoop& loop, Task<void> task) {
 
 // The edition keys of the Bible catalog once it has (re)loaded.
 inline std::vector<std::string> loadedEditionIds(Container& container, ManualEventLoop& loop) {
-  container.read(bibleCatalogProvider);
-  drainOffLoop(loop);
-  const auto catalog = container.read(bibleCatalogProvider);
+  const auto catalog = loadOffLoop(loop, container, bibleCatalogProvider);
   return catalog.hasValue() ? catalog.value().editionIds() : std::vector<std::string>{};
 }
 

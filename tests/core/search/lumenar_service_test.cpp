@@ -567,14 +567,44 @@ TEST_F(LumenarServiceTest, TheBackgroundPassLeavesNoBodyLoaded) {
   EXPECT_TRUE(none.failed());
 }
 
-TEST_F(LumenarServiceTest, DroppingTheServiceResumesNobody) {
+// The pass waits behind the search's build for its turn on the worker: its
+// frames go once the worker lets go of the build, with what they hold.
+TEST_F(LumenarServiceTest, DroppingTheServiceResumesNobodyAndFreesWhatItsWorkHeld) {
   const OrmaxBible bible = smallBible("K", "1", kBody);
+  const OrmaxBible other = smallBible("L", "1", kBody);
+  auto searchOwner = std::make_shared<int>(0);
+  auto passOwner = std::make_shared<int>(0);
+  const std::weak_ptr<int> searchWatched = searchOwner;
+  const std::weak_ptr<int> passWatched = passOwner;
   auto service = newService();
-  Outcome<EditionIndex> index(service->ensureIndex(bible));
-  Outcome<void> pass(service->prepareIndexCachesInBackground({&bible}));
+  Outcome<EditionIndex> index(service->ensureIndex(bible, std::move(searchOwner)));
+  Outcome<void> pass(service->prepareIndexCachesInBackground({&other}, std::move(passOwner)));
   service.reset();
   worker_->settle();
   EXPECT_FALSE(index.settled());
+  EXPECT_FALSE(pass.settled());
+  EXPECT_TRUE(searchWatched.expired());
+  EXPECT_TRUE(passWatched.expired()) << "the pass's frames were kept by the turn they waited for";
+}
+
+// As a search's frame holds the backend that owns the service.
+Task<void> awaitIndexHolding(std::shared_ptr<LumenarService> service, const OrmaxBible& edition) {
+  co_await service->ensureIndex(edition);
+}
+
+// A job dropped with its completion (the worker or the loop went first)
+// abandons everyone waiting for its preparation, so that a waiter that holds
+// the service frees it.
+TEST_F(LumenarServiceTest, AnAbandonedPreparationAbandonsItsWaiters) {
+  const OrmaxBible bible = smallBible("K", "1", kBody);
+  std::shared_ptr<LumenarService> service = newService();
+  const std::weak_ptr<LumenarService> watched = service;
+  awaitIndexHolding(service, bible).detach();
+  Outcome<void> pass(service->prepareIndexCachesInBackground({&bible}));
+  service.reset();
+  ASSERT_FALSE(watched.expired());
+  worker_->dropQueued();
+  EXPECT_TRUE(watched.expired());
   EXPECT_FALSE(pass.settled());
 }
 

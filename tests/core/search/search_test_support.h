@@ -81,6 +81,10 @@ class OnDemandWorker final : public BackgroundWorker {
     while (runNext()) loop_.drain();
   }
 
+  // Drops the queued jobs with their completions, as a worker destroyed with
+  // jobs queued does.
+  void dropQueued() { jobs_.clear(); }
+
  private:
   struct Job {
     std::function<void()> work;

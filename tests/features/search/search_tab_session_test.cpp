@@ -168,6 +168,20 @@ TEST_F(SearchTab, AnOutcomeAfterTheTabClosedChangesNothing) {
   EXPECT_TRUE(log_.snackBars.empty());
 }
 
+// A backend that never answers holds the search's frame, and the frame must
+// not hold the backend back: both go with the tab and the container.
+TEST_F(SearchTab, ASearchThatNeverSettlesGoesWithTheTab) {
+  auto backend = std::make_shared<ScriptedBackend>();
+  const std::weak_ptr<ScriptedBackend> watched = backend;
+  open(3, std::nullopt, backend);
+  backend.reset();
+  search(u"love");
+  ASSERT_EQ(watched.lock()->requests.size(), 1u);
+  session_.reset();
+  container_.reset();
+  EXPECT_TRUE(watched.expired());
+}
+
 TEST_F(SearchTab, RefusalsSayWhyNoSearchCanRun) {
   struct Case {
     const char* what;

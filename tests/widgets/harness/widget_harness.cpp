@@ -1,5 +1,6 @@
 #include "widgets/harness/widget_harness.h"
 
+#include <atkmm/object.h>
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
 #include <glib.h>
@@ -150,6 +151,18 @@ std::vector<Gtk::Widget*> findAllByName(Gtk::Widget& root, const std::string& na
     if (w.get_name() == name) found.push_back(&w);
   });
   return found;
+}
+
+std::vector<std::string> unnamedControls(Gtk::Widget& root) {
+  std::vector<std::string> unnamed;
+  for (Gtk::Widget* widget : allWidgets(root)) {
+    if (!widget->get_can_focus() || !widget->get_is_drawable() || !widget->is_sensitive()) continue;
+    if (GTK_IS_SCROLLED_WINDOW(widget->gobj())) continue;
+    const char* name = atk_object_get_name(widget->get_accessible()->gobj());
+    if (name && *name) continue;
+    unnamed.push_back(std::string(G_OBJECT_TYPE_NAME(widget->gobj())) + " (" + widget->get_name() + ")");
+  }
+  return unnamed;
 }
 
 Gtk::Widget* findByName(Gtk::Widget& root, const std::string& name) {

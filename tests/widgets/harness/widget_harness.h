@@ -99,6 +99,12 @@ std::vector<Gtk::Widget*> findAllByName(Gtk::Widget& root, const std::string& na
 Gtk::Widget* findByName(Gtk::Widget& root, const std::string& name);
 // The labels below root that read exactly `text`.
 std::vector<Gtk::Label*> findLabels(Gtk::Widget& root, const std::string& text);
+// The controls below root a person can reach and operate (focusable, shown,
+// enabled; a drop-down's inner button included) that a screen reader would
+// read without a name, each as "type (widget name)". Scroll views are left
+// out: they take the focus only when they hold no control, which the GUI
+// tests' audit sees.
+std::vector<std::string> unnamedControls(Gtk::Widget& root);
 
 template <class W = Gtk::Widget>
 W& find(Gtk::Widget& root, const std::string& name) {

@@ -1,5 +1,6 @@
 #include "features/app_shell/widgets/tour_coach_mark_layer.h"
 
+#include <atkmm/object.h>
 #include <gdkmm/frameclock.h>
 #include <glibmm/main.h>
 
@@ -76,6 +77,9 @@ TourCoachMarkLayer::TourCoachMarkLayer(lumenar::Container& container)
 
   card_.set_name("tour-card");
   card_.get_style_context()->add_class("lumenar-tour-card");
+  // Read out as the step's small dialog, named by its title and described
+  // by its text, as a sighted person reads the card.
+  card_.get_accessible()->set_role(Atk::ROLE_DIALOG);
   title_.set_name("tour-title");
   title_.set_xalign(0);
   title_.set_line_wrap(true);
@@ -151,6 +155,8 @@ void TourCoachMarkLayer::update() {
   const WorkspaceTourCard card = workspaceTourCard(AppLocalizations(container_.read(effectiveUiLocaleProvider)), state_.step);
   title_.set_text(card.title);
   body_.set_text(card.body);
+  card_.get_accessible()->set_name(card.title);
+  card_.get_accessible()->set_description(card.body);
   close_.set_label(card.closeLabel);
   next_.set_label(card.nextLabel);
   next_.set_visible(card.showNext);

@@ -8,6 +8,7 @@
 #include "core/base/utf16.h"
 #include "core/shortcuts/primary_modifier.h"
 #include "core/theme/app_theme_css.h"
+#include "core/widgets/kit_accessibility.h"
 #include "features/copy_profiles/providers/copy_profiles_provider.h"
 #include "features/copy_profiles/providers/reference_profiles_provider.h"
 #include "features/copy_profiles/screens/copy_profiles_model.h"
@@ -25,17 +26,19 @@ constexpr int kInset = 40;
 constexpr int kUnlimitedWidth = 4096;
 
 // Two controls side by side, each half of the width; a single one takes the
-// left half.
+// left half. Both halves fill the row's height: Tab orders a container's
+// children by their middles, so halves of unequal height would put the right
+// one first and trap the focus between them.
 Gtk::Grid* fieldPair(Gtk::Widget& left, Gtk::Widget* right) {
   auto* grid = Gtk::make_managed<Gtk::Grid>();
   grid->set_column_homogeneous(true);
   grid->set_column_spacing(12);
   grid->set_margin_top(8);
-  left.set_valign(Gtk::ALIGN_START);
+  left.set_valign(Gtk::ALIGN_FILL);
   left.set_hexpand(true);
   grid->attach(left, 0, 0);
   Gtk::Widget* second = right ? right : Gtk::make_managed<Gtk::Box>();
-  second->set_valign(Gtk::ALIGN_START);
+  second->set_valign(Gtk::ALIGN_FILL);
   second->set_hexpand(true);
   grid->attach(*second, 1, 0);
   return grid;
@@ -184,6 +187,7 @@ Gtk::Widget& CopyProfileEditor::chordRow(int stroke) {
   key->set_max_width_chars(4);
   key->set_size_request(48, -1);
   key->set_input_hints(Gtk::INPUT_HINT_UPPERCASE_CHARS);
+  nameAfter(*key, *keyCaption);
   chords_[static_cast<std::size_t>(stroke)].key = key;
   addToProfileRow(*line, *key);
   // The key text goes nowhere until a profile is built; the example follows it.
@@ -270,8 +274,9 @@ void CopyProfileEditor::buildForm(Gtk::Box& form) {
     position_.append(label);
   }
   auto* positionBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  positionBox->pack_start(*Gtk::make_managed<CopyFieldLabel>(l10n_.copyProfileEditorInsertReference()),
-                          Gtk::PACK_SHRINK);
+  auto* positionCaption = Gtk::make_managed<CopyFieldLabel>(l10n_.copyProfileEditorInsertReference());
+  nameAfter(position_, positionCaption->label());
+  positionBox->pack_start(*positionCaption, Gtk::PACK_SHRINK);
   positionBox->pack_start(position_, Gtk::PACK_SHRINK);
   referenceRows->pack_start(*fieldPair(*positionBox, nullptr), Gtk::PACK_SHRINK);
   comboHandlers_.push_back(position_.signal_changed().connect([this] {
@@ -302,8 +307,9 @@ void CopyProfileEditor::buildForm(Gtk::Box& form) {
 
   override_.set_name("reference-override");
   overrideBox_.set_spacing(4);
-  overrideBox_.pack_start(*Gtk::make_managed<CopyFieldLabel>(l10n_.copyProfileEditorReferenceOverride()),
-                          Gtk::PACK_SHRINK);
+  auto* overrideCaption = Gtk::make_managed<CopyFieldLabel>(l10n_.copyProfileEditorReferenceOverride());
+  nameAfter(override_, overrideCaption->label());
+  overrideBox_.pack_start(*overrideCaption, Gtk::PACK_SHRINK);
   overrideBox_.pack_start(override_, Gtk::PACK_SHRINK);
   overrideBox_.set_no_show_all(true);
   referenceRows->pack_start(*fieldPair(overrideBox_, nullptr), Gtk::PACK_SHRINK);
@@ -351,17 +357,6 @@ void CopyProfileEditor::buildPreview(Gtk::Box& column) {
   example->set_margin_top(8);
   example->set_margin_bottom(8);
   column.pack_start(*example, Gtk::PACK_SHRINK);
-  preview_.set_name("preview-text");
-  preview_.set_xalign(0);
-  preview_.set_yalign(0);
-  preview_.set_line_wrap(true);
-  preview_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  preview_.set_selectable(true);
-  preview_.set_margin_start(8);
-  preview_.set_margin_end(8);
-  preview_.set_margin_top(8);
-  preview_.set_margin_bottom(8);
-  preview_.get_style_context()->add_class(textStyleCssClass(TextStyleRole::bodySmall));
   column.pack_start(*Gtk::make_managed<DesktopEditorPreviewBox>(preview_), Gtk::PACK_EXPAND_WIDGET);
   comboHandlers_.push_back(previewChoice_.signal_changed().connect([this] {
     const int row = previewChoice_.get_active_row_number();

@@ -10,7 +10,6 @@
 //       .then(lifetime_.guarded([](const std::optional<bool>& saved) { ... }));
 
 #include <gtkmm/box.h>
-#include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
@@ -77,14 +76,14 @@ class CopyProfileEditor : public Gtk::Box {
   std::array<ChordControls, 2> chords_;
 
   Gtk::Entry name_;
-  Gtk::ComboBoxText position_;
+  DesktopEditorDropDown position_;
   Gtk::Box overrideBox_;
-  Gtk::ComboBoxText override_;
+  DesktopEditorDropDown override_;
   std::vector<std::optional<std::string>> overrideIds_;
   Gtk::Box previewChoiceBox_;
-  Gtk::ComboBoxText previewChoice_;
+  DesktopEditorDropDown previewChoice_;
   std::vector<std::string> previewIds_;
-  Gtk::Label preview_;
+  DesktopEditorPreviewText preview_{8};
   DesktopEditorScaffold* scaffold_ = nullptr;
   // Each shows its control from the draft; run on every change.
   std::vector<std::function<void()>> syncs_;

@@ -4,6 +4,7 @@
 
 #include "core/base/utf16.h"
 #include "core/theme/app_theme_css.h"
+#include "core/widgets/kit_accessibility.h"
 
 namespace lumenar {
 namespace {
@@ -39,6 +40,8 @@ CopyGlueField::CopyGlueField(const AppLocalizations& l10n, const std::string& la
   pack_start(caption_, Gtk::PACK_SHRINK);
   pack_start(presets_, Gtk::PACK_SHRINK);
   pack_start(custom_, Gtk::PACK_SHRINK);
+  nameAfter(presets_, caption_.label());
+  nameAfter(custom_, caption_.label());
   custom_.set_no_show_all(true);
   presetChanged_ = presets_.signal_changed().connect([this] {
     const int row = presets_.get_active_row_number();

@@ -2,17 +2,18 @@
 
 // The copy profile editor's control of one glue text (what goes between or
 // around the parts of a copy): a caption, a drop-down of presets and, for
-// Custom…, a text field. The owner gives it the edited profile's text on
-// every change (setValue) and receives each new text through onChange.
+// Custom…, a text field, both named by the caption. The owner gives it the
+// edited profile's text on every change (setValue) and receives each new
+// text through onChange.
 
 #include <gtkmm/box.h>
-#include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
 #include <functional>
 #include <string>
 
+#include "core/widgets/editor_page.h"
 #include "core/widgets/widget_lifetime.h"
 #include "features/copy_profiles/screens/copy_profiles_model.h"
 #include "l10n/app_localizations.h"
@@ -24,6 +25,8 @@ namespace lumenar {
 class CopyFieldLabel : public Gtk::Box {
  public:
   explicit CopyFieldLabel(const std::string& caption);
+
+  Gtk::Label& label() { return label_; }
 
  private:
   Gtk::Label label_;
@@ -47,7 +50,7 @@ class CopyGlueField : public Gtk::Box {
   std::u16string value_;
   CopyGlueState state_;
   CopyFieldLabel caption_;
-  Gtk::ComboBoxText presets_;
+  DesktopEditorDropDown presets_;
   Gtk::Entry custom_;
   // Blocked while the state is shown.
   sigc::connection presetChanged_;

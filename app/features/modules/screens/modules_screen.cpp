@@ -1,7 +1,6 @@
 #include "features/modules/screens/modules_screen.h"
 
 #include <gtkmm/cssprovider.h>
-#include <gtkmm/flowbox.h>
 #include <glibmm/markup.h>
 #include <gtkmm/image.h>
 
@@ -23,6 +22,7 @@
 #include "core/widgets/kit_tooltips.h"
 #include "core/widgets/managed_widget.h"
 #include "core/widgets/theme_color_scheme.h"
+#include "core/widgets/wrap_box.h"
 #include "features/modules/providers/modules_provider.h"
 #include "features/settings/providers/ui_locale_provider.h"
 
@@ -184,20 +184,11 @@ ModulesScreen::ModulesScreen(lumenar::Container& container, bool /*embedded*/)
   stateError_.set_line_wrap(true);
   stateError_.set_justify(Gtk::JUSTIFY_CENTER);
 
-  table_ = Gtk::make_managed<DesktopSortTable<ModuleManagerSortColumn>>(
-      std::vector<DesktopTableColumn<ModuleManagerSortColumn>>{
-          {.label = l10n_.modulesColumnName(), .flex = 3, .sortKey = ModuleManagerSortColumn::name},
-          {.label = l10n_.modulesColumnLanguage(), .width = 56, .sortKey = ModuleManagerSortColumn::language,
-           .icon = "preferences-desktop-locale-symbolic", .centred = true},
-          {.label = l10n_.modulesColumnKind(), .flex = 2, .sortKey = ModuleManagerSortColumn::kind},
-          {.label = l10n_.modulesColumnVersion(), .width = 108, .sortKey = ModuleManagerSortColumn::version},
-          {.label = l10n_.modulesColumnSize(), .width = 88, .sortKey = ModuleManagerSortColumn::size},
-          {.label = "", .width = 48}},
-      sort_.sortColumn, sort_.ascending);
+  table_ = Gtk::make_managed<DesktopSortTable<ModuleManagerSortColumn>>(columns(), sort_.sortColumn, sort_.ascending);
   table_->set_name("modules-table");
-  auto* empty = Gtk::make_managed<Gtk::Label>(l10n_.modulesEmpty());
-  empty->set_name("modules-empty");
-  table_->setEmptyContent(empty);
+  empty_ = Gtk::make_managed<Gtk::Label>(l10n_.modulesEmpty());
+  empty_->set_name("modules-empty");
+  table_->setEmptyContent(empty_);
   lifetime_.connect(table_->signalSort(), [this](ModuleManagerSortColumn column) { toggleSort(column); });
 
   sortMenu_.set_name("module-sort-menu");
@@ -226,10 +217,37 @@ ModulesScreen::ModulesScreen(lumenar::Container& container, bool /*embedded*/)
   lifetime_.connect(signal_size_allocate(), [this](Gtk::Allocation& allocation) { chooseLayout(allocation.get_width()); });
   lifetime_.hold(container_.listen(moduleManagerProvider, [this](const auto&) { update(); }));
   lifetime_.hold(container_.listen(bibleCatalogProvider, [this](const auto&) { update(); }));
+  lifetime_.hold(container_.listen(effectiveUiLocaleProvider, [this](AppLocale locale) {
+    l10n_ = AppLocalizations(locale);
+    relabel();
+  }));
   update();
   lifetime_.afterFramePainted(*this, [this] {
     container_.notifier(moduleManagerProvider).refreshLocalInventory().onSettled([](TaskResult<void>) {});
   });
+}
+
+std::vector<DesktopTableColumn<ModuleManagerSortColumn>> ModulesScreen::columns() const {
+  return {{.label = l10n_.modulesColumnName(), .flex = 3, .sortKey = ModuleManagerSortColumn::name},
+          {.label = l10n_.modulesColumnLanguage(),
+           .width = 56,
+           .sortKey = ModuleManagerSortColumn::language,
+           .icon = "preferences-desktop-locale-symbolic",
+           .centred = true},
+          {.label = l10n_.modulesColumnKind(), .flex = 2, .sortKey = ModuleManagerSortColumn::kind},
+          {.label = l10n_.modulesColumnVersion(), .width = 108, .sortKey = ModuleManagerSortColumn::version},
+          {.label = l10n_.modulesColumnSize(), .width = 88, .sortKey = ModuleManagerSortColumn::size},
+          {.label = "", .width = 48}};
+}
+
+void ModulesScreen::relabel() {
+  bannerText_.set_text(l10n_.modulesCatalogBanner());
+  retry_.set_label(l10n_.modulesRetry());
+  stateError_.set_text(l10n_.modulesActionFailedText());
+  table_->setColumns(columns());
+  empty_->set_text(l10n_.modulesEmpty());
+  // The rows and the sort menu, in the new language.
+  update();
 }
 
 void ModulesScreen::update() {
@@ -306,11 +324,9 @@ Gtk::Widget& nameBlock(const ModuleManagerRow& row, const ModuleManagerState& st
     block->pack_start(smallLabel(l10n.modulesEmbeddedNotes(), true), Gtk::PACK_SHRINK);
   }
   auto addLine = [&](const std::string& label, const std::vector<std::string>& ids) {
-    auto* line = Gtk::make_managed<Gtk::FlowBox>();
-    line->set_selection_mode(Gtk::SELECTION_NONE);
-    line->set_column_spacing(4);
-    line->set_row_spacing(2);
-    line->set_max_children_per_line(16);
+    // Not a flow box: its children, laid out in a window of its own and each
+    // a Tab stop, would read as hidden once the table scrolls.
+    auto* line = Gtk::make_managed<WrapBox>(4, 2, DesktopWrapAlign::start);
     line->add(smallLabel(label, true));
     for (const std::string& id : ids) {
       const std::optional<ParsedModuleId> parsed = parseModuleId(id);

@@ -6,7 +6,8 @@
 // below that a stacked list with a sort menu. The page keeps only its sort;
 // rows, catalog and the running action come from moduleManagerProvider.
 // After its first frame it rescans the installed modules, so that files
-// added or removed outside the program show.
+// added or removed outside the program show. A new interface language sets
+// its texts in place.
 
 #include <gtkmm/box.h>
 
@@ -36,6 +37,8 @@ class ModulesScreen : public Gtk::Box {
   ModulesScreen(lumenar::Container& container, bool embedded);
 
  private:
+  std::vector<DesktopTableColumn<ModuleManagerSortColumn>> columns() const;
+  void relabel();
   void update();
   void updateRows(const std::shared_ptr<const ModuleManagerState>& held);
   void toggleSort(ModuleManagerSortColumn column);
@@ -58,6 +61,7 @@ class ModulesScreen : public Gtk::Box {
   Gtk::Label stateError_;
   Gtk::Stack layouts_;
   DesktopSortTable<ModuleManagerSortColumn>* table_ = nullptr;
+  Gtk::Label* empty_ = nullptr;
   Gtk::Box stackedPage_{Gtk::ORIENTATION_VERTICAL};
   Gtk::Button sortMenu_;
   VirtualWidgetList stackedRows_;

@@ -2,13 +2,12 @@
 
 #include <vector>
 
-#include "core/base/utf16.h"
 #include "core/bible_catalog/bible_catalog_provider.h"
 #include "core/bible_catalog/edition_choice.h"
 #include "core/formatting/reference_profile/reference_separator_vocabulary.h"
-#include "core/search/query_normalizer.h"
 #include "core/search/reference_resolver.h"
 #include "features/copy_profiles/providers/reference_profiles_provider.h"
+#include "features/reader/models/reader_passage.h"
 #include "features/settings/providers/prefs_store_provider.h"
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/settings/providers/workspace_settings_provider.h"
@@ -62,20 +61,12 @@ std::optional<ReaderLocation> resolveReaderLocationInput(Container& container, R
   if (!catalog || !abbr || !canon || canon->isEmpty()) return std::nullopt;
   const OrmaxBible* edition = catalog->byAbbr(*abbr);
   if (edition == nullptr) return std::nullopt;
-  // The field hands over what GTK holds, which is valid UTF-8; anything else
-  // names no passage rather than failing the submission.
-  if (findInvalidUtf8(text)) return std::nullopt;
-
   const AsyncValue<std::vector<ReferenceProfile>> stored = container.read(persistedReferenceProfilesProvider);
   const std::vector<ReferenceProfile> profiles =
       orderReferenceProfilesForSearch(edition->meta().language, stored.hasValue() ? stored.value()
                                                                                   : std::vector<ReferenceProfile>{});
   const ReferenceSeparatorVocabulary vocabulary = ReferenceSeparatorVocabulary::fromProfiles(profiles);
-  const std::vector<BibleBook>& books = catalog->effectiveBooksFor(*abbr);
-  const ReaderPassageResolver resolver = [&](std::string_view passage) {
-    return ReferenceHitResolver::resolve(normalizeSearchQuery(utf8ToUtf16(passage)), *edition, vocabulary, books);
-  };
-  return parseReaderLocation(text, *edition, *canon, resolver);
+  return readerLocationForPassage(text, *edition, *canon, catalog->effectiveBooksFor(*abbr), vocabulary);
 }
 
 Task<bool> ReaderShowVerseNumbersNotifier::build() {

@@ -5,7 +5,6 @@
 #include "features/reader/models/reader_tab_model.h"
 #include "features/reader/providers/reader_providers.h"
 #include "features/reader/providers/reader_tab_actions.h"
-#include "features/reader/screens/reader_tab_report.h"
 #include "features/settings/providers/ui_locale_provider.h"
 #include "l10n/app_localizations.h"
 
@@ -50,7 +49,6 @@ ReaderTabView::ReaderTabView(lumenar::Container& container, int tabId, std::func
   lifetime_.hold(container_.listen(readerCanonProvider(tabId_), changed));
   lifetime_.hold(container_.listen(readerEffectiveLocationProvider(tabId_), changed));
   update();
-  reportReaderTabWhenAsked(*this, container_, tabId_);
 }
 
 void ReaderTabView::update() {

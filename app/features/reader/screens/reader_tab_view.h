@@ -11,8 +11,6 @@
 #include <gtkmm/stack.h>
 
 #include <functional>
-#include <memory>
-#include <vector>
 
 #include "core/state/container.h"
 #include "core/widgets/widget_lifetime.h"
@@ -29,9 +27,6 @@ class ReaderTabView : public Gtk::Box {
 
   ReaderOmnibox& omnibox() { return omnibox_; }
   ReaderChapterPane& pane() { return pane_; }
-  // Something that lives exactly as long as the tab's widgets (dropped
-  // before them).
-  void keepWithTab(std::shared_ptr<void> companion) { companions_.push_back(std::move(companion)); }
 
  private:
   void update();
@@ -45,7 +40,6 @@ class ReaderTabView : public Gtk::Box {
   Gtk::Label message_;
   ReaderChapterPane pane_;
   WidgetLifetime lifetime_;
-  std::vector<std::shared_ptr<void>> companions_;
 };
 
 }  // namespace lumenar

@@ -138,6 +138,9 @@ class EditionInfoBox : public Gtk::Box {
                          ".lumenar-reader-tonal { background: @lumenar_secondary_container; "
                          "color: @lumenar_on_secondary_container; }");
     const EditionInfoContent content = editionInfoContent(meta_, selection_, l10n_);
+    // A screen reader meets it as a dialog named with its title.
+    get_accessible()->set_role(Atk::ROLE_DIALOG);
+    get_accessible()->set_name(content.title);
     pack_start(*Gtk::make_managed<DesktopDialogHeader>(content.title, [this] { dialog_.close(); },
                                                        l10n_.editionInfoClose()),
                Gtk::PACK_SHRINK);

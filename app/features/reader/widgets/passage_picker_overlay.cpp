@@ -91,6 +91,9 @@ PassagePickerOverlay::PassagePickerOverlay(std::shared_ptr<const ReadableCanon> 
   set_above_child(false);
   add_events(Gdk::BUTTON_PRESS_MASK);
   panel_.set_name("passage-picker");
+  // Named for assistive tools as the field's button that opens it is.
+  panel_.get_accessible()->set_role(Atk::ROLE_PANEL);
+  panel_.get_accessible()->set_name(l10n_.readerChoosePassage());
   panel_.set_orientation(Gtk::ORIENTATION_HORIZONTAL);
   panel_.set_size_request(static_cast<int>(kPassagePickerMinWidth), -1);
   fixed_.put(panel_, 0, 0);

@@ -151,6 +151,10 @@ void ReaderChapterPane::build() {
     text_.showContent(content);
     // Assistive tools name the text after its chapter, as its title does.
     text_.get_accessible()->set_name(content.title);
+    const AppLocalizations l10n(container_.read(effectiveUiLocaleProvider));
+    for (RaisedNoteMarkerSpan* marker : text_.markers()) {
+      marker->get_accessible()->set_name(noteAccessibleName(marker->label(), l10n));
+    }
     content_ = std::move(content);
     built_ = true;
   }

@@ -191,7 +191,11 @@ Task<void> SearchTabSession::runSearchIn(std::weak_ptr<SearchTabSession> weak, S
   self->changed();
 
   SearchRequest request{self->state_.queryText, edition, self->state_.textOptions};
-  // The tab may go away while the search runs: hold it only weakly.
+  // The tab holds the backend while the search runs, not this frame: the
+  // backend holds the frame until the search settles, so a search that never
+  // settles goes with the tab instead of keeping both alive for good. Nor
+  // does the frame hold the tab, which may go away meanwhile.
+  self->searchingBackend_ = backend;
   self.reset();
   SearchingFlagGuard guard([weak, generation] {
     if (auto session = weak.lock()) session->finishSearch(generation);
@@ -199,7 +203,9 @@ Task<void> SearchTabSession::runSearchIn(std::weak_ptr<SearchTabSession> weak, S
   std::optional<std::string> failure;
   std::optional<SearchOutcome> outcome;
   try {
-    outcome = co_await backend->search(std::move(request));
+    Task<SearchOutcome> searching = backend->search(std::move(request));
+    backend.reset();
+    outcome = co_await std::move(searching);
   } catch (const SearchException& error) {
     failure = error.message();
   }
@@ -213,7 +219,9 @@ Task<void> SearchTabSession::runSearchIn(std::weak_ptr<SearchTabSession> weak, S
 }
 
 void SearchTabSession::finishSearch(std::int64_t generation) {
-  if (state_.searchGeneration != generation || !state_.isSearching) return;
+  if (state_.searchGeneration != generation) return;
+  searchingBackend_.reset();
+  if (!state_.isSearching) return;
   state_.isSearching = false;
   changed();
 }

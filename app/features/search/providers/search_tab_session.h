@@ -197,6 +197,8 @@ class SearchTabSession : public std::enable_shared_from_this<SearchTabSession> {
   Subscription backend_;
   // The search asked for while the tab was still starting.
   std::optional<SearchRunFlags> heldRun_;
+  // The backend of the newest search while it runs.
+  std::shared_ptr<SearchBackend> searchingBackend_;
 };
 
 }  // namespace lumenar

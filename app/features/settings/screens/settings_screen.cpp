@@ -40,7 +40,8 @@ SettingsScreen::SettingsScreen(lumenar::Container& container)
   // The data folder section and the bottom spacer follow each other
   // directly.
   auto& tail = column();
-  tail.pack_start(*Gtk::make_managed<DataFolderSettingsSection>(container_), Gtk::PACK_SHRINK);
+  dataFolder_ = Gtk::make_managed<DataFolderSettingsSection>(container_);
+  tail.pack_start(*dataFolder_, Gtk::PACK_SHRINK);
   tail.pack_start(*Gtk::make_managed<DesktopManagementBottomWiggle>(), Gtk::PACK_SHRINK);
   column_.pack_start(tail, Gtk::PACK_SHRINK);
   add(column_);
@@ -54,6 +55,10 @@ SettingsScreen::SettingsScreen(lumenar::Container& container)
   lifetime_.hold(
       container_.listen(searchDefaultTextOptionsProvider, [this](const TextSearchOptions&) { syncAll(); }));
   lifetime_.hold(container_.listen(bibleCatalogProvider, [this](const AsyncValue<BibleCatalog>&) { syncAll(); }));
+  lifetime_.hold(container_.listen(effectiveUiLocaleProvider, [this](AppLocale locale) {
+    l10n_ = AppLocalizations(locale);
+    relabel();
+  }));
 }
 
 Gtk::Widget& SettingsScreen::appearanceSection() {
@@ -62,7 +67,8 @@ Gtk::Widget& SettingsScreen::appearanceSection() {
         write([this, on] { writeUseSystemTitleBar(container_, on); });
       });
   titleBar_->set_name("settings-use-system-title-bar");
-  return *Gtk::make_managed<SettingsSection>(l10n_.settingsAppearance(), *titleBar_);
+  appearance_ = Gtk::make_managed<SettingsSection>(l10n_.settingsAppearance(), *titleBar_);
+  return *appearance_;
 }
 
 Gtk::Widget& SettingsScreen::languageSection() {
@@ -70,12 +76,13 @@ Gtk::Widget& SettingsScreen::languageSection() {
   for (std::string_view tag : supportedUiLocalePreferenceTags) tags.emplace_back(tag);
   language_ = Gtk::make_managed<SettingsRadioGroup<std::string>>(
       l10n_.settingsLanguageDescription(), "system", tags,
-      [l10n = l10n_](const std::string& tag) { return interfaceLanguageLabel(l10n, tag); },
+      [this](const std::string& tag) { return interfaceLanguageLabel(l10n_, tag); },
       [this](const std::string& tag) {
         write([this, tag] { container_.notifier(uiLocalePreferenceProvider).setPreference(tag); });
       });
   language_->set_name("settings-language");
-  return *Gtk::make_managed<SettingsSection>(l10n_.settingsLanguage(), *language_);
+  languageSection_ = Gtk::make_managed<SettingsSection>(l10n_.settingsLanguage(), *language_);
+  return *languageSection_;
 }
 
 Gtk::Widget& SettingsScreen::startupTabSection() {
@@ -83,15 +90,15 @@ Gtk::Widget& SettingsScreen::startupTabSection() {
       "", WorkspaceTabKind::search,
       std::vector<WorkspaceTabKind>{WorkspaceTabKind::pending, WorkspaceTabKind::search, WorkspaceTabKind::reader,
                                     WorkspaceTabKind::tracker},
-      [l10n = l10n_](const WorkspaceTabKind& kind) { return startupTabLabel(l10n, kind); },
+      [this](const WorkspaceTabKind& kind) { return startupTabLabel(l10n_, kind); },
       [this](const WorkspaceTabKind& kind) {
         write([this, kind] { container_.notifier(workspaceDefaultTabKindProvider).setKind(kind); });
       });
   startupTab_->set_name("settings-startup-tab");
-  auto* section = Gtk::make_managed<SettingsSection>(l10n_.settingsDefaultTab(), *startupTab_);
+  startupSection_ = Gtk::make_managed<SettingsSection>(l10n_.settingsDefaultTab(), *startupTab_);
   // The first-run tour finds the section by this name.
-  section->set_name(std::string(container_.read(workspaceTourTargetsProvider).startupTabSetting));
-  return *section;
+  startupSection_->set_name(std::string(container_.read(workspaceTourTargetsProvider).startupTabSetting));
+  return *startupSection_;
 }
 
 Gtk::Widget& SettingsScreen::searchSection() {
@@ -103,10 +110,10 @@ Gtk::Widget& SettingsScreen::searchSection() {
   edition_->set_name("settings-default-edition");
   content.pack_start(*edition_, Gtk::PACK_SHRINK);
 
-  auto* optionsTitle =
+  searchOptions_ =
       Gtk::make_managed<SettingsSubsectionTitle>(l10n_.settingsSearchOptions(), SettingsSubsectionLevel::primary);
-  optionsTitle->set_margin_top(12);
-  content.pack_start(*optionsTitle, Gtk::PACK_SHRINK);
+  searchOptions_->set_margin_top(12);
+  content.pack_start(*searchOptions_, Gtk::PACK_SHRINK);
 
   auto& options = column();
   openOnHover_ = Gtk::make_managed<SettingsSwitchRow>(
@@ -115,9 +122,9 @@ Gtk::Widget& SettingsScreen::searchSection() {
       });
   openOnHover_->set_name("settings-open-on-hover");
   options.pack_start(*openOnHover_, Gtk::PACK_SHRINK);
-  options.pack_start(*Gtk::make_managed<SettingsSubsectionTitle>(l10n_.settingsDefaultSearchOptions(),
-                                                                 SettingsSubsectionLevel::secondary),
-                     Gtk::PACK_SHRINK);
+  defaultOptions_ = Gtk::make_managed<SettingsSubsectionTitle>(l10n_.settingsDefaultSearchOptions(),
+                                                              SettingsSubsectionLevel::secondary);
+  options.pack_start(*defaultOptions_, Gtk::PACK_SHRINK);
   combine_ = Gtk::make_managed<SettingsMenuRow<SearchCombine>>(l10n_.settingsMatchMode(), "", [this](SearchCombine c) {
     TextSearchOptions next = container_.read(searchDefaultTextOptionsProvider);
     next.combine = c;
@@ -152,7 +159,31 @@ Gtk::Widget& SettingsScreen::searchSection() {
   ignorePunctuation_ = optionSwitch(l10n_.settingsIgnorePunctuation(), "settings-ignore-punctuation",
                                     &TextSearchOptions::ignorePunctuation);
   content.pack_start(*Gtk::make_managed<SettingsSubsectionIndent>(options), Gtk::PACK_SHRINK);
-  return *Gtk::make_managed<SettingsSection>(l10n_.settingsSearch(), content);
+  search_ = Gtk::make_managed<SettingsSection>(l10n_.settingsSearch(), content);
+  return *search_;
+}
+
+void SettingsScreen::relabel() {
+  appearance_->setTitle(l10n_.settingsAppearance());
+  titleBar_->setTexts(l10n_.settingsUseSystemTitleBar(), l10n_.settingsUseSystemTitleBarDescription());
+  languageSection_->setTitle(l10n_.settingsLanguage());
+  language_->setDescription(l10n_.settingsLanguageDescription());
+  language_->relabel();
+  startupSection_->setTitle(l10n_.settingsDefaultTab());
+  startupTab_->relabel();
+  search_->setTitle(l10n_.settingsSearch());
+  searchOptions_->set_text(l10n_.settingsSearchOptions());
+  openOnHover_->setTexts(l10n_.settingsOpenOnHover(), l10n_.settingsOpenOnHoverDescription());
+  defaultOptions_->set_text(l10n_.settingsDefaultSearchOptions());
+  combine_->setTexts(l10n_.settingsMatchMode(), "");
+  affix_->setTexts(l10n_.settingsWordMatch(), "");
+  ignoreCase_->setTexts(l10n_.settingsIgnoreCase(), "");
+  ignoreAccents_->setTexts(l10n_.settingsIgnoreAccents(), "");
+  ignorePunctuation_->setTexts(l10n_.settingsIgnorePunctuation(), "");
+  dataFolder_->relabel(l10n_);
+  // The menu rows' options and value labels, in the new language.
+  syncEditionRow();
+  syncTextOptions();
 }
 
 void SettingsScreen::syncAll() {

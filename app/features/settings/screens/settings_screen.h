@@ -3,7 +3,9 @@
 // The General page of the settings dialog: the title bar, the interface
 // language, the tab opened at start-up, the defaults of new searches and
 // the data folder. Every control writes its preference at once; the page
-// follows the cells, whoever changes them, and sets its rows in place.
+// follows the cells, whoever changes them, and sets its rows in place. A new
+// interface language sets the rows' texts in place too, so that the keyboard
+// focus stays on the language just chosen.
 
 #include <gtkmm/box.h>
 #include <gtkmm/scrolledwindow.h>
@@ -32,6 +34,7 @@ class SettingsScreen : public Gtk::ScrolledWindow {
   // Sets every row from the cells (also after a write failed, so that no
   // row keeps showing what could not be stored).
   void syncAll();
+  void relabel();
   void syncEditionRow();
   void syncTextOptions();
   void writeTextOptions(const TextSearchOptions& options);
@@ -41,6 +44,13 @@ class SettingsScreen : public Gtk::ScrolledWindow {
   lumenar::Container& container_;
   AppLocalizations l10n_;
   Gtk::Box column_;
+  SettingsSection* appearance_ = nullptr;
+  SettingsSection* languageSection_ = nullptr;
+  SettingsSection* startupSection_ = nullptr;
+  SettingsSection* search_ = nullptr;
+  SettingsSubsectionTitle* searchOptions_ = nullptr;
+  SettingsSubsectionTitle* defaultOptions_ = nullptr;
+  DataFolderSettingsSection* dataFolder_ = nullptr;
   SettingsSwitchRow* titleBar_ = nullptr;
   SettingsRadioGroup<std::string>* language_ = nullptr;
   SettingsRadioGroup<WorkspaceTabKind>* startupTab_ = nullptr;

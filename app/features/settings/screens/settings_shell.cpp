@@ -1,7 +1,5 @@
 #include "features/settings/screens/settings_shell.h"
 
-#include <glibmm/main.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -151,21 +149,29 @@ SettingsRailTile::SettingsRailTile(SettingsDestination destination, std::functio
   content_.pack_start(icon_, Gtk::PACK_SHRINK);
   content_.pack_start(label_, Gtk::PACK_EXPAND_WIDGET);
   add(content_);
-  lifetime_.connect(signal_clicked(), std::move(onTap));
+  // The toolkit has turned the toggle over by the time this runs; setting
+  // it back from code is reported as a click too.
+  lifetime_.connect(signal_clicked(), [this, onTap = std::move(onTap)] {
+    if (syncing_) return;
+    showSelected();
+    onTap();
+  });
 }
 
 void SettingsRailTile::setSelected(bool selected) {
-  if (selected) {
+  selected_ = selected;
+  showSelected();
+}
+
+void SettingsRailTile::showSelected() {
+  if (selected_) {
     get_style_context()->add_class("lumenar-selected");
-    set_state_flags(Gtk::STATE_FLAG_CHECKED, false);
   } else {
     get_style_context()->remove_class("lumenar-selected");
-    unset_state_flags(Gtk::STATE_FLAG_CHECKED);
   }
-  // Read out as a toggle that is on for the current destination.
-  if (auto accessible = get_accessible()) {
-    atk_object_set_role(accessible->gobj(), ATK_ROLE_TOGGLE_BUTTON);
-  }
+  syncing_ = true;
+  set_active(selected_);
+  syncing_ = false;
 }
 
 SettingsRail::SettingsRail(SettingsDestination current, std::function<void(SettingsDestination)> onSelect)
@@ -231,13 +237,15 @@ SettingsShell::SettingsShell(lumenar::Container& container, std::shared_ptr<cons
       container_(container),
       pages_(std::move(pages)),
       destination_(destination),
-      headerSlot_(Gtk::ORIENTATION_VERTICAL),
+      header_(
+          "", [this] { DesktopDialogRoute::of(*this).close(); }, ""),
       body_(Gtk::ORIENTATION_HORIZONTAL),
       rail_(destination.value(), [&destination](SettingsDestination chosen) { destination.set(chosen); }),
       divider_(Gtk::ORIENTATION_VERTICAL),
       pane_(container, *pages_, scope.session()) {
   set_name("settings-shell");
-  pack_start(headerSlot_, Gtk::PACK_SHRINK);
+  header_.set_name("settings-header");
+  pack_start(header_, Gtk::PACK_SHRINK);
   body_.pack_start(rail_, Gtk::PACK_SHRINK);
   body_.pack_start(divider_, Gtk::PACK_SHRINK);
   body_.pack_start(pane_, Gtk::PACK_EXPAND_WIDGET);
@@ -248,29 +256,17 @@ SettingsShell::SettingsShell(lumenar::Container& container, std::shared_ptr<cons
     rail_.setCurrent(chosen);
     pane_.show(chosen);
   }));
-  // A new interface language relabels the whole dialog at once; the page is
-  // made again in it.
-  lifetime_.hold(container_.listen(effectiveUiLocaleProvider, [this](AppLocale) {
-    // On a later turn: the language is often chosen from a row of the very
-    // page that is made again.
-    lifetime_.hold(Glib::signal_idle().connect([this] {
-      relabel();
-      pane_.show(destination_.value());
-      return false;
-    }));
-  }));
+  // A new interface language relabels the whole dialog at once, in place:
+  // the pages follow it themselves, so that the keyboard focus stays where
+  // it was (on the language just chosen).
+  lifetime_.hold(container_.listen(effectiveUiLocaleProvider, [this](AppLocale) { relabel(); }));
   followHeight(scope.constraints());
   lifetime_.hold(scope.listen([this](const BoxConstraints& constraints) { followHeight(constraints); }));
 }
 
 void SettingsShell::relabel() {
   const AppLocalizations l10n(container_.read(effectiveUiLocaleProvider));
-  if (header_) destroyManagedWidget(*header_);
-  header_ = Gtk::make_managed<DesktopDialogHeader>(
-      l10n.settingsDialogTitle(), [this] { DesktopDialogRoute::of(*this).close(); }, l10n.settingsClose());
-  header_->set_name("settings-header");
-  headerSlot_.pack_start(*header_, Gtk::PACK_SHRINK);
-  header_->show_all();
+  header_.setTexts(l10n.settingsDialogTitle(), l10n.settingsClose());
   rail_.relabel(l10n);
 }
 

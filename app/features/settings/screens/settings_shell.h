@@ -20,6 +20,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
+#include <gtkmm/togglebutton.h>
 
 #include <array>
 #include <functional>
@@ -66,8 +67,11 @@ class SettingsDestinationScope : public Gtk::Box {
   std::shared_ptr<SettingsDestinationNotifier> notifier_;
 };
 
-// One entry of the rail: an icon and the label, the selected one filled.
-class SettingsRailTile : public Gtk::Button {
+// One entry of the rail: an icon and the label, the selected one filled. A
+// toggle that is on for the page shown, so that assistive tools tell which
+// page that is; a press asks for the page and leaves the toggle as the
+// rail sets it.
+class SettingsRailTile : public Gtk::ToggleButton {
  public:
   SettingsRailTile(SettingsDestination destination, std::function<void()> onTap);
 
@@ -75,6 +79,10 @@ class SettingsRailTile : public Gtk::Button {
   void setSelected(bool selected);
 
  private:
+  void showSelected();
+
+  bool selected_ = false;
+  bool syncing_ = false;
   Gtk::Box content_;
   Gtk::Image icon_;
   Gtk::Label label_;
@@ -129,8 +137,7 @@ class SettingsShell : public Gtk::Box {
   lumenar::Container& container_;
   std::shared_ptr<const SettingsPages> pages_;
   SettingsDestinationNotifier& destination_;
-  Gtk::Box headerSlot_;
-  DesktopDialogHeader* header_ = nullptr;
+  DesktopDialogHeader header_;
   Gtk::Box body_;
   SettingsRail rail_;
   Gtk::Separator divider_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/theme/app_theme_css.h"
+#include "core/widgets/kit_accessibility.h"
 #include "core/widgets/kit_style.h"
 #include "core/widgets/managed_widget.h"
 #include "core/widgets/theme_color_scheme.h"
@@ -105,9 +106,12 @@ HueSaturationSliders::HueSaturationSliders(const AppLocalizations& l10n, double 
   for (Gtk::Scale* scale : {&hue_, &saturation_}) {
     scale->set_draw_value(false);
     scale->set_hexpand(true);
+    takeWheelOnlyWhenFocused(*scale);
     // Every movement counts, not only the release.
     lifetime_.connect(scale->signal_value_changed(), [this] { changed(); });
   }
+  nameAfter(hue_, hueLabel_);
+  nameAfter(saturation_, saturationLabel_);
   column_.pack_start(hueLabel_, Gtk::PACK_SHRINK);
   column_.pack_start(hue_, Gtk::PACK_SHRINK);
   column_.pack_start(saturationLabel_, Gtk::PACK_SHRINK);
@@ -122,6 +126,11 @@ void HueSaturationSliders::set(double hue, double saturation, Color color) {
   saturation_.set_value(saturation);
   syncing_ = false;
   disk_.setColor(color);
+}
+
+void HueSaturationSliders::relabel(const AppLocalizations& l10n) {
+  hueLabel_.set_text(l10n.settingsThemeHue());
+  saturationLabel_.set_text(l10n.settingsThemeSaturation());
 }
 
 void HueSaturationSliders::changed() {
@@ -166,6 +175,13 @@ CustomThemeSliders::CustomThemeSliders(ThemePreferenceNotifier& notifier, const 
   pack_start(paperSwitch_, Gtk::PACK_SHRINK);
   pack_start(paper_, Gtk::PACK_SHRINK);
   syncFromSpec(spec);
+}
+
+void CustomThemeSliders::relabel(const AppLocalizations& l10n) {
+  accentTitle_.set_text(l10n.settingsThemeAccentColor());
+  seed_.relabel(l10n);
+  paperSwitch_.setTexts(l10n.settingsThemeUsePaper(), l10n.settingsThemePaper());
+  paper_.relabel(l10n);
 }
 
 void CustomThemeSliders::follow(const ThemeSpec& spec) {
@@ -225,19 +241,19 @@ ThemeSettingsControls::ThemeSettingsControls(lumenar::Container& container)
   appearance_ = Gtk::make_managed<SettingsRadioGroup<ThemeAppearance>>(
       l10n_.settingsThemeAppearanceDescription(), spec.appearance,
       std::vector<ThemeAppearance>(kThemeAppearances.begin(), kThemeAppearances.end()),
-      [l10n = l10n_](const ThemeAppearance& a) { return appearanceLabel(l10n, a); },
+      [this](const ThemeAppearance& a) { return appearanceLabel(l10n_, a); },
       [this](const ThemeAppearance& a) { write([a](ThemePreferenceNotifier& n) { n.setAppearance(a); }); });
   appearance_->set_name("theme-appearance");
   pack_start(*appearance_, Gtk::PACK_SHRINK);
 
-  auto* title = Gtk::make_managed<SettingsSubsectionTitle>(l10n_.settingsThemeTitle(), SettingsSubsectionLevel::primary);
-  title->set_margin_top(12);
-  pack_start(*title, Gtk::PACK_SHRINK);
+  title_ = Gtk::make_managed<SettingsSubsectionTitle>(l10n_.settingsThemeTitle(), SettingsSubsectionLevel::primary);
+  title_->set_margin_top(12);
+  pack_start(*title_, Gtk::PACK_SHRINK);
 
   preset_ = Gtk::make_managed<SettingsRadioGroup<ThemePresetId>>(
       l10n_.settingsThemePresetDescription(), spec.preset,
       std::vector<ThemePresetId>(kThemePresetIds.begin(), kThemePresetIds.end()),
-      [l10n = l10n_](const ThemePresetId& p) { return presetLabel(l10n, p); },
+      [this](const ThemePresetId& p) { return presetLabel(l10n_, p); },
       [this](const ThemePresetId& p) { write([p](ThemePreferenceNotifier& n) { n.setPreset(p); }); },
       [this, spec](const ThemePresetId& p) -> Gtk::Widget* {
         auto* swatch = Gtk::make_managed<ThemeSwatch>(previewSpec(p, spec));
@@ -250,6 +266,19 @@ ThemeSettingsControls::ThemeSettingsControls(lumenar::Container& container)
   pack_start(slidersSlot_, Gtk::PACK_SHRINK);
   follow(spec);
   lifetime_.hold(container_.listen(themePreferenceProvider, [this](const ThemeSpec& next) { follow(next); }));
+  lifetime_.hold(container_.listen(effectiveUiLocaleProvider, [this](AppLocale locale) {
+    l10n_ = AppLocalizations(locale);
+    relabel();
+  }));
+}
+
+void ThemeSettingsControls::relabel() {
+  appearance_->setDescription(l10n_.settingsThemeAppearanceDescription());
+  appearance_->relabel();
+  title_->set_text(l10n_.settingsThemeTitle());
+  preset_->setDescription(l10n_.settingsThemePresetDescription());
+  preset_->relabel();
+  if (sliders_) sliders_->relabel(l10n_);
 }
 
 void ThemeSettingsControls::follow(const ThemeSpec& spec) {

@@ -4,8 +4,10 @@
 // dark), one of seven presets each with its swatch, and for the custom
 // preset the accent and optional paper colour on hue and saturation
 // sliders. Every change is stored at once and the whole application's
-// theme follows; the page follows the stored choice and sets its controls
-// in place (a slider set from state never writes back).
+// theme follows; the page follows the stored choice and the interface
+// language and sets its controls in place (a slider set from state never
+// writes back). The sliders take the wheel only while they have the focus:
+// otherwise it scrolls the page.
 
 #include <gtkmm/box.h>
 #include <gtkmm/drawingarea.h>
@@ -62,6 +64,7 @@ class HueSaturationSliders : public Gtk::Box {
 
   void set(double hue, double saturation, Color color);
   void setColor(Color color) { disk_.setColor(color); }
+  void relabel(const AppLocalizations& l10n);
 
  private:
   void changed();
@@ -85,6 +88,7 @@ class CustomThemeSliders : public Gtk::Box {
   // colours or hues differ from the last.
   void follow(const ThemeSpec& spec);
   const CustomThemeSliderValues& values() const { return values_; }
+  void relabel(const AppLocalizations& l10n);
 
  private:
   void syncFromSpec(const ThemeSpec& spec);
@@ -109,12 +113,14 @@ class ThemeSettingsControls : public Gtk::Box {
 
  private:
   void follow(const ThemeSpec& spec);
+  void relabel();
   // Runs a setter; on a failure the controls go back to the stored choice.
   void write(const std::function<void(ThemePreferenceNotifier&)>& setter);
 
   lumenar::Container& container_;
   AppLocalizations l10n_;
   SettingsRadioGroup<ThemeAppearance>* appearance_ = nullptr;
+  SettingsSubsectionTitle* title_ = nullptr;
   SettingsRadioGroup<ThemePresetId>* preset_ = nullptr;
   ThemeSwatch* customSwatch_ = nullptr;
   Gtk::Box slidersSlot_;

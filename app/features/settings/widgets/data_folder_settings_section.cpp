@@ -9,6 +9,7 @@
 #include "core/paths/lumenar_data_path_provider.h"
 #include "core/theme/app_theme_css.h"
 #include "core/widgets/kit_style.h"
+#include "core/widgets/wrap_box.h"
 #include "features/settings/providers/data_folder_chooser_provider.h"
 #include "features/settings/providers/data_folder_relocation_provider.h"
 #include "features/settings/providers/data_root_info_providers.h"
@@ -25,6 +26,14 @@ namespace {
 
 constexpr const char* kCss = R"css(
 .lumenar-settings-link { color: @lumenar_primary; }
+button.lumenar-settings-link-button {
+  background: none;
+  border: none;
+  box-shadow: none;
+  padding: 2px 4px;
+  margin: -2px -4px;
+  min-height: 0;
+}
 )css";
 
 void reportFailure(const char* what, const std::exception_ptr& failure) { logSaveFailure(what, failure); }
@@ -50,20 +59,20 @@ PathTile::PathTile(const std::string& label, const std::string& path, std::funct
   auto underline = Pango::Attribute::create_attr_underline(Pango::UNDERLINE_SINGLE);
   attributes.insert(underline);
   path_.set_attributes(attributes);
-  link_.set_visible_window(false);
+  link_.set_relief(Gtk::RELIEF_NONE);
+  link_.get_style_context()->add_class("lumenar-settings-link-button");
   link_.set_halign(Gtk::ALIGN_START);
   link_.add(path_);
   link_.set_name("data-folder-link");
+  // Read out as a link named by the path it shows.
+  atk_object_set_role(link_.get_accessible()->gobj(), ATK_ROLE_LINK);
   lifetime_.connect(link_.signal_realize(), [this] {
     if (auto window = link_.get_window()) {
       window->set_cursor(Gdk::Cursor::create(link_.get_display(), "pointer"));
     }
   });
-  link_.set_events(Gdk::BUTTON_RELEASE_MASK);
-  lifetime_.connect(link_.signal_button_release_event(), [this](GdkEventButton* event) {
-    if (event->button != 1) return false;
+  lifetime_.connect(link_.signal_clicked(), [this] {
     if (onOpen_) onOpen_();
-    return true;
   });
   pack_start(label_, Gtk::PACK_SHRINK);
   pack_start(link_, Gtk::PACK_SHRINK);
@@ -84,21 +93,18 @@ DataFolderSettingsSection::DataFolderSettingsSection(lumenar::Container& contain
 void DataFolderSettingsSection::build(const DataFolderPointerInfo& info) {
   const bool custom = info.pointerLine.has_value();
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-  auto* description = Gtk::make_managed<Gtk::Label>(l10n_.dataFolderDescription());
-  description->set_line_wrap(true);
-  description->set_xalign(0);
-  description->get_style_context()->add_class(textStyleCssClass(TextStyleRole::bodySmall));
-  description->get_style_context()->add_class("lumenar-settings-muted");
-  content->pack_start(*description, Gtk::PACK_SHRINK);
-  content->pack_start(*Gtk::make_managed<PathTile>(custom ? l10n_.dataFolderInUseCustom() : l10n_.dataFolderInUse(),
-                                                   folderInUse_, [this] { openFolderInUse(); }),
-                      Gtk::PACK_SHRINK);
-  auto* buttons = Gtk::make_managed<Gtk::FlowBox>();
-  buttons->set_selection_mode(Gtk::SELECTION_NONE);
-  buttons->set_column_spacing(8);
-  buttons->set_row_spacing(8);
-  buttons->set_homogeneous(false);
-  buttons->set_halign(Gtk::ALIGN_START);
+  description_ = Gtk::make_managed<Gtk::Label>(l10n_.dataFolderDescription());
+  description_->set_line_wrap(true);
+  description_->set_xalign(0);
+  description_->get_style_context()->add_class(textStyleCssClass(TextStyleRole::bodySmall));
+  description_->get_style_context()->add_class("lumenar-settings-muted");
+  content->pack_start(*description_, Gtk::PACK_SHRINK);
+  tile_ = Gtk::make_managed<PathTile>(custom ? l10n_.dataFolderInUseCustom() : l10n_.dataFolderInUse(), folderInUse_,
+                                      [this] { openFolderInUse(); });
+  content->pack_start(*tile_, Gtk::PACK_SHRINK);
+  // Not a flow box: that one lays its children out in a window of its own,
+  // and assistive tools then take them for hidden once the page scrolls.
+  auto* buttons = Gtk::make_managed<WrapBox>(8, 8, DesktopWrapAlign::start);
   choose_ = Gtk::make_managed<Gtk::Button>(l10n_.dataFolderChoose());
   choose_->set_name("data-folder-choose");
   choose_->get_style_context()->add_class("suggested-action");
@@ -112,7 +118,18 @@ void DataFolderSettingsSection::build(const DataFolderPointerInfo& info) {
     buttons->add(*useStandard_);
   }
   content->pack_start(*buttons, Gtk::PACK_SHRINK);
-  pack_start(*Gtk::make_managed<SettingsSection>(l10n_.dataFolderTitle(), *content), Gtk::PACK_SHRINK);
+  section_ = Gtk::make_managed<SettingsSection>(l10n_.dataFolderTitle(), *content);
+  pack_start(*section_, Gtk::PACK_SHRINK);
+}
+
+void DataFolderSettingsSection::relabel(const AppLocalizations& l10n) {
+  l10n_ = l10n;
+  if (!info_) return;
+  section_->setTitle(l10n_.dataFolderTitle());
+  description_->set_text(l10n_.dataFolderDescription());
+  tile_->setLabel(info_->pointerLine ? l10n_.dataFolderInUseCustom() : l10n_.dataFolderInUse());
+  choose_->set_label(l10n_.dataFolderChoose());
+  if (useStandard_) useStandard_->set_label(l10n_.dataFolderUseStandard());
 }
 
 void DataFolderSettingsSection::openFolderInUse() {

@@ -15,7 +15,6 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/eventbox.h>
-#include <gtkmm/flowbox.h>
 #include <gtkmm/filechoosernative.h>
 #include <gtkmm/label.h>
 
@@ -25,20 +24,24 @@
 #include "core/state/task.h"
 #include "core/state/container.h"
 #include "core/widgets/widget_lifetime.h"
+#include "features/settings/widgets/settings_rows.h"
 #include "features/settings/repositories/data_folder_relocation.h"
 #include "features/settings/repositories/desktop_data_root.h"
 #include "l10n/app_localizations.h"
 
 namespace lumenar {
 
-// A label above a path drawn as a link; a click on the path calls onOpen.
+// A label above a path drawn as a link; a click on the path, or Space or
+// Enter while it has the focus, calls onOpen.
 class PathTile : public Gtk::Box {
  public:
   PathTile(const std::string& label, const std::string& path, std::function<void()> onOpen);
 
+  void setLabel(const std::string& label) { label_.set_text(label); }
+
  private:
   Gtk::Label label_;
-  Gtk::EventBox link_;
+  Gtk::Button link_;
   Gtk::Label path_;
   std::function<void()> onOpen_;
   WidgetLifetime lifetime_;
@@ -47,6 +50,9 @@ class PathTile : public Gtk::Box {
 class DataFolderSettingsSection : public Gtk::Box {
  public:
   explicit DataFolderSettingsSection(lumenar::Container& container);
+
+  // The texts in another interface language.
+  void relabel(const AppLocalizations& l10n);
 
  private:
   void build(const DataFolderPointerInfo& info);
@@ -72,6 +78,9 @@ class DataFolderSettingsSection : public Gtk::Box {
   AppLocalizations l10n_;
   std::optional<DataFolderPointerInfo> info_;
   std::string folderInUse_;
+  SettingsSection* section_ = nullptr;
+  Gtk::Label* description_ = nullptr;
+  PathTile* tile_ = nullptr;
   Gtk::Button* choose_ = nullptr;
   Gtk::Button* useStandard_ = nullptr;
   Glib::RefPtr<Gtk::FileChooserNative> nativeChooser_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/theme/app_theme_css.h"
+#include "core/widgets/kit_accessibility.h"
 #include "core/widgets/desktop_popup_menu.h"
 #include "core/widgets/kit_style.h"
 
@@ -22,6 +23,15 @@ constexpr const char* kCss = R"css(
   padding: 0 8px;
 }
 .lumenar-settings-value-box image { color: @lumenar_on_surface_variant; }
+button.lumenar-settings-value-button {
+  background: none;
+  border: none;
+  box-shadow: none;
+  padding: 0;
+  min-height: 0;
+  min-width: 0;
+  outline-offset: 1px;
+}
 )css";
 
 void installSettingsRowsStylesheet() { installKitStylesheet("settings-rows", kCss); }
@@ -76,6 +86,11 @@ SettingsRowText::SettingsRowText(const std::string& label, const std::string& de
   setTexts(label, description);
 }
 
+void SettingsRowText::labelControl(Gtk::Widget& control) {
+  nameAfter(control, label_);
+  describeWith(control, description_);
+}
+
 void SettingsRowText::setTexts(const std::string& label, const std::string& description) {
   label_.set_text(label);
   description_.set_text(description);
@@ -95,6 +110,7 @@ SettingsSwitchRow::SettingsSwitchRow(const std::string& label, const std::string
   row_.pack_start(text_, Gtk::PACK_EXPAND_WIDGET);
   row_.pack_start(switch_, Gtk::PACK_SHRINK);
   add(row_);
+  text_.labelControl(switch_);
   showValue();
   switched_ = switch_.property_active().signal_changed().connect([this] {
     const bool asked = switch_.get_active();
@@ -122,16 +138,14 @@ bool SettingsSwitchRow::on_button_release_event(GdkEventButton* event) {
   return true;
 }
 
-class SettingsRadioRows::Row : public Gtk::EventBox {
+// A choice's row is its radio button, the picture and the label inside it:
+// the whole row takes the click, shows the focus and names the radio.
+class SettingsRadioRows::Row : public Gtk::RadioButton {
  public:
-  Row(Gtk::RadioButton::Group& group, Gtk::Widget* leading, std::function<void()> onTap)
-      : box_(Gtk::ORIENTATION_HORIZONTAL, 0), radio_(group), onTap_(std::move(onTap)) {
+  Row(Gtk::RadioButton::Group& group, Gtk::Widget* leading)
+      : Gtk::RadioButton(group), box_(Gtk::ORIENTATION_HORIZONTAL, 0) {
     set_name("settings-radio-row");
-    set_visible_window(false);
-    set_above_child(true);
-    padRow(box_);
-    radio_.set_valign(Gtk::ALIGN_CENTER);
-    box_.pack_start(radio_, Gtk::PACK_SHRINK);
+    padRow(*this);
     if (leading) {
       leading->set_valign(Gtk::ALIGN_CENTER);
       leading->set_margin_start(4);
@@ -143,23 +157,14 @@ class SettingsRadioRows::Row : public Gtk::EventBox {
     label_.set_margin_start(8);
     box_.pack_start(label_, Gtk::PACK_EXPAND_WIDGET);
     add(box_);
+    nameAfter(*this, label_);
   }
 
-  Gtk::RadioButton& radio() { return radio_; }
   void setLabel(const std::string& label) { label_.set_text(label); }
-
- protected:
-  bool on_button_release_event(GdkEventButton* event) override {
-    if (!isPrimaryRelease(event)) return false;
-    onTap_();
-    return true;
-  }
 
  private:
   Gtk::Box box_;
-  Gtk::RadioButton radio_;
   Gtk::Label label_;
-  std::function<void()> onTap_;
 };
 
 SettingsRadioRows::SettingsRadioRows(const std::string& description, std::size_t choiceCount,
@@ -173,20 +178,22 @@ SettingsRadioRows::SettingsRadioRows(const std::string& description, std::size_t
   pack_start(description_, Gtk::PACK_SHRINK);
   setDescription(description);
   for (std::size_t i = 0; i < choiceCount; ++i) {
-    auto* row = Gtk::make_managed<Row>(group_, leading ? leading(i) : nullptr, [this, i] { onChoose_(i); });
+    auto* row = Gtk::make_managed<Row>(group_, leading ? leading(i) : nullptr);
     rows_.push_back(row);
     pack_start(*row, Gtk::PACK_SHRINK);
-    // A radio turned on from the keyboard asks for its choice; one turned
-    // off, or one set from state, asks nothing.
-    lifetime_.connect(row->radio().signal_toggled(), [this, i] {
-      if (syncing_ || !rows_[i]->radio().get_active()) return;
-      const std::optional<std::size_t> shown = current_;
-      setCurrent(shown);
-      onChoose_(i);
-    });
+    // A click, Space, or an arrow key that moves the choice to this row: the
+    // toolkit reports each as a click, also on the row already chosen.
+    lifetime_.connect(row->signal_clicked(), [this, i] { chosen(i); });
   }
   none_.set_no_show_all(true);
   none_.hide();
+}
+
+void SettingsRadioRows::chosen(std::size_t index) {
+  if (syncing_) return;
+  // The radios show the choice the owner sets, not the one just asked for.
+  setCurrent(current_);
+  onChoose_(index);
 }
 
 void SettingsRadioRows::setLabels(const std::vector<std::string>& labels) {
@@ -203,7 +210,7 @@ void SettingsRadioRows::setCurrent(std::optional<std::size_t> index) {
   current_ = index && *index < rows_.size() ? index : std::nullopt;
   syncing_ = true;
   if (current_) {
-    rows_[*current_]->radio().set_active(true);
+    rows_[*current_]->set_active(true);
   } else {
     none_.set_active(true);
   }
@@ -212,7 +219,8 @@ void SettingsRadioRows::setCurrent(std::optional<std::size_t> index) {
 
 SettingsMenuValueBox::SettingsMenuValueBox() : content_(Gtk::ORIENTATION_HORIZONTAL, 4) {
   set_name("settings-menu-value-box");
-  set_visible_window(false);
+  set_relief(Gtk::RELIEF_NONE);
+  get_style_context()->add_class("lumenar-settings-value-button");
   content_.get_style_context()->add_class("lumenar-settings-value-box");
   content_.set_size_request(-1, 32);
   text_.get_style_context()->add_class(textStyleCssClass(TextStyleRole::bodySmall));
@@ -227,12 +235,15 @@ SettingsMenuValueBox::SettingsMenuValueBox() : content_(Gtk::ORIENTATION_HORIZON
   set_valign(Gtk::ALIGN_CENTER);
 }
 
-void SettingsMenuValueBox::setText(const std::string& text) { text_.set_text(text); }
+void SettingsMenuValueBox::setText(const std::string& text) {
+  text_.set_text(text);
+  setAccessibleDescription(*this, text);
+}
 
 void SettingsMenuValueBox::get_preferred_width_vfunc(int& minimum, int& natural) const {
   // As wide as the text needs, at most the menu's width; a longer text is
   // cut with an ellipsis.
-  Gtk::EventBox::get_preferred_width_vfunc(minimum, natural);
+  Gtk::Button::get_preferred_width_vfunc(minimum, natural);
   natural = std::min(natural, kSettingsMenuWidth);
   minimum = std::min(minimum, natural);
 }
@@ -248,6 +259,8 @@ SettingsMenuRows::SettingsMenuRows(const std::string& label, const std::string& 
   row_.pack_start(text_, Gtk::PACK_EXPAND_WIDGET);
   row_.pack_start(valueBox_, Gtk::PACK_SHRINK);
   add(row_);
+  nameAfter(valueBox_, text_.label());
+  lifetime_.connect(valueBox_.signal_clicked(), [this] { showMenu(); });
 }
 
 void SettingsMenuRows::setOptions(std::vector<std::string> labels, std::optional<std::size_t> current,
@@ -260,6 +273,7 @@ void SettingsMenuRows::setOptions(std::vector<std::string> labels, std::optional
 void SettingsMenuRows::setEnabled(bool enabled) {
   enabled_ = enabled;
   valueBox_.set_opacity(enabled ? 1.0 : 0.5);
+  valueBox_.set_sensitive(enabled);
 }
 
 bool SettingsMenuRows::on_button_release_event(GdkEventButton* event) {

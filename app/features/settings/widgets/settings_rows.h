@@ -14,6 +14,7 @@
 //   accents->setValue(container.read(searchDefaultTextOptionsProvider).ignoreAccents);
 
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
@@ -62,6 +63,10 @@ class SettingsRowText : public Gtk::Box {
  public:
   SettingsRowText(const std::string& label, const std::string& description);
   void setTexts(const std::string& label, const std::string& description);
+  // The row's control is named by the label and described by the
+  // description, in whatever language they are set.
+  void labelControl(Gtk::Widget& control);
+  Gtk::Label& label() { return label_; }
 
  private:
   Gtk::Label label_;
@@ -95,10 +100,11 @@ class SettingsSwitchRow : public Gtk::EventBox {
   WidgetLifetime lifetime_;
 };
 
-// One row per choice: a radio button, an optional leading picture, the
-// choice's label. A click anywhere on a row asks for that row's choice, also
-// when it is already the current one. Choices are positions; the typed group
-// below maps them to values.
+// One row per choice: a radio button whose content is an optional leading
+// picture and the choice's label (read as the radio's name). A click anywhere
+// on a row, Space, or an arrow key moving to it asks for that row's choice,
+// also when it is already the current one. Choices are positions; the typed
+// group below maps them to values.
 class SettingsRadioRows : public Gtk::Box {
  public:
   // leading, when given, makes the picture shown before a row's label.
@@ -113,6 +119,8 @@ class SettingsRadioRows : public Gtk::Box {
 
  private:
   class Row;
+
+  void chosen(std::size_t index);
 
   Gtk::Label description_;
   std::vector<Row*> rows_;
@@ -164,8 +172,10 @@ class SettingsRadioGroup : public SettingsRadioRows {
 };
 
 // The value box of a menu row: the value's label cut with an ellipsis and a
-// drop-down arrow, in a rounded box.
-class SettingsMenuValueBox : public Gtk::EventBox {
+// drop-down arrow, in a rounded box. It is the row's Tab stop: Space or Enter
+// opens the menu, and assistive tools read it by the row's label, with the
+// value as its description.
+class SettingsMenuValueBox : public Gtk::Button {
  public:
   SettingsMenuValueBox();
   void setText(const std::string& text);
@@ -180,10 +190,11 @@ class SettingsMenuValueBox : public Gtk::EventBox {
 };
 
 // A label (and description) on the left, the value box on the right. A
-// click on the row opens a menu of the options below the value box, the
-// current one checked; a choice is handed to the callback when the row is
-// still on screen. A disabled row draws its box at half opacity and opens
-// nothing. The typed row below maps positions to values.
+// click on the row, or Space or Enter on the value box, opens a menu of the
+// options below the value box, the current one checked; a choice is handed
+// to the callback when the row is still on screen. A disabled row draws its
+// box at half opacity, is no Tab stop and opens nothing. The typed row below
+// maps positions to values.
 class SettingsMenuRows : public Gtk::EventBox {
  public:
   SettingsMenuRows(const std::string& label, const std::string& description, std::function<void(std::size_t)> onChoose);

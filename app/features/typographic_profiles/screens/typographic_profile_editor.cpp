@@ -107,17 +107,6 @@ TypographicProfileEditor::TypographicProfileEditor(DesktopManagementScope& scope
   previewColumn->set_margin_bottom(12);
   previewColumn->pack_start(*profileStyledLabel(l10n_.typographicEditorPreview(), TextStyleRole::titleSmall),
                             Gtk::PACK_SHRINK);
-  preview_.set_name("preview-text");
-  preview_.set_xalign(0);
-  preview_.set_yalign(0);
-  preview_.set_line_wrap(true);
-  preview_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  preview_.set_selectable(true);
-  preview_.set_margin_start(12);
-  preview_.set_margin_end(12);
-  preview_.set_margin_top(12);
-  preview_.set_margin_bottom(12);
-  preview_.get_style_context()->add_class(textStyleCssClass(TextStyleRole::bodySmall));
   previewColumn->pack_start(*Gtk::make_managed<DesktopEditorPreviewBox>(preview_), Gtk::PACK_EXPAND_WIDGET);
 
   scaffold_ = Gtk::make_managed<DesktopEditorScaffold>(

@@ -11,7 +11,6 @@
 //       .then(lifetime_.guarded([](const std::optional<bool>& saved) { ... }));
 
 #include <gtkmm/box.h>
-#include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
@@ -61,13 +60,13 @@ class TypographicProfileEditor : public Gtk::Box {
   std::vector<TypographicLanguageItem> languageItems_;
 
   Gtk::Entry name_;
-  Gtk::ComboBoxText language_;
+  DesktopEditorDropDown language_;
   DesktopDenseCheckbox* isDefault_ = nullptr;
   std::array<DesktopDenseCheckbox*, 6> options_{};
   QuoteLevelsSection* quoteLevels_ = nullptr;
   TypographicValueDropdown* rangeDash_ = nullptr;
   SpaceProcessingGrid* spaces_ = nullptr;
-  Gtk::Label preview_;
+  DesktopEditorPreviewText preview_{12};
   DesktopEditorScaffold* scaffold_ = nullptr;
   // Blocked while the language is shown from the draft.
   sigc::connection languageChanged_;

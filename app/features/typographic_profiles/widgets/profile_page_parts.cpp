@@ -8,7 +8,9 @@
 #include "core/base/error.h"
 #include "core/theme/app_theme_css.h"
 #include "core/widgets/desktop_dialog.h"
+#include "core/widgets/desktop_dialog_frame.h"
 #include "core/widgets/desktop_table.h"
+#include "core/widgets/kit_accessibility.h"
 
 namespace lumenar {
 namespace {
@@ -66,29 +68,40 @@ Gtk::Box* profileCaptioned(const std::string& caption, Gtk::Widget& control, std
   label->set_ellipsize(Pango::ELLIPSIZE_END);
   box->pack_start(*label, Gtk::PACK_SHRINK);
   box->pack_start(control, Gtk::PACK_SHRINK);
+  nameAfter(control, *label);
   if (width) box->set_size_request(*width, -1);
   return box;
 }
 
-Gtk::FlowBox* profileWrappingRow(int columnSpacing, int rowSpacing) {
-  auto* row = Gtk::make_managed<Gtk::FlowBox>();
-  row->set_selection_mode(Gtk::SELECTION_NONE);
-  row->set_column_spacing(columnSpacing);
-  row->set_row_spacing(rowSpacing);
-  row->set_homogeneous(false);
-  row->set_max_children_per_line(8);
+namespace {
+
+// Not a flow box: that one lays its children out in a window of its own, and
+// assistive tools then take those in a scrolled form for hidden.
+class ProfileWrappingRow : public WrapBox {
+ public:
+  ProfileWrappingRow(int columnSpacing, int rowSpacing)
+      : WrapBox(columnSpacing, rowSpacing, DesktopWrapAlign::start) {}
+
+ protected:
+  // Tab goes in the order the controls read, left to right and line by line;
+  // sorted by their middles a shorter control would jump ahead of a taller
+  // one to its left.
+  bool on_focus(Gtk::DirectionType direction) override { return focusInside(*this, direction); }
+};
+
+}  // namespace
+
+WrapBox* profileWrappingRow(int columnSpacing, int rowSpacing) {
+  auto* row = Gtk::make_managed<ProfileWrappingRow>(columnSpacing, rowSpacing);
   row->set_valign(Gtk::ALIGN_START);
   return row;
 }
 
-void addToProfileRow(Gtk::FlowBox& row, Gtk::Widget& child) {
-  row.add(child);
-  // The row's holder of each child is no Tab stop of its own.
-  if (auto* holder = child.get_parent()) holder->set_can_focus(false);
-}
+void addToProfileRow(WrapBox& row, Gtk::Widget& child) { row.add(child); }
 
 Completion<std::optional<bool>> confirmProfileDelete(Gtk::Widget& inside, const ProfileDeleteTexts& texts) {
-  return DesktopDialogShell::showCompact<bool>(inside, [texts](DesktopDialogRoute&) -> Gtk::Widget& {
+  return DesktopDialogShell::showCompact<bool>(inside, [texts](DesktopDialogRoute& route) -> Gtk::Widget& {
+    route.setAccessibleTitle(texts.title);
     return *Gtk::make_managed<DeleteConfirmation>(texts);
   });
 }

@@ -7,7 +7,6 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/eventbox.h>
-#include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 
 #include <exception>
@@ -20,16 +19,17 @@
 #include "core/theme/model/app_type_scale.h"
 #include "core/widgets/desktop_management.h"
 #include "core/widgets/widget_lifetime.h"
+#include "core/widgets/wrap_box.h"
 
 namespace lumenar {
 
 Gtk::Label* profileStyledLabel(const std::string& text, TextStyleRole role);
-// A muted caption over a control, as an outlined field's label; the box is
-// `width` wide (none: as wide as the control).
+// A muted caption over a control, as an outlined field's label, naming the
+// control; the box is `width` wide (none: as wide as the control).
 Gtk::Box* profileCaptioned(const std::string& caption, Gtk::Widget& control, std::optional<int> width = std::nullopt);
 // A row that wraps its children onto more lines when short of width.
-Gtk::FlowBox* profileWrappingRow(int columnSpacing, int rowSpacing);
-void addToProfileRow(Gtk::FlowBox& row, Gtk::Widget& child);
+WrapBox* profileWrappingRow(int columnSpacing, int rowSpacing);
+void addToProfileRow(WrapBox& row, Gtk::Widget& child);
 
 struct ProfileDeleteTexts {
   std::string title;

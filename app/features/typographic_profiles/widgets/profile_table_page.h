@@ -2,9 +2,12 @@
 
 // The page of the settings dialog that manages one kind of profile: a
 // sortable table of the profiles under New, Modify, Duplicate and Delete,
-// the spinner or the failure while the list loads, and a snack bar for a
-// refused change. Changes go through the kind's notifier; the editor opens
-// on the dialog's page stack, and the page comes back afresh when it closes.
+// the spinner (only while the list loads) or the failure, and a snack bar
+// for a refused change. Changes go through the kind's notifier; the editor
+// opens on the dialog's page stack, and the page comes back afresh when it
+// closes. A row is selected by the pointer or by Space, and opened by Enter;
+// a change of the selection alone, or of the interface language, keeps the
+// rows (and the keyboard focus on them).
 //
 // A kind names the notifier and gives the page's setup (ProfilePageSetup,
 // over a profile type with `id` and `name`): what differs between the copy
@@ -108,7 +111,10 @@ class ProfileTablePage : public Gtk::Box {
   static constexpr auto kDoubleTap = std::chrono::milliseconds(800);
 
   std::string text(MessageId id) const { return l10n_.text(id); }
-  void refresh();
+  DesktopCrudLabels toolbarLabels() const;
+  void relabel();
+  // rebuildRows remakes the rows even when the list shows the same profiles.
+  void refresh(bool rebuildRows = false);
   void runModal(std::function<Completion<void>()> step);
   void openEditor(const Profile& profile, bool isNew);
   void showWriteFailure(const std::exception_ptr& error);
@@ -126,6 +132,8 @@ class ProfileTablePage : public Gtk::Box {
   std::optional<Clock::time_point> lastTapTime_;
   bool busy_ = false;
   std::vector<Profile> rows_;
+  // Whether rows_ comes from a loaded list.
+  bool listed_ = false;
 
   DesktopCrudToolbar toolbar_;
   DesktopSortTable<SortColumn> table_;
@@ -145,8 +153,7 @@ ProfileTablePage<Kind>::ProfileTablePage(lumenar::Container& container, bool /*e
       l10n_(container.read(effectiveUiLocaleProvider)),
       messages_(setup_.messages),
       sortColumn_(setup_.initialSort),
-      toolbar_(DesktopCrudLabels{text(messages_.newLabel), text(messages_.modifyLabel), text(messages_.duplicateLabel),
-                                 text(messages_.deleteLabel)}),
+      toolbar_(toolbarLabels()),
       table_(setup_.columns(l10n_), setup_.initialSort, true),
       loading_(Gtk::ORIENTATION_VERTICAL) {
   set_name(widgetName("s-screen"));
@@ -161,12 +168,17 @@ ProfileTablePage<Kind>::ProfileTablePage(lumenar::Container& container, bool /*e
   spinner_.set_halign(Gtk::ALIGN_CENTER);
   spinner_.set_valign(Gtk::ALIGN_CENTER);
   spinner_.set_vexpand(true);
-  spinner_.start();
   failure_.set_name(widgetName("s-failure"));
   failure_.set_line_wrap(true);
   failure_.set_vexpand(true);
   loading_.pack_start(spinner_, Gtk::PACK_EXPAND_WIDGET);
   loading_.pack_start(failure_, Gtk::PACK_EXPAND_WIDGET);
+  // Shown by the list's state alone, whoever shows the page (the dialog shows
+  // a page and all it holds).
+  for (Gtk::Widget* part : {static_cast<Gtk::Widget*>(&loading_), static_cast<Gtk::Widget*>(&spinner_),
+                            static_cast<Gtk::Widget*>(&failure_)}) {
+    part->set_no_show_all(true);
+  }
   pack_start(loading_, Gtk::PACK_SHRINK);
   empty_.set_text(text(messages_.empty));
   empty_.set_name(widgetName("s-empty"));
@@ -176,8 +188,26 @@ ProfileTablePage<Kind>::ProfileTablePage(lumenar::Container& container, bool /*e
 
   lifetime_.connect(table_.signalSort(), [this](SortColumn column) { toggleSort(column); });
   lifetime_.hold(container_.listen(Kind::provider, [this](const AsyncValue<std::vector<Profile>>&) { refresh(); }));
+  lifetime_.hold(container_.listen(effectiveUiLocaleProvider, [this](AppLocale locale) {
+    l10n_ = AppLocalizations(locale);
+    relabel();
+  }));
   show_all();
-  refresh();
+  refresh(true);
+}
+
+template <class Kind>
+DesktopCrudLabels ProfileTablePage<Kind>::toolbarLabels() const {
+  return {text(messages_.newLabel), text(messages_.modifyLabel), text(messages_.duplicateLabel),
+          text(messages_.deleteLabel)};
+}
+
+template <class Kind>
+void ProfileTablePage<Kind>::relabel() {
+  toolbar_.setLabels(toolbarLabels());
+  table_.setColumns(setup_.columns(l10n_));
+  empty_.set_text(text(messages_.empty));
+  refresh(true);
 }
 
 template <class Kind>
@@ -192,19 +222,37 @@ std::optional<typename ProfileTablePage<Kind>::Profile> ProfileTablePage<Kind>::
 }
 
 template <class Kind>
-void ProfileTablePage<Kind>::refresh() {
+void ProfileTablePage<Kind>::refresh(bool rebuildRows) {
   const auto state = container_.read(Kind::provider);
   const bool listed = state.hasValue();
-  spinner_.set_visible(!listed && !state.hasError());
+  const bool loading = !listed && !state.hasError();
+  spinner_.set_visible(loading);
+  if (loading) {
+    spinner_.start();
+  } else {
+    spinner_.stop();
+  }
   failure_.set_visible(!listed && state.hasError());
   if (!listed && state.hasError()) failure_.set_text(l10n_.format(messages_.loadError, {{"error", state.errorText()}}));
   loading_.set_visible(!listed);
   table_.set_visible(listed);
 
-  rows_ = listed ? setup_.sorted(l10n_, state.value(), sortColumn_, ascending_) : std::vector<Profile>{};
+  std::vector<Profile> rows =
+      listed ? setup_.sorted(l10n_, state.value(), sortColumn_, ascending_) : std::vector<Profile>{};
   table_.setSort(sortColumn_, ascending_);
-  table_.setEmptyContent(listed && rows_.empty() ? &empty_ : nullptr);
-  table_.setRows(static_cast<int>(rows_.size()), [this](int index) -> Gtk::Widget& { return makeRow(index); });
+  if (rebuildRows || rows != rows_ || listed != listed_) {
+    rows_ = std::move(rows);
+    listed_ = listed;
+    table_.setEmptyContent(listed && rows_.empty() ? &empty_ : nullptr);
+    table_.setRows(static_cast<int>(rows_.size()), [this](int index) -> Gtk::Widget& { return makeRow(index); });
+  } else {
+    // The same rows: only the selection moves.
+    for (int i = 0; i < table_.builtRowCount(); ++i) {
+      if (auto* row = dynamic_cast<DesktopStripedTableRow*>(table_.builtRow(i))) {
+        row->setSelected(selectedId_ && *selectedId_ == rows_[static_cast<std::size_t>(i)].id);
+      }
+    }
+  }
 
   DesktopCrudActions actions{.onNew = [this] { createNew(); }};
   if (selectedProfile()) {
@@ -225,10 +273,12 @@ Gtk::Widget& ProfileTablePage<Kind>::makeRow(int index) {
   cells->set_margin_bottom(8);
   setup_.fillRow(l10n_, *cells, profile);
   const bool selected = selectedId_ && *selectedId_ == profile.id;
-  DesktopRowActions actions{.onActivate = [this, profile] {
-    selectProfile(profile.id);
-    editProfile(profile);
-  }};
+  DesktopRowActions actions{.onActivate =
+                                [this, profile] {
+                                  selectProfile(profile.id);
+                                  editProfile(profile);
+                                },
+                            .onSelect = [this, id = profile.id] { selectProfile(id); }};
   if (setup_.doubleTapOnPress) {
     actions.onTapDown = [this, profile](const GdkEventButton&) { onRowTap(profile); };
   } else {

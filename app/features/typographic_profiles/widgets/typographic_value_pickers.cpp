@@ -4,6 +4,7 @@
 
 #include "core/widgets/desktop_popup_menu.h"
 #include "core/theme/app_theme_css.h"
+#include "core/widgets/kit_accessibility.h"
 
 namespace lumenar {
 namespace {
@@ -32,6 +33,7 @@ TypographicValueDropdown::TypographicValueDropdown(const std::string& caption, I
     caption_.set_ellipsize(Pango::ELLIPSIZE_END);
     caption_.get_style_context()->add_class("dim-label");
     pack_start(caption_, Gtk::PACK_SHRINK);
+    nameAfter(button_, caption_);
   }
   text_.set_xalign(0);
   text_.set_ellipsize(Pango::ELLIPSIZE_END);
@@ -48,6 +50,7 @@ TypographicValueDropdown::TypographicValueDropdown(const std::string& caption, I
 void TypographicValueDropdown::setValue(std::int64_t value) {
   value_ = value;
   text_.set_text(closed_(value));
+  setAccessibleDescription(button_, text_.get_text());
 }
 
 void TypographicValueDropdown::openMenu() {
@@ -100,7 +103,8 @@ QuoteLevelsSection::QuoteLevelsSection(const AppLocalizations& l10n, std::functi
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), onChange_(std::move(onChange)) {
   set_name("quote-levels");
   for (int level = 1; level <= kLevelCount; ++level) {
-    pack_start(*heading(l10n.typographicQuoteLevel(std::to_string(level))), Gtk::PACK_SHRINK);
+    const std::string title = l10n.typographicQuoteLevel(std::to_string(level));
+    pack_start(*heading(title), Gtk::PACK_SHRINK);
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     row->set_homogeneous(true);
     row->set_margin_top(4);
@@ -118,6 +122,11 @@ QuoteLevelsSection::QuoteLevelsSection(const AppLocalizations& l10n, std::functi
     controls.open->set_name(prefix + "-open");
     controls.space->set_name(prefix + "-space");
     controls.close->set_name(prefix + "-close");
+    // Named by their level and their caption: "Quote level 2 Opening"; the
+    // three levels' captions alone would read the same.
+    setAccessibleName(controls.open->field(), title + " " + l10n.typographicOpening());
+    setAccessibleName(controls.space->field(), title + " " + l10n.typographicInnerSpace());
+    setAccessibleName(controls.close->field(), title + " " + l10n.typographicClosing());
     row->pack_start(*controls.open);
     row->pack_start(*controls.space);
     row->pack_start(*controls.close);
@@ -145,6 +154,8 @@ SpaceProcessingGrid::SpaceProcessingGrid(const AppLocalizations& l10n,
   set_column_homogeneous(false);
   auto* before = heading(l10n.typographicSpaceBefore());
   auto* after = heading(l10n.typographicSpacesAfter());
+  before_ = l10n.typographicSpaceBefore();
+  after_ = l10n.typographicSpacesAfter();
   before->set_margin_bottom(4);
   after->set_margin_bottom(4);
   attach(*before, 1, 0);
@@ -189,6 +200,8 @@ void SpaceProcessingGrid::addRow(int row, const std::string& mark, Cell before, 
   attach(*label, 0, row);
   const std::string prefix = "space-row" + std::to_string(row);
   before.dropdown->set_name(prefix + "-before");
+  // Named by its column and its row: "Space before …".
+  setAccessibleName(before.dropdown->field(), before_ + " " + mark);
   before.dropdown->set_size_request(200, -1);
   before.dropdown->set_margin_top(4);
   before.dropdown->set_margin_bottom(4);
@@ -196,6 +209,7 @@ void SpaceProcessingGrid::addRow(int row, const std::string& mark, Cell before, 
   cells_.push_back(std::move(before));
   if (after.dropdown) {
     after.dropdown->set_name(prefix + "-after");
+    setAccessibleName(after.dropdown->field(), after_ + " " + mark);
     after.dropdown->set_size_request(120, -1);
     after.dropdown->set_margin_top(4);
     after.dropdown->set_margin_bottom(4);

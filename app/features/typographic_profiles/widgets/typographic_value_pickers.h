@@ -28,7 +28,10 @@
 namespace lumenar {
 
 // An outlined, dense field: its caption (when not empty) over a button that
-// shows the closed text and opens the items in a popup menu below it.
+// shows the closed text and opens the items in a popup menu below it (a
+// click, Space or Enter). Assistive tools read the button by its caption
+// (setAccessibleName where there is none) with the closed text as its
+// description.
 class TypographicValueDropdown : public Gtk::Box {
  public:
   using Items = std::function<std::vector<TypographicValueItem>(std::int64_t current)>;
@@ -105,6 +108,9 @@ class SpaceProcessingGrid : public Gtk::Grid {
   std::function<void(TypographicProfile)> onChange_;
   TypographicProfile profile_;
   std::vector<Cell> cells_;
+  // The column headings, which name the drop-downs with the rows' marks.
+  std::string before_;
+  std::string after_;
 };
 
 }  // namespace lumenar
