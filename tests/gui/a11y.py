@@ -256,9 +256,26 @@ def shown_nodes(scrolled_away=False, with_states=None, with_text=None, with_node
     raise last
 
 
+def named(role, name, node):
+    """Whether a walked node has that role ("*" for any) and that name or
+    description."""
+    return (role == "*" or node[0] == role) and name in (node[1], node[6])
+
+
+def laid_out(node):
+    return node[4] > 0 and node[5] > 0
+
+
 def matching(role, name, scrolled_away=False):
-    return [n for n in shown_nodes(scrolled_away)
-            if (role == "*" or n[0] == role) and name in (n[1], n[6]) and n[4] > 0 and n[5] > 0]
+    return [n for n in shown_nodes(scrolled_away) if named(role, name, n) and laid_out(n)]
+
+
+def named_nodes(role, name, with_size=False):
+    """The AT-SPI nodes shown with that role and name, in tree order; with
+    with_size, only those laid out with a size."""
+    found = {}
+    nodes = shown_nodes(with_nodes=found)
+    return [found[i] for i, n in enumerate(nodes) if named(role, name, n) and (not with_size or laid_out(n))]
 
 
 def waited(seconds, probe):
@@ -509,13 +526,7 @@ def main(argv):
         role, name = argv[2], argv[3]
         seconds = float(argv[4]) if len(argv) > 4 else 10
 
-        def probe():
-            found = {}
-            nodes = shown_nodes(with_nodes=found)
-            return [found[i] for i, n in enumerate(nodes)
-                    if (role == "*" or n[0] == role) and name in (n[1], n[6])]
-
-        nodes = waited(seconds, probe)
+        nodes = waited(seconds, lambda: named_nodes(role, name))
         try:
             if not nodes or "Action" not in nodes[0].get_interfaces() or Atspi.Action.get_n_actions(nodes[0]) == 0:
                 return 1
@@ -566,8 +577,7 @@ def main(argv):
         def probe():
             states = {}
             nodes = shown_nodes(with_states=states)
-            return [states[i] for i, n in enumerate(nodes)
-                    if (role == "*" or n[0] == role) and name in (n[1], n[6]) and n[4] > 0 and n[5] > 0]
+            return [states[i] for i, n in enumerate(nodes) if named(role, name, n) and laid_out(n)]
 
         found = waited(seconds, probe)
         if not found:
@@ -614,19 +624,14 @@ def main(argv):
             texts = {}
             nodes = shown_nodes(with_text=texts)
             return [n for i, n in enumerate(nodes)
-                    if n[0] == role and texts.get(i, "").startswith(start) and n[4] > 0 and n[5] > 0]
+                    if n[0] == role and texts.get(i, "").startswith(start) and laid_out(n)]
 
         return answer(waited(seconds, probe), lambda found: found[0][2:6])
     if command == "content":
         role, name = argv[2], argv[3]
         seconds = float(argv[4]) if len(argv) > 4 else 10
 
-        def probe():
-            found = {}
-            nodes = shown_nodes(with_nodes=found)
-            return [found[i] for i, n in enumerate(nodes) if n[0] == role and name in (n[1], n[6])]
-
-        nodes = waited(seconds, probe)
+        nodes = waited(seconds, lambda: named_nodes(role, name))
         if not nodes or "Text" not in nodes[0].get_interfaces():
             return 1
         print(repr(Atspi.Text.get_text(nodes[0], 0, -1)))
@@ -651,12 +656,9 @@ def main(argv):
         seconds = float(argv[4]) if len(argv) > 4 else 10
 
         def probe():
-            found = {}
-            nodes = shown_nodes(with_nodes=found)
-            for i, n in enumerate(nodes):
-                if n[0] == role and name in (n[1], n[6]):
-                    pane = found[i] if role == "scroll pane" else pane_of(found[i])
-                    return vertical_bar(pane) if pane is not None else None
+            for node in named_nodes(role, name)[:1]:
+                pane = node if role == "scroll pane" else pane_of(node)
+                return vertical_bar(pane) if pane is not None else None
             return None
 
         return answer(waited(seconds, probe))
@@ -665,17 +667,14 @@ def main(argv):
         seconds = float(argv[4]) if len(argv) > 4 else 10
 
         def probe():
-            found = {}
-            nodes = shown_nodes(with_nodes=found)
-            for i, n in enumerate(nodes):
-                if (role == "*" or n[0] == role) and name in (n[1], n[6]) and n[4] > 0 and n[5] > 0:
-                    try:
-                        if Atspi.Selection.get_n_selected_children(found[i]) < 1:
-                            return None
-                        return (Atspi.Selection.get_selected_child(found[i], 0).get_name(),)
-                    except gi.repository.GLib.Error:
-                        # Gone since the walk: the next round looks again.
+            for node in named_nodes(role, name, with_size=True)[:1]:
+                try:
+                    if Atspi.Selection.get_n_selected_children(node) < 1:
                         return None
+                    return (Atspi.Selection.get_selected_child(node, 0).get_name(),)
+                except gi.repository.GLib.Error:
+                    # Gone since the walk: the next round looks again.
+                    return None
             return None
 
         return answer(waited(seconds, probe))

@@ -47,6 +47,26 @@ expect_label_starting() {
   done
 }
 
+# Presses Tab with the key command $1 (the test's own: it knows its window)
+# until the node with role $2 and name $3 has the keyboard focus, each press
+# once the focus has moved, at most $4 presses (default 30).
+tab_to_focus() {
+  local press="$1" wanted="$2|$3" i j before now
+  before=$(a11y focused | cut -d'|' -f1,2)
+  for ((i = 0; i < ${4:-30}; i++)); do
+    [ "$before" = "$wanted" ] && return 0
+    "$press" Tab
+    for ((j = 0; j < 20; j++)); do
+      now=$(a11y focused | cut -d'|' -f1,2)
+      [ "$now" != "$before" ] && break
+      sleep 0.1
+    done
+    before=$now
+  done
+  [ "$before" = "$wanted" ] && return 0
+  fail "Tab never reached $2 '$3'; the focus is on '$before'"
+}
+
 # The names, in every language of the interface, of the controls that
 # expect_usable_by_keys leaves out, one a line.
 kept_out_of_tab_order() {

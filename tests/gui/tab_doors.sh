@@ -24,22 +24,7 @@ new_pending_tab() {
 }
 
 # Presses Tab until the tile of kind $1 has the keyboard focus.
-tab_to_tile() {
-  local tile i j now before
-  tile="push button|$(tile_of "$1")"
-  before=$(a11y focused | cut -d'|' -f1,2)
-  for ((i = 0; i < 12; i++)); do
-    [ "$before" = "$tile" ] && return 0
-    chord Tab
-    for ((j = 0; j < 20; j++)); do
-      now=$(a11y focused | cut -d'|' -f1,2)
-      [ "$now" != "$before" ] && break
-      sleep 0.1
-    done
-    before=$now
-  done
-  fail "Tab never reached the tile '$(tile_of "$1")'; the focus is on '$before'"
-}
+tab_to_tile() { tab_to_focus chord "push button" "$(tile_of "$1")" 12; }
 
 # Opens a tab of kind $2 by door $1: "pointer" (the picker's tile clicked),
 # "keys" (Tab to the tile, then $3: Return or space) or "palette" (from a

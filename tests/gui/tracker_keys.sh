@@ -33,23 +33,8 @@ expect_focus() {
   fail "the focus is on '$(a11y focused)', not on $1 '$2'"
 }
 
-# Presses Tab until the node with role $1 and name $2 has the focus, at most
-# 30 times.
-tab_to() {
-  local i j before now
-  before=$(a11y focused | cut -d'|' -f1,2)
-  for ((i = 0; i < 30; i++)); do
-    [ "$before" = "$1|$2" ] && return 0
-    press Tab
-    for ((j = 0; j < 20; j++)); do
-      now=$(a11y focused | cut -d'|' -f1,2)
-      [ "$now" != "$before" ] && break
-      sleep 0.1
-    done
-    before=$now
-  done
-  fail "Tab never reached $1 '$2'; the focus is on '$before'"
-}
+# Presses Tab until the node with role $1 and name $2 has the focus.
+tab_to() { tab_to_focus press "$1" "$2" 30; }
 
 # The states of the node with role $1 and name $2 hold $3.
 expect_state() {
