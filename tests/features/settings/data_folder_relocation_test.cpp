@@ -106,6 +106,22 @@ TEST_F(RelocationTest, PortableModeStoresTheFolderRelativeToTheProgram) {
   EXPECT_FALSE(folder_.exists("usb/Other")) << "the emptied folder is left behind";
 }
 
+// Its relative form "~/x" would have read as the home folder and moved the
+// data there.
+TEST_F(RelocationTest, AFolderNamedTildeInThePortableProgramFolderIsRefusedAsInsideIt) {
+  folder_.write("usb/Lumenar/portable", "");
+  const std::string program = folder_.path("usb/Lumenar");
+  seed("usb/LumenarData");
+  folder_.mkdir("home");
+  const auto before = tree("usb/LumenarData");
+  const DataFolderApplyResult result =
+      applyCustomDataPath(folder_.path("usb/Lumenar/~/x"), folder_.path("usb/LumenarData"), true, program, env());
+  EXPECT_EQ(result, DataFolderApplyResult::refused("The data folder cannot be inside the Lumenar program folder."));
+  EXPECT_EQ(tree("usb/LumenarData"), before);
+  EXPECT_FALSE(folder_.exists("usb/Lumenar/datapath.txt"));
+  EXPECT_FALSE(folder_.exists("home/x"));
+}
+
 TEST_F(RelocationTest, WithoutUserDataOnlyThePointerIsWritten) {
   folder_.mkdir("data/bibles");
   folder_.mkdir("data/trackers");

@@ -151,6 +151,13 @@ TEST(DataPathFormsTest, RelativeLinesAndStoredForms) {
   EXPECT_EQ(formatDataPathForStorage("/opt/Data", true, "/opt/lumenar/"), "../Data");
   EXPECT_EQ(formatDataPathForStorage("/opt/lumenar", true, "/opt/lumenar"), ".");
   EXPECT_EQ(formatDataPathForStorage("/media/usb/x", true, "/media/usb/lumenar"), "../x");
+  // A folder named "~" in the program folder is not stored as the home folder.
+  for (const char* folder : {"/opt/lumenar/~", "/opt/lumenar/~/x", "/opt/lumenar/a/../~//x"}) {
+    const std::string stored = formatDataPathForStorage(folder, true, "/opt/lumenar");
+    EXPECT_TRUE(stored.starts_with("./~")) << folder << " is stored as " << stored;
+    EXPECT_EQ(resolveDataPathLine(stored, true, "/opt/lumenar", environment({{"HOME", "/home/u"}})),
+              normalizeDataPath(folder));
+  }
 
   EXPECT_TRUE(storedPortablePathIsAbsolute("  /media/x "));
   EXPECT_FALSE(storedPortablePathIsAbsolute("../Data"));

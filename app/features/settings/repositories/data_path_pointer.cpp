@@ -256,7 +256,10 @@ std::string formatDataPathForStorage(const std::string& path, bool portableMode,
   if (!portableMode) return absolute;
   fs::path relative = fs::path(absolute).lexically_relative(absoluteNormal(programFolder));
   if (relative.empty() || relative.is_absolute()) return absolute;
-  return normalizeDataPath(relative.string());
+  const std::string stored = normalizeDataPath(relative.string());
+  // A folder named "~" in the program folder: the line would read as the
+  // home folder.
+  return isRelativeDataPathLine(stored) ? stored : "./" + stored;
 }
 
 bool storedPortablePathIsAbsolute(const std::string& stored) {

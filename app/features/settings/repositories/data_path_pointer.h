@@ -77,7 +77,8 @@ std::string resolveDataPathLine(const std::string& line, bool portableMode, cons
 bool isRelativeDataPathLine(const std::string& line);
 
 // The form of a chosen folder for the pointer file: its normalised absolute
-// path; in portable mode the path relative to the program folder instead.
+// path; in portable mode the path relative to the program folder instead,
+// led by "./" where it would otherwise read as a "~" form.
 std::string formatDataPathForStorage(const std::string& path, bool portableMode,
                                      const std::string& programFolder);
 
