@@ -19,6 +19,10 @@ fail() {
 
 rm -rf "$build"
 mkdir -p "$build"
+# One time for both builds, even if a commit lands between them.
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  export SOURCE_DATE_EPOCH="$(git -C "$source_dir" log -1 --format=%ct)"
+fi
 # Builds in folder $1 with the further arguments; the package's path goes to $1.path.
 package_in() {
   local folder="$1"
