@@ -1,37 +1,48 @@
 # What `cmake --install` lays out (CMAKE_INSTALL_PREFIX, DESTDIR):
 #
 #   bin/lumenar                      a relative link to the program below
-#   <libdir>/lumenar/                the bundle as the build makes it: the
-#     lumenar, lib/libapp.so,          program, its library, the library's
-#     data/assets/graphics/,           images, the factory content and the
-#     content/, app_icon.png           start-up icon
-#   share/applications, share/metainfo, share/icons/hicolor, share/doc/lumenar
+#   <libdir>/lumenar/                the program and its library, as the
+#     lumenar, lib/libapp.so           build's bundle holds them
+#   share/lumenar/                   what does not depend on the machine: the
+#     data/assets/graphics/,           library's images, the factory content
+#     content/, app_icon.png           and the start-up icon
+#   share/applications, share/metainfo, share/icons/hicolor, share/man/man1
 #
 # The program takes its folder from /proc/self/exe, which the kernel gives
 # with every link resolved: started through bin/lumenar it is still
-# <libdir>/lumenar, where it finds its library, graphics and content/, and
-# where the portable marker and the portable pointer file are looked for.
-# Nothing goes to share/lumenar: under the prefix ~/.local that is the
-# user's standard data folder, which a move of the data folder empties.
-
-include(GNUInstallDirs)
+# <libdir>/lumenar, where it finds its library and where the portable marker
+# and the portable pointer file are looked for; share/lumenar it reaches from
+# there by the path the build configured (app/platform/bundle_layout.h).
+#
+# Under the prefix ~/.local, share/lumenar is the data folder of that home,
+# which holds only the person's documents and which a move of the data folder
+# empties: there the install puts the resources beside the program instead,
+# where it looks first (cmake/install_for_prefix.cmake).
 
 set(LUMENAR_APPLICATION_ID "org.lumenar.Lumenar")
-set(LUMENAR_INSTALL_PROGRAM_DIR "${CMAKE_INSTALL_LIBDIR}/lumenar" CACHE STRING
-    "Folder of the installed program and its library, relative to the prefix")
 set(lumenar_icon_theme_dir "${CMAKE_INSTALL_DATADIR}/icons/hicolor")
+set(lumenar_desktop_dir ${PROJECT_SOURCE_DIR}/assets/desktop)
 
 install(TARGETS lumenar RUNTIME DESTINATION ${LUMENAR_INSTALL_PROGRAM_DIR})
 install(TARGETS app LIBRARY DESTINATION ${LUMENAR_INSTALL_PROGRAM_DIR}/lib)
-install(FILES ${LUMENAR_BUNDLE_DIR}/app_icon.png DESTINATION ${LUMENAR_INSTALL_PROGRAM_DIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/graphics/ DESTINATION ${LUMENAR_INSTALL_PROGRAM_DIR}/data/assets/graphics)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/content/ DESTINATION ${LUMENAR_INSTALL_PROGRAM_DIR}/content)
+
+# What depends on the prefix given at install time (--prefix may differ from
+# the configured one): where the resources go, and the program's absolute
+# path in the desktop entry.
+install(CODE "
+  set(lumenar_source_dir \"${PROJECT_SOURCE_DIR}\")
+  set(lumenar_bundle_dir \"${LUMENAR_BUNDLE_DIR}\")
+  set(lumenar_program_dir \"${LUMENAR_INSTALL_PROGRAM_DIR}\")
+  set(lumenar_resource_dir \"${LUMENAR_INSTALL_RESOURCE_DIR}\")
+  set(lumenar_bin_dir \"${CMAKE_INSTALL_BINDIR}\")
+  set(lumenar_applications_dir \"${CMAKE_INSTALL_DATADIR}/applications\")
+  set(lumenar_desktop_entry \"${lumenar_desktop_dir}/${LUMENAR_APPLICATION_ID}.desktop\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/install_for_prefix.cmake\")
+")
 
 # The desktop's own files, named after the application id that the program
 # registers as its single instance and gives GLib as its program name (so
 # also the window's class and, under Wayland, its app id).
-set(lumenar_desktop_dir ${PROJECT_SOURCE_DIR}/assets/desktop)
-install(FILES ${lumenar_desktop_dir}/${LUMENAR_APPLICATION_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(${lumenar_desktop_dir}/${LUMENAR_APPLICATION_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/desktop/${LUMENAR_APPLICATION_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/desktop/${LUMENAR_APPLICATION_ID}.metainfo.xml
@@ -46,24 +57,15 @@ foreach(size 16 24 32 48 64 128 512)
   install(FILES ${lumenar_desktop_dir}/icons/lumenar_app_icon_${size}.png
           DESTINATION ${lumenar_icon_theme_dir}/${size}x${size}/apps RENAME ${LUMENAR_APPLICATION_ID}.png)
 endforeach()
-install(FILES ${lumenar_desktop_dir}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-# The Debian changelog of the release that the metainfo file names last,
-# compressed as Debian keeps it (gzip -9n: no name, no time stamp).
+# The manual page names the release that the metainfo file names last.
 file(STRINGS ${lumenar_desktop_dir}/${LUMENAR_APPLICATION_ID}.metainfo.xml.in lumenar_release_line
      REGEX "<release version=" LIMIT_COUNT 1)
-string(REGEX MATCH "date=\"([0-9]+)-([0-9]+)-([0-9]+)\"" lumenar_release_date "${lumenar_release_line}")
-if(NOT lumenar_release_date)
+if(NOT lumenar_release_line MATCHES "date=\"([0-9]+-[0-9]+-[0-9]+)\"")
   message(FATAL_ERROR "the metainfo file names no release with a date")
 endif()
-execute_process(COMMAND date -u -R -d "${CMAKE_MATCH_1}-${CMAKE_MATCH_2}-${CMAKE_MATCH_3} 12:00"
-                OUTPUT_VARIABLE LUMENAR_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-set(LUMENAR_PACKAGE_MAINTAINER "Lumenar developers <packages@lumenar.org>" CACHE STRING
-    "Name and address of the Debian package's maintainer")
-configure_file(${lumenar_desktop_dir}/changelog.in ${CMAKE_BINARY_DIR}/desktop/changelog @ONLY)
-execute_process(COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/desktop/changelog
-                OUTPUT_FILE ${CMAKE_BINARY_DIR}/desktop/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
-install(FILES ${CMAKE_BINARY_DIR}/desktop/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+set(LUMENAR_RELEASE_DATE ${CMAKE_MATCH_1})
+configure_file(${lumenar_desktop_dir}/lumenar.1.in ${CMAKE_BINARY_DIR}/desktop/lumenar.1 @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/desktop/lumenar.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The program on the bin path: a relative link, made here and installed as
 # a link, so that the tree works wherever it is installed.

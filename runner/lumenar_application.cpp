@@ -16,6 +16,7 @@
 #include "embedding/embedding_view.h"
 #include "gl_probe.h"
 #include "gtk_decoration_layout.h"
+#include "platform/bundle_layout.h"
 #include "plugin_registrant.h"
 #include "window_icon.h"
 
@@ -138,7 +139,7 @@ static gboolean lumenar_application_local_command_line(GApplication* application
 
 static void lumenar_application_startup(GApplication* application) {
   if (auto dir = executableDir()) {
-    std::string icon = *dir + "/app_icon.png";
+    std::string icon = programResourceFolder(*dir) + "/app_icon.png";
     if (g_file_test(icon.c_str(), G_FILE_TEST_EXISTS)) gtk_window_set_default_icon_from_file(icon.c_str(), nullptr);
   }
   startLibraryLoad(self(application));

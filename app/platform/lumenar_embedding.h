@@ -65,7 +65,8 @@ typedef struct LumenarEmbedding {
   int argc;
   const char* const* argv;
   /* The folder of the executable, the library's path and the assets folder
-   * (data/ beside the executable). */
+   * (data/ in the resource folder: beside the executable in a bundle, under
+   * the prefix's share/lumenar in an installed tree; platform/bundle_layout.h). */
   const char* bundleDir;
   const char* libraryPath;
   const char* dataDir;

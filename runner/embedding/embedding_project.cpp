@@ -4,10 +4,13 @@
 
 #include <climits>
 
+#include "platform/bundle_layout.h"
+
 namespace lumenar {
 
 EmbeddingProject EmbeddingProject::forBundle(const std::string& bundleDir, std::vector<std::string> arguments) {
-  return EmbeddingProject{bundleDir, bundleDir + "/lib/libapp.so", bundleDir + "/data", std::move(arguments)};
+  return EmbeddingProject{bundleDir, bundleDir + "/lib/libapp.so", programResourceFolder(bundleDir) + "/data",
+                          std::move(arguments)};
 }
 
 std::optional<std::string> executableDir() {

@@ -12,7 +12,7 @@ namespace lumenar {
 struct EmbeddingProject {
   std::string bundleDir;
   std::string libraryPath;  // lib/libapp.so beside the executable
-  std::string dataDir;      // data/ beside the executable
+  std::string dataDir;      // data/ in the resource folder (platform/bundle_layout.h)
   std::vector<std::string> arguments;
 
   // The default places in the bundle rooted at bundleDir.

@@ -16,6 +16,19 @@ make_app_bundle() {
   cp -r "$content" "$work/bundle/content"
 }
 
+# The folder of the resources (content/, data/, app_icon.png) of the
+# installed program $1: beside the program when it holds content/, else
+# share/lumenar under the prefix of its bin/ link.
+installed_resources() {
+  local link="$1" folder
+  folder="$(dirname "$(readlink -f "$link")")"
+  if [ -d "$folder/content" ]; then
+    echo "$folder"
+  else
+    echo "$(dirname "$(dirname "$link")")/share/lumenar"
+  fi
+}
+
 # The program that start_app starts: the bundle's, unless a test names
 # another (an installed one).
 app_program="$work/bundle/lumenar"

@@ -15,8 +15,8 @@ program="$1" mode="${2:-bundle}"
 
 if [ "$mode" = installed ]; then
   app_program="$program"
-  content="$(dirname "$(readlink -f "$program")")/content"
-  [ -d "$content/bibles" ] || fail "the installed program has no content/bibles beside it"
+  content="$(installed_resources "$program")/content"
+  [ -d "$content/bibles" ] || fail "the installed program finds no content/bibles"
 else
   make_app_bundle "$program"
   content="$work/bundle/content"

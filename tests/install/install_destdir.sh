@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the build as a distribution does (prefix /usr into a DESTDIR) and
 # checks what the program and the desktop find there: the program on the bin
-# path and everything it opens beside it, through relative links that stay
-# inside the tree; no path into the build tree; nothing where a user's data
-# folder can be; a desktop entry and AppStream
-# metadata that their validators accept, named after the application id,
-# with the icon they name and the program's version as the newest release.
-# The installed tree stays for the tests that start it.
+# path with its library beside it, through relative links that stay inside
+# the tree, and its graphics, factory content and icon under share/lumenar;
+# no path into the build tree; a desktop entry that starts the program by its
+# absolute path and AppStream metadata that their validators accept, named
+# after the application id, with the icon they name and the program's version
+# as the newest release, which the Debian changelog and the manual page name
+# too. The installed tree stays for the tests that start it.
 set -u
-build="$1" root="$2" version="$3"
+build="$1" root="$2" version="$3" source_dir="$4"
 id=org.lumenar.Lumenar
 
 fail() {
@@ -33,10 +34,12 @@ done < <(find "$root" -type l)
 program="$(readlink -f "$root/usr/bin/lumenar")"
 folder="$(dirname "$program")"
 case "$folder" in "$root"/usr/lib/lumenar | "$root"/usr/lib/*/lumenar) ;; *) fail "the program lies in ${folder#$root}" ;; esac
-for part in lib/libapp.so app_icon.png data/assets/graphics/lumenar_app_icon.png \
-            data/assets/graphics/app_icon_hues/h000.png content/bibles/bible.en.kjv.ormax \
-            content/conf/db.copyprofile.ormax; do
-  [ -f "$folder/$part" ] || fail "the program finds no $part beside it"
+[ "$(ls "$folder")" = "$(printf 'lib\nlumenar')" ] || fail "the program's folder holds $(ls "$folder" | tr '\n' ' ')"
+[ "$(ls "$folder/lib")" = libapp.so ] || fail "the program's lib/ holds $(ls "$folder/lib" | tr '\n' ' ')"
+resources="$root/usr/share/lumenar"
+for part in app_icon.png data/assets/graphics/lumenar_app_icon.png data/assets/graphics/app_icon_hues/h000.png \
+            content/bibles/bible.en.kjv.ormax content/conf/db.copyprofile.ormax; do
+  [ -f "$resources/$part" ] || fail "share/lumenar holds no $part"
 done
 for file in "$program" "$folder/lib/libapp.so"; do
   runpath="$(readelf -d "$file" | grep -E 'RPATH|RUNPATH')" && fail "${file#$root} keeps a library path: $runpath"
@@ -44,8 +47,6 @@ for file in "$program" "$folder/lib/libapp.so"; do
 done
 
 share="$root/usr/share"
-# Under the prefix ~/.local, share/lumenar is the user's standard data folder.
-[ -e "$share/lumenar" ] && fail "the install puts files into share/lumenar, the data folder under the prefix ~/.local"
 desktop="$share/applications/$id.desktop"
 [ -f "$desktop" ] || fail "no desktop entry $id.desktop"
 report="$(desktop-file-validate "$desktop" 2>&1)" || fail "desktop-file-validate: $report"
@@ -53,7 +54,7 @@ report="$(desktop-file-validate "$desktop" 2>&1)" || fail "desktop-file-validate
 entry() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(entry Icon)" = "$id" ] || fail "the desktop entry's icon is '$(entry Icon)'"
 [ "$(entry StartupWMClass)" = "$id" ] || fail "the desktop entry's window class is '$(entry StartupWMClass)'"
-[ -L "$root/usr/bin/$(entry Exec)" ] || fail "the desktop entry starts '$(entry Exec)', which is not on the bin path"
+[ "$(entry Exec)" = /usr/bin/lumenar ] || fail "the desktop entry starts '$(entry Exec)', not /usr/bin/lumenar"
 for lang in fr pt; do
   for key in Name Comment; do
     [ -n "$(entry "$key\[$lang\]")" ] || fail "the desktop entry has no $key[$lang]"
@@ -86,7 +87,11 @@ check(releases and releases[0].get("version") == version,
 check(root.find("screenshots/screenshot/image") is not None, "it shows no screenshot")
 EOF
 
-changelog="$share/doc/lumenar/changelog.gz"
-[ -f "$share/doc/lumenar/copyright" ] || fail "no copyright file"
-zcat "$changelog" | head -n 1 | grep -qF "lumenar ($version)" || fail "the changelog's first entry is not $version"
+head -n 1 "$source_dir/debian/changelog" | grep -qF "lumenar ($version)" ||
+  fail "debian/changelog's first entry is not $version: $(head -n 1 "$source_dir/debian/changelog")"
+manual="$share/man/man1/lumenar.1"
+[ -f "$manual" ] || fail "no manual page lumenar.1"
+grep -qF "\"Lumenar $version\"" "$manual" || fail "the manual page names another version: $(head -n 1 "$manual")"
+report="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null)"
+[ -z "$report" ] || fail "man reports: $report"
 echo "ok"

@@ -26,7 +26,7 @@ start_on() {
   win=$(app_window 20)
   window_class="$(xprop -id "$win" WM_CLASS)"
   [ -f "$expected/bibles/bible.en.web.ormax" ] || fail "no factory edition in $expected"
-  cmp -s "$folder/content/bibles/bible.en.web.ormax" "$expected/bibles/bible.en.web.ormax" ||
+  cmp -s "$(installed_resources "$app_program")/content/bibles/bible.en.web.ormax" "$expected/bibles/bible.en.web.ormax" ||
     fail "the factory edition in $expected differs from the shipped one"
   kill "$app"
   wait_for_exit "$app" 20

@@ -2,6 +2,7 @@
 
 #include <gtkmm/image.h>
 #include <gtkmm/stylecontext.h>
+#include <gtkmm/window.h>
 
 #include <cstdio>
 

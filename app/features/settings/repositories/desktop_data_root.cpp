@@ -6,6 +6,7 @@
 #include "core/modules/module_temp_files.h"
 #include "core/ormax/temporary_files.h"
 #include "features/settings/repositories/atomic_file.h"
+#include "platform/bundle_layout.h"
 
 namespace lumenar {
 
@@ -60,7 +61,7 @@ std::string livePathForFactoryRelative(const LumenarDataPath& path, std::string_
 }
 
 void seedFactoryContent(const std::string& programFolder, const LumenarDataPath& path) {
-  const std::string factoryRoot = programFolder + "/content";
+  const std::string factoryRoot = programResourceFolder(programFolder) + "/content";
   std::error_code ec;
   if (!fs::is_directory(factoryRoot, ec)) return;
   for (std::string_view relative : kFactoryContentFiles) {

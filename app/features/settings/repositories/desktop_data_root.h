@@ -53,8 +53,8 @@ struct DataRootSessionInfo {
   bool operator==(const DataRootSessionInfo&) const = default;
 };
 
-// The factory documents, relative to the content folder beside the program,
-// in the order in which they are copied.
+// The factory documents, relative to content/ in the program's resource
+// folder (platform/bundle_layout.h), in the order in which they are copied.
 inline constexpr std::array<std::string_view, 9> kFactoryContentFiles = {
     "bibles/bible.en.kjv.ormax",
     "bibles/bible.en.web.ormax",
