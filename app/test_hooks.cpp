@@ -2,12 +2,9 @@
 
 #include <glibmm/main.h>
 #include <gtk/gtk.h>
-#include <sigc++/adaptors/track_obj.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 
 #include "core/base/error.h"
@@ -33,55 +30,6 @@ std::optional<std::string> variable(const char* name, bool once = false) {
   std::string text(value);
   if (once) ::unsetenv(name);
   return text;
-}
-
-std::vector<std::string> entriesOf(const std::string& list) {
-  std::vector<std::string> entries;
-  for (std::size_t at = 0; at <= list.size();) {
-    const std::size_t bar = std::min(list.find('|', at), list.size());
-    if (bar > at) entries.push_back(list.substr(at, bar - at));
-    at = bar + 1;
-  }
-  return entries;
-}
-
-// The mapped widgets of the window that answer to one of the wanted entries
-// (a widget name, or the text of a label), each as
-// "widget <entry> <n> <x> <y> <width> <height>" in screen coordinates, n
-// counting the matches of that entry in tree order.
-void widgetsReport(GtkWidget* widget, GtkWidget* window, const std::vector<std::string>& wanted,
-                   std::map<std::string, int>& counts, std::string& report) {
-  if (!gtk_widget_get_mapped(widget)) return;
-  const std::string name = gtk_widget_get_name(widget);
-  const std::string text = GTK_IS_LABEL(widget) ? gtk_label_get_text(GTK_LABEL(widget)) : "";
-  for (const std::string& entry : wanted) {
-    if (entry != name && entry != text) continue;
-    int x = 0;
-    int y = 0;
-    gtk_widget_translate_coordinates(widget, window, 0, 0, &x, &y);
-    int originX = 0;
-    int originY = 0;
-    gdk_window_get_origin(gtk_widget_get_window(window), &originX, &originY);
-    x += originX;
-    y += originY;
-    report += "widget " + entry + " " + std::to_string(counts[entry]++) + " " + std::to_string(x) + " " +
-              std::to_string(y) + " " + std::to_string(gtk_widget_get_allocated_width(widget)) + " " +
-              std::to_string(gtk_widget_get_allocated_height(widget)) + "\n";
-  }
-  if (!GTK_IS_CONTAINER(widget)) return;
-  struct Walk {
-    GtkWidget* window;
-    const std::vector<std::string>* wanted;
-    std::map<std::string, int>* counts;
-    std::string* report;
-  } walk{window, &wanted, &counts, &report};
-  gtk_container_forall(
-      GTK_CONTAINER(widget),
-      [](GtkWidget* child, gpointer data) {
-        auto* w = static_cast<Walk*>(data);
-        widgetsReport(child, w->window, *w->wanted, *w->counts, *w->report);
-      },
-      &walk);
 }
 
 // The first widget at or under `widget`, internal children included, whose
@@ -123,7 +71,6 @@ TestHooks::TestHooks()
       dataFolderChoice_(variable("LUMENAR_TEST_DATA_FOLDER_CHOICE")),
       moveDataTo_(variable("LUMENAR_TEST_MOVE_DATA_TO", true)),
       openSearchPage_(variable("LUMENAR_TEST_OPEN_SCREEN", true) == "search") {
-  if (const auto entries = variable("LUMENAR_TEST_REPORT_WIDGETS")) reportedWidgets_ = entriesOf(*entries);
   searchMarks_ = variable("LUMENAR_TEST_SEARCH_MARKS").has_value();
 }
 
@@ -153,7 +100,6 @@ void TestHooks::addOverrides(EventLoop& loop, std::vector<Override>& overrides) 
 void TestHooks::start(Application application) {
   moveDataFolder(application.container);
   openSearchPage(application.router);
-  if (!reportedWidgets_.empty()) reportWidgets(application.window);
   if (searchMarks_) markSearchTabs(application.container, application.window);
 }
 
@@ -183,22 +129,6 @@ void TestHooks::moveDataFolder(Container& container) {
 void TestHooks::openSearchPage(AppRouter& router) {
   // At once: the start-up benchmark times the page.
   if (openSearchPage_) router.go("/search");
-}
-
-void TestHooks::reportWidgets(Gtk::Widget& inWindow) {
-  // Tracked: the window may be closed while the program still runs.
-  lifetime_.hold(Glib::signal_timeout().connect(sigc::track_obj([this, place = &inWindow] {
-    GtkWidget* window = gtk_widget_get_toplevel(place->gobj());
-    std::map<std::string, int> counts;
-    std::string report;
-    widgetsReport(window, window, reportedWidgets_, counts, report);
-    if (report != lastWidgetReport_) {
-      lastWidgetReport_ = report;
-      std::printf("widgets\n%swidgets end\n", report.c_str());
-      std::fflush(stdout);
-    }
-    return true;
-  }, inWindow), 200));
 }
 
 void TestHooks::markSearchTabs(Container& container, Gtk::Widget& inWindow) {

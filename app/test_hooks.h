@@ -18,9 +18,6 @@
 //   LUMENAR_TEST_OPEN_SCREEN=search
 //       the standalone search page at once, which the start-up benchmark
 //       times;
-//   LUMENAR_TEST_REPORT_WIDGETS (entries separated by "|")
-//       where the mapped widgets named so (or labels with that text) lie, on
-//       standard output, whenever it changes;
 //   LUMENAR_TEST_SEARCH_MARKS
 //       the moments the start-up benchmark times, for each search tab from
 //       the moment it is first shown, each once, on standard error as it
@@ -33,7 +30,7 @@
 //
 // The GUI tests reach every screen through its doors (the app menu, the
 // command palette, the keys) and read it from the accessibility tree: no
-// hook opens a screen for them.
+// hook opens a screen for them or reports what one shows or where.
 //
 // The start-up calls it at one seam: the overrides go into the container the
 // application runs on, then the hooks start once the application shows.
@@ -80,7 +77,6 @@ class TestHooks {
  private:
   void moveDataFolder(Container& container);
   void openSearchPage(AppRouter& router);
-  void reportWidgets(Gtk::Widget& inWindow);
   void markSearchTabs(Container& container, Gtk::Widget& inWindow);
   void markSearchTab(SearchTabView& tab);
   static void writeMark(const std::string& line);
@@ -90,8 +86,6 @@ class TestHooks {
   std::optional<std::string> dataFolderChoice_;
   std::optional<std::string> moveDataTo_;
   bool openSearchPage_ = false;
-  std::vector<std::string> reportedWidgets_;
-  std::string lastWidgetReport_;
   // What each search tab has been marked with, by tab id.
   struct SearchTabMarks {
     std::optional<std::string> edition;
