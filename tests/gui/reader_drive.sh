@@ -92,8 +92,9 @@ expect_button "Previous chapter" pressable
 click_still "push button" "Previous chapter"
 expect_chapter "Revelation 21"
 
-[ "$(xdotool getwindowname "$win")" = "Revelation 21 — Lumenar" ] ||
-  fail "the window is titled '$(xdotool getwindowname "$win")'"
+# The window's title follows the chapter once the tab has taken it.
+titled_revelation_21() { [ "$(xdotool getwindowname "$win")" = "Revelation 21 — Lumenar" ]; }
+wait_until 10 "the window's title did not follow the chapter to 'Revelation 21 — Lumenar'" titled_revelation_21
 
 # The selector: the other edition, chosen with the pointer, takes the tab.
 click_still "combo box" "Bible"

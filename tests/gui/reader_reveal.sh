@@ -112,7 +112,7 @@ type_text "love Rachel"
 keys Return
 wait_shown 60 "the search showed no first row for Genesis 29:18" first_row_starts "Genesis 29:18 And Jacob loved Rachel"
 click_row 0 "" 3
-click_node "menu item" "Read Genesis 29"
+press_node "menu item" "Read Genesis 29"
 expect_window_title "Genesis 29"
 expect_revealed middle "18And Jacob loved Rachel" "Rachel thy younger daughter." reader-reveal-genesis-29-18
 

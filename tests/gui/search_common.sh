@@ -108,13 +108,16 @@ query_is() { [ "$(query_text)" = "$1" ]; }
 
 # The summary line ("12 verses found (30 keyword occurrences) in 0.01 sec.:
 # loved"), nothing when none is shown.
-summary_line() { a11y names label 1 2>/dev/null | grep -E "$summary_pattern" | head -n 1; }
+summary_line() { a11y names label 5 2>/dev/null | grep -E "$summary_pattern" | head -n 1; }
 summary_ends() { [[ "$(summary_line)" == *"$1" ]]; }
 summary_matches() { summary_line | grep -qE "$1"; }
 
 # Whether a label of exactly that text is shown (the results area's
 # "No verses matched.").
-label_shown() { a11y names label 1 2>/dev/null | grep -qxF -- "$1"; }
+label_shown() { a11y names label 5 2>/dev/null | grep -qxF -- "$1"; }
+# Whether a walk of the whole tree found no such node: a walk that could not
+# read it whole proves nothing.
+gone() { a11y gone "$1" "$2" 0 2>/dev/null; }
 
 # Whether the node with the keyboard focus has role $1 and a name starting
 # with $2.
@@ -122,16 +125,10 @@ focus_is() { a11y focused | grep -q "^$1|$2"; }
 focus_in_query() { focus_is text "$hint"; }
 focus_in_results() { focus_is "list item" ""; }
 
-# The shown nodes of role $1 named $2, as "x y width height".
+# The shown node of role $1 named $2, as "x y width height", waiting up to
+# $3 seconds (none: one look).
 place_of() { a11y place "$1" "$2" "${3:-0}" 2>/dev/null; }
-shows() { [ -n "$(place_of "$1" "$2")" ]; }
-gone() { [ -z "$(place_of "$1" "$2")" ]; }
-
-# The states of the node of role $1 named $2 (AT-SPI's names, one line).
-states_of() { a11y states "$1" "$2" "${3:-0}" 2>/dev/null; }
-# Whether that node can be operated now (a history button greys out).
-operable() { states_of "$1" "$2" | grep -qw sensitive; }
-checked() { states_of "$1" "$2" | grep -qw checked; }
+shows() { [ -n "$(place_of "$1" "$2" "${3:-0}")" ]; }
 
 # "back forward": 1 for each history button that can be pressed, 0 for one
 # greyed out.
@@ -155,16 +152,25 @@ options_now() {
 }
 run_button="Run search"
 options_are() { [ "$(options_now)" = "$1" ]; }
+# Whether the options row reads, whole, otherwise than $1.
+options_differ() {
+  local now
+  now=$(options_now)
+  [[ "$now" =~ ^[^|]+\|[^|]+\|[01]{3}$ ]] && [ "$now" != "$1" ]
+}
 
-# Whether the results list is busy (a search under way).
-results_busy() { states_of "list box" "$results_list" | grep -qw busy; }
-results_idle() { shows "list box" "$results_list" && ! results_busy; }
+# Whether the results list is shown and not busy (no search under way).
+results_idle() {
+  a11y survey "list box" 5 2>/dev/null | awk -F'|' -v n="$results_list" '
+    $2 == n { shown = 1; if ($7 ~ /(^| )busy( |$)/) busy = 1 }
+    END { exit !(shown && !busy) }'
+}
 
 # The result rows in view, in order, one a line:
 # "name|x|y|width|height|marks", the marks being "selected" and "focused"
 # where they hold, joined by a comma.
 rows() {
-  a11y survey "list item" "${1:-1}" "list box" "$results_list" 2>/dev/null | awk -F'|' '{
+  a11y survey "list item" 5 "list box" "$results_list" 2>/dev/null | awk -F'|' '{
     marks = ""
     if ($7 ~ /(^| )selected( |$)/) marks = "selected"
     if ($7 ~ /(^| )focused( |$)/) marks = marks (marks != "" ? "," : "") "focused"
@@ -214,12 +220,18 @@ $(tab_now)"
   return 0
 }
 
-# Moves the pointer onto the centre of the shown node of role $1 named $2,
-# waiting up to 20 s for it.
+# Moves the pointer onto the centre of the shown node of role $1 named $2
+# once it stands still, waiting up to 20 s for it.
 hover_node() {
   local x y w h
-  read -r x y w h <<<"$(a11y place "$1" "$2" 20)" || true
-  [ -n "${h:-}" ] || fail "no $1 '$2' is shown; the tab shows:
+  read -r x y w h <<<"$(settled 20 place_of "$1" "$2")"
+  [ -n "${h:-}" ] || fail "no $1 '$2' came to stand; the tab shows:
 $(tab_now)"
   pointer_to $((x + w / 2)) $((y + h / 2))
+}
+# Clicks it there: a menu that has just opened may still be placing its
+# items.
+press_node() {
+  hover_node "$1" "$2"
+  xdotool click 1
 }

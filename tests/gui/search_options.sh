@@ -18,7 +18,6 @@ program="$1"
 combine_now() { options_now | cut -d'|' -f1; }
 affix_now() { options_now | cut -d'|' -f2; }
 flags_now() { options_now | cut -d'|' -f3; }
-options_differ() { [ "$(options_now)" != "$1" ]; }
 menu_open() { shows "list box" "$1"; }
 menu_closed() { gone "list box" "$1"; }
 
@@ -38,7 +37,7 @@ combine=$(combine_now)
 click_node "push button" "$combine"
 wait_shown 10 "a click on '$combine' did not open its menu" menu_open "$combine"
 shot search-options-combine
-click_node "list item" "Exact phrase"
+press_node "list item" "Exact phrase"
 wait_shown 10 "choosing 'Exact phrase' did not close the menu" menu_closed "$combine"
 wait_shown 10 "the combine button does not show the choice" options_are "Exact phrase|${initial#*|}"
 # The rerun is a search of its own: a second frame.
@@ -50,7 +49,7 @@ affix=$(affix_now)
 click_node "push button" "$affix"
 wait_shown 10 "a click on '$affix' did not open its menu" menu_open "$affix"
 shot search-options-affix
-click_node "list item" "Full word"
+press_node "list item" "Full word"
 wait_shown 10 "the affix button does not show 'Full word'" options_are "Exact phrase|Full word|${initial##*|}"
 wait_shown 30 "the rerun for 'Full word' did not end" results_idle
 
@@ -121,7 +120,7 @@ wait_shown 10 "the menu of '$combine' stayed open beside '$affix'" menu_closed "
 hover_node "list item" "Mot entier"
 # Nothing is to change: this is how long the menu has to close, were it to.
 sleep 0.3
-menu_open "$affix" || fail "moving into the menu closed it"
+shows "list box" "$affix" 5 || fail "moving into the menu closed it"
 xdotool click 1
 wait_shown 10 "the affix button does not show 'Mot entier'" options_are "$combine|Mot entier|$(flags_now)"
 wait_shown 30 "the choice did not search again" history_is "1 0"

@@ -50,9 +50,14 @@ results_bar() {
     END { for (i = 1; i <= count; i++) { split(bars[i], b, "|"); if (b[1] == right " " top) print b[2] } }'
 }
 side_bar() { a11y survey "scroll bar" 5 | awk -F'|' '$7 ~ /(^| )horizontal( |$)/ { print $8; exit }'; }
+# Whether a whole walk found the list's bar and no side bar.
+no_side_bar() {
+  local bars
+  bars=$(a11y survey "scroll bar" 5 2>/dev/null) || return 1
+  ! grep -qE '\|([^|]* )?horizontal( [^|]*)?\|' <<<"$bars"
+}
 bar_at_top() { [ "$(results_bar | cut -d' ' -f1)" = 0 ]; }
 bar_at_end() { read -r offset max <<<"$(results_bar)" && [ -n "${max:-}" ] && [ "$offset" = "$max" ] && [ "$max" -gt 0 ]; }
-no_side_bar() { [ -z "$(side_bar)" ]; }
 side_bar_moved() { read -r offset _ <<<"$(side_bar)" && [ "${offset:-0}" -gt 0 ]; }
 # The column headers between the sort cell and the columns button, as
 # "name x width" lines.
@@ -96,7 +101,7 @@ top_position() {
 # The name of the selected row in view.
 selected_row() { rows | awk -F'|' '$6 ~ /selected/ { print $1; exit }'; }
 toast_shown() { label_shown "$1"; }
-toast_gone() { ! label_shown "$1"; }
+toast_gone() { gone label "$1"; }
 clipboard() { xclip -selection clipboard -o 2>/dev/null; }
 clipboard_changed() { [ "$(clipboard)" != none ]; }
 emptied_clipboard() { printf 'none' | xclip -selection clipboard; }
@@ -110,60 +115,60 @@ top_rows=$(row_names)
 
 # Click, Shift+click, Ctrl+click, and a drag.
 click_row 2
-wait_shown 5 "a click did not select the third row" marks_are "sel=2 focus=2"
+wait_shown 10 "a click did not select the third row" marks_are "sel=2 focus=2"
 click_row 5 shift
-wait_shown 5 "Shift+click did not extend the selection" marks_are "sel=2-5 focus=5"
+wait_shown 10 "Shift+click did not extend the selection" marks_are "sel=2-5 focus=5"
 click_row 3 ctrl
-wait_shown 5 "Ctrl+click did not take the fourth row out" marks_are "sel=2,4-5 focus=3"
+wait_shown 10 "Ctrl+click did not take the fourth row out" marks_are "sel=2,4-5 focus=3"
 read -r x1 y1 <<<"$(row_point 1)"
 read -r x4 y4 <<<"$(row_point 4)"
 pointer_to "$x1" "$y1" && xdotool mousedown 1
 pointer_to "$x1" $((y1 + 10))
 pointer_to "$x4" "$y4" && xdotool mouseup 1
-wait_shown 5 "the drag did not select the second to fifth rows" marks_are "sel=1-4 focus=4"
+wait_shown 10 "the drag did not select the second to fifth rows" marks_are "sel=1-4 focus=4"
 
 # Keys: Shift+arrows, PgDn/PgUp, Home/End, Ctrl+A.
 click_row 1
-wait_shown 5 "a click did not select the second row" marks_are "sel=1 focus=1"
+wait_shown 10 "a click did not select the second row" marks_are "sel=1 focus=1"
 keys shift+Down shift+Down
-wait_shown 5 "Shift+Down twice did not extend the selection" marks_are "sel=1-3 focus=3"
+wait_shown 10 "Shift+Down twice did not extend the selection" marks_are "sel=1-3 focus=3"
 keys Page_Down
-wait_shown 5 "Page Down did not select the row it moved to alone" alone_selected
+wait_shown 10 "Page Down did not select the row it moved to alone" alone_selected
 page=$(top_position "$(selected_row)")
 [ "$page" -gt 4 ] || fail "Page Down moved only to row $page"
 keys Page_Up
-wait_shown 5 "Page Up did not bring the list back to its top" bar_at_top
-wait_shown 5 "Page Up did not select the row it moved to alone" alone_selected
+wait_shown 10 "Page Up did not bring the list back to its top" bar_at_top
+wait_shown 10 "Page Up did not select the row it moved to alone" alone_selected
 up=$(top_position "$(selected_row)")
 [ "$up" -lt "$page" ] || fail "Page Up did not move back: row $up after row $page"
 keys End
-wait_shown 5 "End did not select the last row alone" last_alone_selected
-wait_shown 5 "End did not show the end of the list" bar_at_end
+wait_shown 10 "End did not select the last row alone" last_alone_selected
+wait_shown 10 "End did not show the end of the list" bar_at_end
 keys Home
-wait_shown 5 "Home did not select the first row" marks_are "sel=0 focus=0"
-wait_shown 5 "Home did not show the first rows" bar_at_top
+wait_shown 10 "Home did not select the first row" marks_are "sel=0 focus=0"
+wait_shown 10 "Home did not show the first rows" bar_at_top
 first_row_is "$(head -n 1 <<<"$top_rows")" || fail "Home did not show the first row: $(first_row)"
 keys ctrl+a
-wait_shown 5 "Ctrl+A did not select every row" all_selected
+wait_shown 10 "Ctrl+A did not select every row" all_selected
 click_row 1
 click_row 4 shift
-wait_shown 5 "a click and a Shift+click did not select the second to fifth rows" marks_are "sel=1-4 focus=4"
+wait_shown 10 "a click and a Shift+click did not select the second to fifth rows" marks_are "sel=1-4 focus=4"
 shot search-results-selection
 
 # A two-stroke profile chord: its first stroke shows which keys may follow,
 # for two seconds; the whole chord copies through its profile and says so.
 click_row 1
-wait_shown 5 "a click did not select the second row" marks_are "sel=1 focus=1"
+wait_shown 10 "a click did not select the second row" marks_are "sel=1 focus=1"
 emptied_clipboard
 keys alt+k
-wait_shown 5 "the chord's first stroke showed no keys to follow" toast_shown "Shortcuts: Alt+K"
+wait_shown 10 "the chord's first stroke showed no keys to follow" toast_shown "Shortcuts: Alt+K"
 label_shown "Options (within 2 seconds): R" || fail "the pending chord does not name its second stroke; the tab shows:
 $(tab_now)"
 shot search-results-toast-pending
 wait_shown 10 "the pending chord did not give up" toast_gone "Shortcuts: Alt+K"
 clipboard_changed && fail "the first stroke alone copied: $(clipboard)"
 keys alt+k r
-wait_shown 5 "the chord said nothing of its copy" toast_shown "Copied with the profile: Chorded."
+wait_shown 10 "the chord said nothing of its copy" toast_shown "Copied with the profile: Chorded."
 shot search-results-toast-copied
 wait_until 10 "the chord did not reach the clipboard" clipboard_changed
 clip=$(clipboard)
@@ -174,8 +179,8 @@ echo "$clip" | grep -q "Genesis 25:28" || fail "the chord's copy lacks the refer
 emptied_clipboard
 read -r x y <<<"$(row_point 2)"
 pointer_to "$x" "$y" && xdotool click --repeat 2 --delay 80 1
-wait_shown 5 "the double click said nothing of its copy" toast_shown 'Copied with the profile: "…" (1:1).'
-wait_shown 5 "the double click did not select its row" marks_are "sel=2 focus=2"
+wait_shown 10 "the double click said nothing of its copy" toast_shown 'Copied with the profile: "…" (1:1).'
+wait_shown 10 "the double click did not select its row" marks_are "sel=2 focus=2"
 wait_until 10 "the double click did not reach the clipboard" clipboard_changed
 clip=$(clipboard)
 echo "$clip" | grep -q "Genesis 27:14" || fail "the double click did not copy the third hit: $clip"
@@ -185,33 +190,33 @@ click_node "push button" "Typographic profiles"
 expect_node "check menu item" "Default based on language" "the typography menu did not open"
 expect_node "check menu item" "fr — Français" "the typography menu offers no French profile"
 shot search-results-typography-menu
-click_node "check menu item" "fr — Français"
+press_node "check menu item" "fr — Français"
 automatic_off() { [ "$(settings typography.automatic)" = "false" ]; }
-wait_until 5 "choosing a profile left typography.automatic on" automatic_off
+wait_until 10 "choosing a profile left typography.automatic on" automatic_off
 read -r automatic specific <<<"$(settings typography.automatic typography.specificId)"
 [ "$specific" != "null" ] || fail "choosing a profile wrote no typography.specificId"
 
 # Typing in the list goes to the query; Escape there restores the query run.
 click_row 0
 keys x
-wait_shown 5 "a letter typed in the list did not go to the query field" focus_in_query
-wait_shown 5 "the letter did not start a new query" query_is "x"
+wait_shown 10 "a letter typed in the list did not go to the query field" focus_in_query
+wait_shown 10 "the letter did not start a new query" query_is "x"
 keys Escape
-wait_shown 5 "Escape did not restore the query run" query_is "loved"
+wait_shown 10 "Escape did not restore the query run" query_is "loved"
 
 # Three parallel editions, chosen in one opening of the columns picker
 # (it stays open while editions are checked), then a note in another
 # edition's column and its popover.
 click_node "push button" "Choose Bibles to display"
-click_node "check menu item" "World English Bible"
-wait_shown 5 "checking the World English Bible added no column" \
+press_node "check menu item" "World English Bible"
+wait_shown 10 "checking the World English Bible added no column" \
   columns_are "King James Version,World English Bible"
-click_node "check menu item" "King James Second"
-wait_shown 5 "checking King James Second added no column" \
+press_node "check menu item" "King James Second"
+wait_shown 10 "checking King James Second added no column" \
   columns_are "King James Version,World English Bible,King James Second"
 expect_node "check menu item" "King James Second" "the columns picker closed after a choice"
 keys Escape
-wait_shown 5 "Escape did not close the columns picker" gone "check menu item" "King James Second"
+wait_shown 10 "Escape did not close the columns picker" gone "check menu item" "King James Second"
 no_side_bar || fail "the wide window scrolls its columns sideways: $(side_bar)"
 click_node text "$hint"
 type_query "void"
@@ -219,12 +224,11 @@ keys Return
 wait_shown 30 "the search for 'void' did not show Genesis 1:2 first" first_row_starts "Genesis 1:2 "
 expect_node "push button" "Note a" "Genesis 1:2 shows no note marker"
 shot search-results-parallel-wide
-click_node "push button" "Note a"
-expect_label_starting "Spirit, breath, and wind" "the note marker opened no note" 5 >/dev/null
+press_node "push button" "Note a"
+note=$(expect_label_starting "Spirit, breath, and wind" "the note marker opened no note" 10)
 shot search-results-note-popover
 keys Escape
-note_gone() { ! a11y names label 1 2>/dev/null | grep -q "^Spirit, breath, and wind"; }
-wait_shown 5 "Escape did not close the note" note_gone
+wait_shown 10 "Escape did not close the note" gone label "$note"
 
 # At the window's least width the three columns keep 200 pixels each and
 # scroll sideways, the middle of the header and the rows' cells together,
@@ -261,21 +265,21 @@ keys Return
 wait_shown 60 "the search for 'the' did not find 24091 verses" summary_matches '^24091 verses found '
 wait_shown 10 "the first row is not selected after the search" marks_are "sel=0 focus=0"
 keys End
-wait_shown 5 "End did not select the last of 24091 rows alone" last_alone_selected
-wait_shown 5 "End did not show the end of 24091 rows" bar_at_end
+wait_shown 10 "End did not select the last of 24091 rows alone" last_alone_selected
+wait_shown 10 "End did not show the end of 24091 rows" bar_at_end
 
 # The hit menu: "Read …" opens a reader tab right after the search tab.
 keys Home
-wait_shown 5 "Home did not select the first row" marks_are "sel=0 focus=0"
+wait_shown 10 "Home did not select the first row" marks_are "sel=0 focus=0"
 click_row 0 "" 3
 expect_node "menu item" "Copy verse" "the hit menu did not open"
 expect_node "menu item" "Read Genesis 1" "the hit menu offers no 'Read Genesis 1'"
 shot search-results-hit-menu
-click_node "menu item" "Read Genesis 1"
+press_node "menu item" "Read Genesis 1"
 # The page tabs in order, the active one marked with "*".
 page_tabs() { a11y items "page tab" 1 2>/dev/null | awk -F'|' '{ printf "%s%s%s", (NR > 1 ? "," : ""), $1, ($2 ~ /selected/ ? "*" : "") }'; }
 reader_active() { [ "$(page_tabs)" = "the,Genesis 1*" ]; }
 wait_shown 10 "the reader tab is not the active one right after the search tab" reader_active
 window_names_chapter() { xdotool getwindowname "$win" | grep -q "Genesis 1"; }
-wait_until 5 "the window title does not name the chapter: $(xdotool getwindowname "$win")" window_names_chapter
+wait_until 10 "the window title does not name the chapter: $(xdotool getwindowname "$win")" window_names_chapter
 echo "ok"

@@ -90,7 +90,7 @@ expect_node "check menu item" "$first_edition" "the edition menu did not open"
 # comes "Manage Bibles", a plain item).
 other_edition=$(a11y survey "check menu item" 10 | awk -F'|' '$7 !~ /(^| )checked( |$)/ { print $2; exit }')
 [ -n "$other_edition" ] || fail "the edition menu offers no other edition"
-click_node "check menu item" "$other_edition"
+press_node "check menu item" "$other_edition"
 wait_shown 10 "the selector does not show the picked edition" edition_is "$other_edition"
 summary_is "$summary_before" || fail "the summary changed without a search: $(summary_line)"
 first_row_is "$first_before" || fail "the results changed without a search: $(first_row)"
@@ -105,8 +105,7 @@ wait_shown 30 "the search in '$other_edition' did not end" results_idle
 summary_second=$(summary_line)
 echo "$summary_second" | grep -qE '^[0-9]+ verses found \([0-9]+ keyword occurrences\) in [0-9]+\.[0-9]{2} sec\.: light$' ||
   fail "summary in the second edition: $summary_second"
-shows "push button" "$other_edition" || fail "the results do not name '$other_edition'; the tab shows:
-$(tab_now)"
+expect_node "push button" "$other_edition" "the results do not name '$other_edition'"
 history_is "1 0" || fail "history buttons after the search in the other edition: $(history_now)"
 
 # Back across the switch: the first edition, its results and summary, then

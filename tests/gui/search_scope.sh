@@ -17,8 +17,13 @@ scope_is() { [ "$(scope_now)" = "$1" ]; }
 scope_starts() { [[ "$(scope_now)" == "$1"* ]]; }
 picker_open() { shows "list item" "Whole Bible"; }
 picker_closed() { gone "list item" "Whole Bible"; }
-# The centre of book chip $1 ("Gn") as "x y".
-chip_at() { a11y find "list item" "$1" 10 || fail "no book chip '$1' is shown"; }
+# The centre of book chip $1 ("Gn") as "x y", once it stands still.
+chip_at() {
+  local x y w h
+  read -r x y w h <<<"$(settled 10 place_of "list item" "$1")"
+  [ -n "${h:-}" ] || return 1
+  echo $((x + w / 2)) $((y + h / 2))
+}
 
 make_search_bundle "$program"
 preset_settings
@@ -37,17 +42,18 @@ summary_line | grep -qE '^[0-9]+ verses found \([0-9]+ keyword occurrences\) in 
 click_node "push button" "Scope: NT"
 wait_shown 10 "the picker did not open" picker_open
 shot search-scope-picker
-click_node "list item" "OT"
+press_node "list item" "OT"
 wait_shown 10 "the OT preset did not rewrite the query" query_is "love @OT"
 wait_shown 10 "the button does not show the OT preset" scope_is "Scope: OT"
 wait_shown 30 "the pick did not search again" titled "love @OT"
 wait_shown 30 "the search of the pick did not end" results_idle
 
-click_node "list item" "Whole Bible"
+press_node "list item" "Whole Bible"
 wait_shown 10 "the whole-Bible preset did not show in the button" scope_is "Scope: whole Bible"
 
 # Genesis, then across Exodus to Leviticus with the button held.
-genesis=$(chip_at Gn) exodus=$(chip_at Ex) leviticus=$(chip_at Lv)
+genesis=$(chip_at Gn) && exodus=$(chip_at Ex) && leviticus=$(chip_at Lv) ||
+  fail "the picker shows no chips for Genesis to Leviticus"
 # shellcheck disable=SC2086
 pointer_to $genesis
 xdotool mousedown 1
@@ -66,10 +72,11 @@ shot search-scope-swept
 
 # A click on Genesis drops it; Shift+click on Deuteronomy fills the range
 # from Genesis.
-click_node "list item" "Gn"
+press_node "list item" "Gn"
 wait_shown 10 "a click on Genesis did not drop it" scope_starts "Scope: Ex, "
+deuteronomy=$(chip_at Dt) || fail "the picker shows no chip for Deuteronomy"
 # shellcheck disable=SC2086
-pointer_to $(chip_at Dt)
+pointer_to $deuteronomy
 xdotool keydown shift click 1 keyup shift
 wait_shown 10 "Shift+click on Deuteronomy did not fill the range" scope_is "Scope: 5 books"
 [[ "$(query_text)" =~ ^love\ @[^\ ]+$ ]] || fail "the range wrote no directive: $(query_text)"

@@ -89,6 +89,30 @@ TEST_F(KitTextTest, ClickingAMarkerReportsItsNote) {
   EXPECT_EQ(clicked, (std::vector<std::string>{"bb", "aa"}));
 }
 
+// A person on the keyboard reaches each marker with Tab from the text, in
+// the order they stand, and opens it with Enter or Space.
+TEST_F(KitTextTest, TabReachesTheMarkersAndEnterOrSpaceOpensThem) {
+  RichTextView& view = showChapter();
+  std::vector<std::string> opened;
+  view.signalNoteMarkerClicked().connect(
+      [&](const PlacedNote& note, RaisedNoteMarkerSpan&) { opened.push_back(note.label); });
+  window_->activate();
+  view.grab_focus();
+  testing::Keyboard keys(*window_);
+  std::vector<std::string> reached;
+  for (int i = 0; i < 3; ++i) {
+    keys.tap(GDK_KEY_Tab);
+    testing::pumpPending();
+    auto* focused = dynamic_cast<RaisedNoteMarkerSpan*>(window_->window().get_focus());
+    ASSERT_NE(focused, nullptr) << "Tab " << i + 1 << " left the markers";
+    reached.push_back(focused->label());
+    keys.tap(i % 2 == 0 ? GDK_KEY_Return : GDK_KEY_space);
+    testing::pumpPending();
+  }
+  EXPECT_EQ(reached, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(opened, reached);
+}
+
 TEST_F(KitTextTest, AMarkerIsABadgeRaisedAboveTheBaseline) {
   showChapter();
   RaisedNoteMarkerSpan& a = marker("a");

@@ -1,9 +1,11 @@
 #include "core/widgets/note_marker.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <gdkmm/cursor.h>
 
 #include <cmath>
 
+#include "core/widgets/kit_accessibility.h"
 #include "core/widgets/kit_style.h"
 #include "core/widgets/model/rich_text.h"
 #include "core/widgets/theme_color_scheme.h"
@@ -17,7 +19,24 @@ RaisedNoteMarkerSpan::RaisedNoteMarkerSpan(std::string label, double baseFontSiz
   // A person clicks the badge to read its note: assistive tools meet it as
   // a button (its owner names it, in the interface's language).
   get_accessible()->set_role(Atk::ROLE_PUSH_BUTTON);
-  add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+  // Reached by Tab from the text it stands in, and opened by Enter or
+  // Space, as a button is.
+  set_can_focus(true);
+  add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_PRESS_MASK);
+  lifetime_.connect(signal_key_press_event(), [this](GdkEventKey* event) {
+    if ((event->state & gtk_accelerator_get_default_mod_mask()) != 0) return false;
+    switch (event->keyval) {
+      case GDK_KEY_Return:
+      case GDK_KEY_KP_Enter:
+      case GDK_KEY_ISO_Enter:
+      case GDK_KEY_space:
+      case GDK_KEY_KP_Space:
+        tapped_.emit();
+        return true;
+      default:
+        return false;
+    }
+  });
   lifetime_.connect(signal_button_release_event(), [this](GdkEventButton* event) {
     const Gtk::Allocation a = get_allocation();
     if (event->x >= 0 && event->y >= 0 && event->x < a.get_width() && event->y < a.get_height()) tapped_.emit();
@@ -66,6 +85,7 @@ bool RaisedNoteMarkerSpan::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   setCairoSource(cr, scheme_.onSecondaryContainer);
   cr->move_to(kNoteMarkerPadding, (kNoteMarkerFontSize - logical.get_height()) / 2.0);
   text->show_in_cairo_context(cr);
+  drawFocusRing(*this, cr);
   return true;
 }
 

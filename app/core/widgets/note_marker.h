@@ -2,8 +2,9 @@
 
 // A note's raised letter badge inside running text: the label on a small
 // rounded badge in the secondary-container colours, lifted above the
-// baseline by 0.22 × the surrounding font size. It shows the pointing hand,
-// and releasing a pointer button over it taps it.
+// baseline by 0.22 × the surrounding font size. It shows the pointing hand;
+// releasing a pointer button over it taps it, and so do Enter and Space
+// while it has the focus.
 
 #include <gtkmm/drawingarea.h>
 #include <sigc++/signal.h>

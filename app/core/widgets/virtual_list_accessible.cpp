@@ -514,8 +514,14 @@ const gchar* rowActionLocalizedName(AtkAction* action, gint i) {
   return row->actionName->c_str();
 }
 
-// Activated after the assistive tool's call has returned, as the toolkit's
-// own buttons are: what it does (a new tab) may remake what asked.
+// An action is done after the assistive tool's call has returned, as the
+// toolkit's own buttons do theirs: what it does (a new tab, a popover that
+// takes the focus) may remake what asked.
+gboolean doLater(AtkAction* action, GSourceFunc fn) {
+  g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, fn, g_object_ref(action), g_object_unref);
+  return TRUE;
+}
+
 gboolean activateLater(gpointer data) {
   LumenarVirtualRowAccessible* row = rowOf(data);
   if (VirtualListRowSemantics* semantics = semanticsOfRow(row); semantics != nullptr && actionOf(row)) {
@@ -526,8 +532,7 @@ gboolean activateLater(gpointer data) {
 
 gboolean rowDoAction(AtkAction* action, gint i) {
   if (i != 0 || !actionOf(rowOf(action))) return FALSE;
-  g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, activateLater, g_object_ref(action), g_object_unref);
-  return TRUE;
+  return doLater(action, activateLater);
 }
 
 void rowActionInit(AtkActionIface* iface) {
@@ -629,8 +634,6 @@ const gchar* partActionName(AtkAction* action, gint i) {
   return i == 0 && partNow(partOf(action)) ? "click" : nullptr;
 }
 
-// Pressed after the assistive tool's call has returned, as the toolkit's own
-// buttons are: what it opens may take the focus.
 gboolean pressLater(gpointer data) {
   LumenarVirtualRowPartAccessible* part = partOf(data);
   if (partNow(part)) {
@@ -643,8 +646,7 @@ gboolean pressLater(gpointer data) {
 
 gboolean partDoAction(AtkAction* action, gint i) {
   if (i != 0 || !partNow(partOf(action))) return FALSE;
-  g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, pressLater, g_object_ref(action), g_object_unref);
-  return TRUE;
+  return doLater(action, pressLater);
 }
 
 void partActionInit(AtkActionIface* iface) {
