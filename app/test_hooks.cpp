@@ -3,7 +3,6 @@
 #include <glibmm/main.h>
 #include <gtk/gtk.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>

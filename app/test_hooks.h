@@ -30,7 +30,7 @@
 //
 // The GUI tests reach every screen through its doors (the app menu, the
 // command palette, the keys) and read it from the accessibility tree: no
-// hook opens a screen for them.
+// hook opens a screen for them or reports what one shows or where.
 //
 // The start-up calls it at one seam: the overrides go into the container the
 // application runs on, then the hooks start once the application shows.

@@ -1,15 +1,6 @@
-# Shared by the dialog and editor GUI tests (after gui_common.sh): clicks on
-# the controls whose places the gallery reports, keys to the gallery's
-# window, and the brightness of a pixel of it.
-
-# Clicks the centre of the control named $1, as last reported by the page.
-click_place() {
-  local line
-  line=$(grep "^place $1 " "$work/gallery.log" | tail -n 1)
-  [ -n "$line" ] || fail "the page reported no place for $1"
-  set -- $line
-  xdotool mousemove --window "$gallery_window" "$3" "$4" click 1
-}
+# Shared by the dialog and editor GUI tests (after gui_common.sh and
+# a11y_common.sh): keys and clicks on the gallery's window, the brightness of
+# a pixel of it, and its windows.
 
 # Clicks the window at $1 $2 (its own coordinates).
 click_at() {
@@ -18,16 +9,6 @@ click_at() {
 
 press_key() {
   xdotool windowfocus --sync "$gallery_window" key "$1"
-}
-
-# Waits for the page to report the place of $1.
-wait_for_place() {
-  local i
-  for ((i = 0; i < $2 * 10; i++)); do
-    grep -q "^place $1 " "$work/gallery.log" && return 0
-    sleep 0.1
-  done
-  fail "the page never reported the place of $1"
 }
 
 # The sum of the red, green and blue of the window's pixel at $1 $2.
@@ -41,23 +22,15 @@ count_gallery_windows() {
   xdotool search --onlyvisible --pid "$gallery_pid" 2>/dev/null | wc -l
 }
 
-# Waits up to $3 seconds until the page has reported the place of $1 $2
-# times (a control shown again is reported again).
-wait_for_places() {
-  local i
-  for ((i = 0; i < $3 * 10; i++)); do
-    [ "$(grep -c "^place $1 " "$work/gallery.log")" -ge "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "the page reported the place of $1 fewer than $2 times"
-}
+# "role|name" of the node that has the keyboard focus.
+focused_node() { a11y focused | head -n 1 | cut -d'|' -f1,2; }
 
-# Waits up to $3 seconds until the report line $1 has come $2 times.
-wait_for_count() {
-  local i
-  for ((i = 0; i < $3 * 10; i++)); do
-    [ "$(grep -cxF "$1" "$work/gallery.log")" -ge "$2" ] && return 0
-    sleep 0.1
-  done
-  return 1
+# Presses Tab and waits for the focus to move: keys are handled in the order
+# they come, so whatever came before the Tab has been handled by then.
+after_keys_before() {
+  local before
+  before=$(focused_node)
+  press_key Tab
+  moved() { [ "$(focused_node)" != "$before" ]; }
+  wait_until 10 "Tab did not move the focus from '$before'" moved
 }

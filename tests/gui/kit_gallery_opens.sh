@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The gallery opens a page in its own titled window and reports it ready;
-# without a page it lists the pages and ends with status 2.
+# The gallery opens a page in its own titled window, which a screen reader
+# finds by that title; without a page it lists the pages and ends with
+# status 2.
 set -u
 gallery="$1"
 . "$(dirname "$0")/gui_common.sh"
+. "$(dirname "$0")/a11y_common.sh"
 
 "$gallery" >"$work/usage.log" 2>&1
 status=$?
@@ -11,5 +13,5 @@ status=$?
 grep -q "^pages:.* blank" "$work/usage.log" || fail "the page list does not name blank"
 
 start_gallery blank --preset=ink --appearance=dark
-wait_for_report "ready blank" 10 || fail "the gallery did not report ready"
+expect_node frame "Kit gallery: blank" "the gallery's window is not on the accessibility bus"
 echo "ok"

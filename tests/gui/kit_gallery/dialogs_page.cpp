@@ -1,6 +1,6 @@
 // The dialog shell: compact dialogs (narrow, wide, one that only its buttons
 // close) and a management dialog with its page stack, each opened from a
-// button. The page reports what closed a dialog and which pages were built.
+// button.
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -8,7 +8,6 @@
 #include <gtkmm/label.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -17,13 +16,9 @@
 #include "core/widgets/desktop_management.h"
 #include "core/widgets/dialog_body_text.h"
 #include "gallery_page.h"
-#include "gallery_places.h"
 
 namespace lumenar::gallery {
 namespace {
-
-std::string outcome(const std::optional<std::string>& value) { return value.value_or("none"); }
-std::string outcome(const std::optional<bool>& value) { return value ? (*value ? "true" : "false") : "none"; }
 
 Gtk::Label& bodyText(const std::string& text) { return makeDialogBodyText(text); }
 
@@ -55,7 +50,6 @@ class MessageBox : public Gtk::Box {
     button->set_name(name);
     buttons_.pack_start(*button, Gtk::PACK_SHRINK);
     lifetime_.connect(button->signal_clicked(), [this, value] { dialog_.close(value); });
-    reportPlaceAfterFrame(lifetime_, name, *button);
   }
 
  private:
@@ -83,26 +77,18 @@ class StackPage : public Gtk::Box {
     push->set_name("push-page");
     row->pack_start(*push, Gtk::PACK_SHRINK);
     lifetime_.connect(push->signal_clicked(), [this] {
-      const std::size_t below = depth_;
-      scope_.session()
-          .push<std::string>([l10n = l10n_](DesktopManagementScope& scope) -> Gtk::Widget& {
-            return *Gtk::make_managed<StackPage>(scope, l10n);
-          })
-          .then([below](const std::optional<std::string>& value) {
-            report("popped", std::to_string(below + 1) + " " + outcome(value));
-          });
+      scope_.session().push<std::string>([l10n = l10n_](DesktopManagementScope& scope) -> Gtk::Widget& {
+        return *Gtk::make_managed<StackPage>(scope, l10n);
+      });
     });
-    reportPlaceAfterFrame(lifetime_, "push-page", *push);
     if (depth_ > 1) {
       auto* pop = Gtk::make_managed<Gtk::Button>(l10n_.kitDialogsPopPage());
       pop->set_name("pop-page");
       row->pack_start(*pop, Gtk::PACK_SHRINK);
       lifetime_.connect(pop->signal_clicked(), [this] { scope_.session().pop(std::string("page-") + std::to_string(depth_)); });
-      reportPlaceAfterFrame(lifetime_, "pop-page", *pop);
     }
     pack_start(*row, Gtk::PACK_SHRINK);
     pack_start(*Gtk::make_managed<DesktopManagementBottomWiggle>(), Gtk::PACK_SHRINK);
-    report("page", depth + " built");
   }
 
  private:
@@ -129,24 +115,21 @@ class DialogsPage : public Gtk::Box {
       show<bool>("confirm", l10n_.kitDialogsConfirmTitle(), l10n_.kitDialogsConfirmText(), false, false);
     });
     addOpener(*row, "open-management", l10n_.kitDialogsManagement(), [this] {
-      report("opened", "management");
       DesktopDialogShell::showManagement(*this, [l10n = l10n_](DesktopManagementScope& scope) -> Gtk::Widget& {
         return *Gtk::make_managed<StackPage>(scope, l10n);
-      }).then([] { report("closed", "management"); });
+      });
     });
     pack_start(*row, Gtk::PACK_SHRINK);
     auto* field = Gtk::make_managed<Gtk::Entry>();
     field->set_name("workspace-field");
     field->set_halign(Gtk::ALIGN_START);
     pack_start(*field, Gtk::PACK_SHRINK);
-    reportPlaceAfterFrame(lifetime_, "workspace-field", *field);
   }
 
  private:
   template <class T>
   void show(const std::string& name, const std::string& title, const std::string& text, bool dismissible,
             bool withClose) {
-    report("opened", name);
     DesktopDialogShell::showCompact<T>(
         *this,
         [l10n = l10n_, name, title, text, withClose](DesktopDialogRoute& dialog) -> Gtk::Widget& {
@@ -159,8 +142,7 @@ class DialogsPage : public Gtk::Box {
           }
           return *box;
         },
-        dismissible)
-        .then([name](const std::optional<T>& value) { report("closed", name + " " + outcome(value)); });
+        dismissible);
   }
 
   void addOpener(Gtk::Box& row, const std::string& name, const std::string& label, std::function<void()> open) {
@@ -168,7 +150,6 @@ class DialogsPage : public Gtk::Box {
     button->set_name(name);
     row.pack_start(*button, Gtk::PACK_SHRINK);
     lifetime_.connect(button->signal_clicked(), std::move(open));
-    reportPlaceAfterFrame(lifetime_, name, *button);
   }
 
   AppLocalizations l10n_;

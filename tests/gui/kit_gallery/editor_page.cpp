@@ -17,7 +17,6 @@
 #include "core/widgets/desktop_management.h"
 #include "core/widgets/editor_page.h"
 #include "gallery_page.h"
-#include "gallery_places.h"
 
 namespace lumenar::gallery {
 namespace {
@@ -30,12 +29,13 @@ class EditorPage : public Gtk::Box {
     auto* form = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
     auto* nameLabel = Gtk::make_managed<Gtk::Label>(l10n_.kitDialogsName());
     nameLabel->set_xalign(0);
+    nameLabel->set_mnemonic_widget(name_);
     form->pack_start(*nameLabel, Gtk::PACK_SHRINK);
     name_.set_name("name-entry");
     name_.set_text(l10n_.kitDialogsNameValue());
     form->pack_start(name_, Gtk::PACK_SHRINK);
     form->pack_start(*Gtk::make_managed<DesktopDenseCheckbox>(
-                         l10n_.kitDialogsKeepVerseNumbers(), true, [](bool on) { report("checkbox", on ? "on" : "off"); }),
+                         l10n_.kitDialogsKeepVerseNumbers(), true, [](bool) {}),
                      Gtk::PACK_SHRINK);
     form->pack_start(*Gtk::make_managed<DesktopDenseCheckbox>(
                          l10n_.kitDialogsLockedOption(), false, [](bool) {}, false),
@@ -81,30 +81,12 @@ class EditorPage : public Gtk::Box {
                                         : std::nullopt);
     });
     updatePreview();
-    for (const char* control : {"editor-save", "editor-cancel"}) {
-      if (Gtk::Widget* widget = findNamed(*scaffold_, control)) reportPlaceAfterFrame(lifetime_, control, *widget);
-    }
-    reportPlaceAfterFrame(lifetime_, "name-entry", name_);
-    reportPlaceAfterFrame(lifetime_, "finish-saving", finish_);
-    reportPlaceAfterFrame(lifetime_, "toggle-error", *error);
-    lifetime_.afterFramePainted(*this, [] { report("editor", "shown"); });
   }
 
  private:
-  static Gtk::Widget* findNamed(Gtk::Widget& root, const std::string& name) {
-    if (root.get_name() == name) return &root;
-    if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-      for (Gtk::Widget* child : container->get_children()) {
-        if (Gtk::Widget* found = findNamed(*child, name)) return found;
-      }
-    }
-    return nullptr;
-  }
-
   void startSaving() {
     scaffold_->setSaving(true);
     finish_.set_sensitive(true);
-    report("editor", "saving");
   }
 
   void updatePreview() {
@@ -122,13 +104,9 @@ class EditorPage : public Gtk::Box {
 };
 
 void pushEditor(DesktopManagementScope& scope, const AppLocalizations& l10n) {
-  scope.session()
-      .push<bool>([l10n](DesktopManagementScope& inner) -> Gtk::Widget& {
-        return *Gtk::make_managed<EditorPage>(inner, l10n);
-      })
-      .then([](const std::optional<bool>& saved) {
-        report("editor", std::string("result ") + (saved ? (*saved ? "true" : "false") : "none"));
-      });
+  scope.session().push<bool>([l10n](DesktopManagementScope& inner) -> Gtk::Widget& {
+    return *Gtk::make_managed<EditorPage>(inner, l10n);
+  });
 }
 
 class ProfilesPage : public Gtk::Box {
@@ -148,9 +126,7 @@ class ProfilesPage : public Gtk::Box {
     pack_start(*edit, Gtk::PACK_SHRINK);
     pack_start(*Gtk::make_managed<DesktopManagementBottomWiggle>(), Gtk::PACK_SHRINK);
     lifetime_.connect(edit->signal_clicked(), [&scope, l10n] { pushEditor(scope, l10n); });
-    reportPlaceAfterFrame(lifetime_, "edit", *edit);
     if (pushNow) lifetime_.afterFramePainted(*this, [&scope, l10n] { pushEditor(scope, l10n); });
-    report("page", "root built");
   }
 
  private:
@@ -168,19 +144,17 @@ class EditorGalleryPage : public Gtk::Box {
     open->set_margin_top(24);
     pack_start(*open, Gtk::PACK_SHRINK);
     lifetime_.connect(open->signal_clicked(), [this] { openEditor(); });
-    reportPlaceAfterFrame(lifetime_, "open-editor", *open);
     // Opened at start, with the editor pushed, for a look and for the tests.
     lifetime_.afterFramePainted(*this, [this] { openEditor(); });
   }
 
  private:
   void openEditor() {
-    report("opened", "management");
     // Only the root page's first build pushes the editor.
     auto first = std::make_shared<bool>(true);
     DesktopDialogShell::showManagement(*this, [first, l10n = l10n_](DesktopManagementScope& scope) -> Gtk::Widget& {
       return *Gtk::make_managed<ProfilesPage>(scope, l10n, std::exchange(*first, false));
-    }).then([] { report("closed", "management"); });
+    });
   }
 
   AppLocalizations l10n_;
