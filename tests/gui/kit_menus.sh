@@ -7,12 +7,12 @@
 # to the left of the pointer.
 set -u
 gallery="$1"
-. "$(dirname "$0")/gui_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 start_gallery menus
 wait_for_report "ready menus" 10 || fail "the gallery did not report ready"
 report_starting_with "anchor low " 10 >/dev/null || fail "the page reported no anchors"
-eval "$(xdotool getwindowgeometry --shell "$gallery_window")"
+eval "$(xdotool getwindowgeometry --shell "$win")"
 read -r _ _ ex ey ew eh < <(grep "^anchor edition " "$work/gallery.log")
 read -r _ _ ox oy ow oh < <(grep "^anchor options " "$work/gallery.log")
 
@@ -29,7 +29,6 @@ open_menu() {
   read -r _ mx my mw mh < <(grep '^menu ' "$work/gallery.log" | sed -n "${menus}p")
   [ -n "${mx:-}" ] || fail "menu $menus did not open"
 }
-keys() { xdotool windowfocus --sync "$gallery_window" key --delay 80 "$@"; }
 # The centre of row $1 (0-based) of the open menu: 4 pixels of padding, 32 a row.
 row_y() { echo $((my + 4 + 32 * $1 + 16)); }
 

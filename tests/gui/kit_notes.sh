@@ -4,7 +4,7 @@
 # selected chapter gives its text without the marker letters.
 set -u
 gallery="$1"
-. "$(dirname "$0")/gui_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 command -v xclip >/dev/null || fail "xclip is missing (scripts/setup installs it)"
 
 start_gallery notes
@@ -12,15 +12,15 @@ wait_for_report "ready notes" 10 || fail "the gallery did not report ready"
 read -r _ _ x y < <(report_starting_with "marker a " 10)
 [ -n "${y:-}" ] || fail "the page did not report where marker a is"
 
-xdotool mousemove --window "$gallery_window" "$x" "$y" click 1
+xdotool mousemove --window "$win" "$x" "$y" click 1
 wait_for_report "popover a" 10 || fail "clicking marker a opened no popover"
 
 # The wheel over the chapter text, below and left of the popover.
-xdotool mousemove --window "$gallery_window" 250 500 click 5
+xdotool mousemove --window "$win" 250 500 click 5
 wait_for_report "popover-closed a" 10 || fail "scrolling the chapter left the popover open"
 
 # Select the whole chapter and copy it.
-xdotool mousemove --window "$gallery_window" 600 400 click 1
+xdotool mousemove --window "$win" 600 400 click 1
 xdotool key --clearmodifiers ctrl+a ctrl+c
 copied=""
 for ((i = 0; i < 50; i++)); do

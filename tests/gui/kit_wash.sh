@@ -4,14 +4,14 @@
 # it draws live again and takes a new picture at its new size.
 set -u
 gallery="$1"
-. "$(dirname "$0")/gui_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 start_gallery wash
 wait_for_report "ready wash" 10 || fail "the gallery did not report ready"
 first="$(report_starting_with "captured " 10)" || fail "the wash took no picture after its first frame"
 
 for size in "900 600" "920 620" "940 640"; do
-  xdotool windowsize "$gallery_window" $size
+  xdotool windowsize "$win" $size
   # Resizes in quick succession, as a drag of the window's edge makes them.
   sleep 0.03
 done
