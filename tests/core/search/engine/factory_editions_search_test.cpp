@@ -9,6 +9,7 @@
 #include "core/bible_catalog/bible_catalog.h"
 #include "core/search/cache/index_cache_file.h"
 #include "core/search/engine/index.h"
+#include "core/search/engine/matcher.h"
 #include "core/search/query_normalizer.h"
 
 namespace lumenar {
@@ -45,7 +46,7 @@ std::vector<std::int64_t> keysFound(const std::string& key, std::u16string_view 
                                     const TextSearchOptions& options) {
   const FactoryEdition& edition = factoryEdition(key);
   std::vector<std::int64_t> keys;
-  for (const IndexHit& hit : edition.index.search(trimView(normalizeSearchQuery(query)), options)) {
+  for (const IndexHit& hit : searchIndex(edition.index, trimView(normalizeSearchQuery(query)), options)) {
     keys.push_back(edition.bible->allVerses()[static_cast<std::size_t>(hit.verseId)].key());
   }
   return keys;
