@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -20,7 +21,7 @@ constexpr TextSearchOptions kIgnored{SearchAffix::prefix, SearchCombine::anyOrde
 
 const BibleCatalog& factoryCatalog() {
   static const BibleCatalog catalog =
-      BibleCatalog::loadFromBiblesDirectoryNow(std::string(LUMENAR_SOURCE_DIR) + "/assets/content/bibles");
+      BibleCatalog::loadFromBiblesDirectoryNow(std::filesystem::path(LUMENAR_SOURCE_DIR) / "assets/content/bibles");
   return catalog;
 }
 
