@@ -25,7 +25,7 @@ class ScreenInfoClient {
 
   // None when the program knows no display. Fails with PlatformException or
   // MissingPluginException as the channel does.
-  void getPrimaryDisplay(Completion<std::optional<PrimaryDisplay>> done);
+  void getPrimaryDisplay(Reply<std::optional<PrimaryDisplay>> done);
 
  private:
   MethodChannel channel_;
