@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/base/utf16.h"
-#include "core/modules/module_display_name.h"
 #include "core/modules/module_version.h"
 #include "core/ormax/ormax_reader.h"
 #include "core/ormax/ormax_text.h"
@@ -128,6 +127,17 @@ bool isRegularFileNotLink(const fs::directory_entry& entry) {
 }
 
 }  // namespace
+
+std::string moduleResolvedDisplayName(const std::optional<std::string>& name, std::string_view fileName,
+                                      ModuleKind kind, const std::optional<std::string>& booksStem) {
+  if (name) {
+    const std::string_view trimmed = trimOrmaxText(*name);
+    if (!trimmed.empty()) return std::string(trimmed);
+  }
+  if (kind != ModuleKind::bibleBooks) return std::string(fileName);
+  if (booksStem && !trimOrmaxText(*booksStem).empty()) return "Book names (" + *booksStem + ")";
+  return std::string(fileName);
+}
 
 std::optional<LocalModuleEntry> classifyFile(const fs::path& path, const std::string& fileName) {
   try {

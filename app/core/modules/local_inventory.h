@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,11 @@ struct LocalModuleInventory {
   // The inventory of these entries, sorted as a scan sorts them.
   static LocalModuleInventory fromEntries(std::vector<LocalModuleEntry> entries);
 };
+
+// The trimmed name when there is one; else, for a book table, "Book names
+// (<stem>)" when the trimmed stem is not empty; else the file name.
+std::string moduleResolvedDisplayName(const std::optional<std::string>& name, std::string_view fileName,
+                                      ModuleKind kind, const std::optional<std::string>& booksStem = std::nullopt);
 
 // The entry that a document file gives, or none for a file that cannot be
 // read, decoded, parsed or classified. Never fails.

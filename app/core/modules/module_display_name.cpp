@@ -3,6 +3,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <optional>
+
 #include "core/modules/local_inventory.h"
 #include "core/modules/module_catalog.h"
 #include "core/ormax/ormax_text.h"
@@ -24,18 +26,6 @@ std::u16string lowerCaseUtf16(std::string_view text) {
       icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   unicode.toLower(icu::Locale::getRoot());
   return std::u16string(unicode.getBuffer(), static_cast<std::size_t>(unicode.length()));
-}
-
-std::string moduleResolvedDisplayName(const std::optional<std::string>& name, std::string_view fileName,
-                                      ModuleKind kind, const std::optional<std::string>& booksStem) {
-  if (name) {
-    if (auto trimmed = nonBlank(*name)) return *trimmed;
-  }
-  if (kind != ModuleKind::bibleBooks) return std::string(fileName);
-  if (booksStem) {
-    if (nonBlank(*booksStem)) return "Book names (" + *booksStem + ")";
-  }
-  return std::string(fileName);
 }
 
 std::string moduleManagerDisplayName(std::string_view id, const LocalModuleEntry* entry,

@@ -3,7 +3,6 @@
 // The names that the module manager shows for modules and the editions that a
 // notes module belongs to.
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,11 +13,6 @@ namespace lumenar {
 
 struct CatalogModule;
 struct LocalModuleEntry;
-
-// The trimmed name when there is one; else, for a book table, "Book names
-// (<stem>)" when the trimmed stem is not empty; else the file name.
-std::string moduleResolvedDisplayName(const std::optional<std::string>& name, std::string_view fileName,
-                                      ModuleKind kind, const std::optional<std::string>& booksStem = std::nullopt);
 
 // The first of these that is not blank, trimmed: the catalog module's name,
 // the installed entry's display name, its file name; else the id.
