@@ -225,7 +225,8 @@ Completion<void> DesktopDialogShell::showManagement(Gtk::Widget& inside, Managem
   Completer<void> closed;
   DesktopDialogRoute& route = openRoute(inside, DesktopDialogKind::management, true, typeid(void),
                                         [closed](std::any) { closed.complete(); });
-  auto* session = Gtk::make_managed<DesktopManagementSession>(route, std::move(rootPage));
+  auto* session =
+      Gtk::make_managed<DesktopManagementSession>(route, managementConstraints(inside), std::move(rootPage));
   route.open(wrapper ? wrapper(*session) : *session);
   return closed.completion();
 }

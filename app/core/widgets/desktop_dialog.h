@@ -41,20 +41,18 @@
 #include "core/base/completion.h"
 #include "core/theme/model/color_scheme.h"
 #include "core/widgets/desktop_dialog_frame.h"
+#include "core/widgets/desktop_management.h"
 #include "core/widgets/layer_stack.h"
 #include "core/widgets/model/desktop_dialog_rules.h"
 #include "core/widgets/widget_lifetime.h"
 
 namespace lumenar {
 
-class DesktopManagementScope;
-class DesktopManagementSessionState;
-
 enum class DesktopDialogKind { compact, management };
 
 // An open dialog: one layer of the stack, a barrier over the whole window
 // with the dialog's frame above it. Its content closes it.
-class DesktopDialogRoute : public Gtk::Overlay {
+class DesktopDialogRoute : public Gtk::Overlay, public ManagementSessionHost {
  public:
   using Settle = std::function<void(std::any)>;
 
@@ -86,10 +84,10 @@ class DesktopDialogRoute : public Gtk::Overlay {
   // Gives the keyboard focus back to the dialog, when it is the topmost and
   // the focus is not inside it (the control that had it went away or was
   // turned off), so that Escape and Tab keep working.
-  void keepFocus();
+  void keepFocus() override;
   // Told when the window's size is known, before the frame is measured: a
   // management dialog's body limits follow it.
-  void setWindowSizeListener(std::function<void(int width, int height)> listener);
+  void setWindowSizeListener(std::function<void(int width, int height)> listener) override;
   // A compact dialog whose content reads better wider than the usual 480
   // (a sheet of two-column rows) raises its own limit; the 24-pixel margins
   // still hold.
@@ -145,9 +143,6 @@ class DesktopDialogHeader : public Gtk::Box {
   WidgetLifetime lifetime_;
 };
 
-// The page builder of a management dialog: makes the page (managed) for the
-// dialog's scope.
-using ManagementPageBuilder = std::function<Gtk::Widget&(DesktopManagementScope&)>;
 // Puts what the caller wants around the management session (a holder of
 // shared state the pages read) and returns the dialog's content.
 using ManagementWrapper = std::function<Gtk::Widget&(Gtk::Widget& session)>;

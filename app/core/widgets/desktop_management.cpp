@@ -4,6 +4,7 @@
 #include <gtkmm/window.h>
 
 #include "core/base/error.h"
+#include "core/widgets/desktop_dialog_frame.h"
 #include "core/widgets/model/desktop_dialog_rules.h"
 
 namespace lumenar {
@@ -35,11 +36,9 @@ void DesktopManagementScope::setConstraints(const BoxConstraints& constraints) {
   listeners_.notify(constraints_);
 }
 
-DesktopManagementSession::DesktopManagementSession(DesktopDialogRoute& route, ManagementPageBuilder root)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-      route_(route),
-      state_(*this, std::move(root)),
-      scope_(state_, DesktopDialogShell::managementConstraints(route.stack())) {
+DesktopManagementSession::DesktopManagementSession(ManagementSessionHost& host, BoxConstraints constraints,
+                                                   ManagementPageBuilder root)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), host_(host), state_(*this, std::move(root)), scope_(state_, constraints) {
   set_name("management-session");
   // Exactly the body's width, as high as the page up to the body's limit;
   // a taller page scrolls.
@@ -47,7 +46,7 @@ DesktopManagementSession::DesktopManagementSession(DesktopDialogRoute& route, Ma
   scroller_.set_propagate_natural_height(true);
   scroller_.add(scope_);
   pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
-  route.setWindowSizeListener([this](int width, int height) { followWindow(width, height); });
+  host_.setWindowSizeListener([this](int width, int height) { followWindow(width, height); });
   show(state_.stack_.top());
 }
 
@@ -62,7 +61,7 @@ void DesktopManagementSession::show(const ManagementPageBuilder& builder) {
   page_->show_all();
   // The keys stay with the dialog (Escape closes it, Tab goes round it)
   // unless the new page took them for itself.
-  if (!focusIsInPage()) route_.keepFocus();
+  if (!focusIsInPage()) host_.keepFocus();
   // The replaced page is gone before the next frame; the scroller starts at
   // the new page's top.
   scroller_.get_vadjustment()->set_value(0);

@@ -27,14 +27,33 @@
 
 #include "core/base/completion.h"
 #include "core/base/listener_list.h"
-#include "core/widgets/desktop_dialog.h"
 #include "core/widgets/model/box_constraints.h"
+#include "core/widgets/model/desktop_dialog_rules.h"
 #include "core/widgets/model/management_page_stack.h"
 #include "core/widgets/widget_lifetime.h"
 
 namespace lumenar {
 
+class DesktopManagementScope;
 class DesktopManagementSession;
+
+// The page builder of a management dialog: makes the page (managed) for the
+// dialog's scope.
+using ManagementPageBuilder = std::function<Gtk::Widget&(DesktopManagementScope&)>;
+
+// What a session needs of the dialog that holds it. The dialog
+// (desktop_dialog.h) implements it, so the page stack does not depend on
+// how dialogs are opened and placed.
+class ManagementSessionHost {
+ public:
+  // Gives the keyboard focus back to the dialog when it is not inside it.
+  virtual void keepFocus() = 0;
+  // Told when the window's size is known, before the dialog is measured.
+  virtual void setWindowSizeListener(std::function<void(int width, int height)> listener) = 0;
+
+ protected:
+  ~ManagementSessionHost() = default;
+};
 
 // The stack of a management dialog.
 class DesktopManagementSessionState {
@@ -107,7 +126,9 @@ class DesktopManagementSession : public Gtk::Box {
  public:
   static constexpr double kMaxWidth = kManagementDialogMaxWidth;
 
-  DesktopManagementSession(DesktopDialogRoute& route, ManagementPageBuilder root);
+  // The body's limits as the window is now; the host tells of every later
+  // change of the window's size.
+  DesktopManagementSession(ManagementSessionHost& host, BoxConstraints constraints, ManagementPageBuilder root);
 
   DesktopManagementSessionState& state() { return state_; }
   DesktopManagementScope& scope() { return scope_; }
@@ -121,7 +142,7 @@ class DesktopManagementSession : public Gtk::Box {
   void followWindow(int width, int height);
   bool focusIsInPage() const;
 
-  DesktopDialogRoute& route_;
+  ManagementSessionHost& host_;
   DesktopManagementSessionState state_;
   DesktopManagementScope scope_;
   Gtk::ScrolledWindow scroller_;

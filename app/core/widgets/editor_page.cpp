@@ -11,6 +11,7 @@
 #include "core/theme/app_theme_css.h"
 #include "core/widgets/desktop_dialog_frame.h"
 #include "core/widgets/kit_accessibility.h"
+#include "core/widgets/layer_stack.h"
 #include "core/widgets/selectable_label.h"
 
 namespace lumenar {
