@@ -76,7 +76,7 @@ struct VirtualListScrollSteps {
 };
 VirtualListScrollSteps virtualListScrollSteps(const GdkEventScroll& event);
 
-class VirtualList : public Gtk::Grid {
+class VirtualList : public Gtk::Grid, public VirtualListRowsSource {
  public:
   // The delegate outlives the list.
   explicit VirtualList(VirtualListDelegate& delegate, double estimatedRowHeight = 32);
@@ -100,7 +100,7 @@ class VirtualList : public Gtk::Grid {
 
   // False until the list has been given its size once.
   bool hasScrollPosition() const { return viewportHeight_ > 0; }
-  double scrollOffset() const { return offset_; }
+  double scrollOffset() const override { return offset_; }
   double viewportHeight() const { return viewportHeight_; }
   double minScrollOffset() const { return 0; }
   double maxScrollOffset() const { return virtualListMaxScrollOffset(extents_, viewportHeight_); }
@@ -118,7 +118,7 @@ class VirtualList : public Gtk::Grid {
   void setHorizontalOffset(double offset);
 
   // The rows in view, by index, with offsets from the top of the content.
-  const std::vector<VirtualListRow>& laidOutRows() const { return layout_.rows; }
+  const std::vector<VirtualListRow>& laidOutRows() const override { return layout_.rows; }
   // The laid-out row at y of the rows area (its own coordinates); none
   // outside the laid-out rows.
   std::optional<std::size_t> indexAtY(double y) const;
@@ -134,14 +134,14 @@ class VirtualList : public Gtk::Grid {
   // What the rows mean, for assistive tools and the focus ring; the screen
   // outlives the list or sets none before it goes.
   void setRowSemantics(VirtualListRowSemantics* semantics);
-  VirtualListRowSemantics* rowSemantics() const { return semantics_; }
+  VirtualListRowSemantics* rowSemantics() const override { return semantics_; }
   // The list's name for assistive tools ("Search results").
   void setAccessibleName(const std::string& name);
-  const std::string& accessibleName() const { return accessibleName_; }
+  const std::string& accessibleName() const override { return accessibleName_; }
   // The screen is changing what the rows hold (a search runs): assistive
   // tools read the list as busy until it is done.
   void setBusy(bool busy);
-  bool busy() const { return busy_; }
+  bool busy() const override { return busy_; }
 
  private:
   void relayout(double offset);

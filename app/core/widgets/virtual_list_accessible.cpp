@@ -12,8 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/widgets/virtual_list.h"
-
 namespace lumenar {
 
 namespace {
@@ -104,19 +102,20 @@ LumenarVirtualRowPartAccessible* partOf(gpointer object) { return static_cast<Lu
 
 GtkWidget* widgetOf(LumenarVirtualRowsAccessible* self) { return gtk_accessible_get_widget(GTK_ACCESSIBLE(self)); }
 
-VirtualList* listOf(LumenarVirtualRowsAccessible* self) {
+VirtualListRowsSource* listOf(LumenarVirtualRowsAccessible* self) {
   if (self == nullptr) return nullptr;
   GtkWidget* widget = widgetOf(self);
-  return widget != nullptr ? static_cast<VirtualList*>(g_object_get_qdata(G_OBJECT(widget), listQuark())) : nullptr;
+  if (widget == nullptr) return nullptr;
+  return static_cast<VirtualListRowsSource*>(g_object_get_qdata(G_OBJECT(widget), listQuark()));
 }
 
 VirtualListRowSemantics* semanticsOf(LumenarVirtualRowsAccessible* self) {
-  VirtualList* list = listOf(self);
+  VirtualListRowsSource* list = listOf(self);
   return list != nullptr ? list->rowSemantics() : nullptr;
 }
 
 // The laid-out record of a row, and its place among the laid-out rows.
-const VirtualListRow* recordOf(const VirtualList& list, std::size_t index, std::size_t* position = nullptr) {
+const VirtualListRow* recordOf(const VirtualListRowsSource& list, std::size_t index, std::size_t* position = nullptr) {
   const std::vector<VirtualListRow>& rows = list.laidOutRows();
   const auto it = std::find_if(rows.begin(), rows.end(), [index](const VirtualListRow& r) { return r.index == index; });
   if (it == rows.end()) return nullptr;
@@ -185,7 +184,7 @@ void dropAllRows(LumenarVirtualRowsAccessible* self, bool announce) {
 // when given, is the focus the list is getting or losing now.
 void tell(LumenarVirtualRowsAccessible* self, std::optional<bool> focusIn, bool namesChanged) {
   RowsData& data = *self->data;
-  VirtualList* list = listOf(self);
+  VirtualListRowsSource* list = listOf(self);
   if (list == nullptr) {
     dropAllRows(self, true);
     return;
@@ -255,7 +254,7 @@ void tell(LumenarVirtualRowsAccessible* self, std::optional<bool> focusIn, bool 
 // their states, which nobody needs telling of.
 void remember(LumenarVirtualRowsAccessible* self) {
   RowsData& data = *self->data;
-  const VirtualList* list = listOf(self);
+  const VirtualListRowsSource* list = listOf(self);
   if (list == nullptr) return;
   const VirtualListRowSemantics* semantics = list->rowSemantics();
   const bool focused = widgetHasFocus(self);
@@ -279,17 +278,17 @@ void rowsInitialize(AtkObject* object, gpointer widget) {
 const gchar* rowsGetName(AtkObject* object) {
   const gchar* set = ATK_OBJECT_CLASS(lumenar_virtual_rows_accessible_parent_class)->get_name(object);
   if (set != nullptr && *set != '\0') return set;
-  VirtualList* list = listOf(rowsOf(object));
+  VirtualListRowsSource* list = listOf(rowsOf(object));
   return list != nullptr ? list->accessibleName().c_str() : nullptr;
 }
 
 gint rowsGetNChildren(AtkObject* object) {
-  VirtualList* list = listOf(rowsOf(object));
+  VirtualListRowsSource* list = listOf(rowsOf(object));
   return list != nullptr ? static_cast<gint>(list->laidOutRows().size()) : 0;
 }
 
 AtkObject* rowsRefChild(AtkObject* object, gint position) {
-  VirtualList* list = listOf(rowsOf(object));
+  VirtualListRowsSource* list = listOf(rowsOf(object));
   if (list == nullptr || position < 0 || static_cast<std::size_t>(position) >= list->laidOutRows().size()) {
     return nullptr;
   }
@@ -298,7 +297,7 @@ AtkObject* rowsRefChild(AtkObject* object, gint position) {
 
 AtkStateSet* rowsRefStateSet(AtkObject* object) {
   AtkStateSet* states = ATK_OBJECT_CLASS(lumenar_virtual_rows_accessible_parent_class)->ref_state_set(object);
-  if (VirtualList* list = listOf(rowsOf(object))) {
+  if (VirtualListRowsSource* list = listOf(rowsOf(object))) {
     // Rows come and go as the list scrolls: assistive tools must not keep
     // them.
     atk_state_set_add_state(states, ATK_STATE_MANAGES_DESCENDANTS);
@@ -344,7 +343,9 @@ void lumenar_virtual_rows_accessible_class_init(LumenarVirtualRowsAccessibleClas
 
 // A row.
 
-VirtualList* listOfRow(LumenarVirtualRowAccessible* row) { return row->list != nullptr ? listOf(row->list) : nullptr; }
+VirtualListRowsSource* listOfRow(LumenarVirtualRowAccessible* row) {
+  return row->list != nullptr ? listOf(row->list) : nullptr;
+}
 
 VirtualListRowSemantics* semanticsOfRow(LumenarVirtualRowAccessible* row) {
   return row->list != nullptr ? semanticsOf(row->list) : nullptr;
@@ -359,7 +360,7 @@ const gchar* rowGetName(AtkObject* object) {
 
 gint rowGetIndexInParent(AtkObject* object) {
   LumenarVirtualRowAccessible* row = rowOf(object);
-  const VirtualList* list = listOfRow(row);
+  const VirtualListRowsSource* list = listOfRow(row);
   std::size_t position = 0;
   if (list == nullptr || recordOf(*list, row->index, &position) == nullptr) return -1;
   return static_cast<gint>(position);
@@ -368,7 +369,7 @@ gint rowGetIndexInParent(AtkObject* object) {
 AtkStateSet* rowRefStateSet(AtkObject* object) {
   LumenarVirtualRowAccessible* row = rowOf(object);
   AtkStateSet* states = atk_state_set_new();
-  const VirtualList* list = listOfRow(row);
+  const VirtualListRowsSource* list = listOfRow(row);
   if (list == nullptr) {
     atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
     return states;
@@ -391,7 +392,7 @@ AtkStateSet* rowRefStateSet(AtkObject* object) {
 
 // The parts the row draws now, as the screen tells them.
 std::vector<VirtualListRowPart> partsOf(LumenarVirtualRowAccessible* row) {
-  const VirtualList* list = listOfRow(row);
+  const VirtualListRowsSource* list = listOfRow(row);
   const VirtualListRowSemantics* semantics = semanticsOfRow(row);
   if (list == nullptr || semantics == nullptr || recordOf(*list, row->index) == nullptr) return {};
   return semantics->rowParts(row->index);
@@ -446,7 +447,7 @@ void lumenar_virtual_row_accessible_class_init(LumenarVirtualRowAccessibleClass*
 void rowGetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
   *x = *y = *width = *height = 0;
   LumenarVirtualRowAccessible* row = rowOf(component);
-  const VirtualList* list = listOfRow(row);
+  const VirtualListRowsSource* list = listOfRow(row);
   const VirtualListRow* record = list != nullptr ? recordOf(*list, row->index) : nullptr;
   GtkWidget* widget = row->list != nullptr ? widgetOf(row->list) : nullptr;
   GdkWindow* window = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
@@ -662,7 +663,7 @@ LumenarVirtualRowsAccessible* madeAccessibleOf(Gtk::Widget& area) {
 }  // namespace
 
 // A type of its own, whose accessible is the rows'.
-VirtualListRowsArea::VirtualListRowsArea(VirtualList& list) : Glib::ObjectBase("lumenar_virtual_list_rows") {
+VirtualListRowsArea::VirtualListRowsArea(VirtualListRowsSource& list) : Glib::ObjectBase("lumenar_virtual_list_rows") {
   gtk_widget_class_set_accessible_type(GTK_WIDGET_GET_CLASS(gobj()), lumenar_virtual_rows_accessible_get_type());
   g_object_set_qdata(G_OBJECT(gobj()), listQuark(), &list);
 }

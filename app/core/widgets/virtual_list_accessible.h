@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-namespace lumenar {
+#include "core/widgets/model/virtual_list_extents.h"
 
-class VirtualList;
+namespace lumenar {
 
 // Something drawn inside a row that a person presses (a note's marker): what
 // it is called, and its box in the row's coordinates.
@@ -60,13 +60,28 @@ class VirtualListRowSemantics {
   virtual void pressRowPart(std::size_t /*index*/, std::size_t /*part*/) {}
 };
 
+// What the accessible reads of the list whose rows it exposes; the list
+// (virtual_list.h) implements it.
+class VirtualListRowsSource {
+ public:
+  // The rows in view, by index, with offsets from the top of the content.
+  virtual const std::vector<VirtualListRow>& laidOutRows() const = 0;
+  virtual double scrollOffset() const = 0;
+  virtual VirtualListRowSemantics* rowSemantics() const = 0;
+  virtual const std::string& accessibleName() const = 0;
+  virtual bool busy() const = 0;
+
+ protected:
+  ~VirtualListRowsSource() = default;
+};
+
 // The rows area of a virtual list: a drawing area whose accessible exposes
 // the list's laid-out rows. Every call tells the accessible, when one has
 // been made (an assistive tool asked), and costs nothing otherwise.
 class VirtualListRowsArea : public Gtk::DrawingArea {
  public:
   // The list outlives the area's use of it: the list's destructor ends it.
-  explicit VirtualListRowsArea(VirtualList& list);
+  explicit VirtualListRowsArea(VirtualListRowsSource& list);
   ~VirtualListRowsArea() override;
 
   // The list holds other rows altogether: every row exposed so far goes.
