@@ -10,6 +10,7 @@
 #include "core/workspace/workspace_tabs_provider.h"
 #include "features/copy_profiles/providers/reference_profiles_provider.h"
 #include "features/search/providers/search_providers.h"
+#include "features/search/widgets/search_reference_list.h"
 #include "features/settings/providers/ui_locale_provider.h"
 #include "features/settings/widgets/settings_snack_bar.h"
 

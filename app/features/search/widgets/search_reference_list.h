@@ -37,4 +37,8 @@ class SearchReferenceList : public Gtk::Box, public SearchResultsPane, private V
   WidgetLifetime lifetime_;
 };
 
+// The plain list of the hits' references ("John 3:16") with their text on
+// one line, only the visible rows laid out.
+std::unique_ptr<SearchResultsPane> makeSearchReferenceListPane(lumenar::Container& container, SearchTabSession& session);
+
 }  // namespace lumenar

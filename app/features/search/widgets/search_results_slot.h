@@ -54,8 +54,4 @@ class SearchResultsPane {
 using SearchResultsPaneMaker =
     std::function<std::unique_ptr<SearchResultsPane>(lumenar::Container& container, SearchTabSession& session)>;
 
-// The plain list of the hits' references ("John 3:16") with their text on
-// one line, only the visible rows laid out.
-std::unique_ptr<SearchResultsPane> makeSearchReferenceListPane(lumenar::Container& container, SearchTabSession& session);
-
 }  // namespace lumenar
