@@ -25,7 +25,7 @@ class FakeWindow {
   ScreenInfoClient screenInfo;
   GtkDecorationLayoutClient decorationLayout;
 
-  WindowBounds bounds{100, 80, 1280, 720};
+  Rect bounds{100, 80, 1280, 720};
   bool maximized = false;
   bool minimized = false;
   // The desktop's decoration layout; none answers "getLayout" as not
@@ -50,8 +50,8 @@ class FakeWindow {
     if (const std::string* text = call.argument.stringValue()) entry += "(" + *text + ")";
     if (call.method == "setBounds") {
       const CodecMap& m = *call.argument.mapValue();
-      bounds = WindowBounds{*m.find("x")->numberValue(), *m.find("y")->numberValue(), *m.find("width")->numberValue(),
-                            *m.find("height")->numberValue()};
+      bounds = Rect{*m.find("x")->numberValue(), *m.find("y")->numberValue(), *m.find("width")->numberValue(),
+                    *m.find("height")->numberValue()};
       entry += "(" + describe(bounds) + ")";
     }
     log.push_back(entry);
@@ -92,7 +92,7 @@ class FakeWindow {
     messenger.deliverCall(kWindowManagerChannel, MethodCall{"onEvent", std::move(payload)});
   }
 
-  static std::string describe(const WindowBounds& b) {
+  static std::string describe(const Rect& b) {
     auto n = [](double v) { return std::to_string(static_cast<long long>(v)); };
     return n(b.x) + "," + n(b.y) + "," + n(b.width) + "x" + n(b.height);
   }

@@ -11,16 +11,16 @@ namespace lumenar {
 
 namespace {
 
-WindowFrameState frameOf(const WindowBounds& bounds) {
+WindowFrameState frameOf(const Rect& bounds) {
   return WindowFrameState{bounds.x, bounds.y, bounds.width, bounds.height, false};
 }
 
-WindowBounds boundsOf(const WindowFrameState& frame) {
-  return WindowBounds{frame.x, frame.y, frame.width, frame.height};
+Rect boundsOf(const WindowFrameState& frame) {
+  return Rect{frame.x, frame.y, frame.width, frame.height};
 }
 
-Task<WindowDisplayBounds> primaryDisplayBounds(ScreenInfoClient* screenInfo) {
-  WindowDisplayBounds display;
+Task<Rect> primaryDisplayBounds(ScreenInfoClient* screenInfo) {
+  Rect display = kUnknownDisplayBounds;
   std::optional<PrimaryDisplay> primary;
   // Lambdas are named before co_await: GCC 12 mishandles temporaries there.
   auto ask = [screenInfo](Completion<std::optional<PrimaryDisplay>> done) {
@@ -52,9 +52,9 @@ Task<void> bootstrapDesktopWindow(std::shared_ptr<PrefsStore> store, WindowManag
   const bool useSystemTitleBar = useSystemTitleBarFromPrefs(*store);
   co_await applyDesktopTitleBarStyle(*windowManager, useSystemTitleBar);
   if (saved) {
-    const WindowDisplayBounds display = co_await primaryDisplayBounds(screenInfo);
+    const Rect display = co_await primaryDisplayBounds(screenInfo);
     if (auto frame = normalizeWindowFrame(*saved, display)) {
-      const WindowBounds bounds = boundsOf(*frame);
+      const Rect bounds = boundsOf(*frame);
       auto setBounds = [windowManager, bounds](Completion<Done> done) {
         windowManager->setBounds(bounds, std::move(done));
       };
@@ -80,7 +80,7 @@ WindowFramePersistence::WindowFramePersistence(EventLoop& loop, std::shared_ptr<
   if (lastRestored_) return;
   windowManager_.isMaximized(lifetime_.guarded([this](CallOutcome<bool> maximized) {
     if (!maximized.ok() || maximized.value() || lastRestored_) return;
-    windowManager_.getBounds(lifetime_.guarded([this](CallOutcome<WindowBounds> bounds) {
+    windowManager_.getBounds(lifetime_.guarded([this](CallOutcome<Rect> bounds) {
       if (!bounds.ok() || lastRestored_) return;
       lastRestored_ = frameOf(bounds.value());
     }));
@@ -127,7 +127,7 @@ void WindowFramePersistence::persistFrame() {
       }
       return finishSave(nullptr);
     }
-    windowManager_.getBounds(lifetime_.guarded([this](CallOutcome<WindowBounds> bounds) {
+    windowManager_.getBounds(lifetime_.guarded([this](CallOutcome<Rect> bounds) {
       if (closed_) return finishSave(nullptr);
       if (!bounds.ok()) return finishSave(bounds.failure());
       try {
