@@ -84,8 +84,8 @@ class Probe {
   }
 
   void display() {
-    services_.screenInfo().getPrimaryDisplay([this](CallOutcome<std::optional<PrimaryDisplay>> o) {
-      bool usable = o.ok() && o.value() && o.value()->visibleWidth > 0 && o.value()->visibleHeight > 0;
+    services_.screenInfo().getPrimaryDisplay([this](CallOutcome<std::optional<Rect>> o) {
+      bool usable = o.ok() && o.value() && o.value()->width > 0 && o.value()->height > 0;
       say(std::string("display=") + (usable ? "yes" : "no"));
       icon();
     });

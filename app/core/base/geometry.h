@@ -5,9 +5,10 @@
 // Every value compared with another shares one coordinate space with it;
 // what space that is, the function taking the value says.
 //
-// Logical pixels are reals (pointers, scaled displays and Cairo all give
-// fractions), so every type is in double; a rectangle can also be in whole
-// device pixels, as widget allocations are, without a second definition.
+// Logical pixels are reals (pointer positions, scaled displays and Cairo
+// all give fractions), so every type is in double. A rectangle can also be
+// in whole pixels, as widget allocations and accessible extents are: one
+// definition, two number types.
 
 namespace lumenar {
 
@@ -50,7 +51,7 @@ struct BasicRect {
 };
 
 using Rect = BasicRect<double>;
-using PixelRect = BasicRect<int>;
+using IntRect = BasicRect<int>;
 
 // Four edges, each on its own: the coordinates of a rectangle's sides, or
 // distances kept from the sides of another.

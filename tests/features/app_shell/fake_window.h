@@ -32,7 +32,7 @@ class FakeWindow {
   // implemented.
   std::optional<std::string> layout;
   // None: the display is unknown; answered as null.
-  std::optional<PrimaryDisplay> display = PrimaryDisplay{0, 0, 1920, 1040};
+  std::optional<Rect> display = Rect{0, 0, 1920, 1040};
   bool screenInfoFails = false;
   // Every call answered, "method" or "method(argument)" (the decoration
   // layout's calls and its events channel's too).
@@ -75,10 +75,10 @@ class FakeWindow {
       } else if (!display) {
         messenger.reply(MethodResponse::success());
       } else {
-        messenger.reply(MethodResponse::success(CodecMap{{"visibleX", display->visibleX},
-                                                         {"visibleY", display->visibleY},
-                                                         {"visibleWidth", display->visibleWidth},
-                                                         {"visibleHeight", display->visibleHeight}}));
+        messenger.reply(MethodResponse::success(CodecMap{{"visibleX", display->x},
+                                                         {"visibleY", display->y},
+                                                         {"visibleWidth", display->width},
+                                                         {"visibleHeight", display->height}}));
       }
     } else {
       messenger.reply(MethodResponse::success());

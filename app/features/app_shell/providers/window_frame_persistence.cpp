@@ -21,22 +21,22 @@ Rect boundsOf(const WindowFrameState& frame) {
 
 Task<Rect> primaryDisplayBounds(ScreenInfoClient* screenInfo) {
   Rect display = kUnknownDisplayBounds;
-  std::optional<PrimaryDisplay> primary;
+  std::optional<Rect> primary;
   // Lambdas are named before co_await: GCC 12 mishandles temporaries there.
-  auto ask = [screenInfo](Completion<std::optional<PrimaryDisplay>> done) {
+  auto ask = [screenInfo](Completion<std::optional<Rect>> done) {
     screenInfo->getPrimaryDisplay(std::move(done));
   };
   try {
-    primary = co_await platformCall<std::optional<PrimaryDisplay>>(std::move(ask));
+    primary = co_await platformCall<std::optional<Rect>>(std::move(ask));
   } catch (const std::exception&) {
     // Without screen information the defaults stand in for the display.
   }
   if (primary) {
-    display.x = primary->visibleX;
-    display.y = primary->visibleY;
-    if (primary->visibleWidth > 0 && primary->visibleHeight > 0) {
-      display.width = primary->visibleWidth;
-      display.height = primary->visibleHeight;
+    display.x = primary->x;
+    display.y = primary->y;
+    if (primary->width > 0 && primary->height > 0) {
+      display.width = primary->width;
+      display.height = primary->height;
     }
   }
   co_return display;

@@ -786,7 +786,7 @@ void SearchResultsPanel::openNotePopover(const ResultRowMarker& marker) {
                                   x, y)) {
     return;
   }
-  const NotePopoverAnchor anchor{static_cast<double>(x), static_cast<double>(y), marker.width, marker.height};
+  const Rect anchor{static_cast<double>(x), static_cast<double>(y), marker.width, marker.height};
   auto* popover = Gtk::make_managed<NotePopover>(*stack, rows, anchor, marker.note.runs, marker.note.label,
                                                  AppLocalizations(input_.locale));
   stack->addLayer(*popover);
