@@ -6,7 +6,7 @@ namespace lumenar {
 
 ScreenInfoClient::ScreenInfoClient(BinaryMessenger& messenger) : channel_(messenger, kScreenInfoChannel) {}
 
-void ScreenInfoClient::getPrimaryDisplay(Completion<std::optional<Rect>> done) {
+void ScreenInfoClient::getPrimaryDisplay(Reply<std::optional<Rect>> done) {
   using Outcome = CallOutcome<std::optional<Rect>>;
   channel_.invoke("getPrimaryDisplay", {}, [done = std::move(done)](CallOutcome<CodecValue> outcome) {
     if (!done) return;

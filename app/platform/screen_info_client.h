@@ -16,7 +16,7 @@ class ScreenInfoClient {
   // The visible area of the primary display (without panels and docks), in
   // logical pixels; none when the program knows no display. Fails with
   // PlatformException or MissingPluginException as the channel does.
-  void getPrimaryDisplay(Completion<std::optional<Rect>> done);
+  void getPrimaryDisplay(Reply<std::optional<Rect>> done);
 
  private:
   MethodChannel channel_;

@@ -23,7 +23,7 @@ Task<Rect> primaryDisplayBounds(ScreenInfoClient* screenInfo) {
   Rect display = kUnknownDisplayBounds;
   std::optional<Rect> primary;
   // Lambdas are named before co_await: GCC 12 mishandles temporaries there.
-  auto ask = [screenInfo](Completion<std::optional<Rect>> done) {
+  auto ask = [screenInfo](Reply<std::optional<Rect>> done) {
     screenInfo->getPrimaryDisplay(std::move(done));
   };
   try {
@@ -55,19 +55,19 @@ Task<void> bootstrapDesktopWindow(std::shared_ptr<PrefsStore> store, WindowManag
     const Rect display = co_await primaryDisplayBounds(screenInfo);
     if (auto frame = normalizeWindowFrame(*saved, display)) {
       const Rect bounds = boundsOf(*frame);
-      auto setBounds = [windowManager, bounds](Completion<Done> done) {
+      auto setBounds = [windowManager, bounds](Reply<Done> done) {
         windowManager->setBounds(bounds, std::move(done));
       };
       co_await platformCommand(std::move(setBounds));
       if (frame->maximized) {
-        auto maximize = [windowManager](Completion<Done> done) { windowManager->maximize(std::move(done)); };
+        auto maximize = [windowManager](Reply<Done> done) { windowManager->maximize(std::move(done)); };
         co_await platformCommand(std::move(maximize));
       }
     }
   }
-  auto show = [windowManager](Completion<Done> done) { windowManager->show(std::move(done)); };
+  auto show = [windowManager](Reply<Done> done) { windowManager->show(std::move(done)); };
   co_await platformCommand(std::move(show));
-  auto focus = [windowManager](Completion<Done> done) { windowManager->focus(std::move(done)); };
+  auto focus = [windowManager](Reply<Done> done) { windowManager->focus(std::move(done)); };
   co_await platformCommand(std::move(focus));
   co_await applyDesktopTitleBarStyle(*windowManager, useSystemTitleBar);
 }
