@@ -247,6 +247,7 @@ SearchResultsPanel::SearchResultsPanel(SearchResultsPanelCallbacks callbacks)
   lifetime_.connect(columns_->signal_value_changed(), [this] { columnsScrolled(); });
   Gtk::DrawingArea& rows = list_.rowsArea();
   rows.set_name("search-results-rows");
+  lifetime_.connect(rows.signal_style_updated(), [this] { rowScheme_.reset(); });
   rows.set_can_focus(true);
   rows.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK | Gdk::KEY_PRESS_MASK);
   lifetime_.connect(rows.signal_button_press_event(), [this](GdkEventButton* e) { return onPress(e); }, false);
@@ -343,7 +344,9 @@ void SearchResultsPanel::relayoutForWidth(int width) {
       placeColumnsBar();
     }, Glib::PRIORITY_HIGH_IDLE);
   }
-  if (changed) list_.invalidateRows();
+  // A new width lays every row out again in the list's own handler, right
+  // after this one: once is enough.
+  if (changed && width == list_.rowsWidth()) list_.invalidateRows();
   columnsScrolled();
 }
 
@@ -577,7 +580,11 @@ const SearchHit* SearchResultsPanel::hitAt(std::size_t index) const {
 // A row reads the columns' geometry, worked out for the rows' width as the
 // rows were given it (before the list lays them out), not the width passed.
 std::unique_ptr<VirtualListRowLayout> SearchResultsPanel::layOutRow(std::size_t index, int, Gtk::Widget& list) {
-  const ColorScheme scheme = themeColorSchemeOf(list);
+  // Read from the style once for all the rows until the style changes: a
+  // screenful of rows would otherwise look up every colour role of the
+  // theme once a row.
+  if (!rowScheme_) rowScheme_ = themeColorSchemeOf(list);
+  const ColorScheme& scheme = *rowScheme_;
   auto row = std::make_unique<RowLayout>(*this, index, scheme);
   const SearchHit* hit = hitAt(index);
   if (hit == nullptr) return row;

@@ -40,6 +40,7 @@
 
 #include "core/bible_catalog/bible_catalog.h"
 #include "core/search/search_backend.h"
+#include "core/theme/model/color_scheme.h"
 #include "core/widgets/note_popover.h"
 #include "core/widgets/virtual_list.h"
 #include "core/widgets/widget_lifetime.h"
@@ -167,6 +168,8 @@ class SearchResultsPanel : public Gtk::Box, private VirtualListDelegate, private
   bool dragAdditive_ = false;
   std::optional<VerseKeySet> dragBaseKeys_;
 
+  // The theme's colours as the rows area's style gives them, while it does.
+  std::optional<ColorScheme> rowScheme_;
   // The rows the list holds laid out, each registered by its own layout.
   std::map<std::size_t, const RowLayout*> rowLayouts_;
   // A press on a marker opens its note when it is released on it too.
