@@ -5,8 +5,10 @@
 // engine_ms, the index matching the query with every hit's highlights, timed
 // right before the round; outcome_ms as the outcome reports its own search;
 // backend_ms from the run to the outcome reaching the tab, screen_ms from
-// there to the end of the frame; x_engine the round's whole time over the
-// engine's, as median, least and greatest of the rounds);
+// there to the end of the frame, with the processor time of each as
+// *_cpu_ms; x_engine the round's whole time over the engine's, cpu_x_engine
+// its processor time over the engine's, as median, least and greatest of the
+// rounds);
 // and End on the 24,091 rows until the frame that shows the last row, in
 // frames of 1/60 s.
 //
@@ -19,6 +21,8 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -50,6 +54,14 @@
 namespace lumenar {
 namespace {
 
+// The processor time of the process so far (the search runs on the loop's
+// thread here, the index worker being inline).
+double cpuMs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // One search tab's results in a window, over the factory editions, with the
 // index of the KJV built before the first measurement.
 class Screen {
@@ -77,7 +89,10 @@ class Screen {
                });
     SearchTabEffects effects;
     effects.stateChanged = [this] {
-      if (!session_->state().isSearching && !outcomeAt_) outcomeAt_ = std::chrono::steady_clock::now();
+      if (!session_->state().isSearching && !outcomeAt_) {
+        outcomeAt_ = std::chrono::steady_clock::now();
+        outcomeCpuMs_ = cpuMs();
+      }
       if (view_ != nullptr) view_->refresh();
     };
     session_ = SearchTabSession::create(*container_, 1, effects);
@@ -114,6 +129,9 @@ class Screen {
     double backendMs = 0;
     // From there to the end of the first frame painted with the rows.
     double screenMs = 0;
+    // The processor time the program spent in the two stretches.
+    double backendCpuMs = 0;
+    double screenCpuMs = 0;
   };
 
   // Runs the query to its outcome and pumps until a frame with the rows laid
@@ -122,6 +140,7 @@ class Screen {
     session_->queryEdited(text);
     bool painted = false;
     outcomeAt_.reset();
+    const double startCpuMs = cpuMs();
     const auto start = std::chrono::steady_clock::now();
     session_->runSearch(SearchRunFlags{true, false}).detach();
     pumpUntil([this] { return !session_->state().isSearching; });
@@ -136,20 +155,29 @@ class Screen {
     const auto reached = outcomeAt_.value_or(end);
     timing.backendMs = Ms(reached - start).count();
     timing.screenMs = Ms(end - reached).count();
+    const double endCpuMs = cpuMs();
+    timing.backendCpuMs = (outcomeAt_ ? outcomeCpuMs_ : endCpuMs) - startCpuMs;
+    timing.screenCpuMs = endCpuMs - (outcomeAt_ ? outcomeCpuMs_ : endCpuMs);
     return timing;
   }
   std::size_t hits() const { return session_->state().visibleHits->size(); }
 
   // The engine alone on the same query and options: the index matching it,
   // every hit with its highlight ranges, as the tab's edition index holds it.
-  double engineMs(const std::u16string& text) const {
+  struct EngineTiming {
+    double ms = 0;
+    double cpuMs = 0;
+  };
+  EngineTiming engine(const std::u16string& text) const {
     const std::optional<EditionIndex> index = service_->indexFor(edition_);
-    if (!index) return 0;
+    if (!index) return {};
     const TextSearchOptions& options = session_->state().textOptions;
+    const double startCpu = cpuMs();
     const auto start = std::chrono::steady_clock::now();
     const IndexHitList found = matchQueryHits(*index, parseSearchQueryText(text, options), options);
     benchmark::DoNotOptimize(found.size());
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+            cpuMs() - startCpu};
   }
 
   // Lets a few refresh intervals pass with the loop running: GTK's frame
@@ -194,6 +222,7 @@ class Screen {
   Gtk::Window window_;
   SearchResultsView* view_ = nullptr;
   std::optional<std::chrono::steady_clock::time_point> outcomeAt_;
+  double outcomeCpuMs_ = 0;
 };
 
 Screen& screen() {
@@ -215,26 +244,36 @@ void searchToFirstFrame(benchmark::State& state, const std::u16string& query) {
   Screen& s = screen();
   Screen::Timing sum;
   double engineSum = 0;
+  double engineCpuSum = 0;
   std::vector<double> overEngine;
+  std::vector<double> cpuOverEngine;
   for (auto _ : state) {
     state.PauseTiming();
     s.search(u"zzzz");
     s.idleForAFrame();
-    const double engine = s.engineMs(query);
+    const Screen::EngineTiming engine = s.engine(query);
     state.ResumeTiming();
     const Screen::Timing t = s.search(query);
-    engineSum += engine;
+    engineSum += engine.ms;
+    engineCpuSum += engine.cpuMs;
     sum.outcomeMs += t.outcomeMs;
     sum.backendMs += t.backendMs;
     sum.screenMs += t.screenMs;
-    overEngine.push_back((t.backendMs + t.screenMs) / engine);
+    sum.backendCpuMs += t.backendCpuMs;
+    sum.screenCpuMs += t.screenCpuMs;
+    overEngine.push_back((t.backendMs + t.screenMs) / engine.ms);
+    cpuOverEngine.push_back((t.backendCpuMs + t.screenCpuMs) / engine.cpuMs);
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["engine_ms"] = engineSum / n;
+  state.counters["engine_cpu_ms"] = engineCpuSum / n;
   state.counters["outcome_ms"] = sum.outcomeMs / n;
   state.counters["backend_ms"] = sum.backendMs / n;
   state.counters["screen_ms"] = sum.screenMs / n;
+  state.counters["backend_cpu_ms"] = sum.backendCpuMs / n;
+  state.counters["screen_cpu_ms"] = sum.screenCpuMs / n;
   reportSpread(state, "x_engine", std::move(overEngine));
+  reportSpread(state, "cpu_x_engine", std::move(cpuOverEngine));
   state.counters["hits"] = static_cast<double>(s.hits());
   state.counters["rows_laid_out"] = static_cast<double>(s.rows());
 }

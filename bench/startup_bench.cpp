@@ -424,6 +424,15 @@ std::string warmUp(const fs::path& home) {
   return failures.emplace(home, failure).first->second;
 }
 
+// The home warmed up; false, the benchmark skipped with the reason, when
+// its first run failed.
+bool warmedUp(benchmark::State& state, const fs::path& home) {
+  const std::string failure = warmUp(home);
+  if (failure.empty()) return true;
+  state.SkipWithError(failure.c_str());
+  return false;
+}
+
 // The timed runs of one launch, as counters: exec to the first frame, to
 // the index ready and to the typed search's first rows painted, and the idle
 // memory when the launch measures it. Each run is followed by one start of
@@ -431,11 +440,7 @@ std::string warmUp(const fs::path& home) {
 // a run of the whole benchmark, and each ratio compares starts made under
 // the same load.
 void timeRuns(benchmark::State& state, const Launch& launch) {
-  const std::string failure = warmUp(launch.home);
-  if (!failure.empty()) {
-    state.SkipWithError(failure.c_str());
-    return;
-  }
+  if (!warmedUp(state, launch.home)) return;
   Spread frame;
   Spread ready;
   Spread rows;
@@ -569,11 +574,7 @@ constexpr int kSearchTabsOpened = 20;
 // run by run (the workspace's own first tab stays open throughout). The
 // memory with the twenty open is given beside them.
 void BM_TwentySearchTabsOpenedThenClosed(benchmark::State& state) {
-  const std::string failure = warmUp(factoryHome());
-  if (!failure.empty()) {
-    state.SkipWithError(failure.c_str());
-    return;
-  }
+  if (!warmedUp(state, factoryHome())) return;
   Spread before;
   Spread open;
   Spread after;
