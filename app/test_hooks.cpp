@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
-#include <mutex>
 #include <set>
 
 #include "core/base/error.h"
@@ -131,10 +130,8 @@ void TestHooks::start(Application application) {
 void TestHooks::tracePhase(const std::string& phase) {
   const std::optional<double>& origin = traceOrigin();
   if (!origin) return;
-  // The read ahead's threads may reach a phase too.
-  static std::mutex lock;
+  // Every phase is reached on the loop's thread.
   static std::set<std::string> reached;
-  const std::lock_guard<std::mutex> guard(lock);
   if (!reached.insert(phase).second) return;
   char ms[32];
   const auto [end, error] = std::to_chars(ms, ms + sizeof ms - 1, monotonicMs() - *origin, std::chars_format::fixed, 1);
