@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <set>
 
 #include "core/base/error.h"
@@ -130,8 +131,10 @@ void TestHooks::start(Application application) {
 void TestHooks::tracePhase(const std::string& phase) {
   const std::optional<double>& origin = traceOrigin();
   if (!origin) return;
-  // Every phase is reached on the loop's thread.
+  // The read ahead's threads may reach a phase too.
+  static std::mutex lock;
   static std::set<std::string> reached;
+  const std::lock_guard<std::mutex> guard(lock);
   if (!reached.insert(phase).second) return;
   char ms[32];
   const auto [end, error] = std::to_chars(ms, ms + sizeof ms - 1, monotonicMs() - *origin, std::chars_format::fixed, 1);

@@ -87,8 +87,7 @@ class TestHooks {
   void start(Application application);
 
   // Writes the start-up phase to the trace, the first time it is reached,
-  // when LUMENAR_TEST_STARTUP_TRACE is set; callable before any hooks exist,
-  // on the loop's thread.
+  // when LUMENAR_TEST_STARTUP_TRACE is set; callable before any hooks exist.
   static void tracePhase(const std::string& phase);
 
  private:
