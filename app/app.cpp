@@ -155,10 +155,8 @@ LumenarApp::LumenarApp(lumenar::Container& container)
     : LayerStack(*Gtk::make_managed<AppRouter>(appRoutes(container))),
       container_(container),
       router_(static_cast<AppRouter&>(base())) {
-  TestHooks::tracePhase("root-built");
   installAppShellStylesheet();
   applyTheme();
-  TestHooks::tracePhase("theme-applied");
   lifetime_.connect(brightness_.signalChanged(), [this](Brightness) { applyTheme(); });
   lifetime_.hold(container_.listen(themePreferenceProvider, [this](const ThemeSpec&) { applyTheme(); }));
   // The toolkit's own texts speak the interface language too.
@@ -312,7 +310,6 @@ void AppStartup::showApp(const PreparedRoot& prepared) {
   // The first tab takes the saved start-up kind, read once for this run.
   container->setOverride(workspaceFirstTabKindProvider, container->read(workspaceStartupKindProvider));
 
-  TestHooks::tracePhase("container-ready");
   auto* app = Gtk::make_managed<LumenarApp>(*container);
   auto* iconBinder = Gtk::make_managed<AppIconHueBinder>(*container, services_.dataDir(), *app);
   // The washes below show their picture while the window is being resized.
@@ -369,7 +366,6 @@ void AppStartup::showRoot(Gtk::Widget& root, std::unique_ptr<Container> containe
   if (container_) screenStylesheet_.reset();
   view_.add(root);
   root.show_all();
-  if (container_) TestHooks::tracePhase("root-shown");
   lifetime_.idle([this] { services_.reportFirstFrame(); });
 }
 

@@ -15,14 +15,12 @@
 #include "platform/glib/glib_event_loop.h"
 #include "platform/lumenar_embedding.h"
 #include "platform/platform_services.h"
-#include "test_hooks.h"
 
 namespace lumenar {
 
 namespace {
 
 int startApplication(const LumenarEmbedding& embedding) {
-  TestHooks::tracePhase("library-entered");
   // Plugins and channels are used before the first frame, so the binding
   // must be ready first.
   static const bool gtkmmReady = [] {
@@ -30,7 +28,6 @@ int startApplication(const LumenarEmbedding& embedding) {
     return true;
   }();
   (void)gtkmmReady;
-  TestHooks::tracePhase("gtkmm-ready");
 
   // Kept until the process ends: the program's handlers may call into them up
   // to the last message, and the window-close save runs in the last one. The

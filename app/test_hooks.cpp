@@ -3,13 +3,9 @@
 #include <glibmm/main.h>
 #include <gtk/gtk.h>
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
-#include <mutex>
-#include <set>
 
 #include "core/base/error.h"
 #include "core/modules/https/https_client_provider.h"
@@ -67,26 +63,6 @@ void forEachShownSearchTab(GtkWidget* widget, const F& fn) {
       const_cast<F*>(&fn));
 }
 
-// The trace's origin in milliseconds of the monotonic clock, when the trace
-// is on.
-const std::optional<double>& traceOrigin() {
-  static const std::optional<double> origin = []() -> std::optional<double> {
-    const std::optional<std::string> value = variable("LUMENAR_TEST_STARTUP_TRACE");
-    if (!value) return std::nullopt;
-    double ms = 0;
-    const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), ms);
-    (void)end;
-    return error == std::errc() ? ms : 0.0;
-  }();
-  return origin;
-}
-
-double monotonicMs() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 }  // namespace
 
 TestHooks::TestHooks()
@@ -95,7 +71,7 @@ TestHooks::TestHooks()
       dataFolderChoice_(variable("LUMENAR_TEST_DATA_FOLDER_CHOICE")),
       moveDataTo_(variable("LUMENAR_TEST_MOVE_DATA_TO", true)),
       openSearchPage_(variable("LUMENAR_TEST_OPEN_SCREEN", true) == "search") {
-  searchMarks_ = variable("LUMENAR_TEST_SEARCH_MARKS").has_value() || traceOrigin().has_value();
+  searchMarks_ = variable("LUMENAR_TEST_SEARCH_MARKS").has_value();
 }
 
 TestHooks::~TestHooks() {
@@ -125,42 +101,6 @@ void TestHooks::start(Application application) {
   moveDataFolder(application.container);
   openSearchPage(application.router);
   if (searchMarks_) markSearchTabs(application.container, application.window);
-  if (traceOrigin()) traceWindow(application.window);
-}
-
-void TestHooks::tracePhase(const std::string& phase) {
-  const std::optional<double>& origin = traceOrigin();
-  if (!origin) return;
-  // The read ahead's threads may reach a phase too.
-  static std::mutex lock;
-  static std::set<std::string> reached;
-  const std::lock_guard<std::mutex> guard(lock);
-  if (!reached.insert(phase).second) return;
-  char ms[32];
-  const auto [end, error] = std::to_chars(ms, ms + sizeof ms - 1, monotonicMs() - *origin, std::chars_format::fixed, 1);
-  *(error == std::errc() ? end : ms) = '\0';
-  std::fprintf(stderr, "startup %s %s\n", phase.c_str(), ms);
-  std::fflush(stderr);
-}
-
-void TestHooks::traceWindow(Gtk::Widget& inWindow) {
-  Gtk::Widget& window = *inWindow.get_toplevel();
-  if (window.get_mapped()) {
-    tracePhase("window-mapped");
-  } else {
-    lifetime_.connect(window.signal_map_event(), [](GdkEventAny*) {
-      tracePhase("window-mapped");
-      return false;
-    });
-  }
-  lifetime_.hold(afterFramePainted(window, [] { tracePhase("window-first-frame"); }));
-  lifetime_.connect(
-      window.signal_key_press_event(),
-      [](GdkEventKey* event) {
-        if (event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter) tracePhase("search-typed");
-        return false;
-      },
-      false);
 }
 
 void TestHooks::moveDataFolder(Container& container) {
@@ -254,7 +194,6 @@ void TestHooks::markSearchTab(SearchTabView& tab) {
 void TestHooks::writeMark(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
-  tracePhase(line.substr(0, line.find(" hits=")));
 }
 
 }  // namespace lumenar

@@ -26,19 +26,7 @@
 //         search-tab <id> index-ready <edition>  its edition can be searched
 //         search-results <id> rows-painted hits=<n>
 //                                                the end of the frame that
-//                                                drew its first result rows;
-//   LUMENAR_TEST_STARTUP_TRACE=<t0>
-//       where the start-up's time goes: each phase once, on standard error as
-//       it is reached, as "startup <phase> <ms>", the milliseconds of the
-//       monotonic clock (CLOCK_MONOTONIC) since t0, the launcher's reading of
-//       that clock in milliseconds as it started the program (0 gives the
-//       clock itself). The library's phases (library-entered, gtkmm-ready,
-//       container-ready, root-built, theme-applied, root-shown), then the
-//       window's (window-mapped, window-first-frame, search-typed: the first
-//       Return that reaches the window) and the search marks above, which
-//       the trace turns on. What comes before the library's entry (the
-//       loader, the single instance's registration, GTK's start) is seen
-//       from outside: LD_DEBUG=statistics, strace -f -tt.
+//                                                drew its first result rows.
 //
 // The GUI tests reach every screen through its doors (the app menu, the
 // command palette, the keys) and read it from the accessibility tree: no
@@ -86,16 +74,11 @@ class TestHooks {
   // Starts the hooks on the application now shown; they stop when this goes.
   void start(Application application);
 
-  // Writes the start-up phase to the trace, the first time it is reached,
-  // when LUMENAR_TEST_STARTUP_TRACE is set; callable before any hooks exist.
-  static void tracePhase(const std::string& phase);
-
  private:
   void moveDataFolder(Container& container);
   void openSearchPage(AppRouter& router);
   void markSearchTabs(Container& container, Gtk::Widget& inWindow);
   void markSearchTab(SearchTabView& tab);
-  void traceWindow(Gtk::Widget& inWindow);
   static void writeMark(const std::string& line);
 
   std::optional<std::string> downloadServer_;
