@@ -216,12 +216,12 @@ void readAheadBeforeStart() {
   if (!root) return;
   const LumenarDataPath dataPath = LumenarDataPath::fromRoot(*root);
   const std::shared_ptr<const JsonPrefsStore> settings = JsonPrefsStore::peek(dataPath.settingsFile());
-  const std::shared_ptr<IndexCachePrefetch> index = readSearchIndexAhead(dataPath, *settings);
+  const std::optional<SearchIndexReadAhead> index = readSearchIndexAhead(dataPath, *settings);
   // The index read ahead is joined to its edition's texts as soon as the
   // catalog is read, on the catalog's thread; that reads the edition's body.
   std::function<void(const BibleCatalog&)> afterRead;
   if (index) {
-    afterRead = [index](const BibleCatalog& catalog) { joinSearchIndexAhead(*index, catalog); };
+    afterRead = [index = *index](const BibleCatalog& catalog) { joinSearchIndexAhead(index, catalog); };
   } else if (workspaceTabKindFromPrefs(*settings) == WorkspaceTabKind::reader) {
     afterRead = readFirstReaderEdition(*settings);
   }

@@ -24,7 +24,7 @@ std::exception_ptr unexpectedReply(const char* method, const char* expected) {
       "unexpected_reply", std::string(method) + " answered something other than " + expected));
 }
 
-std::optional<WindowBounds> boundsFromValue(const CodecValue& value) {
+std::optional<Rect> boundsFromValue(const CodecValue& value) {
   const CodecMap* map = value.mapValue();
   if (!map) return std::nullopt;
   auto number = [map](std::string_view key) -> std::optional<double> {
@@ -36,7 +36,7 @@ std::optional<WindowBounds> boundsFromValue(const CodecValue& value) {
   auto width = number("width");
   auto height = number("height");
   if (!x || !y || !width || !height) return std::nullopt;
-  return WindowBounds{*x, *y, *width, *height};
+  return Rect{*x, *y, *width, *height};
 }
 
 template <class T>
@@ -104,7 +104,7 @@ void WindowManagerClient::setTitleBarStyle(TitleBarStyle style, Reply<Done> done
   call("setTitleBarStyle", CodecValue(style == TitleBarStyle::normal ? "normal" : "hidden"), std::move(done));
 }
 
-void WindowManagerClient::getBounds(Reply<WindowBounds> done) {
+void WindowManagerClient::getBounds(Reply<Rect> done) {
   channel_.invoke("getBounds", {}, [done = std::move(done)](CallOutcome<CodecValue> outcome) {
     if (!done) return;
     if (!outcome.ok()) return fail(done, outcome.failure());
@@ -114,7 +114,7 @@ void WindowManagerClient::getBounds(Reply<WindowBounds> done) {
   });
 }
 
-void WindowManagerClient::setBounds(const WindowBounds& bounds, Reply<Done> done) {
+void WindowManagerClient::setBounds(const Rect& bounds, Reply<Done> done) {
   call("setBounds",
        CodecMap{{"x", bounds.x}, {"y", bounds.y}, {"width", bounds.width}, {"height", bounds.height}},
        std::move(done));
@@ -177,7 +177,7 @@ void WindowManagerClient::onEvent(const MethodCall& call, MethodResultSink resul
     result.success();
     return;
   }
-  WindowEvent event{*kind, boundsFromValue(call.argument).value_or(WindowBounds{}), false};
+  WindowEvent event{*kind, boundsFromValue(call.argument).value_or(Rect{}), false};
   if (const CodecValue* maximized = map->find("maximized")) event.maximized = maximized->boolValue().value_or(false);
 
   listeners_.forEach([&event](const Listener& listener) {

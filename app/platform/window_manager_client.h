@@ -10,20 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/geometry.h"
 #include "core/base/listener_list.h"
 #include "core/base/subscription.h"
 #include "platform/channel.h"
 
 namespace lumenar {
-
-struct WindowBounds {
-  double x = 0;
-  double y = 0;
-  double width = 0;
-  double height = 0;
-
-  bool operator==(const WindowBounds&) const = default;
-};
 
 enum class TitleBarStyle { normal, hidden };
 
@@ -41,7 +33,7 @@ enum class WindowEventKind {
 struct WindowEvent {
   WindowEventKind kind = WindowEventKind::moved;
   // The window's bounds and maximized state when the event was raised.
-  WindowBounds bounds;
+  Rect bounds;
   bool maximized = false;
 
   bool operator==(const WindowEvent&) const = default;
@@ -64,8 +56,8 @@ class WindowManagerClient {
   // Every call fails with PlatformException for an error reply and with
   // MissingPluginException when the program does not serve it.
   void setTitleBarStyle(TitleBarStyle style, Reply<Done> done = {});
-  void getBounds(Reply<WindowBounds> done);
-  void setBounds(const WindowBounds& bounds, Reply<Done> done = {});
+  void getBounds(Reply<Rect> done);
+  void setBounds(const Rect& bounds, Reply<Done> done = {});
   void isMaximized(Reply<bool> done);
   void isMinimized(Reply<bool> done);
   void maximize(Reply<Done> done = {});

@@ -179,8 +179,9 @@ TEST(SearchIndexPrefetchCell, TakesTheReadAheadOfTheStartOnlyWhenItChoseTheSame)
     std::string settings = std::string("{\"ui.locale\": \"en\", \"workspace.defaultTabKind\": \"") + c.startupKindAhead + "\"";
     if (c.savedDefaultAhead) settings += std::string(", \"search.defaultEditionAbbr\": \"") + c.savedDefaultAhead + "\"";
     world.folder.write("ahead/settings.json", settings + "}");
-    const std::shared_ptr<IndexCachePrefetch> ahead = readSearchIndexAhead(
+    const std::optional<SearchIndexReadAhead> read = readSearchIndexAhead(
         LumenarDataPath::fromRoot(world.folder.path("")), *JsonPrefsStore::peek(world.folder.path("ahead/settings.json")));
+    const std::shared_ptr<IndexCachePrefetch> ahead = read ? read->prefetch : nullptr;
     EXPECT_EQ(ahead != nullptr, c.started) << c.name;
     if (ahead) ahead->waitUntilRead();
 

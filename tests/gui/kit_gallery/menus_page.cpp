@@ -94,7 +94,7 @@ class MenusPage : public Gtk::Box {
     open(std::move(entries), *position, {.minWidth = 240});
   }
 
-  void open(std::vector<DesktopMenuEntry<std::string>> entries, const RelativeRect& position,
+  void open(std::vector<DesktopMenuEntry<std::string>> entries, const Edges& position,
             const DesktopMenuConstraints& constraints) {
     Menu::show<std::string>(
         *this, std::move(entries), position, lifetime_.guarded([this](std::optional<std::string> chosen) {

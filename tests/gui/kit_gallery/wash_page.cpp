@@ -22,7 +22,7 @@ namespace {
 
 constexpr unsigned kFreezeMilliseconds = 150;
 
-std::string sizeText(const WashSize& size) {
+std::string sizeText(const Size& size) {
   return std::to_string(static_cast<int>(size.width)) + "x" + std::to_string(static_cast<int>(size.height));
 }
 

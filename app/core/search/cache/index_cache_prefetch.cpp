@@ -15,7 +15,7 @@ void IndexCachePrefetch::start(FileChoice choose) {
   });
 }
 
-void IndexCachePrefetch::join(const EditionFinder& findEdition) {
+void IndexCachePrefetch::join(const EditionFinder& findEdition, const std::optional<Expected>& expected) {
   {
     const std::lock_guard lock(mutex_);
     if (given_ || joining_ || joined_ || unjoined_) return;
@@ -24,11 +24,18 @@ void IndexCachePrefetch::join(const EditionFinder& findEdition) {
   std::optional<JoinedRead> joined;
   std::optional<ReadAhead<ParsedIndexCache>::Read> read;
   try {
+    std::optional<LaidOutVerseTexts> texts;
+    if (expected && expected->edition.bible) {
+      texts = layOutVerseTexts(*expected->edition.bible, std::nullopt, expected->edition.owner);
+    }
     read = read_.takeRead();
     const std::optional<std::string> key = read ? read->value.header.bibleAbbr : std::nullopt;
     const std::optional<Edition> edition = key ? findEdition(*key) : std::nullopt;
     if (edition && edition->bible) {
-      JoinedIndexCache index = joinParsedIndexCache(std::move(read->value), *edition->bible, std::nullopt, edition->owner);
+      const bool laidOut = texts && *key == expected->editionKey && edition->bible == expected->edition.bible;
+      JoinedIndexCache index =
+          laidOut ? joinParsedIndexCache(std::move(read->value), *edition->bible, std::move(*texts))
+                  : joinParsedIndexCache(std::move(read->value), *edition->bible, std::nullopt, edition->owner);
       // A file that does not fit its edition fails the load's own check too.
       if (index.index) joined = JoinedRead{read->key, edition->bible, std::move(index)};
       read.reset();

@@ -16,6 +16,7 @@
 //   prefetch->start([folder] { return chosenCacheFile(folder); });   // any thread may run it
 //   ...
 //   prefetch->join([catalog](const std::string& key) { return editionOf(catalog, key); });   // any thread
+//   prefetch->join(finder, IndexCachePrefetch::Expected{key, *editionOf(catalog, key)});     // texts first
 //   ...
 //   IndexCachePrefetch::Taken taken = prefetch->takeFor(file, &edition);   // in the worker: waits
 
@@ -62,12 +63,24 @@ class IndexCachePrefetch {
   // When no thread can be started, nothing is read ahead.
   void start(FileChoice choose);
 
+  // The edition the file was chosen for, as the joining thread can tell it
+  // before the read has ended.
+  struct Expected {
+    std::string editionKey;
+    Edition edition;
+  };
+
   // Joins the read, once it has ended, to the texts of the edition the file
   // names, on the calling thread: its header is checked against the edition
   // and the texts laid out and joined as a load does. Nothing when a load
   // has taken the read already, the edition is not found, or the file does
   // not fit it (the load then reads and checks the file itself). Once.
-  void join(const EditionFinder& findEdition);
+  //
+  // Laying out the texts (reading the edition's body first) takes about as
+  // long as reading the file: with an expected edition they are laid out
+  // while the file is still being read, and serve the join when the file
+  // names that edition; otherwise they are laid out as usual.
+  void join(const EditionFinder& findEdition, const std::optional<Expected>& expected = std::nullopt);
 
   // The read of `file` (waits for the read and for a join under way): the
   // joined index when the read was joined to `edition` itself, the file as

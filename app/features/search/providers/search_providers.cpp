@@ -148,22 +148,30 @@ SearchIdleCachePrep computeIdleCachePrep(Ref& ref, const int& tabId) {
 
 }  // namespace
 
-std::shared_ptr<IndexCachePrefetch> readSearchIndexAhead(const LumenarDataPath& dataPath, const PrefsStore& settings) {
-  if (startupIndexPrefetch() || workspaceTabKindFromPrefs(settings) != WorkspaceTabKind::search) return nullptr;
+std::optional<SearchIndexReadAhead> readSearchIndexAhead(const LumenarDataPath& dataPath, const PrefsStore& settings) {
+  if (startupIndexPrefetch() || workspaceTabKindFromPrefs(settings) != WorkspaceTabKind::search) return std::nullopt;
   const AppLocale locale = effectiveUiLocaleFromPreference(uiLocalePreferenceFromPrefs(settings),
                                                            environmentPlatformLocaleSource()->locales());
   const IndexPrefetchInputs inputs = indexPrefetchInputs(dataPath, searchDefaultEditionAbbrFromPrefs(settings), locale);
   startupIndexPrefetch() = StartupIndexPrefetch{inputs, startIndexPrefetch(inputs)};
-  return startupIndexPrefetch()->prefetch;
+  return SearchIndexReadAhead{startupIndexPrefetch()->prefetch, inputs.language, inputs.savedDefault};
 }
 
-void joinSearchIndexAhead(IndexCachePrefetch& prefetch, const BibleCatalog& catalog) {
+void joinSearchIndexAhead(const SearchIndexReadAhead& ahead, const BibleCatalog& catalog) {
   auto owner = std::make_shared<const BibleCatalog>(catalog);
-  prefetch.join([owner](const std::string& editionKey) -> std::optional<IndexCachePrefetch::Edition> {
+  const auto editionOf = [owner](const std::string& editionKey) -> std::optional<IndexCachePrefetch::Edition> {
     const OrmaxBible* bible = owner->byAbbr(editionKey);
     if (!bible) return std::nullopt;
     return IndexCachePrefetch::Edition{bible, owner};
-  });
+  };
+  // The file's choice, made again over the catalog.
+  std::optional<IndexCachePrefetch::Expected> expected;
+  if (const std::optional<std::string> key = resolveEditionAbbr(*owner, std::nullopt, ahead.language, ahead.savedDefault)) {
+    if (const std::optional<IndexCachePrefetch::Edition> edition = editionOf(*key)) {
+      expected = IndexCachePrefetch::Expected{*key, *edition};
+    }
+  }
+  ahead.prefetch->join(editionOf, expected);
 }
 
 constinit const ComputedProvider<std::shared_ptr<BackgroundWorker>> searchIndexWorkerProvider =

@@ -41,12 +41,21 @@ extern const ComputedProvider<std::shared_ptr<IndexCachePrefetch>> searchIndexPr
 // first), and gives it up otherwise. Called once, on the loop thread; gives
 // the read ahead started, or none when the first tab is not a search tab or
 // one was started already.
-std::shared_ptr<IndexCachePrefetch> readSearchIndexAhead(const LumenarDataPath& dataPath, const PrefsStore& settings);
+struct SearchIndexReadAhead {
+  std::shared_ptr<IndexCachePrefetch> prefetch;
+  // What chose its file besides the editions: the interface language and the
+  // saved default edition.
+  std::string language;
+  std::string savedDefault;
+};
+std::optional<SearchIndexReadAhead> readSearchIndexAhead(const LumenarDataPath& dataPath, const PrefsStore& settings);
 
 // Joins that read ahead to its edition's texts in the catalog read ahead, on
 // the calling thread (the catalog's, as soon as the catalog is read), so
-// that the first index load finds it ready. Any thread.
-void joinSearchIndexAhead(IndexCachePrefetch& prefetch, const BibleCatalog& catalog);
+// that the first index load finds it ready: the texts of the edition the
+// file was chosen for are laid out while the file may still be being read.
+// Any thread.
+void joinSearchIndexAhead(const SearchIndexReadAhead& ahead, const BibleCatalog& catalog);
 
 // A new backend, with a new index service on "<data root>/cache/search-index",
 // once both the catalog and the stored reference profiles have loaded; none

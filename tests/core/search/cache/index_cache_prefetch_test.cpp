@@ -125,6 +125,40 @@ TEST_F(IndexCachePrefetchTest, AReadJoinedToItsEditionServesThatEditionsLoad) {
   }
 }
 
+// Texts laid out ahead for the edition the file was expected to be for
+// serve the join only when the file names that very edition; the join is the
+// same either way.
+TEST_F(IndexCachePrefetchTest, TextsLaidOutAheadServeOnlyTheEditionTheFileNames) {
+  const OrmaxBible bible = smallBible("K", "1", kBody);
+  const OrmaxBible copy = smallBible("K", "1", kBody);
+  const OrmaxBible other = smallBible("W", "1",
+                                      "1:1:1 In the beginning was the Word.\n"
+                                      "43:3:16 For God so loved the world, that he gave his Son.\n");
+  struct Case {
+    const char* name;
+    std::optional<IndexCachePrefetch::Expected> expected;
+  };
+  const std::vector<Case> cases = {
+      {"the file's edition", IndexCachePrefetch::Expected{"K", {&bible, nullptr}}},
+      {"another edition", IndexCachePrefetch::Expected{"W", {&other, nullptr}}},
+      {"another copy under the file's key", IndexCachePrefetch::Expected{"K", {&copy, nullptr}}},
+      {"an edition told without its texts", IndexCachePrefetch::Expected{"K", {nullptr, nullptr}}},
+      {"none", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IndexCachePrefetch prefetch;
+    prefetch.start([file = good()] { return std::optional<std::string>(file); });
+    prefetch.join(finderOf({&bible, &other}), c.expected);
+    IndexCachePrefetch::Taken taken = prefetch.takeFor(good(), &bible);
+    ASSERT_TRUE(taken.joined.has_value());
+    ASSERT_TRUE(taken.joined->index);
+    EXPECT_EQ(taken.joined->fingerprint, verseTextFingerprint(bible));
+    EXPECT_EQ(taken.joined->index->verseText(0), u"In the beginning God created the heaven and the earth.");
+    EXPECT_EQ(taken.joined->index->verseText(1), u"For God so loved the world.");
+  }
+}
+
 TEST_F(IndexCachePrefetchTest, NoJoinAfterTheReadIsTakenOrGivenUp) {
   const OrmaxBible bible = smallBible("K", "1", kBody);
   IndexCachePrefetch taken;
