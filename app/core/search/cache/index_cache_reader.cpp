@@ -573,7 +573,6 @@ class CacheReader {
     // Every token closes with a ']', so the brackets left in the text bound
     // the token count: one exact reservation, no copies of a growing list.
     content.index.tokens.reserve(static_cast<std::size_t>(std::count(p_, end_, ']')));
-    if (readCompactVerses()) return;
     if (peek() != '[') {
       skipValue();
       fail(versesError, true, "verses must be a list");
