@@ -1,10 +1,16 @@
 // The search tab's results on screen, under Xvfb: for "loved" (89 hits) and
 // "the" (24,091 hits) in the factory KJV, the whole way from running the
 // query to the end of the first frame painted with its rows laid out,
-// beside the engine's own search time in the same run (counters: engine_ms
-// as the outcome reports it, backend_ms from the run to the outcome reaching
-// the tab, screen_ms from there to the end of the frame);
-// and End on the 24,091 rows until the frame that shows the last row.
+// beside the engine's own search time in the same round (counters:
+// engine_ms, the index matching the query with every hit's highlights, timed
+// right before the round; outcome_ms as the outcome reports its own search;
+// backend_ms from the run to the outcome reaching the tab, screen_ms from
+// there to the end of the frame, with the processor time of each as
+// *_cpu_ms; x_engine the round's whole time over the engine's, cpu_x_engine
+// its processor time over the engine's, as median, least and greatest of the
+// rounds);
+// and End on the 24,091 rows until the frame that shows the last row, in
+// frames of 1/60 s.
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1400x900x24" build/bench/bench_search_screen
 
@@ -16,17 +22,23 @@
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/base/manual_event_loop.h"
 #include "core/bible_catalog/bible_catalog.h"
 #include "core/bible_catalog/bible_catalog_provider.h"
 #include "core/paths/lumenar_data_path_provider.h"
 #include "core/search/background_worker.h"
+#include "core/search/engine/matcher.h"
+#include "core/search/engine/query.h"
 #include "core/search/lumenar_service.h"
 #include "core/widgets/frame_callbacks.h"
 #include "core/widgets/layer_stack.h"
@@ -42,6 +54,14 @@
 namespace lumenar {
 namespace {
 
+// The processor time of the process so far (the search runs on the loop's
+// thread here, the index worker being inline).
+double cpuMs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // One search tab's results in a window, over the factory editions, with the
 // index of the KJV built before the first measurement.
 class Screen {
@@ -53,10 +73,10 @@ class Screen {
     std::filesystem::copy(std::filesystem::path(LUMENAR_SOURCE_DIR) / "assets/content", root_,
                           std::filesystem::copy_options::recursive);
     catalog_ = BibleCatalog::loadFromBiblesDirectoryNow(root_ / "bibles");
-    auto service = std::make_shared<LumenarService>((root_ / "cache/search-index").string(),
-                                                    std::make_shared<faults::InlineWorker>(loop_));
+    service_ = std::make_shared<LumenarService>((root_ / "cache/search-index").string(),
+                                                std::make_shared<faults::InlineWorker>(loop_));
     std::shared_ptr<SearchBackend> backend =
-        std::make_shared<InMemorySearchBackend>(catalog_, service, std::vector<ReferenceProfile>{});
+        std::make_shared<InMemorySearchBackend>(catalog_, service_, std::vector<ReferenceProfile>{});
     container_ = std::make_unique<Container>(
         loop_, std::vector<Override>{
                    overrideWith(lumenarDataPathProvider, LumenarDataPath::fromRoot(root_.string())),
@@ -69,7 +89,10 @@ class Screen {
                });
     SearchTabEffects effects;
     effects.stateChanged = [this] {
-      if (!session_->state().isSearching && !outcomeAt_) outcomeAt_ = std::chrono::steady_clock::now();
+      if (!session_->state().isSearching && !outcomeAt_) {
+        outcomeAt_ = std::chrono::steady_clock::now();
+        outcomeCpuMs_ = cpuMs();
+      }
       if (view_ != nullptr) view_->refresh();
     };
     session_ = SearchTabSession::create(*container_, 1, effects);
@@ -83,7 +106,10 @@ class Screen {
     window_.show_all();
     pumpUntil([this] { return view_->get_allocated_height() > 1; });
     for (const auto& [key, bible] : catalog_.biblesByKey()) {
-      if (bible->meta().abbr == "KJV") session_->selectEdition(key);
+      if (bible->meta().abbr == "KJV") {
+        session_->selectEdition(key);
+        edition_ = key;
+      }
     }
     // Whole words: "the" then finds its 24,091 verses.
     TextSearchOptions options = session_->state().textOptions;
@@ -98,11 +124,14 @@ class Screen {
 
   struct Timing {
     // The engine's own time, as the outcome reports it.
-    double engineMs = 0;
+    double outcomeMs = 0;
     // From running the query to its outcome reaching the tab.
     double backendMs = 0;
     // From there to the end of the first frame painted with the rows.
     double screenMs = 0;
+    // The processor time the program spent in the two stretches.
+    double backendCpuMs = 0;
+    double screenCpuMs = 0;
   };
 
   // Runs the query to its outcome and pumps until a frame with the rows laid
@@ -111,6 +140,7 @@ class Screen {
     session_->queryEdited(text);
     bool painted = false;
     outcomeAt_.reset();
+    const double startCpuMs = cpuMs();
     const auto start = std::chrono::steady_clock::now();
     session_->runSearch(SearchRunFlags{true, false}).detach();
     pumpUntil([this] { return !session_->state().isSearching; });
@@ -121,13 +151,34 @@ class Screen {
     const SearchHistoryFrame* current = session_->state().currentFrame();
     using Ms = std::chrono::duration<double, std::milli>;
     Timing timing;
-    timing.engineMs = current != nullptr && current->outcome ? Ms(current->outcome->elapsed).count() : 0;
+    timing.outcomeMs = current != nullptr && current->outcome ? Ms(current->outcome->elapsed).count() : 0;
     const auto reached = outcomeAt_.value_or(end);
     timing.backendMs = Ms(reached - start).count();
     timing.screenMs = Ms(end - reached).count();
+    const double endCpuMs = cpuMs();
+    timing.backendCpuMs = (outcomeAt_ ? outcomeCpuMs_ : endCpuMs) - startCpuMs;
+    timing.screenCpuMs = endCpuMs - (outcomeAt_ ? outcomeCpuMs_ : endCpuMs);
     return timing;
   }
   std::size_t hits() const { return session_->state().visibleHits->size(); }
+
+  // The engine alone on the same query and options: the index matching it,
+  // every hit with its highlight ranges, as the tab's edition index holds it.
+  struct EngineTiming {
+    double ms = 0;
+    double cpuMs = 0;
+  };
+  EngineTiming engine(const std::u16string& text) const {
+    const std::optional<EditionIndex> index = service_->indexFor(edition_);
+    if (!index) return {};
+    const TextSearchOptions& options = session_->state().textOptions;
+    const double startCpu = cpuMs();
+    const auto start = std::chrono::steady_clock::now();
+    const IndexHitList found = matchQueryHits(*index, parseSearchQueryText(text, options), options);
+    benchmark::DoNotOptimize(found.size());
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+            cpuMs() - startCpu};
+  }
 
   // Lets a few refresh intervals pass with the loop running: GTK's frame
   // clock holds a frame asked for soon after the previous ones back to its
@@ -164,11 +215,14 @@ class Screen {
   std::filesystem::path root_;
   ManualEventLoop loop_;
   BibleCatalog catalog_;
+  std::shared_ptr<LumenarService> service_;
+  std::string edition_;
   std::unique_ptr<Container> container_;
   std::shared_ptr<SearchTabSession> session_;
   Gtk::Window window_;
   SearchResultsView* view_ = nullptr;
   std::optional<std::chrono::steady_clock::time_point> outcomeAt_;
+  double outcomeCpuMs_ = 0;
 };
 
 Screen& screen() {
@@ -176,23 +230,50 @@ Screen& screen() {
   return *shown;
 }
 
+// Median, least and greatest of the rounds' values.
+void reportSpread(benchmark::State& state, const std::string& name, std::vector<double> values) {
+  if (values.empty()) return;
+  std::sort(values.begin(), values.end());
+  const std::size_t mid = values.size() / 2;
+  state.counters[name] = values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+  state.counters[name + "_min"] = values.front();
+  state.counters[name + "_max"] = values.back();
+}
+
 void searchToFirstFrame(benchmark::State& state, const std::u16string& query) {
   Screen& s = screen();
   Screen::Timing sum;
+  double engineSum = 0;
+  double engineCpuSum = 0;
+  std::vector<double> overEngine;
+  std::vector<double> cpuOverEngine;
   for (auto _ : state) {
     state.PauseTiming();
     s.search(u"zzzz");
     s.idleForAFrame();
+    const Screen::EngineTiming engine = s.engine(query);
     state.ResumeTiming();
     const Screen::Timing t = s.search(query);
-    sum.engineMs += t.engineMs;
+    engineSum += engine.ms;
+    engineCpuSum += engine.cpuMs;
+    sum.outcomeMs += t.outcomeMs;
     sum.backendMs += t.backendMs;
     sum.screenMs += t.screenMs;
+    sum.backendCpuMs += t.backendCpuMs;
+    sum.screenCpuMs += t.screenCpuMs;
+    overEngine.push_back((t.backendMs + t.screenMs) / engine.ms);
+    cpuOverEngine.push_back((t.backendCpuMs + t.screenCpuMs) / engine.cpuMs);
   }
   const auto n = static_cast<double>(state.iterations());
-  state.counters["engine_ms"] = sum.engineMs / n;
+  state.counters["engine_ms"] = engineSum / n;
+  state.counters["engine_cpu_ms"] = engineCpuSum / n;
+  state.counters["outcome_ms"] = sum.outcomeMs / n;
   state.counters["backend_ms"] = sum.backendMs / n;
   state.counters["screen_ms"] = sum.screenMs / n;
+  state.counters["backend_cpu_ms"] = sum.backendCpuMs / n;
+  state.counters["screen_cpu_ms"] = sum.screenCpuMs / n;
+  reportSpread(state, "x_engine", std::move(overEngine));
+  reportSpread(state, "cpu_x_engine", std::move(cpuOverEngine));
   state.counters["hits"] = static_cast<double>(s.hits());
   state.counters["rows_laid_out"] = static_cast<double>(s.rows());
 }
@@ -206,13 +287,17 @@ BENCHMARK(BM_TheToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_EndOnTheLastOf24091Rows(benchmark::State& state) {
   Screen& s = screen();
   s.search(u"the");
+  std::vector<double> frames;
   for (auto _ : state) {
     state.PauseTiming();
     s.jumpHome();
     s.idleForAFrame();
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     s.jumpToEnd();
+    frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 60);
   }
+  reportSpread(state, "frames", std::move(frames));
   state.counters["last_row"] = static_cast<double>(s.lastLaidOut());
 }
 BENCHMARK(BM_EndOnTheLastOf24091Rows)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -16,6 +16,8 @@
 // settings say the first-run tour was seen), and the standalone search page.
 // BM_StartupWithEditions: 1, 4 and 16 editions in bibles/ (the factory KJV
 // alone, then KJV, WEB and copies of them under keys of their own).
+// BM_TwentySearchTabsOpenedThenClosed: the memory a run gives back once the
+// search tabs it opened are closed, against what it held before them.
 // A first, unmeasured run of each home fills the cache of every edition;
 // every measured run reads it. The floor is a bare GTK window
 // (bench/startup_floor_window.cpp) started the same way and timed to its
@@ -271,9 +273,15 @@ double idleResidentMb(pid_t pid) {
   return residentMb(pid);
 }
 
-// Starts the program with its marks (standard error) on a pipe, reads them
-// until what the run waits for is marked, and ends the program.
-RunTimes runOnce(const Launch& launch) {
+// A program started with its standard error (its marks) on a pipe.
+struct Started {
+  pid_t pid = 0;
+  int marks = -1;
+};
+
+// Starts the program in `home`, the run's environment with what the launch
+// adds, its marks on a pipe.
+Started startWithMarks(const std::string& program, const fs::path& home, const std::vector<std::string>& environment) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
@@ -284,21 +292,33 @@ RunTimes runOnce(const Launch& launch) {
   for (char** e = environ; *e; ++e) {
     if (std::string(*e).rfind("HOME=", 0) != 0) env.emplace_back(*e);
   }
-  env.push_back("HOME=" + launch.home.string());
-  env.insert(env.end(), launch.environment.begin(), launch.environment.end());
+  env.push_back("HOME=" + home.string());
+  env.insert(env.end(), environment.begin(), environment.end());
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  const Clock::time_point start = Clock::now();
-  pid_t pid = 0;
+  Started started;
   try {
-    pid = spawn({launch.program}, envp.data(), &actions);
+    started.pid = spawn({program}, envp.data(), &actions);
   } catch (...) {
     posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
     throw;
   }
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeFds[1]);
+  started.marks = pipeFds[0];
+  return started;
+}
+
+// Starts the program with its marks (standard error) on a pipe, reads them
+// until what the run waits for is marked, and ends the program.
+RunTimes runOnce(const Launch& launch) {
+  const Clock::time_point start = Clock::now();
+  const Started started = startWithMarks(launch.program, launch.home, launch.environment);
+  const pid_t pid = started.pid;
+  const int marks = started.marks;
   std::optional<double> mapped;
   std::optional<double> frame;
   std::optional<double> ready;
@@ -320,12 +340,12 @@ RunTimes runOnce(const Launch& launch) {
   int typistStatus = 0;
   while (!finished() && !dropped() && msSince(start) < timeoutMs) {
     if (typist && !typed && ::waitpid(*typist, &typistStatus, WNOHANG) == *typist) typed = msSince(start);
-    pollfd readable{pipeFds[0], POLLIN, 0};
+    pollfd readable{marks, POLLIN, 0};
     // Once reported or typed, the checks are made every 50 ms.
     const double leftMs = std::max(1.0, timeoutMs - msSince(start));
     const int waitMs = static_cast<int>(reported() || (typist && !rows) ? std::min(50.0, leftMs) : leftMs);
     if (::poll(&readable, 1, waitMs) <= 0) continue;
-    const ssize_t count = ::read(pipeFds[0], chunk, sizeof chunk);
+    const ssize_t count = ::read(marks, chunk, sizeof chunk);
     if (count <= 0) break;
     pending.append(chunk, static_cast<std::size_t>(count));
     for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
@@ -347,7 +367,7 @@ RunTimes runOnce(const Launch& launch) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   if (typist && !typed) ::waitpid(*typist, &status, 0);
-  ::close(pipeFds[0]);
+  ::close(marks);
   if (times.dropped) {
     times.firstFrameMs = *frame;
     times.indexReadyMs = *ready;
@@ -404,6 +424,15 @@ std::string warmUp(const fs::path& home) {
   return failures.emplace(home, failure).first->second;
 }
 
+// The home warmed up; false, the benchmark skipped with the reason, when
+// its first run failed.
+bool warmedUp(benchmark::State& state, const fs::path& home) {
+  const std::string failure = warmUp(home);
+  if (failure.empty()) return true;
+  state.SkipWithError(failure.c_str());
+  return false;
+}
+
 // The timed runs of one launch, as counters: exec to the first frame, to
 // the index ready and to the typed search's first rows painted, and the idle
 // memory when the launch measures it. Each run is followed by one start of
@@ -411,11 +440,7 @@ std::string warmUp(const fs::path& home) {
 // a run of the whole benchmark, and each ratio compares starts made under
 // the same load.
 void timeRuns(benchmark::State& state, const Launch& launch) {
-  const std::string failure = warmUp(launch.home);
-  if (!failure.empty()) {
-    state.SkipWithError(failure.c_str());
-    return;
-  }
+  if (!warmedUp(state, launch.home)) return;
   Spread frame;
   Spread ready;
   Spread rows;
@@ -480,6 +505,122 @@ BENCHMARK(BM_StartupWithEditions)
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The program driven step by step through the X server, as a person at the
+// keyboard would, each step waiting for the mark that shows it done.
+class DrivenProgram {
+ public:
+  explicit DrivenProgram(const fs::path& home)
+      : started_(startWithMarks(programPath(), home, {"LUMENAR_TEST_SEARCH_MARKS=1"})) {}
+  ~DrivenProgram() {
+    ::kill(started_.pid, SIGTERM);
+    int status = 0;
+    ::waitpid(started_.pid, &status, 0);
+    ::close(started_.marks);
+  }
+  DrivenProgram(const DrivenProgram&) = delete;
+  DrivenProgram& operator=(const DrivenProgram&) = delete;
+
+  pid_t pid() const { return started_.pid; }
+
+  // Reads marks until the count-th one that holds `text` (from the start of
+  // the run) has come.
+  void waitForMark(const std::string& text, int count = 1) {
+    const Clock::time_point start = Clock::now();
+    while (marksHolding(text) < count) {
+      const double leftMs = std::chrono::duration<double, std::milli>(kRunTimeout).count() - msSince(start);
+      if (leftMs <= 0) throw std::runtime_error("the program never marked \"" + text + "\"");
+      pollfd readable{started_.marks, POLLIN, 0};
+      if (::poll(&readable, 1, static_cast<int>(leftMs)) <= 0) continue;
+      char chunk[4096];
+      const ssize_t read = ::read(started_.marks, chunk, sizeof chunk);
+      if (read <= 0) throw std::runtime_error("the program ended before it marked \"" + text + "\"");
+      pending_.append(chunk, static_cast<std::size_t>(read));
+      for (std::size_t end = pending_.find('\n'); end != std::string::npos; end = pending_.find('\n')) {
+        marks_.push_back(pending_.substr(0, end));
+        pending_.erase(0, end + 1);
+      }
+    }
+  }
+  int marksHolding(const std::string& text) const {
+    return static_cast<int>(std::count_if(marks_.begin(), marks_.end(), [&text](const std::string& mark) {
+      return mark.find(text) != std::string::npos;
+    }));
+  }
+  const std::vector<std::string>& marks() const { return marks_; }
+
+  // Presses the keys into the program's window, one xdotool run waited for.
+  void keys(const std::vector<std::string>& names) {
+    std::vector<std::string> arguments{"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(pid()),
+                                       "--class", ".", "windowfocus", "--sync", "key", "--delay", "20"};
+    arguments.insert(arguments.end(), names.begin(), names.end());
+    const pid_t typist = spawn(arguments, environ, nullptr);
+    int status = 0;
+    ::waitpid(typist, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("xdotool could not press the keys");
+  }
+
+ private:
+  Started started_;
+  std::string pending_;
+  std::vector<std::string> marks_;
+};
+
+constexpr int kSearchTabsOpened = 20;
+
+// Twenty search tabs opened with Primary+T, each searching "the" to its
+// rows painted, then closed with Primary+W: the resident memory once the
+// program is idle after closing them, against the same before opening them,
+// run by run (the workspace's own first tab stays open throughout). The
+// memory with the twenty open is given beside them.
+void BM_TwentySearchTabsOpenedThenClosed(benchmark::State& state) {
+  if (!warmedUp(state, factoryHome())) return;
+  Spread before;
+  Spread open;
+  Spread after;
+  Spread afterOverBefore;
+  double hits = 0;
+  for (auto _ : state) {
+    try {
+      DrivenProgram program(factoryHome());
+      program.waitForMark(" first-frame");
+      program.waitForMark(" index-ready ");
+      const double beforeMb = idleResidentMb(program.pid());
+      const Clock::time_point start = Clock::now();
+      for (int tab = 1; tab <= kSearchTabsOpened; ++tab) {
+        program.keys({"ctrl+t"});
+        program.waitForMark(" first-frame", tab + 1);
+        std::vector<std::string> typed;
+        for (const char letter : std::string_view(kTypedQuery)) typed.emplace_back(1, letter);
+        typed.emplace_back("Return");
+        program.keys(typed);
+        program.waitForMark(" rows-painted ", tab);
+      }
+      const double openMb = idleResidentMb(program.pid());
+      program.keys(std::vector<std::string>(kSearchTabsOpened, "ctrl+w"));
+      const double afterMb = idleResidentMb(program.pid());
+      state.SetIterationTime(msSince(start) / 1000.0);
+      before.add(beforeMb);
+      open.add(openMb);
+      after.add(afterMb);
+      afterOverBefore.add(afterMb / beforeMb);
+      for (const std::string& mark : program.marks()) {
+        if (const std::size_t at = mark.find(" rows-painted hits="); at != std::string::npos) {
+          hits = std::stod(mark.substr(at + 19));
+        }
+      }
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+  }
+  before.report(state, "before_rss_mb");
+  open.report(state, "open_rss_mb");
+  after.report(state, "after_rss_mb");
+  afterOverBefore.report(state, "after_x_before");
+  state.counters["hits"] = hits;
+}
+BENCHMARK(BM_TwentySearchTabsOpenedThenClosed)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_BareGtkWindowFloor(benchmark::State& state) {
   Spread mapped;

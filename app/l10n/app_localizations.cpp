@@ -1,5 +1,6 @@
 #include "l10n/app_localizations.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 #include <vector>
@@ -7,16 +8,6 @@
 namespace lumenar {
 
 namespace {
-
-const AppMessageTable& tableFor(AppLocale locale) {
-  switch (locale) {
-    case AppLocale::en: return appMessagesEn();
-    case AppLocale::fr: return appMessagesFr();
-    case AppLocale::pt: return appMessagesPt();
-    case AppLocale::ptBr: return appMessagesPtBr();
-  }
-  return appMessagesEn();
-}
 
 // Codes that locale lists may still carry in their withdrawn form.
 std::string_view canonicalLanguage(std::string_view language) {
@@ -37,28 +28,32 @@ std::string_view canonicalCountry(std::string_view country) {
   return country;
 }
 
+// The row that names this language and country together, else the row of
+// the language alone.
+std::optional<AppLocale> localeOf(std::string_view language, std::string_view country) {
+  std::optional<AppLocale> languageAlone;
+  for (std::size_t i = 0; i < kInterfaceLanguageCount; ++i) {
+    const InterfaceLanguage& row = kInterfaceLanguages[i];
+    if (row.language != language) continue;
+    if (!row.country.empty() && row.country == country) return static_cast<AppLocale>(i);
+    if (row.country.empty() && !languageAlone) languageAlone = static_cast<AppLocale>(i);
+  }
+  return languageAlone;
+}
+
 }  // namespace
 
-AppLocalizations::AppLocalizations(AppLocale locale) : locale_(locale), table_(&tableFor(locale)) {}
+AppLocalizations::AppLocalizations(AppLocale locale) : locale_(locale), table_(&appMessages(locale)) {}
 
 bool AppLocalizations::isSupported(std::string_view language) {
   const auto code = canonicalLanguage(language);
-  return code == "en" || code == "fr" || code == "pt";
+  return std::any_of(kInterfaceLanguages.begin(), kInterfaceLanguages.end(),
+                     [code](const InterfaceLanguage& row) { return row.language == code; });
 }
 
-std::string_view AppLocalizations::localeName() const {
-  switch (locale_) {
-    case AppLocale::en: return "en";
-    case AppLocale::fr: return "fr";
-    case AppLocale::pt: return "pt";
-    case AppLocale::ptBr: return "pt_BR";
-  }
-  return "en";
-}
+std::string_view AppLocalizations::localeName() const { return interfaceLanguageOf(locale_).name; }
 
-std::string_view AppLocalizations::languageCode() const {
-  return locale_ == AppLocale::ptBr ? std::string_view("pt") : localeName();
-}
+std::string_view AppLocalizations::languageCode() const { return interfaceLanguageOf(locale_).language; }
 
 const std::string& AppLocalizations::text(MessageId id) const {
   return (*table_)[static_cast<std::size_t>(id)];
@@ -71,9 +66,10 @@ std::string AppLocalizations::format(MessageId id, std::initializer_list<Message
 std::string AppLocalizations::plural(MessageId zero, MessageId one, MessageId other,
                                      std::int64_t count,
                                      std::initializer_list<MessageArg> args) const {
-  // Only French has a zero form; the other languages write 0 with their other form.
+  // Only a language with a zero form (French) uses it; the others write 0 with
+  // their other form.
   MessageId form = other;
-  if (count == 0 && locale_ == AppLocale::fr) {
+  if (count == 0 && interfaceLanguageOf(locale_).zeroForm) {
     form = zero;
   } else if (count == 1) {
     form = one;
@@ -88,10 +84,7 @@ std::string AppLocalizations::plural(MessageId zero, MessageId one, MessageId ot
 AppLocalizations lookupAppLocalizations(std::string_view language, std::string_view country) {
   const auto lang = canonicalLanguage(language);
   const auto ctry = canonicalCountry(country);
-  if (lang == "pt" && ctry == "BR") return AppLocalizations(AppLocale::ptBr);
-  if (lang == "en") return AppLocalizations(AppLocale::en);
-  if (lang == "fr") return AppLocalizations(AppLocale::fr);
-  if (lang == "pt") return AppLocalizations(AppLocale::pt);
+  if (const auto locale = localeOf(lang, ctry)) return AppLocalizations(*locale);
   std::string name(lang);
   if (!ctry.empty()) {
     name += '_';

@@ -1,7 +1,8 @@
 #pragma once
 
-// The localized messages of every screen, in English, French, Portuguese and
-// Brazilian Portuguese.
+// The localized messages of every screen, in each interface language
+// (l10n/interface_languages.h: English, French, Portuguese and Brazilian
+// Portuguese).
 //
 // Reading a message: every key of the message tables is an accessor.
 //
@@ -34,18 +35,26 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "core/base/error.h"
 #include "l10n/generated/app_localizations_messages.h"
+#include "l10n/interface_languages.h"
 #include "l10n/message_format.h"
 
 namespace lumenar {
 
-// The four message sets.
-enum class AppLocale { en, fr, pt, ptBr };
+// AppLocale, one value per interface language in table order, comes with the
+// generated messages.
+static_assert(static_cast<std::size_t>(AppLocale::en) == 0, "English is the first interface language");
+
+// The row of a message set.
+constexpr const InterfaceLanguage& interfaceLanguageOf(AppLocale locale) {
+  return kInterfaceLanguages[static_cast<std::size_t>(locale)];
+}
 
 struct AppLocaleCode {
   std::string_view language;
@@ -54,8 +63,35 @@ struct AppLocaleCode {
 
 // The locales that the application supports, in this order; en is the fallback
 // of the platform-locale resolution.
-inline constexpr std::array<AppLocaleCode, 4> kSupportedAppLocales{
-    {{"en", ""}, {"fr", ""}, {"pt", ""}, {"pt", "BR"}}};
+inline constexpr std::array<AppLocaleCode, kInterfaceLanguageCount> kSupportedAppLocales = [] {
+  std::array<AppLocaleCode, kInterfaceLanguageCount> codes{};
+  for (std::size_t i = 0; i < kInterfaceLanguageCount; ++i) {
+    codes[i] = {kInterfaceLanguages[i].language, kInterfaceLanguages[i].country};
+  }
+  return codes;
+}();
+
+// The message of a key as the tables write it ("settingsLanguageFrench"), for
+// constants: a key that names no message stops the build there.
+constexpr MessageId messageIdOfKey(std::string_view key) {
+  for (std::size_t i = 0; i < kMessageCount; ++i) {
+    if (kMessageKeys[i] == key) return static_cast<MessageId>(i);
+  }
+  throw InvalidArgumentError("no message has the key " + std::string(key));
+}
+
+// By row, the message that one of the rows' message fields names; none where
+// the row leaves it empty.
+//   kInterfaceLanguageMessages<&InterfaceLanguage::choiceLabelKey>[row]
+template <std::string_view InterfaceLanguage::*field>
+inline constexpr std::array<std::optional<MessageId>, kInterfaceLanguageCount> kInterfaceLanguageMessages = [] {
+  std::array<std::optional<MessageId>, kInterfaceLanguageCount> ids{};
+  for (std::size_t i = 0; i < kInterfaceLanguageCount; ++i) {
+    const std::string_view key = kInterfaceLanguages[i].*field;
+    if (!key.empty()) ids[i] = messageIdOfKey(key);
+  }
+  return ids;
+}();
 
 // Asking for a locale whose language has no message set.
 class UnsupportedLocaleError : public InvalidArgumentError {
@@ -68,7 +104,8 @@ class AppLocalizations : public AppLocalizationsAccessors<AppLocalizations> {
  public:
   explicit AppLocalizations(AppLocale locale);
 
-  // True when the language (after the deprecated-code mapping) is en, fr or pt.
+  // True when the language (after the deprecated-code mapping) is that of an
+  // interface language: en, fr or pt.
   static bool isSupported(std::string_view language);
 
   AppLocale locale() const { return locale_; }
@@ -94,8 +131,9 @@ class AppLocalizations : public AppLocalizationsAccessors<AppLocalizations> {
   const AppMessageTable* table_;
 };
 
-// The message set for a locale: pt with country BR gives Brazilian Portuguese;
-// otherwise the language alone decides (en, fr, pt). Language and country codes
+// The message set for a locale: a language and country that a row names
+// together give that row (pt with BR: Brazilian Portuguese); otherwise the
+// language alone decides (en, fr, pt). Language and country codes
 // are first mapped from their deprecated forms ("iw" to "he"). Any other
 // language throws UnsupportedLocaleError with the message
 //   AppLocalizations.delegate failed to load unsupported locale "de_DE".

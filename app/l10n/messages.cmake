@@ -12,11 +12,18 @@ set(l10n_messages_dir ${PROJECT_SOURCE_DIR}/app/l10n/messages)
 set(l10n_generated_root ${CMAKE_BINARY_DIR}/generated)
 set(l10n_generated_dir ${l10n_generated_root}/l10n/generated)
 file(GLOB l10n_tables CONFIGURE_DEPENDS ${l10n_messages_dir}/*.tsv ${l10n_messages_dir}/*/*)
-set(l10n_generated_files
-    ${l10n_generated_dir}/app_localizations_messages.h
-    ${l10n_generated_dir}/app_localizations_en.cpp
-    ${l10n_generated_dir}/app_localizations_fr.cpp
-    ${l10n_generated_dir}/app_localizations_pt.cpp)
+# One source per language code that the tables name ("pt_BR.tsv" goes with
+# pt); which languages exist is l10n/interface_languages.h's, which the
+# generator checks the tables against.
+set(l10n_generated_files ${l10n_generated_dir}/app_localizations_messages.h)
+foreach(table IN LISTS l10n_tables)
+  get_filename_component(table_name ${table} NAME_WE)
+  if(table MATCHES "\\.tsv$" AND NOT table_name STREQUAL "invariant")
+    string(REGEX REPLACE "_.*" "" table_language ${table_name})
+    list(APPEND l10n_generated_files ${l10n_generated_dir}/app_localizations_${table_language}.cpp)
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES l10n_generated_files)
 add_custom_command(
   OUTPUT ${l10n_generated_files}
   COMMAND l10n_generator ${l10n_messages_dir} ${l10n_generated_root}

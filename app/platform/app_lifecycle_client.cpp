@@ -6,7 +6,7 @@ namespace lumenar {
 
 AppLifecycleClient::AppLifecycleClient(BinaryMessenger& messenger) : channel_(messenger, kAppLifecycleChannel) {}
 
-void AppLifecycleClient::relaunch(Completion<Done> done) {
+void AppLifecycleClient::relaunch(Reply<Done> done) {
   channel_.invoke("relaunch", CodecValue(), [done = std::move(done)](CallOutcome<CodecValue> outcome) {
     if (!done) return;
     if (!outcome.ok()) {

@@ -17,7 +17,7 @@ class AppLifecycleClient {
   // has started (this one then ends soon after); fails with
   // PlatformException when it could not be started, and this process goes
   // on.
-  virtual void relaunch(Completion<Done> done);
+  virtual void relaunch(Reply<Done> done);
 
  private:
   MethodChannel channel_;

@@ -101,7 +101,7 @@ void MethodResultSink::notImplemented() { responder_.reply({}); }
 void MethodResultSink::respond(const MethodResponse& response) { responder_.reply(encodeMethodResponse(response)); }
 
 void MethodChannel::invokeMethod(const std::string& method, CodecValue argument,
-                                 Completion<MethodResponse> onResponse) const {
+                                 Reply<MethodResponse> onResponse) const {
   messenger_.send(name_, encodeMethodCall(MethodCall{method, std::move(argument)}),
                   [onResponse = std::move(onResponse)](std::optional<ByteBuffer> reply) {
                     if (!onResponse) return;
@@ -120,7 +120,7 @@ void MethodChannel::invokeMethod(const std::string& method, CodecValue argument,
                   });
 }
 
-void MethodChannel::invoke(const std::string& method, CodecValue argument, Completion<CodecValue> onResult) const {
+void MethodChannel::invoke(const std::string& method, CodecValue argument, Reply<CodecValue> onResult) const {
   invokeMethod(method, std::move(argument),
                [channel = name_, method, onResult = std::move(onResult)](CallOutcome<MethodResponse> outcome) {
                  if (!onResult) return;

@@ -48,7 +48,7 @@ using Done = std::monostate;
 
 // Called once with the outcome; an empty function ignores it.
 template <class T>
-using Completion = std::function<void(CallOutcome<T>)>;
+using Reply = std::function<void(CallOutcome<T>)>;
 
 // An error reply of the program's side.
 class PlatformException : public RuntimeError {
@@ -154,10 +154,10 @@ class MethodChannel {
 
   // The reply as it came: a missing handler counts as not implemented. Only a
   // reply that does not decode ends as a failure.
-  void invokeMethod(const std::string& method, CodecValue argument, Completion<MethodResponse> onResponse) const;
+  void invokeMethod(const std::string& method, CodecValue argument, Reply<MethodResponse> onResponse) const;
   // The success value; an error reply fails with PlatformException, not
   // implemented (or no handler) with MissingPluginException.
-  void invoke(const std::string& method, CodecValue argument, Completion<CodecValue> onResult) const;
+  void invoke(const std::string& method, CodecValue argument, Reply<CodecValue> onResult) const;
 
   // Serves calls that the program makes on this channel; empty removes it.
   void setMethodCallHandler(MethodCallHandler handler);

@@ -11,7 +11,7 @@ GtkDecorationLayoutClient::GtkDecorationLayoutClient(BinaryMessenger& messenger)
 
 GtkDecorationLayoutClient::~GtkDecorationLayoutClient() = default;
 
-void GtkDecorationLayoutClient::getLayout(Completion<std::optional<std::string>> done) {
+void GtkDecorationLayoutClient::getLayout(Reply<std::optional<std::string>> done) {
   using Outcome = CallOutcome<std::optional<std::string>>;
   methods_.invokeMethod("getLayout", {}, [done = std::move(done)](CallOutcome<MethodResponse> outcome) {
     if (!done) return;

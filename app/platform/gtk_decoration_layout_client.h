@@ -25,7 +25,7 @@ class GtkDecorationLayoutClient {
   // The current layout. None for a not-implemented or error reply and when
   // nothing serves the channel; a reply that is not a string, or that does not
   // decode, is a failure.
-  void getLayout(Completion<std::optional<std::string>> done);
+  void getLayout(Reply<std::optional<std::string>> done);
 
   // Every later change, to every subscriber (a broadcast). An event without a
   // value arrives as ""; a value that is not a string arrives as an error.

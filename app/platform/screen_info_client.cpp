@@ -6,8 +6,8 @@ namespace lumenar {
 
 ScreenInfoClient::ScreenInfoClient(BinaryMessenger& messenger) : channel_(messenger, kScreenInfoChannel) {}
 
-void ScreenInfoClient::getPrimaryDisplay(Completion<std::optional<PrimaryDisplay>> done) {
-  using Outcome = CallOutcome<std::optional<PrimaryDisplay>>;
+void ScreenInfoClient::getPrimaryDisplay(Reply<std::optional<Rect>> done) {
+  using Outcome = CallOutcome<std::optional<Rect>>;
   channel_.invoke("getPrimaryDisplay", {}, [done = std::move(done)](CallOutcome<CodecValue> outcome) {
     if (!done) return;
     if (!outcome.ok()) {
@@ -16,7 +16,7 @@ void ScreenInfoClient::getPrimaryDisplay(Completion<std::optional<PrimaryDisplay
     }
     const CodecValue& value = outcome.value();
     if (value.isNull()) {
-      done(std::optional<PrimaryDisplay>());
+      done(std::optional<Rect>());
       return;
     }
     const CodecMap* map = value.mapValue();
@@ -33,7 +33,7 @@ void ScreenInfoClient::getPrimaryDisplay(Completion<std::optional<PrimaryDisplay
           PlatformException("unexpected_reply", "getPrimaryDisplay answered something other than a display"))));
       return;
     }
-    done(std::optional<PrimaryDisplay>(PrimaryDisplay{*x, *y, *width, *height}));
+    done(std::optional<Rect>(Rect{*x, *y, *width, *height}));
   });
 }
 

@@ -6,7 +6,7 @@ namespace lumenar {
 
 UrlLauncherClient::UrlLauncherClient(BinaryMessenger& messenger) : channel_(messenger, kUrlLauncherChannel) {}
 
-void UrlLauncherClient::launch(const std::string& url, Completion<bool> done) {
+void UrlLauncherClient::launch(const std::string& url, Reply<bool> done) {
   channel_.invoke("launch", CodecValue(url), [done = std::move(done)](CallOutcome<CodecValue> outcome) {
     if (!done) return;
     if (!outcome.ok()) {

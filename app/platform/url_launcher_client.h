@@ -17,7 +17,7 @@ class UrlLauncherClient {
   // True when a handler was started, false when none could be. An address of
   // another scheme, or a malformed one, fails with PlatformException code
   // "unsupported_url" and nothing is started.
-  void launch(const std::string& url, Completion<bool> done);
+  void launch(const std::string& url, Reply<bool> done);
 
  private:
   MethodChannel channel_;

@@ -6,7 +6,7 @@ namespace lumenar {
 
 WindowIconClient::WindowIconClient(BinaryMessenger& messenger) : channel_(messenger, kWindowIconChannel) {}
 
-void WindowIconClient::setIcon(const std::string& path, Completion<Done> done) {
+void WindowIconClient::setIcon(const std::string& path, Reply<Done> done) {
   channel_.invokeMethod("setIcon", CodecValue(path), [done = std::move(done)](CallOutcome<MethodResponse> outcome) {
     if (!done) return;
     if (outcome.ok()) {

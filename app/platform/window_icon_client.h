@@ -16,7 +16,7 @@ class WindowIconClient {
   // Succeeds as well when nothing serves the channel, when it does not
   // implement the call and for an error reply: the icon then stays as it was.
   // Only a reply that does not decode is a failure.
-  void setIcon(const std::string& path, Completion<Done> done = {});
+  void setIcon(const std::string& path, Reply<Done> done = {});
 
  private:
   MethodChannel channel_;

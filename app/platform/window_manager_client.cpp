@@ -24,7 +24,7 @@ std::exception_ptr unexpectedReply(const char* method, const char* expected) {
       "unexpected_reply", std::string(method) + " answered something other than " + expected));
 }
 
-std::optional<WindowBounds> boundsFromValue(const CodecValue& value) {
+std::optional<Rect> boundsFromValue(const CodecValue& value) {
   const CodecMap* map = value.mapValue();
   if (!map) return std::nullopt;
   auto number = [map](std::string_view key) -> std::optional<double> {
@@ -36,11 +36,11 @@ std::optional<WindowBounds> boundsFromValue(const CodecValue& value) {
   auto width = number("width");
   auto height = number("height");
   if (!x || !y || !width || !height) return std::nullopt;
-  return WindowBounds{*x, *y, *width, *height};
+  return Rect{*x, *y, *width, *height};
 }
 
 template <class T>
-void fail(const Completion<T>& done, std::exception_ptr error) {
+void fail(const Reply<T>& done, std::exception_ptr error) {
   if (done) done(CallOutcome<T>::failure(std::move(error)));
 }
 
@@ -89,7 +89,7 @@ WindowManagerClient::WindowManagerClient(BinaryMessenger& messenger) : channel_(
 
 WindowManagerClient::~WindowManagerClient() { channel_.setMethodCallHandler({}); }
 
-void WindowManagerClient::call(const char* method, CodecValue argument, Completion<Done> done) {
+void WindowManagerClient::call(const char* method, CodecValue argument, Reply<Done> done) {
   channel_.invoke(method, std::move(argument), [done = std::move(done)](CallOutcome<CodecValue> outcome) {
     if (!done) return;
     if (outcome.ok()) {
@@ -100,11 +100,11 @@ void WindowManagerClient::call(const char* method, CodecValue argument, Completi
   });
 }
 
-void WindowManagerClient::setTitleBarStyle(TitleBarStyle style, Completion<Done> done) {
+void WindowManagerClient::setTitleBarStyle(TitleBarStyle style, Reply<Done> done) {
   call("setTitleBarStyle", CodecValue(style == TitleBarStyle::normal ? "normal" : "hidden"), std::move(done));
 }
 
-void WindowManagerClient::getBounds(Completion<WindowBounds> done) {
+void WindowManagerClient::getBounds(Reply<Rect> done) {
   channel_.invoke("getBounds", {}, [done = std::move(done)](CallOutcome<CodecValue> outcome) {
     if (!done) return;
     if (!outcome.ok()) return fail(done, outcome.failure());
@@ -114,13 +114,13 @@ void WindowManagerClient::getBounds(Completion<WindowBounds> done) {
   });
 }
 
-void WindowManagerClient::setBounds(const WindowBounds& bounds, Completion<Done> done) {
+void WindowManagerClient::setBounds(const Rect& bounds, Reply<Done> done) {
   call("setBounds",
        CodecMap{{"x", bounds.x}, {"y", bounds.y}, {"width", bounds.width}, {"height", bounds.height}},
        std::move(done));
 }
 
-void WindowManagerClient::isMaximized(Completion<bool> done) {
+void WindowManagerClient::isMaximized(Reply<bool> done) {
   channel_.invoke("isMaximized", {}, [done = std::move(done)](CallOutcome<CodecValue> outcome) {
     if (!done) return;
     if (!outcome.ok()) return fail(done, outcome.failure());
@@ -130,7 +130,7 @@ void WindowManagerClient::isMaximized(Completion<bool> done) {
   });
 }
 
-void WindowManagerClient::isMinimized(Completion<bool> done) {
+void WindowManagerClient::isMinimized(Reply<bool> done) {
   channel_.invoke("isMinimized", {}, [done = std::move(done)](CallOutcome<CodecValue> outcome) {
     if (!done) return;
     if (!outcome.ok()) return fail(done, outcome.failure());
@@ -140,25 +140,25 @@ void WindowManagerClient::isMinimized(Completion<bool> done) {
   });
 }
 
-void WindowManagerClient::maximize(Completion<Done> done) { call("maximize", {}, std::move(done)); }
-void WindowManagerClient::unmaximize(Completion<Done> done) { call("unmaximize", {}, std::move(done)); }
-void WindowManagerClient::minimize(Completion<Done> done) { call("minimize", {}, std::move(done)); }
-void WindowManagerClient::restore(Completion<Done> done) { call("restore", {}, std::move(done)); }
-void WindowManagerClient::close(Completion<Done> done) { call("close", {}, std::move(done)); }
-void WindowManagerClient::show(Completion<Done> done) { call("show", {}, std::move(done)); }
-void WindowManagerClient::focus(Completion<Done> done) { call("focus", {}, std::move(done)); }
+void WindowManagerClient::maximize(Reply<Done> done) { call("maximize", {}, std::move(done)); }
+void WindowManagerClient::unmaximize(Reply<Done> done) { call("unmaximize", {}, std::move(done)); }
+void WindowManagerClient::minimize(Reply<Done> done) { call("minimize", {}, std::move(done)); }
+void WindowManagerClient::restore(Reply<Done> done) { call("restore", {}, std::move(done)); }
+void WindowManagerClient::close(Reply<Done> done) { call("close", {}, std::move(done)); }
+void WindowManagerClient::show(Reply<Done> done) { call("show", {}, std::move(done)); }
+void WindowManagerClient::focus(Reply<Done> done) { call("focus", {}, std::move(done)); }
 
-void WindowManagerClient::setTitle(const std::string& title, Completion<Done> done) {
+void WindowManagerClient::setTitle(const std::string& title, Reply<Done> done) {
   call("setTitle", CodecValue(title), std::move(done));
 }
 
-void WindowManagerClient::startDragging(Completion<Done> done) { call("startDragging", {}, std::move(done)); }
+void WindowManagerClient::startDragging(Reply<Done> done) { call("startDragging", {}, std::move(done)); }
 
-void WindowManagerClient::startResizing(WindowEdge edge, Completion<Done> done) {
+void WindowManagerClient::startResizing(WindowEdge edge, Reply<Done> done) {
   call("startResizing", CodecValue(windowEdgeName(edge)), std::move(done));
 }
 
-void WindowManagerClient::popUpWindowMenu(Completion<Done> done) { call("popUpWindowMenu", {}, std::move(done)); }
+void WindowManagerClient::popUpWindowMenu(Reply<Done> done) { call("popUpWindowMenu", {}, std::move(done)); }
 
 Subscription WindowManagerClient::listen(Listener listener) { return listeners_.add(std::move(listener)); }
 
@@ -177,7 +177,7 @@ void WindowManagerClient::onEvent(const MethodCall& call, MethodResultSink resul
     result.success();
     return;
   }
-  WindowEvent event{*kind, boundsFromValue(call.argument).value_or(WindowBounds{}), false};
+  WindowEvent event{*kind, boundsFromValue(call.argument).value_or(Rect{}), false};
   if (const CodecValue* maximized = map->find("maximized")) event.maximized = maximized->boolValue().value_or(false);
 
   listeners_.forEach([&event](const Listener& listener) {

@@ -10,20 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/geometry.h"
 #include "core/base/listener_list.h"
 #include "core/base/subscription.h"
 #include "platform/channel.h"
 
 namespace lumenar {
-
-struct WindowBounds {
-  double x = 0;
-  double y = 0;
-  double width = 0;
-  double height = 0;
-
-  bool operator==(const WindowBounds&) const = default;
-};
 
 enum class TitleBarStyle { normal, hidden };
 
@@ -41,7 +33,7 @@ enum class WindowEventKind {
 struct WindowEvent {
   WindowEventKind kind = WindowEventKind::moved;
   // The window's bounds and maximized state when the event was raised.
-  WindowBounds bounds;
+  Rect bounds;
   bool maximized = false;
 
   bool operator==(const WindowEvent&) const = default;
@@ -63,28 +55,28 @@ class WindowManagerClient {
 
   // Every call fails with PlatformException for an error reply and with
   // MissingPluginException when the program does not serve it.
-  void setTitleBarStyle(TitleBarStyle style, Completion<Done> done = {});
-  void getBounds(Completion<WindowBounds> done);
-  void setBounds(const WindowBounds& bounds, Completion<Done> done = {});
-  void isMaximized(Completion<bool> done);
-  void isMinimized(Completion<bool> done);
-  void maximize(Completion<Done> done = {});
-  void unmaximize(Completion<Done> done = {});
-  void minimize(Completion<Done> done = {});
+  void setTitleBarStyle(TitleBarStyle style, Reply<Done> done = {});
+  void getBounds(Reply<Rect> done);
+  void setBounds(const Rect& bounds, Reply<Done> done = {});
+  void isMaximized(Reply<bool> done);
+  void isMinimized(Reply<bool> done);
+  void maximize(Reply<Done> done = {});
+  void unmaximize(Reply<Done> done = {});
+  void minimize(Reply<Done> done = {});
   // Brings a minimized window back.
-  void restore(Completion<Done> done = {});
+  void restore(Reply<Done> done = {});
   // Closes the window as the user would: listeners first get the close event.
-  void close(Completion<Done> done = {});
+  void close(Reply<Done> done = {});
   // Held by the program until the library has reported its first frame.
-  void show(Completion<Done> done = {});
-  void focus(Completion<Done> done = {});
-  void setTitle(const std::string& title, Completion<Done> done = {});
+  void show(Reply<Done> done = {});
+  void focus(Reply<Done> done = {});
+  void setTitle(const std::string& title, Reply<Done> done = {});
   // Drag-to-move, drag-to-resize and the window menu act on the pointer press
   // that is still held; without one they do nothing. Call them from the
   // handler of that press.
-  void startDragging(Completion<Done> done = {});
-  void startResizing(WindowEdge edge, Completion<Done> done = {});
-  void popUpWindowMenu(Completion<Done> done = {});
+  void startDragging(Reply<Done> done = {});
+  void startResizing(WindowEdge edge, Reply<Done> done = {});
+  void popUpWindowMenu(Reply<Done> done = {});
 
   // The window's events, for as long as the subscription lives. Listeners
   // run in the order they were added; one that throws does not keep the
@@ -94,7 +86,7 @@ class WindowManagerClient {
   Subscription listen(Listener listener);
 
  private:
-  void call(const char* method, CodecValue argument, Completion<Done> done);
+  void call(const char* method, CodecValue argument, Reply<Done> done);
   void onEvent(const MethodCall& call, MethodResultSink result);
 
   MethodChannel channel_;

@@ -77,15 +77,15 @@ GtkNativeWindow::~GtkNativeWindow() {
   }
 }
 
-WindowRect GtkNativeWindow::bounds() const {
+Rect GtkNativeWindow::bounds() const {
   if (!window_) return {};
   int x = 0, y = 0, width = 0, height = 0;
   gtk_window_get_position(window_, &x, &y);
   gtk_window_get_size(window_, &width, &height);
-  return WindowRect{double(x), double(y), double(width), double(height)};
+  return Rect{double(x), double(y), double(width), double(height)};
 }
 
-void GtkNativeWindow::setBounds(const WindowRect& bounds) {
+void GtkNativeWindow::setBounds(const Rect& bounds) {
   if (!window_) return;
   gtk_window_move(window_, pixels(bounds.x), pixels(bounds.y));
   gtk_window_resize(window_, pixels(bounds.width), pixels(bounds.height));

@@ -32,8 +32,8 @@ class GtkNativeWindow final : public NativeWindow {
 
   void connect(NativeWindowSignals signals) { signals_ = std::move(signals); }
 
-  WindowRect bounds() const override;
-  void setBounds(const WindowRect& bounds) override;
+  Rect bounds() const override;
+  void setBounds(const Rect& bounds) override;
   bool isMaximized() const override;
   bool isMinimized() const override;
   void maximize() override;

@@ -5,17 +5,9 @@
 
 #include <string>
 
+#include "core/base/geometry.h"
+
 namespace lumenar {
-
-// Position and size without decorations, in logical pixels.
-struct WindowRect {
-  double x = 0;
-  double y = 0;
-  double width = 0;
-  double height = 0;
-
-  bool operator==(const WindowRect&) const = default;
-};
 
 enum class ResizeEdge { top, bottom, left, right, topLeft, topRight, bottomLeft, bottomRight };
 
@@ -23,8 +15,9 @@ class NativeWindow {
  public:
   virtual ~NativeWindow() = default;
 
-  virtual WindowRect bounds() const = 0;
-  virtual void setBounds(const WindowRect& bounds) = 0;
+  // Position and size without decorations, in logical pixels.
+  virtual Rect bounds() const = 0;
+  virtual void setBounds(const Rect& bounds) = 0;
   virtual bool isMaximized() const = 0;
   virtual bool isMinimized() const = 0;
   virtual void maximize() = 0;

@@ -23,9 +23,9 @@ class ScreenInfoRegistration final : public Plugin {
 }  // namespace
 
 MethodResponse handleScreenInfoCall(const MethodCall& call,
-                                    const std::function<std::optional<WindowRect>()>& primaryWorkArea) {
+                                    const std::function<std::optional<Rect>()>& primaryWorkArea) {
   if (call.method != "getPrimaryDisplay") return MethodResponse::notImplemented();
-  std::optional<WindowRect> area = primaryWorkArea();
+  std::optional<Rect> area = primaryWorkArea();
   if (!area) return MethodResponse::success();
   return MethodResponse::success(CodecMap{{"visibleX", area->x},
                                           {"visibleY", area->y},
@@ -33,7 +33,7 @@ MethodResponse handleScreenInfoCall(const MethodCall& call,
                                           {"visibleHeight", area->height}});
 }
 
-std::optional<WindowRect> gdkPrimaryWorkArea() {
+std::optional<Rect> gdkPrimaryWorkArea() {
   GdkDisplay* display = gdk_display_get_default();
   if (!display) return std::nullopt;
   GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
@@ -41,7 +41,7 @@ std::optional<WindowRect> gdkPrimaryWorkArea() {
   if (!monitor) return std::nullopt;
   GdkRectangle area;
   gdk_monitor_get_workarea(monitor, &area);
-  return WindowRect{double(area.x), double(area.y), double(area.width), double(area.height)};
+  return Rect{double(area.x), double(area.y), double(area.width), double(area.height)};
 }
 
 void screen_info_plugin_register_with_registrar(const PluginRegistrar& registrar) {

@@ -15,11 +15,11 @@
 namespace lumenar {
 
 MethodResponse handleScreenInfoCall(const MethodCall& call,
-                                    const std::function<std::optional<WindowRect>()>& primaryWorkArea);
+                                    const std::function<std::optional<Rect>()>& primaryWorkArea);
 
 // The primary monitor's work area; the first monitor when none is marked
 // primary.
-std::optional<WindowRect> gdkPrimaryWorkArea();
+std::optional<Rect> gdkPrimaryWorkArea();
 
 void screen_info_plugin_register_with_registrar(const PluginRegistrar& registrar);
 

@@ -26,7 +26,7 @@ constexpr std::array<std::pair<std::string_view, ResizeEdge>, 8> kEdges{{
 
 MethodResponse badArguments(const std::string& message) { return MethodResponse::error("bad_arguments", message); }
 
-std::optional<WindowRect> rectFromValue(const CodecValue& value) {
+std::optional<Rect> rectFromValue(const CodecValue& value) {
   const CodecMap* map = value.mapValue();
   if (!map) return std::nullopt;
   auto number = [map](std::string_view key) -> std::optional<double> {
@@ -40,7 +40,7 @@ std::optional<WindowRect> rectFromValue(const CodecValue& value) {
   auto width = number("width");
   auto height = number("height");
   if (!x || !y || !width || !height || *width < 1 || *height < 1) return std::nullopt;
-  return WindowRect{*x, *y, *width, *height};
+  return Rect{*x, *y, *width, *height};
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ MethodResponse WindowManagerPlugin::handleCall(const MethodCall& call) {
   }
   if (m == "getBounds") return MethodResponse::success(boundsValue());
   if (m == "setBounds") {
-    std::optional<WindowRect> rect = rectFromValue(call.argument);
+    std::optional<Rect> rect = rectFromValue(call.argument);
     if (!rect) return badArguments("setBounds takes a map of x, y, width and height, with a size of at least 1 x 1");
     window_.setBounds(*rect);
     return MethodResponse::success();
@@ -116,7 +116,7 @@ MethodResponse WindowManagerPlugin::handleCall(const MethodCall& call) {
 }
 
 void WindowManagerPlugin::onConfigure() {
-  WindowRect bounds = window_.bounds();
+  Rect bounds = window_.bounds();
   bool sizeChanged = bounds.width != lastBounds_.width || bounds.height != lastBounds_.height;
   bool positionChanged = bounds.x != lastBounds_.x || bounds.y != lastBounds_.y;
   lastBounds_ = bounds;
@@ -164,7 +164,7 @@ void WindowManagerPlugin::onFirstFrame() {
 }
 
 CodecValue WindowManagerPlugin::boundsValue() const {
-  WindowRect b = window_.bounds();
+  Rect b = window_.bounds();
   return CodecMap{{"x", b.x}, {"y", b.y}, {"width", b.width}, {"height", b.height}, {"maximized", window_.isMaximized()}};
 }
 

@@ -59,7 +59,7 @@ class WindowManagerPlugin {
 
   HostMessenger& messenger_;
   NativeWindow& window_;
-  WindowRect lastBounds_;
+  Rect lastBounds_;
   bool lastMaximized_ = false;
   bool moving_ = false;
   bool resizing_ = false;

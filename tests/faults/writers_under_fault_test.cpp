@@ -149,13 +149,13 @@ class WindowFrameWriter final : public SettingsFileWriter {
     return reportedAfter(printed, "lumenar: the window frame was not saved: ");
   }
   void expectStored(int generation) override {
-    const WindowBounds b = frameOf(generation);
+    const Rect b = frameOf(generation);
     EXPECT_EQ(WindowFrameStore(*JsonPrefsStore::open(file_)).read(),
               (WindowFrameState{b.x, b.y, b.width, b.height, false}));
   }
 
  private:
-  static WindowBounds frameOf(int generation) { return WindowBounds{10.0 * generation, 20, 800, 600}; }
+  static Rect frameOf(int generation) { return Rect{10.0 * generation, 20, 800, 600}; }
 
   ManualEventLoop loop_;
   testing::FakeWindow window_;

@@ -7,8 +7,7 @@
 # LUMENAR_SHOTS set, pictures of the open menu and of the About box for both.
 set -u
 program="$1"
-. "$(dirname "$0")/settings_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 # What the screen's area x $1, y $2, width $3, height $4 shows of colour $5
 # ("rrggbb"): "count left top width height" of its pixels (0 when none),

@@ -12,9 +12,7 @@
 # sheet is open at a time.
 set -u
 program="$1"
-. "$(dirname "$0")/settings_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
-. "$(dirname "$0")/shell_drive.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 make_app_bundle "$program"
 mkdir -p "$data_root/conf"

@@ -6,8 +6,7 @@
 # not be loaded then names the broken file.
 set -u
 program="$1"
-. "$(dirname "$0")/search_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 make_search_bundle_with_bibles "$program"
 broken="$data_root/bibles/bible.zz.broken.ormax"

@@ -4,7 +4,7 @@
 set -u
 program="$1"
 probe="$2"
-. "$(dirname "$0")/gui_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 make_bundle "$program" "$probe"
 # No desktop handlers: the launcher falls back to xdg-open, a fake one here

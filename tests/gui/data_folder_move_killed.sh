@@ -6,9 +6,7 @@
 # banner under the chrome bar.
 set -u
 program="$1"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 make_app_bundle "$program"
 large="$data_root/cache/search-index/ZZ.v8.json"

@@ -4,8 +4,7 @@
 # next start restores that frame.
 set -u
 program="$1"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 make_app_bundle "$program"
 start_app

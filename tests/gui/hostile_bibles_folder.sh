@@ -6,8 +6,7 @@
 # files that could not be loaded names both files.
 set -u
 program="$1"
-. "$(dirname "$0")/search_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 make_search_bundle_with_bibles "$program"
 open_value='---

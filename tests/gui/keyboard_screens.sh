@@ -13,36 +13,19 @@
 # With LUMENAR_SHOTS set, a picture of each screen.
 set -u
 program="$1" mode="$2"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 [ "$mode" = wm ] && own_display_with_window_manager
-. "$(dirname "$0")/a11y_common.sh"
-. "$(dirname "$0")/shell_drive.sh"
-. "$(dirname "$0")/tab_doors.sh"
 
-make_app_bundle "$program" "$(dirname "$program")/content"
+make_factory_bundle "$program"
 mkdir -p "$data_root/conf" "$data_root/trackers"
 cp "$(dirname "$0")/data/trackers/"*.ormax "$data_root/trackers/"
 echo '{"workspace.defaultTabKind": "search", "appUpdate.checkConsent": "disabled",
  "tour.workspaceIntroSeen": true}' >"$data_root/conf/settings.json"
 
-# "role|name" of the control with the keyboard's focus.
-focused() { a11y focused | cut -d'|' -f1,2 | head -n 1; }
 # Waits for the focus to be on the control "role|name".
-expect_focus() {
-  focus_is() { [ "$(focused)" = "$1" ]; }
-  wait_until 10 "${2:-the focus is on '$(focused)', not '$1'}" focus_is "$1"
-}
+expect_focus() { wait_until 10 "${2:-the focus is on '$(focused_node)', not '$1'}" focus_is "$1"; }
 # Presses Tab until "role|name" has the focus, at most 30 times.
-tab_to() {
-  local i
-  for ((i = 0; i < 30; i++)); do
-    [ "$(focused)" = "$1" ] && return 0
-    chord Tab
-    sleep 0.1
-  done
-  fail "Tab never reached '$1'"
-}
+tab_to() { tab_to_focus chord "${1%%|*}" "${1#*|}" 30; }
 # The names of the shown nodes of role $1 that are selected.
 selected() { a11y items "$1" | awk -F'|' '$2 ~ /(^|,)selected(,|$)/ { print $1 }'; }
 expect_selected() {
@@ -57,7 +40,7 @@ expect_title "Search — Lumenar" 20
 
 # The new-tab picker offers its first tile to the keys.
 new_pending_tab
-expect_focus "push button|New search" "the new-tab picker opened with the focus on '$(focused)'"
+expect_focus "push button|New search" "the new-tab picker opened with the focus on '$(focused_node)'"
 shot keys-picker
 expect_usable_by_keys "the new-tab picker"
 expect_selected "page tab" "New tab"

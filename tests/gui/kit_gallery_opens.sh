@@ -4,8 +4,7 @@
 # status 2.
 set -u
 gallery="$1"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 "$gallery" >"$work/usage.log" 2>&1
 status=$?

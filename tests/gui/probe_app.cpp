@@ -23,7 +23,7 @@ void say(const std::string& line) {
 
 std::string number(double v) { return std::to_string(static_cast<long long>(v)); }
 
-std::string boundsText(const WindowBounds& b) {
+std::string boundsText(const Rect& b) {
   return number(b.x) + "," + number(b.y) + " " + number(b.width) + "x" + number(b.height);
 }
 
@@ -84,8 +84,8 @@ class Probe {
   }
 
   void display() {
-    services_.screenInfo().getPrimaryDisplay([this](CallOutcome<std::optional<PrimaryDisplay>> o) {
-      bool usable = o.ok() && o.value() && o.value()->visibleWidth > 0 && o.value()->visibleHeight > 0;
+    services_.screenInfo().getPrimaryDisplay([this](CallOutcome<std::optional<Rect>> o) {
+      bool usable = o.ok() && o.value() && o.value()->width > 0 && o.value()->height > 0;
       say(std::string("display=") + (usable ? "yes" : "no"));
       icon();
     });
@@ -107,7 +107,7 @@ class Probe {
     if (e.kind == WindowEventKind::resized && waitingForResized_) {
       waitingForResized_ = false;
       say("resized");
-      services_.windowManager().getBounds([this](CallOutcome<WindowBounds> o) {
+      services_.windowManager().getBounds([this](CallOutcome<Rect> o) {
         say("bounds=" + (o.ok() ? boundsText(o.value()) : failureCode(o)));
         title();
       });

@@ -9,11 +9,10 @@
 set -u
 program="$1"
 how="$2"
-. "$(dirname "$0")/settings_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 # The factory editions in the data folder, read ahead at every start.
-make_app_bundle "$program" "$(dirname "$program")/content"
+make_factory_bundle "$program"
 mkdir -p "$data_root/bibles"
 cp "$work/bundle/content/bibles/"*.ormax "$data_root/bibles/"
 preset_appearance

@@ -8,9 +8,7 @@
 # the chapter.
 set -u
 program="$1"
-. "$(dirname "$0")/settings_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
-. "$(dirname "$0")/reader_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 dont_show="Don't show the usage conditions again for this Bible"
 make_reader_bundle "$program" '"search.defaultEditionAbbr": "fr.notice"'

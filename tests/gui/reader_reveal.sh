@@ -13,12 +13,9 @@
 # pictures of each verse while it is lit.
 set -u
 program="$1"
-. "$(dirname "$0")/settings_common.sh"
-. "$(dirname "$0")/search_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
-. "$(dirname "$0")/reader_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
-make_search_bundle "$program"
+make_factory_bundle "$program"
 preset_settings
 start_search_app
 xdotool windowsize --sync "$win" 1280 720

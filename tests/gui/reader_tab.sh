@@ -9,9 +9,7 @@
 # its glyph on the screen. With LUMENAR_SHOTS set, pictures of each step.
 set -u
 program="$1"
-. "$(dirname "$0")/settings_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
-. "$(dirname "$0")/reader_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 make_reader_bundle "$program"
 start_app

@@ -5,8 +5,7 @@
 # the pointer file.
 set -u
 program="$1"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 make_app_bundle "$program"
 moved="$work/moved data"

@@ -6,8 +6,7 @@
 # new folder.
 set -u
 program="$1"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 make_app_bundle "$program"
 mkdir -p "$work/dotfiles" "$data_root/conf"

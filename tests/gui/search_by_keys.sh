@@ -17,8 +17,7 @@ set -u
 program="$1"
 locale="$2"
 appearance="${3:-light}"
-. "$(dirname "$0")/search_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 case "$locale" in
   en)
@@ -38,7 +37,7 @@ esac
 # The edition's own book names, whatever the interface's language.
 first="Genesis 1:3" chapter="Genesis 1"
 
-make_search_bundle "$program"
+make_factory_bundle "$program"
 tour_seen "ui.locale" "\"$locale\"" "theme.appearance" "\"$appearance\""
 start_app
 win=$(app_window 30)
@@ -55,28 +54,25 @@ wait_for() {
   done
 }
 
-# Whether the node with the keyboard focus has that role and a name starting
-# with $2.
-focus_is() { a11y focused | grep -q "^$1|$2"; }
 focus_now() { echo "the focus is on: $(a11y focused)"; }
-expect_focus() { wait_for 20 "$3" focus_now focus_is "$1" "$2"; }
+expect_focus() { wait_for 20 "$3" focus_now focus_starts "$1" "$2"; }
 
 # The result rows in view as "name|states", one a line.
-rows() {
+row_items() {
   local found
   found=$(a11y items "list item" 1)
   echo "$found"
 }
-rows_now() { echo "the rows in view: $(rows | tr '\n' ';')"; }
-# Whether the rows in view, as rows prints them, start with the lines given.
-rows_start_with() { [ "$(rows | head -n $#)" = "$(printf '%s\n' "$@")" ]; }
+rows_now() { echo "the rows in view: $(row_items | tr '\n' ';')"; }
+# Whether the rows in view, as row_items prints them, start with the lines given.
+rows_start_with() { [ "$(row_items | head -n $#)" = "$(printf '%s\n' "$@")" ]; }
 
 # Presses Tab until the focus is on a push button whose name starts with $1,
 # each press once the focus has moved.
 tab_to_button() {
   local i
   for ((i = 0; i < 40; i++)); do
-    focus_is "push button" "$1" && return 0
+    focus_starts "push button" "$1" && return 0
     was=$(a11y focused)
     keys Tab
     wait_for 10 "Tab did not move the focus" focus_now focus_moved
@@ -92,7 +88,7 @@ shown_controls() {
   a11y dump | awk -F'|' '$1 ~ /^(push button|toggle button|check box|text|list item|menu item|page tab|combo box)$/ && $2 != "" { print $2 }'
 }
 
-focus_left_button() { ! focus_is "push button" "$opened_button"; }
+focus_left_button() { ! focus_starts "push button" "$opened_button"; }
 
 # Opens the drop-down of the button named $1… by keys and audits it: its
 # items named, reached by Tab and the arrows, their focus visible; Escape
@@ -123,10 +119,10 @@ a11y names "list box" | grep -qxF "$list" || fail "the results list is not named
 expect_focus "list item" "$first " "the first result has not the focus after Enter"
 
 keys shift+Down shift+Down
-third_selected() { [ "$(rows | head -n 4 | cut -d'|' -f2 | tr '\n' ' ')" = "selected selected selected,focused  " ]; }
+third_selected() { [ "$(row_items | head -n 4 | cut -d'|' -f2 | tr '\n' ' ')" = "selected selected selected,focused  " ]; }
 wait_for 20 "Shift+Down twice did not select the first three rows" rows_now third_selected
 shot "search-by-keys-$locale-$appearance-selection"
-mapfile -t picked < <(rows | head -n 3 | cut -d'|' -f1)
+mapfile -t picked < <(row_items | head -n 3 | cut -d'|' -f1)
 
 printf 'none' | xclip -selection clipboard
 keys ctrl+c
@@ -142,7 +138,7 @@ done
 reference=$(echo "${picked[0]}" | grep -oE '^.+ [0-9]+:[0-9]+')
 last=$(echo "${picked[2]}" | grep -oE '^.+ [0-9]+:[0-9]+' | sed 's/.*://')
 echo "$clip" | grep -qF "$reference–$last" || fail "the clipboard lacks the reference $reference–$last: $clip"
-fourth=$(rows | sed -n 4p | grep -oE '^.+ [0-9]+:[0-9]+')
+fourth=$(row_items | sed -n 4p | grep -oE '^.+ [0-9]+:[0-9]+')
 echo "$clip" | grep -qF "$fourth" && fail "the fourth row, $fourth, not selected, was copied: $clip"
 
 expect_usable_by_keys "the search tab with results" "${chrome[@]}"

@@ -9,11 +9,10 @@
 # window's geometry and its size hints.
 set -u
 program="$1"
-. "$(dirname "$0")/search_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 hint="Search terms, references"
-make_search_bundle "$program"
+make_factory_bundle "$program"
 tour_seen
 start_app
 win=$(app_window 30)

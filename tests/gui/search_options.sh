@@ -11,8 +11,7 @@
 # buttons and the results list, busy until it is done.
 set -u
 program="$1"
-. "$(dirname "$0")/search_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 # The options' parts: "combine|affix|flags".
 combine_now() { options_now | cut -d'|' -f1; }
@@ -21,7 +20,7 @@ flags_now() { options_now | cut -d'|' -f3; }
 menu_open() { shows "list box" "$1"; }
 menu_closed() { gone "list box" "$1"; }
 
-make_search_bundle "$program"
+make_factory_bundle "$program"
 preset_settings
 start_search_app
 wait_shown 30 "the query field has not the caret at the start" focus_in_query
@@ -73,7 +72,8 @@ wait_shown 30 "the chips' reruns did not end" results_idle
 # A second search keeps the new options; going back brings the first
 # search's own options.
 click_node text "$hint"
-type_query "light"
+clear_field
+type_text "light"
 keys Return
 wait_shown 60 "the search for 'light' showed no summary" summary_ends ": light"
 wait_shown 30 "the search for 'light' did not end" results_idle
@@ -128,7 +128,8 @@ wait_shown 30 "the rerun did not end" results_idle
 pointer_to 600 600
 wait_shown 10 "leaving did not close the menu" menu_closed "Mot entier"
 click_node text "$hint"
-type_query "zzzqqq"
+clear_field
+type_text "zzzqqq"
 keys Return
 wait_shown 30 "a French query without hits did not say so" label_shown "Aucun verset ne correspond."
 echo "ok"

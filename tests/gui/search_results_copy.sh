@@ -7,10 +7,9 @@
 # the selection.
 set -u
 program="$1"
-. "$(dirname "$0")/search_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
-make_search_bundle "$program"
+make_factory_bundle "$program"
 preset_settings
 start_search_app
 wait_shown 30 "the query field has not the caret at the start" focus_in_query

@@ -13,10 +13,9 @@
 # the states a person looks at.
 set -u
 program="$1"
-. "$(dirname "$0")/search_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
-make_search_bundle "$program"
+make_factory_bundle "$program"
 # The factory content, a third edition, and a copy profile with a two-stroke
 # chord, in place before the first start.
 mkdir -p "$data_root"
@@ -219,7 +218,8 @@ keys Escape
 wait_shown 10 "Escape did not close the columns picker" gone "check menu item" "King James Second"
 no_side_bar || fail "the wide window scrolls its columns sideways: $(side_bar)"
 click_node text "$hint"
-type_query "void"
+clear_field
+type_text "void"
 keys Return
 wait_shown 30 "the search for 'void' did not show Genesis 1:2 first" first_row_starts "Genesis 1:2 "
 expect_node "push button" "Note a" "Genesis 1:2 shows no note marker"
@@ -260,7 +260,8 @@ expect_node "push button" "Reference" "the wide window shows no header"
 
 # End on 24,091 hits shows the last row at once.
 click_node text "$hint"
-type_query "the"
+clear_field
+type_text "the"
 keys Return
 wait_shown 60 "the search for 'the' did not find 24091 verses" summary_matches '^24091 verses found '
 wait_shown 10 "the first row is not selected after the search" marks_are "sel=0 focus=0"

@@ -11,8 +11,7 @@
 # tab: its texts, the field's text, the buttons' states, the rows.
 set -u
 program="$1"
-. "$(dirname "$0")/search_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 # The edition the selector shows.
 edition_now() { a11y survey label 5 "combo box" "Bible" 2>/dev/null | head -n 1 | cut -d'|' -f2; }
@@ -20,7 +19,7 @@ edition_is() { [ "$(edition_now)" = "$1" ]; }
 summary_is() { [ "$(summary_line)" = "$1" ]; }
 summary_not() { local now; now=$(summary_line); [ -n "$now" ] && [ "$now" != "$1" ]; }
 
-make_search_bundle "$program"
+make_factory_bundle "$program"
 preset_settings
 start_search_app
 wait_shown 20 "the empty tab does not ask for a search" label_shown "Type a search to see results"
@@ -38,14 +37,16 @@ history_is "0 0" || fail "history buttons after one search: $(history_now)"
 shot search-light
 
 click_node text "$hint"
-type_query "zzzqqq"
+clear_field
+type_text "zzzqqq"
 keys Return
 wait_shown 30 "a query without hits did not say so" label_shown "No verses matched."
 wait_shown 10 "the caret did not come back into the field" focus_in_query
 history_is "1 0" || fail "history buttons after two searches: $(history_now)"
 shot search-history
 
-type_query "John 3:16-18, 20"
+clear_field
+type_text "John 3:16-18, 20"
 keys Return
 wait_shown 30 "the reference gave no summary of its four verses" summary_matches '^4 verses found in [0-9]+\.[0-9]{2} sec\.$'
 references=$(row_names | grep -oE '^John 3:[0-9]+' | tr '\n' ' ')
@@ -66,7 +67,8 @@ history_is "1 1" || fail "buttons on the middle frame: $(history_now)"
 keys alt+Right
 wait_shown 10 "Alt+Right did not go forward to the reference" query_is "John 3:16-18, 20"
 click_node text "$hint"
-type_query "   "
+clear_field
+type_text "   "
 keys Return
 wait_shown 30 "a blank query did not say that no verses matched" label_shown "No verses matched."
 wait_shown 10 "a blank query left the tab's title" titled Search
@@ -75,7 +77,8 @@ wait_shown 10 "the caret did not come back after a blank query" focus_in_query
 # The edition selector. "light" in the first edition, then the other one
 # picked with the pointer: the tab's edition changes, nothing is searched and
 # the frame's results stay.
-type_query "light"
+clear_field
+type_text "light"
 keys Return
 wait_shown 60 "the search for 'light' again showed no summary" summary_ends ": light"
 wait_shown 30 "the search for 'light' did not end" results_idle

@@ -8,8 +8,7 @@
 # and book chips, the query field's text, the tab's title.
 set -u
 program="$1"
-. "$(dirname "$0")/search_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 # The scope button's name ("Scope: NT").
 scope_now() { a11y names "push button" 1 2>/dev/null | grep '^Scope: ' | head -n 1; }
@@ -25,7 +24,7 @@ chip_at() {
   echo $((x + w / 2)) $((y + h / 2))
 }
 
-make_search_bundle "$program"
+make_factory_bundle "$program"
 preset_settings
 start_search_app
 wait_shown 30 "the query field has not the caret at the start" focus_in_query

@@ -6,10 +6,9 @@
 # history's buttons stay greyed). Read from the accessibility tree.
 set -u
 program="$1"
-. "$(dirname "$0")/search_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
-make_search_bundle "$program"
+make_factory_bundle "$program"
 preset_settings
 mkdir -p "$data_root/bibles"
 cp "$work/bundle/content/bibles/"* "$data_root/bibles/"

@@ -6,8 +6,7 @@
 # message is French.
 set -u
 program="$1"
-. "$(dirname "$0")/settings_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 # The name of the first row of the page's table whose name starts with $1
 # (a row reads "name, Default, chord"), waiting up to 20 s for it.
@@ -31,7 +30,8 @@ click_last_node() {
 # Replaces the text of field $1.
 fill_field() {
   click_node text "$1"
-  replace_text "$2"
+  clear_field
+  type_text "$2"
 }
 
 profiles="$data_root/conf/db.copyprofile.ormax"

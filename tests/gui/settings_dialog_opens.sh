@@ -5,8 +5,7 @@
 # the pages writes no preference.
 set -u
 program="$1"
-. "$(dirname "$0")/settings_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 make_app_bundle "$program"
 # A local server without a catalog: the modules page lists nothing, whatever

@@ -5,8 +5,7 @@
 # page's own sections.
 set -u
 program="$1"
-. "$(dirname "$0")/settings_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 make_app_bundle "$program"
 # A search tab would show option chips labelled as the page's rows.

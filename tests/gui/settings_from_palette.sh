@@ -3,9 +3,7 @@
 # Ctrl+K, "theme", Enter shows the Theme page.
 set -u
 program="$1"
-. "$(dirname "$0")/settings_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
-. "$(dirname "$0")/shell_drive.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 make_app_bundle "$program"
 # A search tab would show option chips labelled as the page's rows.

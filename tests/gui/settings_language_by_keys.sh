@@ -7,7 +7,7 @@
 # from there, and settings.json holds the choice.
 set -u
 program="$1"
-. "$(dirname "$0")/settings_keys_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 prepare_tracker_start "$program"
 start_on_tracker_tab

@@ -9,7 +9,7 @@
 #   dialog and Escape closes it.
 set -u
 program="$1"
-. "$(dirname "$0")/settings_keys_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 prepare_tracker_start "$program"
 start_on_tracker_tab
@@ -65,7 +65,7 @@ press_until_focused Tab "list item|$row"
 xdotool key --clearmodifiers Return
 expect_node "push button" "Validate" "Enter on the profile's row opened no editor"
 press_until_focused Tab "text|Profile name"
-xdotool type --delay 40 "Quoted"
+type_text "Quoted"
 press_until_focused Tab "push button|Validate"
 xdotool key --clearmodifiers Return
 a11y gone "push button" "Validate" 20 || fail "Validate did not close the editor"

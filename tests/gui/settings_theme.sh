@@ -3,8 +3,7 @@
 # the window's colours follow at once (a pixel of the page list's tile).
 set -u
 program="$1"
-. "$(dirname "$0")/settings_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 make_app_bundle "$program"
 preset_appearance

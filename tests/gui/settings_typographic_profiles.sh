@@ -3,8 +3,7 @@
 # refused, a named profile is saved to the profiles file and listed.
 set -u
 program="$1"
-. "$(dirname "$0")/settings_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 profiles="$data_root/conf/db.typographicprofile.ormax"
 make_app_bundle "$program"
@@ -16,11 +15,13 @@ expect_node "push button" "Validate" "New opened no typographic profile editor"
 expect_node label "New typographic profile"
 shot settings-typographic-editor
 click_node text "Profile name"
-replace_text "  "
+clear_field
+type_text "  "
 click_node "push button" "Validate"
 expect_node label "Profile name must not be empty." "a blank name was not refused"
 click_node text "Profile name"
-replace_text "Gui typography"
+clear_field
+type_text "Gui typography"
 click_node "push button" "Validate"
 a11y gone "push button" "Validate" 20 || fail "Validate with a name left the editor open"
 listed() { a11y names "list item" 2 | grep -q "^Gui typography"; }

@@ -8,7 +8,7 @@
 set -u
 program="$1"
 appearance="$2"
-. "$(dirname "$0")/settings_keys_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 prepare_tracker_start "$program" theme.appearance "\"$appearance\""
 install_factory_edition "$program"

@@ -11,9 +11,7 @@
 # banner.
 set -u
 program="$1"
-. "$(dirname "$0")/settings_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
-. "$(dirname "$0")/shell_drive.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 make_app_bundle "$program"
 # The first-run tour holds the tab keys while it runs; this test is about
@@ -120,7 +118,7 @@ expect_in_view 1
 # The app menu button sits at the start of the bar (no leading caption
 # buttons in the default layout); "Quit" is its last entry.
 eval "$(xdotool getwindowgeometry --shell "$win")"
-xdotool mousemove --window "$win" 40 20 click 1
+click_at 40 20
 expect_node "menu item" "Quit" "a click at the start of the bar opened no app menu"
 xdotool key --window "$win" End Return
 wait_for_exit "$app" 15

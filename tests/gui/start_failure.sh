@@ -5,7 +5,7 @@ set -u
 program="$1"
 library="$2"  # "none": no lib/libapp.so at all
 expected="$3"
-. "$(dirname "$0")/gui_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 [ "$library" = none ] && library=""
 make_bundle "$program" "$library"
@@ -17,7 +17,7 @@ win=$(find_windows Lumenar 15 | head -n 1) || fail "no message window appeared"
 grep -qF "$expected" "$work/stderr.log" || fail "stderr does not say: $expected"
 grep -qF "lumenar: " "$work/stderr.log" || fail "stderr has no lumenar: line"
 
-xdotool windowfocus --sync "$win" key Escape
+keys Escape
 wait_for_exit "$pid" 10
 [ "$status" = 1 ] || fail "ended with status $status, not 1"
 echo "ok"

@@ -4,8 +4,7 @@
 # the terminal; the program keeps running until the window is closed.
 set -u
 program="$1"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 make_app_bundle "$program"
 env -u HOME "$work/bundle/lumenar" >>"$work/app.log" 2>&1 &

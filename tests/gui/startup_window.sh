@@ -10,8 +10,7 @@
 # edition and book table it ships must reach the new data root.
 set -u
 program="$1" mode="${2:-bundle}"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 if [ "$mode" = installed ]; then
   app_program="$program"

@@ -14,13 +14,9 @@
 # each kind opened from the picker by pointer.
 set -u
 program="$1" first="$2" folder="$3" tour="${4:-}"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
-. "$(dirname "$0")/shell_drive.sh"
-. "$(dirname "$0")/tab_doors.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
-make_app_bundle "$program" "$(dirname "$program")/content"
+make_factory_bundle "$program"
 mkdir -p "$data_root/conf" "$data_root/trackers"
 [ "$folder" = trackers ] && cp "$(dirname "$0")/data/trackers/"*.ormax "$data_root/trackers/"
 seen=true

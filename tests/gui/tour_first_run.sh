@@ -5,9 +5,7 @@
 # in the app menu shows it again.
 set -u
 program="$1"
-. "$(dirname "$0")/settings_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
-. "$(dirname "$0")/shell_drive.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 make_app_bundle "$program"
 start_app

@@ -7,9 +7,7 @@
 # than over it. With LUMENAR_SHOTS set, a picture of that step.
 set -u
 program="$1"
-. "$(dirname "$0")/settings_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
-. "$(dirname "$0")/shell_drive.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 # Whether the check $2 holds within $1 seconds.
 holds_within() {

@@ -8,8 +8,7 @@
 # pictures of the list and of each tracker's chapters.
 set -u
 program="$1" appearance="$2"
-. "$(dirname "$0")/tracker_common.sh"
-. "$(dirname "$0")/shell_drive.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 # Fails unless the text of the shown node with role $1 and name $2 stands at
 # least 4.5:1 against its fill; $3 says what it is.

@@ -5,7 +5,7 @@
 # new tracker's file. With LUMENAR_SHOTS set, a picture of the dialog.
 set -u
 program="$1"
-. "$(dirname "$0")/tracker_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 tracker_files() { ls "$data_root/trackers" | wc -l; }
 

@@ -12,13 +12,10 @@
 # appearance of LUMENAR_SHOT_APPEARANCE when set).
 set -u
 program="$1"
-. "$(dirname "$0")/tracker_common.sh"
-. "$(dirname "$0")/shell_drive.sh"
-. "$(dirname "$0")/tab_doors.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
-# Real key presses and typing (XTEST) to the window that has the input focus.
+# Real key presses (XTEST) to the window that has the input focus.
 press() { xdotool key --clearmodifiers "$@"; }
-type_text() { xdotool type --delay 40 -- "$1"; }
 
 # The name of the node that has the keyboard focus.
 focused_name() { a11y focused | cut -d'|' -f2; }

@@ -7,7 +7,7 @@
 # three levels.
 set -u
 program="$1"
-. "$(dirname "$0")/tracker_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 open_tracker_tab "New tracker"
 alpha=tracker.aaaaaaaaaaaa.ormax

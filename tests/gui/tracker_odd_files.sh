@@ -6,7 +6,7 @@
 # that tracker's levels (another colour than the first tracker's).
 set -u
 program="$1"
-. "$(dirname "$0")/tracker_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 open_tracker_tab "New tracker"
 

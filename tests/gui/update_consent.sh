@@ -7,10 +7,7 @@
 # no default handler) shows the failure dialog above it.
 set -u
 program="$1"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
-. "$(dirname "$0")/update_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 make_app_bundle "$program"
 start_download_server
@@ -49,7 +46,7 @@ expect_node "push button" "Yes" "the start a week later did not ask"
 shot update-consent
 [ -z "$(server_requests)" ] || fail "a request went out before the answer: $(server_requests)"
 # Escape does not dismiss the question; then "Yes".
-xdotool windowfocus --sync "$win" key Escape
+keys Escape
 # Nothing is to happen: Escape has this long to answer, were it to.
 sleep 0.5
 [ "$(settings appUpdate.checkConsent)" = null ] || fail "Escape answered the consent question"

@@ -4,8 +4,7 @@
 # with the ink preset copies and shows the icon of hue 240.
 set -u
 program="$1"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 make_app_bundle "$program"
 assets="$work/bundle/data/assets/graphics"

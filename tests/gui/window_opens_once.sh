@@ -4,7 +4,7 @@
 # status 0.
 set -u
 program="$1"
-. "$(dirname "$0")/gui_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 
 "$program" first >"$work/first.log" 2>&1 &
 first=$!

@@ -14,14 +14,10 @@
 # window's hints and geometry; with LUMENAR_SHOTS set, pictures.
 set -u
 program="$1" mode="$2"
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
+. "$(dirname "$0")/lib/gui.sh"
 [ "$mode" = wm ] && own_display_with_window_manager
-. "$(dirname "$0")/a11y_common.sh"
-. "$(dirname "$0")/shell_drive.sh"
-. "$(dirname "$0")/tab_doors.sh"
 
-make_app_bundle "$program" "$(dirname "$program")/content"
+make_factory_bundle "$program"
 mkdir -p "$data_root/conf"
 first_tab() {
   echo "{\"workspace.defaultTabKind\": \"$1\", \"appUpdate.checkConsent\": \"disabled\",
@@ -44,8 +40,6 @@ ask_size() {
 }
 maximized() { xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; }
 restored() { ! maximized; }
-# The chapter that a reader tab opens on.
-expect_chapter() { a11y text text $'Genesis 1\n' 30 >/dev/null || fail "no chapter is shown; shown: $(shown_nodes)"; }
 # "x y width height" of the named node.
 box_of() { a11y place "$1" "$2" 20 || fail "no $1 '$2' is shown; shown: $(shown_nodes)"; }
 
@@ -60,7 +54,7 @@ read -r workspace_least _ <<<"$(least)"
 # window with the reader tab shown raises nothing either.
 for door in pointer keys palette; do
   open_tab_by "$door" reader
-  expect_chapter
+  expect_chapter "Genesis 1"
   read -r now _ <<<"$(least)"
   [ "$now" = "$workspace_least" ] || fail "a reader tab opened by $door set the least width to $now"
   ask_size 900 600
@@ -178,7 +172,7 @@ stop_app
 first_tab reader
 start_app
 win=$(app_window 30)
-expect_chapter
+expect_chapter "Genesis 1"
 ask_size 1280 720
 ask_size 900 600
 read -r now _ <<<"$(least)"

@@ -1,6 +1,7 @@
 # Shared by the tests that start an installed program as a person does, from
 # its desktop entry: the program's home is $HOME, its data root the standard
-# folder in it. Source gui_common.sh and startup_common.sh first.
+# folder in it. Source the GUI tests' library
+# (tests/gui/lib/gui.sh) first.
 
 # Starts the desktop entry $1 with gio, which runs its Exec line with the
 # PATH given in $2, and waits for the window; sets win and app (the

@@ -7,8 +7,7 @@
 # finds its icons.
 set -u
 build="$1"
-. "$(dirname "$0")/../gui/gui_common.sh"
-. "$(dirname "$0")/../gui/startup_common.sh"
+. "$(dirname "$0")/../gui/lib/gui.sh"
 . "$(dirname "$0")/desktop_start_common.sh"
 
 prefix="$HOME/.local"

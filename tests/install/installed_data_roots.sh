@@ -7,8 +7,7 @@
 # beside the bin path's link).
 set -u
 root="$1"
-. "$(dirname "$0")/../gui/gui_common.sh"
-. "$(dirname "$0")/../gui/startup_common.sh"
+. "$(dirname "$0")/../gui/lib/gui.sh"
 
 app_program="$root/usr/bin/lumenar"
 folder="$(dirname "$(readlink -f "$app_program")")"

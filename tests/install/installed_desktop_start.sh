@@ -6,9 +6,9 @@
 # copies the factory content into the home's data folder and finds its icons.
 set -u
 person_home="$HOME"
-. "$(dirname "$0")/../gui/gui_common.sh"
+. "$(dirname "$0")/../gui/lib/gui.sh"
 export HOME="$person_home"
-. "$(dirname "$0")/../gui/startup_common.sh"
+data_root="$HOME/.local/share/lumenar"
 . "$(dirname "$0")/desktop_start_common.sh"
 
 [ "$(id -u)" -ne 0 ] || fail "this runs as an ordinary user, not as root"

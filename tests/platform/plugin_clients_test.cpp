@@ -20,9 +20,9 @@ using testing::failureMessage;
 TEST(ScreenInfoClient, GivesTheVisibleAreaOfThePrimaryDisplay) {
   FakeMessenger messenger;
   ScreenInfoClient client(messenger);
-  std::optional<CallOutcome<std::optional<PrimaryDisplay>>> result;
+  std::optional<CallOutcome<std::optional<Rect>>> result;
   auto ask = [&] {
-    client.getPrimaryDisplay([&](CallOutcome<std::optional<PrimaryDisplay>> o) { result = std::move(o); });
+    client.getPrimaryDisplay([&](CallOutcome<std::optional<Rect>> o) { result = std::move(o); });
   };
 
   ask();
@@ -30,7 +30,7 @@ TEST(ScreenInfoClient, GivesTheVisibleAreaOfThePrimaryDisplay) {
   EXPECT_EQ(messenger.sent.front().call(), (MethodCall{"getPrimaryDisplay", {}}));
   messenger.reply(MethodResponse::success(CodecMap{
       {"visibleX", 0.0}, {"visibleY", 32.0}, {"visibleWidth", 1920.0}, {"visibleHeight", 1048.0}}));
-  EXPECT_EQ(result->value(), (PrimaryDisplay{0, 32, 1920, 1048}));
+  EXPECT_EQ(result->value(), (Rect{0, 32, 1920, 1048}));
 
   ask();
   messenger.reply(MethodResponse::success());

@@ -56,14 +56,14 @@ TEST(WindowManagerClient, EachCallSendsItsMethodAndArgument) {
 TEST(WindowManagerClient, DecodesBoundsAndFlags) {
   FakeMessenger messenger;
   WindowManagerClient client(messenger);
-  std::optional<CallOutcome<WindowBounds>> bounds;
-  client.getBounds([&](CallOutcome<WindowBounds> o) { bounds = std::move(o); });
+  std::optional<CallOutcome<Rect>> bounds;
+  client.getBounds([&](CallOutcome<Rect> o) { bounds = std::move(o); });
   // Integers are numbers too.
   messenger.reply(MethodResponse::success(
       CodecMap{{"x", 5.5}, {"y", std::int32_t{-4}}, {"width", 1280.0}, {"height", 720.0}, {"maximized", false}}));
-  EXPECT_EQ(bounds->value(), (WindowBounds{5.5, -4, 1280, 720}));
+  EXPECT_EQ(bounds->value(), (Rect{5.5, -4, 1280, 720}));
 
-  client.getBounds([&](CallOutcome<WindowBounds> o) { bounds = std::move(o); });
+  client.getBounds([&](CallOutcome<Rect> o) { bounds = std::move(o); });
   messenger.reply(MethodResponse::success(CodecMap{{"x", 1.0}}));
   EXPECT_EQ(failureMessage(*bounds), "unexpected_reply: getBounds answered something other than bounds");
 
@@ -105,7 +105,7 @@ TEST(WindowManagerClient, WindowEventsReachListenersInOrder) {
       client.listen([&](const WindowEvent& e) { seen.push_back("a:" + std::string(windowEventKindName(e.kind))); });
   Subscription second = client.listen([&](const WindowEvent& e) {
     seen.push_back("b:" + std::string(windowEventKindName(e.kind)));
-    EXPECT_EQ(e.bounds, (WindowBounds{1, 2, 3, 4}));
+    EXPECT_EQ(e.bounds, (Rect{1, 2, 3, 4}));
     EXPECT_TRUE(e.maximized);
   });
 

@@ -169,8 +169,8 @@ TEST(UrlLauncher, TheOpenCommandsExitStatusIsTheAnswer) {
 }
 
 TEST(ScreenInfo, AnswersTheWorkAreaOrNull) {
-  auto area = []() -> std::optional<WindowRect> { return WindowRect{0, 27, 1920, 1053}; };
-  auto none = []() -> std::optional<WindowRect> { return std::nullopt; };
+  auto area = []() -> std::optional<Rect> { return Rect{0, 27, 1920, 1053}; };
+  auto none = []() -> std::optional<Rect> { return std::nullopt; };
   EXPECT_EQ(handleScreenInfoCall({"getPrimaryDisplay", {}}, area),
             MethodResponse::success(CodecMap{{"visibleX", 0.0},
                                              {"visibleY", 27.0},

@@ -16,8 +16,8 @@ using testing::pumpLoop;
 
 class FakeWindow final : public NativeWindow {
  public:
-  WindowRect bounds() const override { return rect; }
-  void setBounds(const WindowRect& r) override {
+  Rect bounds() const override { return rect; }
+  void setBounds(const Rect& r) override {
     rect = r;
     log.push_back("setBounds");
   }
@@ -45,7 +45,7 @@ class FakeWindow final : public NativeWindow {
     return true;
   }
 
-  WindowRect rect{0, 0, 1280, 720};
+  Rect rect{0, 0, 1280, 720};
   bool maximized = false;
   bool minimized = false;
   std::vector<std::string> log;
@@ -115,7 +115,7 @@ TEST_F(WindowManagerPluginTest, BoundsAndState) {
 
   EXPECT_EQ(call({"setBounds", CodecMap{{"x", -5.0}, {"y", std::int32_t{7}}, {"width", 400.0}, {"height", 300.0}}}),
             MethodResponse::success());
-  EXPECT_EQ(window.rect, (WindowRect{-5, 7, 400, 300}));
+  EXPECT_EQ(window.rect, (Rect{-5, 7, 400, 300}));
 }
 
 TEST_F(WindowManagerPluginTest, BadArgumentsChangeNothing) {

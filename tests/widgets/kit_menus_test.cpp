@@ -56,7 +56,7 @@ class KitMenusTest : public ::testing::Test {
   }
 
   // Opens entries at position and records the completion.
-  void open(std::vector<DesktopMenuEntry<std::string>> entries, const RelativeRect& position,
+  void open(std::vector<DesktopMenuEntry<std::string>> entries, const Edges& position,
             DesktopMenuConstraints constraints = {}) {
     completed_ = false;
     chosen_.reset();
@@ -79,7 +79,7 @@ class KitMenusTest : public ::testing::Test {
   Gtk::Widget& surface() { return find(*window_, "desktop-popup-menu"); }
   std::vector<Gtk::Widget*> rows() { return findAllByName(*stack_, "desktop-menu-row"); }
   // The box of a widget in the stack's coordinates.
-  DesktopBox boxOf(Gtk::Widget& widget) {
+  Rect boxOf(Gtk::Widget& widget) {
     int x = 0;
     int y = 0;
     widget.translate_coordinates(*stack_, 0, 0, x, y);
@@ -138,8 +138,8 @@ SpokenRow spoken(Gtk::Widget& row) {
 TEST_F(KitMenusTest, ADropDownOpensUnderItsAnchorWithRowsOf32Pixels) {
   openBelow(editionsMenu());
   ASSERT_TRUE(stack_->layerShown());
-  const DesktopBox menu = boxOf(surface());
-  const DesktopBox anchor = boxOf(*anchor_);
+  const Rect menu = boxOf(surface());
+  const Rect anchor = boxOf(*anchor_);
   EXPECT_EQ(menu.x, anchor.x) << "left edges meet";
   EXPECT_EQ(menu.y, anchor.y + anchor.height) << "directly under the anchor";
   EXPECT_GE(menu.width, kDesktopMenuDefaultMinWidth);
@@ -159,7 +159,7 @@ TEST_F(KitMenusTest, ADropDownOpensUnderItsAnchorWithRowsOf32Pixels) {
   auto end = Menu::positionBelow(*rightAnchor_, DesktopMenuAlign::end);
   ASSERT_TRUE(end);
   open(editionsMenu(), *end, {.minWidth = 240});
-  const DesktopBox atEnd = boxOf(surface());
+  const Rect atEnd = boxOf(surface());
   EXPECT_EQ(atEnd.x + atEnd.width, kWidth - 8.0) << "pushed inside the margin it keeps from the window's edge";
   EXPECT_GE(atEnd.width, 240);
 }
@@ -217,7 +217,7 @@ TEST_F(KitMenusTest, AMenuOfTogglesStaysOpenAndShowsTheRowsItIsGiven) {
   auto checks = [this] { return findAllByName(surface(), "desktop-menu-check").size(); };
   EXPECT_EQ(checks(), 1u);
   const auto rowsBefore = rows();
-  const DesktopBox surfaceBefore = boxOf(surface());
+  const Rect surfaceBefore = boxOf(surface());
   tap(GDK_KEY_Down);    // A
   tap(GDK_KEY_Return);  // off
   tap(GDK_KEY_Down);    // B
@@ -336,7 +336,7 @@ TEST_F(KitMenusTest, AContextMenuInTheRightHalfOpensLeftOfThePointer) {
   auto right = Menu::positionAtPointer(*fixed_, 600, 300);
   ASSERT_TRUE(right);
   open(editionsMenu(), *right);
-  const DesktopBox menu = boxOf(surface());
+  const Rect menu = boxOf(surface());
   EXPECT_EQ(menu.x + menu.width, 601) << "its right edge one pixel right of the pointer";
   EXPECT_EQ(menu.y, 300);
   tap(GDK_KEY_Escape);
@@ -345,7 +345,7 @@ TEST_F(KitMenusTest, AContextMenuInTheRightHalfOpensLeftOfThePointer) {
   auto left = Menu::positionAtPointer(*fixed_, 200, 560);
   ASSERT_TRUE(left);
   open(editionsMenu(), *left);
-  const DesktopBox low = boxOf(surface());
+  const Rect low = boxOf(surface());
   EXPECT_EQ(low.x, 200);
   EXPECT_EQ(low.y + low.height, kHeight - 8.0) << "shifted up to stay in the window, not flipped";
 }
@@ -353,7 +353,7 @@ TEST_F(KitMenusTest, AContextMenuInTheRightHalfOpensLeftOfThePointer) {
 TEST_F(KitMenusTest, AWidgetOutsideEveryLayerStackCannotOpenAMenu) {
   Gtk::Button loose("loose");
   EXPECT_EQ(Menu::positionBelow(loose, DesktopMenuAlign::start), std::nullopt);
-  EXPECT_THROW(Menu::show<std::string>(loose, editionsMenu(), RelativeRect{}, [](std::optional<std::string>) {}),
+  EXPECT_THROW(Menu::show<std::string>(loose, editionsMenu(), Edges{}, [](std::optional<std::string>) {}),
                LogicError);
 }
 

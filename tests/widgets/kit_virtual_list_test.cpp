@@ -193,11 +193,18 @@ TEST_F(KitVirtualListTest, OneHorizontalOffsetMovesTheHeaderAndTheRows) {
   EXPECT_EQ(list_->horizontalOffset(), 2000 - list_->rowsArea().get_allocated_width());
 }
 
+// Three rows take the vertical bar away: they are laid out in the layout
+// pass that gives them the bar's room, once, at that width.
 TEST_F(KitVirtualListTest, ANewListStartsAtTheTopWithNoHeightsKept) {
   list_->jumpTo(5000);
+  const int narrow = list_->rowsWidth();
+  const int made = rows_.made;
   list_->setRowCount(3);
   EXPECT_EQ(list_->scrollOffset(), 0);
-  EXPECT_EQ(list_->laidOutRows().size(), 3u);
+  ASSERT_TRUE(testing::pumpUntil([this] { return list_->laidOutRows().size() == 3u; }));
+  EXPECT_GT(list_->rowsWidth(), narrow);
+  EXPECT_EQ(rows_.made, made + 3) << "laid out once, not first at the width beside the bar";
+  EXPECT_EQ(rows_.lastWidth, list_->rowsWidth());
   EXPECT_EQ(list_->maxScrollOffset(), 0);
   list_->setRowCount(0);
   EXPECT_TRUE(list_->laidOutRows().empty());

@@ -34,7 +34,7 @@ class WashTest : public ::testing::Test {
     window_->show();
     return *wash_;
   }
-  bool pictured(const WashSize& size) {
+  bool pictured(const Size& size) {
     return testing::pumpUntil([&] {
       window_->nextFrame();
       return wash_->capture().picture() && wash_->capture().picture()->size == size && !wash_->capture().dirty();
@@ -78,7 +78,7 @@ TEST_F(WashTest, TheLiveWashLooksLikeTheFullDrawingToItsEdges) {
   const Color surface = AppTheme::themeData(ThemeSpec{}, Brightness::light).colorScheme.surface;
   auto reference = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, kWidth, kHeight);
   drawCategoricalWash(Cairo::Context::create(reference), WashLook{Brightness::light, surface, 0.0},
-                      WashSize{kWidth, kHeight});
+                      Size{kWidth, kHeight});
   reference->flush();
   for (const int x : {0, 1, 48, 150, 300, 451, kWidth - 2, kWidth - 1}) {
     for (const int y : {0, 1, 100, 198, 300, kHeight - 2, kHeight - 1}) {
@@ -136,7 +136,7 @@ TEST_F(WashTest, AResizeShowsTheStretchedPictureAndThenTheLiveWash) {
   }));
   window_->nextFrame();
   EXPECT_EQ(wash_->lastDraw(), Draw::picture);
-  EXPECT_EQ(wash_->capture().picture()->size, (WashSize{600, 400})) << "no capture while frozen";
+  EXPECT_EQ(wash_->capture().picture()->size, (Size{600, 400})) << "no capture while frozen";
 
   freeze_->setFrozen(false);
   ASSERT_TRUE(pictured({700, 450}));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/geometry.h"
 #include "core/base/utf16.h"
 #include "core/theme/app_theme_stylesheet.h"
 #include "core/theme/model/app_theme.h"
@@ -54,15 +55,8 @@ bool has(AtkObject* object, AtkStateType state) {
   return in;
 }
 
-struct Box {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-};
-
-Box boxOf(AtkObject* object, AtkCoordType coords) {
-  Box box;
+IntRect boxOf(AtkObject* object, AtkCoordType coords) {
+  IntRect box;
   atk_component_get_extents(ATK_COMPONENT(object), &box.x, &box.y, &box.width, &box.height, coords);
   return box;
 }
@@ -128,7 +122,7 @@ class SearchResultsAccessible : public testing::SearchResultsWidgetTest {
   }
   void clickRow(std::size_t index) {
     // The row's middle, through the accessible's own box.
-    const Box box = boxOf(child(static_cast<int>(index)).get(), ATK_XY_PARENT);
+    const IntRect box = boxOf(child(static_cast<int>(index)).get(), ATK_XY_PARENT);
     testing::Pointer pointer(*window_);
     pointer.moveTo(rows(), 40, box.y + box.height / 2.0);
     pointer.press();
@@ -169,8 +163,8 @@ TEST_F(SearchResultsAccessible, TheRowsInViewAreListItemsNamedWithTheirReference
 
   // Each row's box is its band of the list: as wide as the rows area, one
   // under the other, where the rows area is on the screen.
-  const Box a = boxOf(first.get(), ATK_XY_PARENT);
-  const Box b = boxOf(second.get(), ATK_XY_PARENT);
+  const IntRect a = boxOf(first.get(), ATK_XY_PARENT);
+  const IntRect b = boxOf(second.get(), ATK_XY_PARENT);
   EXPECT_EQ(a.x, 0);
   EXPECT_EQ(a.y, 0);
   EXPECT_EQ(a.width, rows().get_allocated_width());
@@ -179,7 +173,7 @@ TEST_F(SearchResultsAccessible, TheRowsInViewAreListItemsNamedWithTheirReference
   int originX = 0;
   int originY = 0;
   rows().get_window()->get_origin(originX, originY);
-  const Box onScreen = boxOf(second.get(), ATK_XY_SCREEN);
+  const IntRect onScreen = boxOf(second.get(), ATK_XY_SCREEN);
   EXPECT_EQ(onScreen.x, originX);
   EXPECT_EQ(onScreen.y, originY + b.y);
 }
@@ -334,7 +328,7 @@ TEST_F(SearchResultsAccessible, ARowsNoteMarkersAreButtonsInItThatOpenTheirNote)
   int originX = 0;
   int originY = 0;
   rows().get_window()->get_origin(originX, originY);
-  const Box box = boxOf(marker.get(), ATK_XY_SCREEN);
+  const IntRect box = boxOf(marker.get(), ATK_XY_SCREEN);
   EXPECT_NEAR(box.x, originX + drawn[0].x, 1);
   EXPECT_NEAR(box.y, originY + drawn[0].y, 1);
   EXPECT_NEAR(box.width, drawn[0].width, 1);
@@ -370,7 +364,7 @@ TEST_F(SearchResultsAccessible, TheFocusRingMarksTheKeyboardsRowWhileTheListHasT
     clickRow(2);
     // The keyboard's row without the selection's bar.
     tap(GDK_KEY_Down, GDK_CONTROL_MASK);
-    const Box row = boxOf(child(3).get(), ATK_XY_PARENT);
+    const IntRect row = boxOf(child(3).get(), ATK_XY_PARENT);
     // Where the ring lies: four pixels in from the row's edges, clear of
     // the row's own outline.
     const std::vector<std::pair<int, int>> ring = {
@@ -382,7 +376,7 @@ TEST_F(SearchResultsAccessible, TheFocusRingMarksTheKeyboardsRowWhileTheListHasT
       return true;
     };
     EXPECT_TRUE(ringShown()) << describe(testing::pixelOf(rows(), ring[0].first, ring[0].second));
-    const Box other = boxOf(child(5).get(), ATK_XY_PARENT);
+    const IntRect other = boxOf(child(5).get(), ATK_XY_PARENT);
     EXPECT_FALSE(near(testing::pixelOf(rows(), 4, other.y + other.height / 2), primary, 24)) << "another row";
 
     panel().list().jumpTo(panel().list().maxScrollOffset());

@@ -38,8 +38,8 @@ class TourCoachMarksTest : public AssistWidgetTest {
   // The card stands where the placement rule puts it beside the spotlight.
   void expectCardBesideTarget(double gap) {
     ASSERT_TRUE(layer().targetRect());
-    const TourRect spot = layer().targetRect()->grown(6);
-    const TourRect want = tourCardPlacement(layer().get_allocated_width(), layer().get_allocated_height(), spot, gap);
+    const Rect spot = layer().targetRect()->grown(6);
+    const Rect want = tourCardPlacement(layer().get_allocated_width(), layer().get_allocated_height(), spot, gap);
     int x = 0;
     int y = 0;
     layer().card().translate_coordinates(layer(), 0, 0, x, y);
@@ -58,7 +58,7 @@ class TourCoachMarksTest : public AssistWidgetTest {
       return layer().targetRect() && layer().targetRect()->x == x;
     });
   }
-  TourRect cardRect() {
+  Rect cardRect() {
     int x = 0;
     int y = 0;
     layer().card().translate_coordinates(layer(), 0, 0, x, y);
@@ -160,7 +160,7 @@ TEST_F(TourCoachMarksTest, TheTailReachesTheControlInLightAndDark) {
 
     ASSERT_TRUE(settleUntil([&] { return layer().targetRect().has_value(); }));
     settle();
-    TourRect spot = layer().targetRect()->grown(6);
+    Rect spot = layer().targetRect()->grown(6);
     TourTail tail = tourBubbleTail(cardRect(), spot);
     ASSERT_GE(cardRect().y, spot.bottom()) << "the card stands below the menu button";
     EXPECT_TRUE(testing::near(drawn(tail.tip.x, spot.bottom() + 2), cardFill(), 3))
@@ -170,7 +170,7 @@ TEST_F(TourCoachMarksTest, TheTailReachesTheControlInLightAndDark) {
     ASSERT_TRUE(spotlightMovesTo("newTabButton"));
     settle();
     spot = layer().targetRect()->grown(6);
-    const TourRect card = cardRect();
+    const Rect card = cardRect();
     tail = tourBubbleTail(card, spot);
     ASSERT_EQ(card.y - spot.bottom(), 44);
     // From where the thin tip covers whole pixels.

@@ -1,9 +1,5 @@
 #include "core/bible_catalog/bible_catalog.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -13,6 +9,7 @@
 #include <thread>
 
 #include "core/base/background_threads.h"
+#include "core/base/freed_memory.h"
 #include "core/base/utf16.h"
 #include "core/bible_catalog/bible_books_document.h"
 #include "core/bible_catalog/bible_notes_document.h"
@@ -210,15 +207,6 @@ OrmaxBible editionFromFrontMatter(const std::string& path, const std::shared_ptr
   return OrmaxBible::fromFrontMatter(std::move(reader), [path, key = std::move(key), notes] {
     return readWholeEdition(path, key, notes);
   });
-}
-
-void releaseFreedMemory() {
-  // Files' texts and bodies read and dropped on short-lived threads were
-  // freed in pieces the allocator keeps for itself: a run that read many
-  // editions would otherwise hold their size in memory to its end.
-#if defined(__GLIBC__)
-  ::malloc_trim(0);
-#endif
 }
 
 void sortPaths(std::vector<std::string>& paths) { std::stable_sort(paths.begin(), paths.end(), codeUnitLess); }
@@ -511,6 +499,7 @@ BibleCatalog BibleCatalog::loadFromBiblesDirectoryNow(const fs::path& folder, Bi
 Task<BibleCatalog> BibleCatalog::loadFromBiblesDirectory(EventLoop& loop, std::string folder, BibleBodies bodies) {
   auto load = [folder = std::move(folder), bodies] {
     BibleCatalog catalog = loadFromBiblesDirectoryNow(folder, bodies);
+    // Files' texts and bodies read and dropped on short-lived threads.
     releaseFreedMemory();
     return catalog;
   };

@@ -2,7 +2,6 @@
 
 #include "core/base/error.h"
 #include "core/modules/https/url_text.h"
-#include "core/modules/module_catalog.h"
 #include "core/ormax/ormax_text.h"
 
 namespace lumenar {
@@ -31,10 +30,6 @@ std::string moduleDownloadUri(std::string_view baseUri, std::string_view file) {
   }
   if (!isSafeModuleDownloadPath(file)) throw InvalidArgumentError("Unsafe module download path: " + std::string(file));
   return urlWithPathAppended(baseUri, trimOrmaxText(file));
-}
-
-std::string downloadUriForModule(const CatalogModule& module, std::string_view baseUri) {
-  return moduleDownloadUri(baseUri, module.file);
 }
 
 }  // namespace lumenar

@@ -8,8 +8,6 @@
 
 namespace lumenar {
 
-struct CatalogModule;
-
 // False for a blank path, one containing "://" or a backslash, one starting
 // with "/", and one with an empty or ".." segment; "." segments are allowed.
 // The path is trimmed first.
@@ -19,8 +17,5 @@ bool isSafeModuleDownloadPath(std::string_view path);
 // to its path; host, port and query stay. Throws InvalidArgumentError "Module
 // base URL must use HTTPS: <base>" or "Unsafe module download path: <file>".
 std::string moduleDownloadUri(std::string_view baseUri, std::string_view file);
-
-// moduleDownloadUri of the base and the module's file.
-std::string downloadUriForModule(const CatalogModule& module, std::string_view baseUri);
 
 }  // namespace lumenar

@@ -207,4 +207,8 @@ std::string catalogJsonText(const nlohmann::json& value) {
   }
 }
 
+std::string downloadUriForModule(const CatalogModule& module, std::string_view baseUri) {
+  return moduleDownloadUri(baseUri, module.file);
+}
+
 }  // namespace lumenar

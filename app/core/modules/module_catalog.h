@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -79,6 +80,9 @@ struct ModuleCatalogIndex {
   // must be an object", or the first failing module's message.
   static ModuleCatalogIndex fromJson(const nlohmann::json& object);
 };
+
+// moduleDownloadUri of the base and the module's file.
+std::string downloadUriForModule(const CatalogModule& module, std::string_view baseUri);
 
 // A JSON value as the catalog's messages show it: null, true, 2, 2.0, the
 // text itself, [a, b], {k: v}.

@@ -5,6 +5,7 @@
 
 #include "core/formatting/reference_profile/reference_separator_vocabulary.h"
 #include "core/base/utf16.h"
+#include "core/search/engine/matcher.h"
 #include "core/search/query_normalizer.h"
 #include "core/search/reference_resolver.h"
 #include "core/search/scope_directives.h"
@@ -106,7 +107,7 @@ Task<std::vector<SearchHit>> InMemorySearchBackend::textSearch(const OrmaxBible&
   const auto index = service_->indexFor(key);
   if (!index) co_return std::vector<SearchHit>{};
   const EditionVerses& cached = versesOf(key, edition);
-  IndexHitList found = index->searchHits(text, options);
+  IndexHitList found = searchIndexHits(*index, text, options);
   const auto ranges = std::make_shared<const std::vector<SearchHighlightRange>>(std::move(found.ranges));
   std::vector<SearchHit> hits;
   hits.reserve(found.size());

@@ -10,7 +10,7 @@
 
 namespace lumenar {
 
-void drawCategoricalWash(const Cairo::RefPtr<Cairo::Context>& cr, const WashLook& look, const WashSize& size) {
+void drawCategoricalWash(const Cairo::RefPtr<Cairo::Context>& cr, const WashLook& look, const Size& size) {
   cr->save();
   cr->rectangle(0, 0, size.width, size.height);
   cr->clip();
@@ -18,7 +18,7 @@ void drawCategoricalWash(const Cairo::RefPtr<Cairo::Context>& cr, const WashLook
   cr->paint();
   const double radius = washGlowRadius(size);
   for (const WashGlow& glow : washGlows(look.brightness)) {
-    const WashPoint centre = washGlowCentre(glow, size);
+    const Point centre = washGlowCentre(glow, size);
     auto gradient = Cairo::RadialGradient::create(centre.x, centre.y, 0, centre.x, centre.y, radius);
     const Color c = glow.color;
     gradient->add_color_stop_rgba(0, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.opacity());
@@ -77,13 +77,13 @@ void CategoricalWashBackground::setSurfaceVeil(double veil) {
 
 WashLook CategoricalWashBackground::look() const { return {scheme_.brightness, scheme_.surface, veil_}; }
 
-WashSize CategoricalWashBackground::area() const {
+Size CategoricalWashBackground::area() const {
   return {static_cast<double>(get_allocated_width()), static_cast<double>(get_allocated_height())};
 }
 
 bool CategoricalWashBackground::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const bool frozen = freeze_ && freeze_->frozen();
-  const WashSize size = area();
+  const Size size = area();
   lastDraw_ = capture_.build(frozen, look(), size);
   switch (lastDraw_) {
     case CategoricalWashCapture::Draw::nothing:
@@ -109,7 +109,7 @@ namespace {
 // software tens of milliseconds at every repaint of the area.
 constexpr double kLiveImageScale = 0.25;
 
-Cairo::RefPtr<Cairo::ImageSurface> paintLiveImage(const WashLook& look, const WashSize& size) {
+Cairo::RefPtr<Cairo::ImageSurface> paintLiveImage(const WashLook& look, const Size& size) {
   const int width = std::max(1, static_cast<int>(std::ceil(size.width * kLiveImageScale)));
   const int height = std::max(1, static_cast<int>(std::ceil(size.height * kLiveImageScale)));
   auto image = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, height);
@@ -124,7 +124,7 @@ Cairo::RefPtr<Cairo::ImageSurface> paintLiveImage(const WashLook& look, const Wa
 }  // namespace
 
 void CategoricalWashBackground::paintStretched(const Cairo::RefPtr<Cairo::Context>& cr,
-                                               const Cairo::RefPtr<Cairo::ImageSurface>& image, const WashSize& size) {
+                                               const Cairo::RefPtr<Cairo::ImageSurface>& image, const Size& size) {
   auto pattern = Cairo::SurfacePattern::create(image);
   // Padded, so that the edges keep their colour instead of fading out.
   pattern->set_extend(Cairo::EXTEND_PAD);
@@ -138,7 +138,7 @@ void CategoricalWashBackground::paintStretched(const Cairo::RefPtr<Cairo::Contex
   cr->restore();
 }
 
-bool CategoricalWashBackground::keepLiveImage(const WashSize& size) {
+bool CategoricalWashBackground::keepLiveImage(const Size& size) {
   const WashLook current = look();
   if (liveImage_ && liveLook_ == current && liveSize_ == size) return true;
   liveImage_ = paintLiveImage(current, size);
@@ -148,7 +148,7 @@ bool CategoricalWashBackground::keepLiveImage(const WashSize& size) {
   return static_cast<bool>(liveImage_);
 }
 
-void CategoricalWashBackground::drawLive(const Cairo::RefPtr<Cairo::Context>& cr, const WashSize& size) {
+void CategoricalWashBackground::drawLive(const Cairo::RefPtr<Cairo::Context>& cr, const Size& size) {
   if (!keepLiveImage(size)) {
     drawCategoricalWash(cr, look(), size);
     return;
@@ -176,7 +176,7 @@ void CategoricalWashBackground::Frames::afterFrame(std::function<void()> fn) {
 // draws exactly what the live wash draws at its size, costs a sixteenth of
 // a full-size painting and is shared rather than painted again.
 void CategoricalWashBackground::Pictures::capture(std::function<void(std::optional<WashPicture>)> done) {
-  const WashSize size = owner_.area();
+  const Size size = owner_.area();
   if (!washSizeUsable(size) || !owner_.keepLiveImage(size)) {
     done(std::nullopt);
     return;

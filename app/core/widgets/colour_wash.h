@@ -27,7 +27,7 @@
 namespace lumenar {
 
 // The live wash over an area: surface, glows, and the veil when above 0.
-void drawCategoricalWash(const Cairo::RefPtr<Cairo::Context>& cr, const WashLook& look, const WashSize& size);
+void drawCategoricalWash(const Cairo::RefPtr<Cairo::Context>& cr, const WashLook& look, const Size& size);
 
 class CategoricalWashFreeze : public Gtk::Box {
  public:
@@ -88,14 +88,14 @@ class CategoricalWashBackground : public Gtk::Box {
   };
 
   WashLook look() const;
-  WashSize area() const;
+  Size area() const;
   void followFreeze();
-  void drawLive(const Cairo::RefPtr<Cairo::Context>& cr, const WashSize& size);
+  void drawLive(const Cairo::RefPtr<Cairo::Context>& cr, const Size& size);
   // Makes the live image for the current look at size unless it is there;
   // false when cairo could not make it.
-  bool keepLiveImage(const WashSize& size);
+  bool keepLiveImage(const Size& size);
   static void paintStretched(const Cairo::RefPtr<Cairo::Context>& cr, const Cairo::RefPtr<Cairo::ImageSurface>& image,
-                             const WashSize& size);
+                             const Size& size);
 
   double veil_;
   ColorScheme scheme_;
@@ -106,7 +106,7 @@ class CategoricalWashBackground : public Gtk::Box {
   Cairo::RefPtr<Cairo::ImageSurface> liveImage_;
   Cairo::RefPtr<Cairo::Surface> liveScaled_;
   WashLook liveLook_;
-  WashSize liveSize_;
+  Size liveSize_;
   Frames frames_{*this};
   Pictures pictures_{*this};
   CategoricalWashCapture capture_;

@@ -88,7 +88,7 @@ void DesktopCrudToolbar::refresh() {
 
 namespace lumenar {
 
-std::vector<DesktopSize> DesktopCrudToolbar::buttonSizes() const {
+std::vector<Size> DesktopCrudToolbar::buttonSizes() const {
   std::vector<const Gtk::Widget*> shown;
   for (const Gtk::Button& button : buttons_) {
     if (button.get_visible()) shown.push_back(&button);
@@ -107,13 +107,13 @@ void DesktopCrudToolbar::preferredHeightFor(int width, int& minimum, int& natura
 }
 
 void DesktopCrudToolbar::place(const Gtk::Allocation& allocation) {
-  const std::vector<DesktopSize> sizes = buttonSizes();
+  const std::vector<Size> sizes = buttonSizes();
   const DesktopWrapLayout layout = desktopWrapLayout(sizes, allocation.get_width(), kButtonGap, kLineGap);
   std::size_t shown = 0;
   for (Gtk::Button& button : buttons_) {
     if (!button.get_visible()) continue;
-    const DesktopPoint origin = layout.origins[shown];
-    const DesktopSize size = sizes[shown++];
+    const Point origin = layout.origins[shown];
+    const Size size = sizes[shown++];
     Gtk::Allocation box(allocation.get_x() + static_cast<int>(origin.x), allocation.get_y() + static_cast<int>(origin.y),
                         static_cast<int>(size.width), static_cast<int>(size.height));
     button.size_allocate(box);

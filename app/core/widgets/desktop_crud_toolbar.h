@@ -19,9 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/geometry.h"
 #include "core/widgets/kit_container.h"
-#include "core/widgets/model/desktop_popup_menu_placement.h"
-
 #include "core/widgets/widget_lifetime.h"
 
 namespace lumenar {
@@ -61,7 +60,7 @@ class DesktopCrudToolbar : public HeightForWidthContainer {
  private:
   void refresh();
   // The buttons' natural sizes, shown ones only (a hidden one takes no room).
-  std::vector<DesktopSize> buttonSizes() const;
+  std::vector<Size> buttonSizes() const;
 
   DesktopCrudActions actions_;
   bool busy_ = false;

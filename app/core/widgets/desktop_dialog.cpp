@@ -18,7 +18,7 @@ namespace lumenar {
 
 namespace {
 
-Gdk::Rectangle pixels(const LayoutRect& rect) {
+Gdk::Rectangle pixels(const Rect& rect) {
   // Whole pixels, the edges rounded so that neighbours keep touching.
   const int x = static_cast<int>(std::lround(rect.x));
   const int y = static_cast<int>(std::lround(rect.y));
@@ -126,7 +126,7 @@ bool DesktopDialogRoute::placeFrame(Gtk::Widget* child, Gdk::Rectangle& allocati
   int natural = 0;
   if (kind_ == DesktopDialogKind::compact) {
     frame_.get_preferred_width(minimum, natural);
-    const LayoutRect wide = compactDialogRect(width, height, natural, 0, compactMaxWidth_);
+    const Rect wide = compactDialogRect(width, height, natural, 0, compactMaxWidth_);
     frame_.get_preferred_height_for_width(static_cast<int>(std::lround(wide.width)), minimum, natural);
     allocation = pixels(compactDialogRect(width, height, wide.width, natural, compactMaxWidth_));
   } else {

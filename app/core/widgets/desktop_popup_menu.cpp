@@ -298,7 +298,7 @@ struct FocusReturn {
 // and on_key_press_event keeps every key while the menu is open.
 class DesktopMenuLayer : public Gtk::Overlay {
  public:
-  DesktopMenuLayer(LayerStack& stack, std::vector<DesktopMenuEntrySpec> specs, const RelativeRect& position,
+  DesktopMenuLayer(LayerStack& stack, std::vector<DesktopMenuEntrySpec> specs, const Edges& position,
                    const DesktopMenuConstraints& constraints,
                    std::function<void(std::optional<DesktopMenuChoice>)> done,
                    std::function<std::vector<DesktopMenuEntrySpec>(const DesktopMenuChoice&)> chosen)
@@ -406,10 +406,9 @@ class DesktopMenuLayer : public Gtk::Overlay {
     surface_.get_preferred_height_for_width(width + 2 * kShadowMargin, minimum, natural);
     const int tallest = std::max(0, overlayHeight - 2 * static_cast<int>(kDesktopMenuScreenMargin));
     const int height = std::max(minimum - 2 * kShadowMargin, std::min(natural - 2 * kShadowMargin, tallest));
-    const DesktopPoint origin =
-        placeDesktopMenu(position_, {static_cast<double>(width), static_cast<double>(height)},
-                         {static_cast<double>(overlayWidth), static_cast<double>(overlayHeight)},
-                         get_direction() == Gtk::TEXT_DIR_RTL);
+    const Point origin = placeDesktopMenu(position_, {static_cast<double>(width), static_cast<double>(height)},
+                                          {static_cast<double>(overlayWidth), static_cast<double>(overlayHeight)},
+                                          get_direction() == Gtk::TEXT_DIR_RTL);
     box = Gdk::Rectangle(static_cast<int>(origin.x) - kShadowMargin, static_cast<int>(origin.y) - kShadowMargin,
                          width + 2 * kShadowMargin, height + 2 * kShadowMargin);
     return true;
@@ -532,7 +531,7 @@ class DesktopMenuLayer : public Gtk::Overlay {
 
   LayerStack& stack_;
   std::vector<DesktopMenuEntrySpec> specs_;
-  const RelativeRect position_;
+  const Edges position_;
   const DesktopMenuConstraints constraints_;
   std::function<void(std::optional<DesktopMenuChoice>)> done_;
   std::function<std::vector<DesktopMenuEntrySpec>(const DesktopMenuChoice&)> chosen_;
@@ -550,28 +549,28 @@ class DesktopMenuLayer : public Gtk::Overlay {
   WidgetLifetime lifetime_;
 };
 
-std::optional<DesktopBox> boxIn(Gtk::Widget& widget, Gtk::Widget& stack) {
+std::optional<Rect> boxIn(Gtk::Widget& widget, Gtk::Widget& stack) {
   if (!widget.get_realized() || !stack.get_realized() || widget.get_allocated_width() <= 1) return std::nullopt;
   int x = 0;
   int y = 0;
   if (!widget.translate_coordinates(stack, 0, 0, x, y)) return std::nullopt;
-  return DesktopBox{static_cast<double>(x), static_cast<double>(y), static_cast<double>(widget.get_allocated_width()),
-                    static_cast<double>(widget.get_allocated_height())};
+  return Rect{static_cast<double>(x), static_cast<double>(y), static_cast<double>(widget.get_allocated_width()),
+              static_cast<double>(widget.get_allocated_height())};
 }
 
-DesktopBox stackBox(Gtk::Widget& stack) {
+Rect stackBox(Gtk::Widget& stack) {
   return {0, 0, static_cast<double>(stack.get_allocated_width()), static_cast<double>(stack.get_allocated_height())};
 }
 
 }  // namespace
 
-void showDesktopMenuLayer(LayerStack& stack, std::vector<DesktopMenuEntrySpec> specs, const RelativeRect& position,
+void showDesktopMenuLayer(LayerStack& stack, std::vector<DesktopMenuEntrySpec> specs, const Edges& position,
                           const DesktopMenuConstraints& constraints,
                           std::function<void(std::optional<DesktopMenuChoice>)> done) {
   showDesktopMenuLayer(stack, std::move(specs), position, constraints, std::move(done), {});
 }
 
-void showDesktopMenuLayer(LayerStack& stack, std::vector<DesktopMenuEntrySpec> specs, const RelativeRect& position,
+void showDesktopMenuLayer(LayerStack& stack, std::vector<DesktopMenuEntrySpec> specs, const Edges& position,
                           const DesktopMenuConstraints& constraints,
                           std::function<void(std::optional<DesktopMenuChoice>)> done,
                           std::function<std::vector<DesktopMenuEntrySpec>(const DesktopMenuChoice&)> chosen) {
@@ -585,20 +584,20 @@ LayerStack& DesktopPopupMenu::stackOf(Gtk::Widget& place) {
   return *stack;
 }
 
-std::optional<RelativeRect> DesktopPopupMenu::positionBelow(Gtk::Widget& anchor, DesktopMenuAlign align) {
+std::optional<Edges> DesktopPopupMenu::positionBelow(Gtk::Widget& anchor, DesktopMenuAlign align) {
   LayerStack* stack = LayerStack::find(anchor);
   if (!stack) return std::nullopt;
-  const std::optional<DesktopBox> box = boxIn(anchor, *stack);
+  const std::optional<Rect> box = boxIn(anchor, *stack);
   if (!box) return std::nullopt;
   return desktopMenuPosition(*box, stackBox(*stack), align);
 }
 
-std::optional<RelativeRect> DesktopPopupMenu::positionAtPointer(Gtk::Widget& widget, double x, double y) {
+std::optional<Edges> DesktopPopupMenu::positionAtPointer(Gtk::Widget& widget, double x, double y) {
   LayerStack* stack = LayerStack::find(widget);
   if (!stack) return std::nullopt;
-  const std::optional<DesktopBox> box = boxIn(widget, *stack);
+  const std::optional<Rect> box = boxIn(widget, *stack);
   if (!box) return std::nullopt;
-  const DesktopBox overlay = stackBox(*stack);
+  const Rect overlay = stackBox(*stack);
   return contextMenuPosition({box->x + x, box->y + y}, {overlay.width, overlay.height});
 }
 

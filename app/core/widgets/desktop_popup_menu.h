@@ -91,13 +91,13 @@ struct DesktopMenuChoice {
 
 // Shows the rows of specs in a menu layer of stack; done gets the chosen row
 // or nothing. DesktopPopupMenu::show is this with values.
-void showDesktopMenuLayer(LayerStack& stack, std::vector<DesktopMenuEntrySpec> specs, const RelativeRect& position,
+void showDesktopMenuLayer(LayerStack& stack, std::vector<DesktopMenuEntrySpec> specs, const Edges& position,
                           const DesktopMenuConstraints& constraints,
                           std::function<void(std::optional<DesktopMenuChoice>)> done);
 // The same menu, kept open while rows are chosen: each choice goes to
 // `chosen`, whose answer (as many entries as before) the rows show from then
 // on; done gets nothing when Escape or a press outside closes it.
-void showDesktopMenuLayer(LayerStack& stack, std::vector<DesktopMenuEntrySpec> specs, const RelativeRect& position,
+void showDesktopMenuLayer(LayerStack& stack, std::vector<DesktopMenuEntrySpec> specs, const Edges& position,
                           const DesktopMenuConstraints& constraints,
                           std::function<void(std::optional<DesktopMenuChoice>)> done,
                           std::function<std::vector<DesktopMenuEntrySpec>(const DesktopMenuChoice&)> chosen);
@@ -174,7 +174,7 @@ struct DesktopPopupMenu {
   // Opens the menu in the layer stack above place. Throws LogicError when
   // place lies in no layer stack.
   template <class T>
-  static void show(Gtk::Widget& place, std::vector<DesktopMenuEntry<T>> entries, const RelativeRect& position,
+  static void show(Gtk::Widget& place, std::vector<DesktopMenuEntry<T>> entries, const Edges& position,
                    std::function<void(std::optional<T>)> done, const DesktopMenuConstraints& constraints = {}) {
     std::vector<DesktopMenuEntrySpec> specs = specsOf(entries);
     showDesktopMenuLayer(stackOf(place), std::move(specs), position, constraints,
@@ -188,7 +188,7 @@ struct DesktopPopupMenu {
   // shown, so the rows update in place). Escape or a press outside closes
   // it; `closed` runs then.
   template <class T>
-  static void showToggles(Gtk::Widget& place, std::vector<DesktopMenuEntry<T>> entries, const RelativeRect& position,
+  static void showToggles(Gtk::Widget& place, std::vector<DesktopMenuEntry<T>> entries, const Edges& position,
                           std::function<std::vector<DesktopMenuEntry<T>>(const T&)> chosen,
                           std::function<void()> closed = {}, const DesktopMenuConstraints& constraints = {}) {
     auto shown = std::make_shared<std::vector<DesktopMenuEntry<T>>>(std::move(entries));
@@ -203,20 +203,20 @@ struct DesktopPopupMenu {
         });
   }
 
-  static RelativeRect desktopMenuPosition(const DesktopBox& anchor, const DesktopBox& overlay, DesktopMenuAlign align) {
+  static Edges desktopMenuPosition(const Rect& anchor, const Rect& overlay, DesktopMenuAlign align) {
     return lumenar::desktopMenuPosition(anchor, overlay, align);
   }
-  static RelativeRect contextMenuPosition(DesktopPoint pointer, DesktopSize overlay) {
+  static Edges contextMenuPosition(Point pointer, Size overlay) {
     return lumenar::contextMenuPosition(pointer, overlay);
   }
   static DesktopMenuShape shape(const ColorScheme& scheme) { return desktopPopupMenuShape(scheme); }
 
   // The position under anchor, from the boxes of the anchor and of its layer
   // stack; none while either has no box yet.
-  static std::optional<RelativeRect> positionBelow(Gtk::Widget& anchor, DesktopMenuAlign align);
+  static std::optional<Edges> positionBelow(Gtk::Widget& anchor, DesktopMenuAlign align);
   // The position at (x, y) of widget's own coordinates (where a press
   // landed), in its layer stack; none while there is no box.
-  static std::optional<RelativeRect> positionAtPointer(Gtk::Widget& widget, double x, double y);
+  static std::optional<Edges> positionAtPointer(Gtk::Widget& widget, double x, double y);
 
  private:
   static LayerStack& stackOf(Gtk::Widget& place);

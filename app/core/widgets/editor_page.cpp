@@ -24,7 +24,7 @@ int whole(double value) { return static_cast<int>(std::lround(value)); }
 
 // Whole pixels for a place of the body, its edges rounded so that
 // neighbours keep touching (539.4 | 540.4 gives 539 | 540).
-Gtk::Allocation allocationOf(const LayoutRect& rect, const Gtk::Allocation& body) {
+Gtk::Allocation allocationOf(const Rect& rect, const Gtk::Allocation& body) {
   const int x = whole(rect.x);
   const int y = whole(rect.y);
   return Gtk::Allocation(body.get_x() + x, body.get_y() + y, whole(rect.x + rect.width) - x,
@@ -166,7 +166,7 @@ void DesktopEditorBody::get_preferred_width_for_height_vfunc(int, int& minimum, 
 void DesktopEditorBody::on_size_allocate(Gtk::Allocation& allocation) {
   set_allocation(allocation);
   const EditorBodyLayout layout = layoutAt(allocation.get_width());
-  const LayoutRect places[] = {layout.form, layout.verticalDivider, layout.horizontalDivider, layout.preview};
+  const Rect places[] = {layout.form, layout.verticalDivider, layout.horizontalDivider, layout.preview};
   for (std::size_t i = 0; i < children_.size(); ++i) {
     Gtk::Widget* child = children_[i];
     if (!child) continue;

@@ -6,8 +6,8 @@
 
 namespace lumenar {
 
-std::vector<DesktopSize> naturalSizesOf(const std::vector<const Gtk::Widget*>& widgets) {
-  std::vector<DesktopSize> sizes;
+std::vector<Size> naturalSizesOf(const std::vector<const Gtk::Widget*>& widgets) {
+  std::vector<Size> sizes;
   sizes.reserve(widgets.size());
   for (const Gtk::Widget* widget : widgets) {
     int minimum = 0;

@@ -13,13 +13,13 @@
 
 #include <vector>
 
-#include "core/widgets/model/desktop_popup_menu_placement.h"
+#include "core/base/geometry.h"
 
 namespace lumenar {
 
 // Each widget's natural width and its height at that width, in order: what a
 // wrapping row lays out.
-std::vector<DesktopSize> naturalSizesOf(const std::vector<const Gtk::Widget*>& widgets);
+std::vector<Size> naturalSizesOf(const std::vector<const Gtk::Widget*>& widgets);
 
 class HeightForWidthContainer : public Gtk::Container {
  protected:

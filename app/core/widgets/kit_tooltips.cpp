@@ -32,9 +32,8 @@ void slideIntoOwner(GtkWindow* tooltip, int x, int y, int width, int height) {
   int ox = 0;
   int oy = 0;
   gdk_window_get_origin(owner, &ox, &oy);
-  const DesktopBox window{double(ox), double(oy), double(gdk_window_get_width(owner)),
-                          double(gdk_window_get_height(owner))};
-  const DesktopPoint origin = tooltipOriginInWindow({double(x), double(y), double(width), double(height)}, window);
+  const Rect window{double(ox), double(oy), double(gdk_window_get_width(owner)), double(gdk_window_get_height(owner))};
+  const Point origin = tooltipOriginInWindow({double(x), double(y), double(width), double(height)}, window);
   if (int(origin.x) != x || int(origin.y) != y) gdk_window_move(surface, int(origin.x), int(origin.y));
 }
 

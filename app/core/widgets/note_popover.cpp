@@ -160,8 +160,8 @@ NotePopover* showNotePopover(Gtk::Widget& marker, const std::vector<NoteDisplayR
   int y = 0;
   if (!marker.translate_coordinates(*stack, 0, 0, x, y)) return nullptr;
   const Gtk::Allocation size = marker.get_allocation();
-  const NotePopoverAnchor anchor{static_cast<double>(x), static_cast<double>(y),
-                                 static_cast<double>(size.get_width()), static_cast<double>(size.get_height())};
+  const Rect anchor{static_cast<double>(x), static_cast<double>(y), static_cast<double>(size.get_width()),
+                    static_cast<double>(size.get_height())};
   auto* popover = Gtk::make_managed<NotePopover>(*stack, marker, anchor, runs, label, l10n);
   stack->addLayer(*popover);
   stack->set_overlay_pass_through(*popover, true);
@@ -169,7 +169,7 @@ NotePopover* showNotePopover(Gtk::Widget& marker, const std::vector<NoteDisplayR
   return popover;
 }
 
-NotePopover::NotePopover(LayerStack& stack, Gtk::Widget& marker, const NotePopoverAnchor& anchor,
+NotePopover::NotePopover(LayerStack& stack, Gtk::Widget& marker, const Rect& anchor,
                          const std::vector<NoteDisplayRun>& runs, const std::string& label,
                          const AppLocalizations& l10n)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),

@@ -78,8 +78,8 @@ class WidthCappedBox : public Gtk::Box {
 
 class NotePopover : public Gtk::Box {
  public:
-  NotePopover(LayerStack& stack, Gtk::Widget& marker, const NotePopoverAnchor& anchor,
-              const std::vector<NoteDisplayRun>& runs, const std::string& label, const AppLocalizations& l10n);
+  NotePopover(LayerStack& stack, Gtk::Widget& marker, const Rect& anchor, const std::vector<NoteDisplayRun>& runs,
+              const std::string& label, const AppLocalizations& l10n);
   ~NotePopover() override;
 
   // Closes it; later calls do nothing.

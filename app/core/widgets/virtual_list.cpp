@@ -108,7 +108,22 @@ void VirtualList::setRowCount(std::size_t rowCount) {
   layouts_.clear();
   layout_ = {};
   hovered_.reset();
+  const bool barShown = vscrollbar_.get_visible();
+  if (hasScrollPosition() && verticalBarWanted() != barShown) {
+    // Laid out when the rows are given their new width; the allocation is
+    // asked for even should the width come out the same.
+    offset_ = 0;
+    syncAdjustments();
+    rows_.queue_allocate();
+    rows_.queue_draw();
+    rows_.rowsChanged();
+    return;
+  }
   relayout(0);
+}
+
+bool VirtualList::verticalBarWanted() const {
+  return std::max(extents_.totalExtent(), viewportHeight_) > viewportHeight_ + 0.5;
 }
 
 void VirtualList::invalidateRows() {
@@ -246,7 +261,7 @@ void VirtualList::syncAdjustments() {
   hadjustment_->configure(hoffset_, 0, width, 20, viewportWidth_ * kPageFraction, viewportWidth_);
   headerScroller_.get_hadjustment()->set_value(hoffset_);
   syncing_ = false;
-  vscrollbar_.set_visible(total > viewportHeight_ + 0.5);
+  vscrollbar_.set_visible(verticalBarWanted());
   hscrollbar_.set_visible(rowsWidth_ > viewportWidth_);
 }
 

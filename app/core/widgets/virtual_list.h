@@ -82,7 +82,10 @@ class VirtualList : public Gtk::Grid {
   explicit VirtualList(VirtualListDelegate& delegate, double estimatedRowHeight = 32);
   ~VirtualList() override;
 
-  // A new list of rows: heights forgotten, back to the top.
+  // A new list of rows: heights forgotten, back to the top. The rows in view
+  // are laid out at once, unless the new count brings the vertical bar in or
+  // takes it away: the rows then get a new width in this frame's layout pass
+  // and are laid out then, once, at that width.
   void setRowCount(std::size_t rowCount);
   std::size_t rowCount() const { return extents_.rowCount(); }
   // The rows' contents changed: they are laid out again, the row at the top
@@ -100,6 +103,8 @@ class VirtualList : public Gtk::Grid {
 
   // False until the list has been given its size once.
   bool hasScrollPosition() const { return viewportHeight_ > 0; }
+  // The width the rows are laid out at.
+  int rowsWidth() const { return rowsWidth_; }
   double scrollOffset() const { return offset_; }
   double viewportHeight() const { return viewportHeight_; }
   double minScrollOffset() const { return 0; }
@@ -147,6 +152,8 @@ class VirtualList : public Gtk::Grid {
   void relayout(double offset);
   void syncAdjustments();
   void onRowsAllocated(int width, int height);
+  // The content is taller than the viewport.
+  bool verticalBarWanted() const;
   bool onDraw(const Cairo::RefPtr<Cairo::Context>& cr);
   void drawFocus(const Cairo::RefPtr<Cairo::Context>& cr);
   bool onScroll(GdkEventScroll* event);

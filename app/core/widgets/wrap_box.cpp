@@ -30,7 +30,7 @@ void WrapBox::preferredHeightFor(int width, int& minimum, int& natural) const {
 
 void WrapBox::place(const Gtk::Allocation& allocation) {
   const std::vector<Gtk::Widget*> shown = shownChildren();
-  const std::vector<DesktopSize> sizes = naturalSizesOf({shown.begin(), shown.end()});
+  const std::vector<Size> sizes = naturalSizesOf({shown.begin(), shown.end()});
   const DesktopWrapLayout layout = desktopWrapLayout(sizes, allocation.get_width(), gap_, lineGap_, align_);
   for (std::size_t i = 0; i < shown.size(); ++i) {
     const double width = std::min(sizes[i].width, static_cast<double>(allocation.get_width()));

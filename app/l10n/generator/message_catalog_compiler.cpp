@@ -1,6 +1,7 @@
 #include "l10n/generator/message_catalog_compiler.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,11 +13,32 @@ namespace lumenar {
 
 namespace {
 
-constexpr std::array<MessageTableId, 4> kLanguageTables{MessageTableId::en, MessageTableId::fr,
-                                                        MessageTableId::pt, MessageTableId::ptBr};
+const InterfaceLanguage& languageOf(MessageTableId table) { return kInterfaceLanguages[table]; }
 
-// Only French has a zero form; every other language says "0" with its other form.
-bool hasZeroForm(MessageTableId table) { return table == MessageTableId::fr; }
+bool hasZeroForm(MessageTableId table) { return languageOf(table).zeroForm; }
+
+// The table whose texts a language shows where its own give none; none for a
+// complete language.
+std::optional<MessageTableId> baseOf(MessageTableId table) {
+  const std::string_view base = languageOf(table).base;
+  if (base.empty()) return std::nullopt;
+  return interfaceLanguageIndex(base);
+}
+
+// "en.tsv, fr.tsv, ... and invariant.tsv": what an area may hold.
+std::string tableFileList() {
+  std::string list;
+  for (MessageTableId t = 0; t < kInterfaceLanguageCount; ++t) list += messageTableFileName(t) + ", ";
+  list.resize(list.size() - 2);
+  return list + " and " + messageTableFileName(kInvariantTable);
+}
+
+// "appMessagesPtBr": the function that returns a language's compiled table.
+std::string tableFunctionName(MessageTableId table) {
+  std::string symbol(languageOf(table).symbol);
+  symbol[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(symbol[0])));
+  return "appMessages" + symbol;
+}
 
 // Forms that a complete table of the language must give for a plural message.
 std::vector<PluralForm> requiredForms(MessageTableId table) {
@@ -252,7 +274,7 @@ class CatalogCompiler {
     declareEnglish();
     declareInvariant();
     checkIdClashes();
-    for (auto table : {MessageTableId::fr, MessageTableId::pt, MessageTableId::ptBr}) {
+    for (MessageTableId table = kEnglishTable + 1; table < kInterfaceLanguageCount; ++table) {
       checkTranslation(table);
     }
     CatalogCompileResult result;
@@ -262,13 +284,11 @@ class CatalogCompiler {
   }
 
  private:
-  const std::string& name(MessageTableId t) const {
-    return sources_[static_cast<std::size_t>(t)].displayName;
-  }
+  const std::string& name(MessageTableId t) const { return sources_[t].displayName; }
   // Another table as a message names it: its file name alone.
-  static std::string fileOf(MessageTableId t) { return std::string(messageTableFileName(t)); }
+  static std::string fileOf(MessageTableId t) { return messageTableFileName(t); }
   const std::vector<MessageEntry>& entries(MessageTableId t) const {
-    return entries_[static_cast<std::size_t>(t)];
+    return entries_[t];
   }
   void errorAt(MessageTableId t, int line, const std::string& message) {
     errors_.push_back(name(t) + ":" + std::to_string(line) + ": " + message);
@@ -283,7 +303,7 @@ class CatalogCompiler {
   }
 
   void declareEnglish() {
-    const auto en = MessageTableId::en;
+    const auto en = kEnglishTable;
     for (const auto& e : entries(en)) {
       auto it = declaredIndex_.find(e.key);
       if (it == declaredIndex_.end()) {
@@ -338,7 +358,7 @@ class CatalogCompiler {
       for (auto form : {PluralForm::zero, PluralForm::one, PluralForm::other}) {
         const auto id = d.key + std::string(formIdSuffix(form));
         if (plain.count(id)) {
-          errorAt(MessageTableId::en, d.line, "the key " + inQuotes(id) +
+          errorAt(kEnglishTable, d.line, "the key " + inQuotes(id) +
                                                   " clashes with a form of the plural message " +
                                                   inQuotes(d.key));
         }
@@ -347,7 +367,7 @@ class CatalogCompiler {
   }
 
   void declareInvariant() {
-    const auto inv = MessageTableId::invariant;
+    const auto inv = kInvariantTable;
     for (const auto& e : entries(inv)) {
       if (e.form) {
         errorAt(inv, e.line, inQuotes(fullKey(e.key, e.form)) +
@@ -355,7 +375,7 @@ class CatalogCompiler {
         continue;
       }
       if (findDeclared(e.key)) {
-        errorAt(inv, e.line, inQuotes(e.key) + " is also in " + fileOf(MessageTableId::en));
+        errorAt(inv, e.line, inQuotes(e.key) + " is also in " + fileOf(kEnglishTable));
         continue;
       }
       invariant_.push_back(&e);
@@ -368,13 +388,13 @@ class CatalogCompiler {
   }
 
   void checkTranslation(MessageTableId table) {
-    const auto en = fileOf(MessageTableId::en);
-    IndexedTable& index = indexed_[static_cast<std::size_t>(table)];
+    const auto en = fileOf(kEnglishTable);
+    IndexedTable& index = indexed_[table];
     for (const auto& e : entries(table)) {
       const auto key = fullKey(e.key, e.form);
       if (isInvariant(e.key)) {
         errorAt(table, e.line, inQuotes(e.key) + " is the same in every language (" +
-                                   fileOf(MessageTableId::invariant) + "); it may not be translated");
+                                   fileOf(kInvariantTable) + "); it may not be translated");
         continue;
       }
       const Declared* d = findDeclared(e.key);
@@ -413,7 +433,7 @@ class CatalogCompiler {
         }
       }
     }
-    if (table == MessageTableId::ptBr) return;  // overrides only
+    if (baseOf(table)) return;  // overrides only
     for (const auto& d : declared_) {
       const auto it = index.find(d.key);
       if (!d.plural) {
@@ -429,37 +449,35 @@ class CatalogCompiler {
     }
   }
 
-  // The entries that a language shows for a plural message, after pt_BR falls
-  // back to pt.
+  // The entries that a language shows for a plural message, after a language
+  // with a base falls back to it.
   std::map<PluralForm, const MessageEntry*> formsFor(MessageTableId table, const Declared& d) const {
     std::map<PluralForm, const MessageEntry*> forms;
     auto take = [&](MessageTableId t) {
-      if (t == MessageTableId::en) {
+      if (t == kEnglishTable) {
         for (const auto& [f, e] : d.forms) forms[f] = e;
         return;
       }
-      const auto& index = indexed_[static_cast<std::size_t>(t)];
+      const auto& index = indexed_[t];
       const auto it = index.find(d.key);
       if (it == index.end()) return;
       for (const auto& [f, e] : it->second) forms[*f] = e;
     };
-    if (table == MessageTableId::ptBr) take(MessageTableId::pt);
+    if (const auto base = baseOf(table)) forms = formsFor(*base, d);
     take(table);
     return forms;
   }
 
   const MessageEntry* plainFor(MessageTableId table, const Declared& d) const {
-    if (table == MessageTableId::en) return d.entry;
+    if (table == kEnglishTable) return d.entry;
     const auto find = [&](MessageTableId t) -> const MessageEntry* {
-      const auto& index = indexed_[static_cast<std::size_t>(t)];
+      const auto& index = indexed_[t];
       const auto it = index.find(d.key);
       return it == index.end() ? nullptr : it->second.at(std::nullopt);
     };
-    if (table == MessageTableId::ptBr) {
-      if (const auto* e = find(MessageTableId::ptBr)) return e;
-      return find(MessageTableId::pt);
-    }
-    return find(table);
+    if (const auto* e = find(table)) return e;
+    if (const auto base = baseOf(table)) return plainFor(*base, d);
+    return nullptr;
   }
 
   void buildCatalog(CompiledCatalog& catalog) {
@@ -469,8 +487,8 @@ class CatalogCompiler {
       if (!d.plural) {
         m.kind = d.placeholders.empty() ? CompiledMessageKind::plain : CompiledMessageKind::formatted;
         m.parameters.assign(d.placeholders.begin(), d.placeholders.end());
-        for (std::size_t l = 0; l < kLanguageTables.size(); ++l) {
-          const auto* e = plainFor(kLanguageTables[l], d);
+        for (MessageTableId l = 0; l < kInterfaceLanguageCount; ++l) {
+          const auto* e = plainFor(l, d);
           m.texts[l].push_back(storedText(e->segments, m.kind == CompiledMessageKind::formatted));
         }
       } else {
@@ -480,8 +498,7 @@ class CatalogCompiler {
           if (p != "count") m.parameters.push_back(p);
         }
         bool sound = true;
-        for (std::size_t l = 0; l < kLanguageTables.size(); ++l) {
-          const auto table = kLanguageTables[l];
+        for (MessageTableId table = 0; table < kInterfaceLanguageCount; ++table) {
           const auto forms = formsFor(table, d);
           std::set<std::string> used;
           for (const auto& [f, e] : forms) {
@@ -489,24 +506,24 @@ class CatalogCompiler {
             used.insert(names.begin(), names.end());
           }
           if (used != d.placeholders) {
-            // pt_BR that overrides none of the forms repeats pt, which is reported
-            // already.
-            const auto& own = indexed_[static_cast<std::size_t>(table)];
+            // A language that overrides none of the forms repeats its base, which
+            // is reported already.
+            const auto& own = indexed_[table];
             const auto ownForms = own.find(d.key);
-            if (table != MessageTableId::en && ownForms == own.end()) continue;
-            const int line = table == MessageTableId::en ? d.line
+            if (table != kEnglishTable && ownForms == own.end()) continue;
+            const int line = table == kEnglishTable ? d.line
                                                          : ownForms->second.begin()->second->line;
             errorAt(table, line, "the forms of " + inQuotes(d.key) + " use " +
-                                     placeholderList(used) + "; " + fileOf(MessageTableId::en) +
+                                     placeholderList(used) + "; " + fileOf(kEnglishTable) +
                                      " uses " + placeholderList(d.placeholders));
             sound = false;
             continue;
           }
           const auto& otherForm = forms.at(PluralForm::other)->segments;
           const auto zero = forms.count(PluralForm::zero) ? forms.at(PluralForm::zero) : nullptr;
-          m.texts[l].push_back(storedText(zero ? zero->segments : otherForm, true));
-          m.texts[l].push_back(storedText(forms.at(PluralForm::one)->segments, true));
-          m.texts[l].push_back(storedText(otherForm, true));
+          m.texts[table].push_back(storedText(zero ? zero->segments : otherForm, true));
+          m.texts[table].push_back(storedText(forms.at(PluralForm::one)->segments, true));
+          m.texts[table].push_back(storedText(otherForm, true));
         }
         if (!sound) continue;
       }
@@ -589,11 +606,23 @@ std::string renderHeader(const CompiledCatalog& catalog) {
   }
   h << "};\n\n"
        "using AppMessageTable = std::array<std::string, kMessageCount>;\n\n"
-       "// The compiled tables; pt_BR is complete, with pt's texts where it overrides none.\n"
-       "const AppMessageTable& appMessagesEn();\n"
-       "const AppMessageTable& appMessagesFr();\n"
-       "const AppMessageTable& appMessagesPt();\n"
-       "const AppMessageTable& appMessagesPtBr();\n\n"
+       "// The message sets, in the order of kInterfaceLanguages.\n"
+       "enum class AppLocale {";
+  for (MessageTableId t = 0; t < kInterfaceLanguageCount; ++t) h << (t ? ", " : " ") << languageOf(t).symbol;
+  h << " };\n\n"
+       "// The compiled tables; a language with a base is complete, with its base's texts\n"
+       "// where it overrides none.\n";
+  for (MessageTableId t = 0; t < kInterfaceLanguageCount; ++t) {
+    h << "const AppMessageTable& " << tableFunctionName(t) << "();\n";
+  }
+  h << "\ninline const AppMessageTable& appMessages(AppLocale locale) {\n"
+       "  switch (locale) {\n";
+  for (MessageTableId t = 0; t < kInterfaceLanguageCount; ++t) {
+    h << "    case AppLocale::" << languageOf(t).symbol << ": return " << tableFunctionName(t) << "();\n";
+  }
+  h << "  }\n"
+       "  return " << tableFunctionName(kEnglishTable) << "();\n"
+       "}\n\n"
        "// One accessor per message; AppLocalizations derives from this.\n"
        "template <class Self>\n"
        "class AppLocalizationsAccessors {\n"
@@ -658,16 +687,18 @@ void renderTable(std::ostringstream& s, const CompiledCatalog& catalog, std::siz
   s << "  };\n  return table;\n}\n";
 }
 
-std::string renderSource(const CompiledCatalog& catalog,
-                         std::initializer_list<std::pair<std::size_t, std::string_view>> tables) {
+// One source per language code: the tables of that language and of its
+// countries' variants.
+std::string renderSource(const CompiledCatalog& catalog, std::string_view language) {
   std::ostringstream s;
   s << kBanner << "#include \"l10n/generated/app_localizations_messages.h\"\n\n"
     << "namespace lumenar {\n\n";
   bool first = true;
-  for (const auto& [language, function] : tables) {
+  for (MessageTableId t = 0; t < kInterfaceLanguageCount; ++t) {
+    if (languageOf(t).language != language) continue;
     if (!first) s << "\n";
     first = false;
-    renderTable(s, catalog, language, function);
+    renderTable(s, catalog, t, tableFunctionName(t));
   }
   s << "\n}  // namespace lumenar\n";
   return s.str();
@@ -675,15 +706,9 @@ std::string renderSource(const CompiledCatalog& catalog,
 
 }  // namespace
 
-std::string_view messageTableFileName(MessageTableId table) {
-  switch (table) {
-    case MessageTableId::en: return "en.tsv";
-    case MessageTableId::fr: return "fr.tsv";
-    case MessageTableId::pt: return "pt.tsv";
-    case MessageTableId::ptBr: return "pt_BR.tsv";
-    case MessageTableId::invariant: return "invariant.tsv";
-  }
-  return "";
+std::string messageTableFileName(MessageTableId table) {
+  if (table == kInvariantTable) return "invariant.tsv";
+  return std::string(languageOf(table).name) + ".tsv";
 }
 
 std::vector<MessageEntry> parseMessageTable(const MessageTableSource& source,
@@ -812,12 +837,11 @@ CatalogCompileResult compileMessageFolder(const std::string& folder) {
       const auto file = entry.path().filename().string();
       bool known = false;
       for (std::size_t t = 0; t < kMessageTableCount; ++t) {
-        known = known || file == messageTableFileName(static_cast<MessageTableId>(t));
+        known = known || file == messageTableFileName(t);
       }
       if (!known) {
         errors.push_back(entry.path().string() +
-                         ": not a table; an area holds en.tsv, fr.tsv, pt.tsv, pt_BR.tsv and "
-                         "invariant.tsv");
+                         ": not a table; an area holds " + tableFileList());
       }
     }
     if (ec) errors.push_back(area.name + ": cannot read the folder");
@@ -825,7 +849,7 @@ CatalogCompileResult compileMessageFolder(const std::string& folder) {
       // A table that an area does not need (often pt_BR.tsv and invariant.tsv)
       // may be left out; a missing fr.tsv then reports each key it lacks.
       const auto path =
-          (dir / std::string(messageTableFileName(static_cast<MessageTableId>(t)))).string();
+          (dir / messageTableFileName(t)).string();
       std::string content;
       if (fs::exists(path, ec)) {
         std::ifstream in(path, std::ios::binary);
@@ -845,13 +869,15 @@ CatalogCompileResult compileMessageFolder(const std::string& folder) {
 }
 
 std::vector<GeneratedFile> renderMessageCatalog(const CompiledCatalog& catalog) {
-  return {
-      {"l10n/generated/app_localizations_messages.h", renderHeader(catalog)},
-      {"l10n/generated/app_localizations_en.cpp", renderSource(catalog, {{0, "appMessagesEn"}})},
-      {"l10n/generated/app_localizations_fr.cpp", renderSource(catalog, {{1, "appMessagesFr"}})},
-      {"l10n/generated/app_localizations_pt.cpp",
-       renderSource(catalog, {{2, "appMessagesPt"}, {3, "appMessagesPtBr"}})},
-  };
+  std::vector<GeneratedFile> files{{"l10n/generated/app_localizations_messages.h", renderHeader(catalog)}};
+  for (MessageTableId t = 0; t < kInterfaceLanguageCount; ++t) {
+    const std::string_view language = languageOf(t).language;
+    const std::string path = "l10n/generated/app_localizations_" + std::string(language) + ".cpp";
+    const bool rendered = std::any_of(files.begin(), files.end(),
+                                      [&](const GeneratedFile& f) { return f.relativePath == path; });
+    if (!rendered) files.push_back({path, renderSource(catalog, language)});
+  }
+  return files;
 }
 
 }  // namespace lumenar

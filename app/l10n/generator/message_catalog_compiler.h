@@ -12,15 +12,20 @@
 #include <string_view>
 #include <vector>
 
+#include "l10n/interface_languages.h"
+
 namespace lumenar {
 
-// The four tables of the interface languages, then the table of texts that every
-// language shows unchanged.
-enum class MessageTableId { en, fr, pt, ptBr, invariant };
-inline constexpr std::size_t kMessageTableCount = 5;
+// The tables of an area: one per interface language, in the order of
+// kInterfaceLanguages (English first, the reference), then the table of texts
+// that every language shows unchanged.
+using MessageTableId = std::size_t;
+inline constexpr MessageTableId kEnglishTable = 0;
+inline constexpr MessageTableId kInvariantTable = kInterfaceLanguageCount;
+inline constexpr std::size_t kMessageTableCount = kInterfaceLanguageCount + 1;
 
 // File name of a table in the messages folder ("en.tsv", "pt_BR.tsv", ...).
-std::string_view messageTableFileName(MessageTableId table);
+std::string messageTableFileName(MessageTableId table);
 
 enum class PluralForm { zero, one, other };
 
@@ -57,10 +62,10 @@ struct CompiledMessage {
   std::string key;             // "searchSummaryTextSearch", "appTitle"
   CompiledMessageKind kind = CompiledMessageKind::plain;
   std::vector<std::string> parameters;  // accessor parameters, in order
-  // Stored texts per language (en, fr, pt, pt_BR). Plain messages hold the text
-  // itself; formatted and plural ones a pattern with {name} placeholders and
+  // Stored texts per interface language, in table order. Plain messages hold the
+  // text itself; formatted and plural ones a pattern with {name} placeholders and
   // literal braces doubled. A plural message holds zero, one, other per language.
-  std::array<std::vector<std::string>, 4> texts;
+  std::array<std::vector<std::string>, kInterfaceLanguageCount> texts;
 };
 
 struct CompiledCatalog {
@@ -72,11 +77,11 @@ struct CatalogCompileResult {
   std::vector<std::string> errors;  // empty when the catalog is sound
 };
 
-// Checks one area's five tables against each other and builds its catalog.
+// Checks one area's tables against each other and builds its catalog.
 CatalogCompileResult compileMessageCatalog(
     const std::array<MessageTableSource, kMessageTableCount>& sources);
 
-// One area: a folder of the messages folder with its five tables, so that each
+// One area: a folder of the messages folder with its tables, so that each
 // screen's owner edits only its own files.
 struct MessageArea {
   std::string name;  // the folder, for diagnostics
@@ -89,7 +94,7 @@ CatalogCompileResult compileMessageAreas(const std::vector<MessageArea>& areas);
 
 // Reads every area folder of the messages folder, in name order, and compiles
 // them. A table that an area leaves out counts as empty; a table outside an area
-// folder, or a file in an area that is not one of the five tables, is an error.
+// folder, or a file in an area that is not one of its tables, is an error.
 CatalogCompileResult compileMessageFolder(const std::string& folder);
 
 // The generated files, relative to the output folder, and their contents.

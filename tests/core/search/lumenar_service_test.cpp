@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/search/cache/index_cache_file.h"
+#include "core/search/engine/matcher.h"
 #include "core/search/search_test_support.h"
 #include "support/temp_folder.h"
 
@@ -71,7 +72,7 @@ TEST_F(LumenarServiceTest, FirstUseBuildsAndWritesTheCache) {
   EXPECT_FALSE(service->isReady("K"));
   worker_->settle();
   ASSERT_TRUE(index.settled());
-  EXPECT_EQ(index.value().search(u"loved", kOptions).size(), 1u);
+  EXPECT_EQ(searchIndex(index.value(), u"loved", kOptions).size(), 1u);
   EXPECT_TRUE(service->isReady("K"));
   EXPECT_TRUE(service->indexFor("K").has_value());
   EXPECT_FALSE(service->indexFor("L").has_value());
@@ -94,7 +95,7 @@ TEST_F(LumenarServiceTest, ANewServiceLoadsTheCacheFile) {
   worker_->settle();
   EXPECT_EQ(worker_->submitted(), 2u);  // the first service's build, this one's load
   ASSERT_TRUE(index.settled());
-  const auto hits = index.value().search(u"earth", kOptions);
+  const auto hits = searchIndex(index.value(), u"earth", kOptions);
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_EQ(hits[1].highlights, (std::vector<SearchHighlightRange>{{8, 13, 0}}));
   EXPECT_EQ(index.value().verseText(2), u"For God so loved the world.");
@@ -126,7 +127,7 @@ TEST_F(LumenarServiceTest, TheFirstLoadTakesTheCacheReadAheadAndStillChecksIt) {
     Outcome<EditionIndex> index(service->ensureIndex(*c.edition));
     worker_->settle();
     ASSERT_TRUE(index.settled() && !index.failed()) << index.error();
-    EXPECT_EQ(index.value().search(u"loved", kOptions).size(), 1u);
+    EXPECT_EQ(searchIndex(index.value(), u"loved", kOptions).size(), 1u);
     EXPECT_EQ(service->takeRebuiltFromStaleCache("K"), c.rebuilt);
     EXPECT_EQ(folder_.read("cache/search-index/K.v8.json") != garbage, c.rebuilt);
   }
@@ -153,7 +154,7 @@ TEST_F(LumenarServiceTest, TheFirstLoadTakesAReadAheadJoinedToItsEdition) {
     Outcome<EditionIndex> index(service->ensureIndex(bible));
     worker_->settle();
     ASSERT_TRUE(index.settled() && !index.failed()) << index.error();
-    EXPECT_EQ(index.value().search(u"loved", kOptions).size(), 1u);
+    EXPECT_EQ(searchIndex(index.value(), u"loved", kOptions).size(), 1u);
     EXPECT_EQ(index.value().verseText(2), u"For God so loved the world.");
     EXPECT_EQ(service->takeRebuiltFromStaleCache("K"), joinedTo != &bible);
   }
@@ -252,7 +253,7 @@ TEST_F(LumenarServiceTest, GivenTheEditionsOwnerALoadBorrowsItsTextsOnTheWorkerA
     EXPECT_EQ(index->value().verseText(2), c.edition.allVerses()[2].text);
     EXPECT_EQ(index->value().verseText(2).data() == c.edition.allVerses()[2].text.data(), !c.rebuilt)
         << "a loaded index borrows the edition's texts, a build keeps copies";
-    EXPECT_EQ(index->value().search(u"lived", kOptions).size(), c.rebuilt ? 1u : 0u);
+    EXPECT_EQ(searchIndex(index->value(), u"lived", kOptions).size(), c.rebuilt ? 1u : 0u);
     EXPECT_EQ(service->takeRebuiltFromStaleCache("K"), c.rebuilt);
     EXPECT_EQ(watched.expired(), c.rebuilt) << "a loaded index keeps the owner of the texts it borrows";
     index.reset();
@@ -356,7 +357,7 @@ TEST_F(LumenarServiceTest, ACacheFileThatCannotBeWrittenDoesNotFailTheBuild) {
     worker_->settle();
     const std::string printed = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(index.settled() && !index.failed()) << index.error();
-    EXPECT_EQ(index.value().search(u"loved", kOptions).size(), 1u);
+    EXPECT_EQ(searchIndex(index.value(), u"loved", kOptions).size(), 1u);
     EXPECT_TRUE(service->isReady("K"));
     EXPECT_FALSE(service->takeRebuiltFromStaleCache("K"));
     if (!writable) {
@@ -557,7 +558,7 @@ TEST_F(LumenarServiceTest, TheBackgroundPassLeavesNoBodyLoaded) {
   EXPECT_FALSE(missing.bodyIsLoaded());
   worker_->settle();
   ASSERT_TRUE(index.settled() && !index.failed()) << index.error();
-  EXPECT_EQ(index.value().search(u"loved", kOptions).size(), 1u);
+  EXPECT_EQ(searchIndex(index.value(), u"loved", kOptions).size(), 1u);
   EXPECT_TRUE(missing.bodyIsLoaded());
   EXPECT_FALSE(stale.bodyIsLoaded());
 

@@ -25,14 +25,14 @@ class FakeWindow {
   ScreenInfoClient screenInfo;
   GtkDecorationLayoutClient decorationLayout;
 
-  WindowBounds bounds{100, 80, 1280, 720};
+  Rect bounds{100, 80, 1280, 720};
   bool maximized = false;
   bool minimized = false;
   // The desktop's decoration layout; none answers "getLayout" as not
   // implemented.
   std::optional<std::string> layout;
   // None: the display is unknown; answered as null.
-  std::optional<PrimaryDisplay> display = PrimaryDisplay{0, 0, 1920, 1040};
+  std::optional<Rect> display = Rect{0, 0, 1920, 1040};
   bool screenInfoFails = false;
   // Every call answered, "method" or "method(argument)" (the decoration
   // layout's calls and its events channel's too).
@@ -50,8 +50,8 @@ class FakeWindow {
     if (const std::string* text = call.argument.stringValue()) entry += "(" + *text + ")";
     if (call.method == "setBounds") {
       const CodecMap& m = *call.argument.mapValue();
-      bounds = WindowBounds{*m.find("x")->numberValue(), *m.find("y")->numberValue(), *m.find("width")->numberValue(),
-                            *m.find("height")->numberValue()};
+      bounds = Rect{*m.find("x")->numberValue(), *m.find("y")->numberValue(), *m.find("width")->numberValue(),
+                    *m.find("height")->numberValue()};
       entry += "(" + describe(bounds) + ")";
     }
     log.push_back(entry);
@@ -75,10 +75,10 @@ class FakeWindow {
       } else if (!display) {
         messenger.reply(MethodResponse::success());
       } else {
-        messenger.reply(MethodResponse::success(CodecMap{{"visibleX", display->visibleX},
-                                                         {"visibleY", display->visibleY},
-                                                         {"visibleWidth", display->visibleWidth},
-                                                         {"visibleHeight", display->visibleHeight}}));
+        messenger.reply(MethodResponse::success(CodecMap{{"visibleX", display->x},
+                                                         {"visibleY", display->y},
+                                                         {"visibleWidth", display->width},
+                                                         {"visibleHeight", display->height}}));
       }
     } else {
       messenger.reply(MethodResponse::success());
@@ -92,7 +92,7 @@ class FakeWindow {
     messenger.deliverCall(kWindowManagerChannel, MethodCall{"onEvent", std::move(payload)});
   }
 
-  static std::string describe(const WindowBounds& b) {
+  static std::string describe(const Rect& b) {
     auto n = [](double v) { return std::to_string(static_cast<long long>(v)); };
     return n(b.x) + "," + n(b.y) + "," + n(b.width) + "x" + n(b.height);
   }

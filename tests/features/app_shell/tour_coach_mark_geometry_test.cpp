@@ -14,9 +14,9 @@ TEST(TourCardPlacementTest, BelowAboveAndInsideTheWindow) {
   struct Case {
     const char* name;
     double width, height;
-    TourRect spot;
+    Rect spot;
     double gap;
-    TourRect card;
+    Rect card;
   };
   const Case cases[] = {
       {"below, centred on the control", 1280, 720, {600, 40, 80, 40}, 16, {460, 96, 360, 0}},
@@ -38,8 +38,8 @@ TEST(TourCardPlacementTest, BelowAboveAndInsideTheWindow) {
 TEST(TourBubbleTailTest, ReachesTheControlFromEitherSide) {
   struct Case {
     const char* name;
-    TourRect card;
-    TourRect spot;
+    Rect card;
+    Rect spot;
     TourTail tail;
   };
   const Case cases[] = {
@@ -61,8 +61,8 @@ TEST(TourBubbleTailTest, ReachesTheControlWhereverThePlacementPutsTheCard) {
   for (double gap : {16.0, 44.0}) {
     for (double y : {0.0, 240.0, 480.0}) {
       for (double x : {0.0, 380.0, 760.0}) {
-        const TourRect spot{x, y, 40, 40};
-        TourRect card = tourCardPlacement(800, 560, spot, gap);
+        const Rect spot{x, y, 40, 40};
+        Rect card = tourCardPlacement(800, 560, spot, gap);
         card.height = 134;
         const TourTail tail = tourBubbleTail(card, spot);
         const std::string where = "gap " + std::to_string(gap) + " at " + std::to_string(x) + "," + std::to_string(y);
@@ -77,12 +77,12 @@ TEST(TourBubbleTailTest, ReachesTheControlWhereverThePlacementPutsTheCard) {
 }
 
 TEST(TourNudgeArrowTest, StandsBetweenCardAndControlAndMovesTowardsIt) {
-  const TourRect spot{600, 40, 80, 40};
-  const TourRect below{460, 124, 360, 120};
+  const Rect spot{600, 40, 80, 40};
+  const Rect below{460, 124, 360, 120};
   EXPECT_EQ(tourNudgeArrow(below, spot, 0), (TourArrow{{629, 100, 22, 22}, true}));
   EXPECT_EQ(tourNudgeArrow(below, spot, 0.5), (TourArrow{{629, 92, 22, 22}, true})) << "8 pixels nearer at the peak";
-  const TourRect above{460, 300, 360, 120};
-  const TourRect low{600, 500, 80, 40};
+  const Rect above{460, 300, 360, 120};
+  const Rect low{600, 500, 80, 40};
   EXPECT_EQ(tourNudgeArrow(above, low, 0), (TourArrow{{629, 422, 22, 22}, false}));
   EXPECT_EQ(tourNudgeArrow({16, 124, 360, 120}, {0, 40, 20, 40}, 0).box.x, 21) << "16 inside the card's side";
 }

@@ -15,12 +15,12 @@ namespace lumenar {
 
 namespace {
 
-const WindowDisplayBounds kFullHd{0, 0, 1920, 1040};
+const Rect kFullHd{0, 0, 1920, 1040};
 
 struct NormalizeCase {
   const char* name;
   WindowFrameState saved;
-  WindowDisplayBounds display;
+  Rect display;
   std::optional<WindowFrameState> expected;
 };
 
@@ -56,7 +56,7 @@ TEST(NormalizeWindowFrameTest, ClampsTheFrameOntoTheDisplay) {
 
 TEST(WindowFrameStateTest, BoundsAndFromBoundsAreInverse) {
   const WindowFrameState frame{10, 20, 800, 600, false};
-  EXPECT_EQ(frame.bounds(), (WindowRectEdges{10, 20, 810, 620}));
+  EXPECT_EQ(frame.bounds(), (Edges{10, 20, 810, 620}));
   EXPECT_EQ(WindowFrameState::fromBounds(frame.bounds()), frame);
   EXPECT_TRUE(frame.copyWith(true).maximized);
   EXPECT_EQ(frame.copyWith(true).copyWith(false), frame);

@@ -67,23 +67,22 @@ TEST(ReaderOmnibox, FieldTitleAndRows) {
 
 TEST(ReaderOmnibox, TheToolbarWrapsItsOneRowAndTakesThreeRowsUnder480Pixels) {
   // Previous, field, next, edition: natural sizes as the factory theme draws them.
-  const std::array<DesktopSize, kReaderToolbarGroups> groups{
-      DesktopSize{80, 34}, DesktopSize{234, 54}, DesktopSize{80, 34}, DesktopSize{284, 40}};
+  const std::array<Size, kReaderToolbarGroups> groups{Size{80, 34}, Size{234, 54}, Size{80, 34}, Size{284, 40}};
   struct Case {
     double width;
-    std::array<DesktopPoint, kReaderToolbarGroups> origins;
+    std::array<Point, kReaderToolbarGroups> origins;
     double height;
   };
   const Case cases[] = {
       // All four on one centred line, each centred in the 54-pixel line.
-      {1256, {DesktopPoint{277, 10}, {365, 0}, {607, 10}, {695, 7}}, 54},
+      {1256, {Point{277, 10}, {365, 0}, {607, 10}, {695, 7}}, 54},
       // The same row wrapped: the edition group on a second line, 4 below.
-      {659, {DesktopPoint{124, 10}, {212, 0}, {454, 10}, {187, 60}}, 102},
-      {480, {DesktopPoint{35, 10}, {123, 0}, {365, 10}, {98, 60}}, 102},
+      {659, {Point{124, 10}, {212, 0}, {454, 10}, {187, 60}}, 102},
+      {480, {Point{35, 10}, {123, 0}, {365, 10}, {98, 60}}, 102},
       // Three rows 4 apart: the field, the two navigation groups, the edition group.
-      {479, {DesktopPoint{155, 63}, {122, 0}, {243, 63}, {97, 108}}, 150},
+      {479, {Point{155, 63}, {122, 0}, {243, 63}, {97, 108}}, 150},
       // Narrower than the edition group: it keeps its width from the left.
-      {250, {DesktopPoint{41, 63}, {8, 0}, {129, 63}, {0, 108}}, 150},
+      {250, {Point{41, 63}, {8, 0}, {129, 63}, {0, 108}}, 150},
   };
   for (const Case& c : cases) {
     const ReaderToolbarPlacement placement = readerToolbarPlacement(groups, c.width);

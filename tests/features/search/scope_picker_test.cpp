@@ -253,9 +253,9 @@ TEST(ScopePicker, ChipsWrapIntoRowsOfTheColumnsWidth) {
 
 TEST(ScopePicker, ASweepPassesEveryPointOnItsWayAtMostAStepApart) {
   struct Case {
-    SweepPoint from;
-    SweepPoint to;
-    std::vector<SweepPoint> points;
+    Point from;
+    Point to;
+    std::vector<Point> points;
   };
   const std::vector<Case> cases = {
       {{0, 0}, {0, 0}, {{0, 0}}},                      // no move: the point itself
@@ -264,7 +264,7 @@ TEST(ScopePicker, ASweepPassesEveryPointOnItsWayAtMostAStepApart) {
       {{10, 10}, {4, 2}, {{8.8, 8.4}, {7.6, 6.8}, {6.4, 5.2}, {5.2, 3.6}, {4, 2}}},  // back and up: 10 long
   };
   for (const Case& c : cases) {
-    const std::vector<SweepPoint> points = sweepPointsBetween(c.from, c.to, 2);
+    const std::vector<Point> points = sweepPointsBetween(c.from, c.to, 2);
     ASSERT_EQ(points.size(), c.points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
       EXPECT_NEAR(points[i].x, c.points[i].x, 1e-9) << i;

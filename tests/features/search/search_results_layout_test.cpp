@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <vector>
 
 #include "core/base/utf16.h"
 #include "core/bible_catalog/bible_catalog.h"
@@ -48,6 +49,41 @@ TEST(SearchResultsLayout, TheCellsBandScrollsOnlyWhatDoesNotFit) {
     const ResultCellsBand band = resultCellsBand(c.width, c.shown, c.button);
     EXPECT_EQ(band, c.band) << c.name;
     EXPECT_EQ(band.maxOffset(), c.maxOffset) << c.name;
+  }
+}
+
+// One geometry for the header and the rows: the reference column and the
+// parallel columns side by side from the inset, the text of a cell a gap
+// short of the next column, the reference above the text when narrow.
+TEST(SearchResultsLayout, TheColumnsGeometryPlacesTheReferenceAndEachColumnOnce) {
+  struct Case {
+    const char* name;
+    int width;
+    std::size_t shown;
+    bool button;
+    bool wide;
+    double referenceColumn;
+    double referenceText;
+    std::vector<double> columnXs;
+    double columnText;
+    double singleText;
+  };
+  for (const Case& c : {
+           Case{"no column", 1280, 0, false, true, 168, 160, {180}, 192, 1088},
+           Case{"three at 1280", 1280, 3, true, true, 168, 160, {180, 529, 878}, 341, 1048},
+           Case{"four at 700", 700, 4, true, true, 168, 160, {180, 380, 580, 780}, 192, 468},
+           Case{"two narrow", 519, 2, true, false, 0, 495, {12, 212}, 192, 495},
+       }) {
+    const ResultColumnsGeometry geometry = resultColumnsGeometry(c.width, c.shown, c.button);
+    EXPECT_EQ(geometry.wide, c.wide) << c.name;
+    EXPECT_EQ(geometry.referenceX, kResultRowInset) << c.name;
+    EXPECT_EQ(geometry.referenceColumnWidth, c.referenceColumn) << c.name;
+    EXPECT_EQ(geometry.referenceTextWidth(), c.referenceText) << c.name;
+    for (std::size_t i = 0; i < c.columnXs.size(); ++i) EXPECT_EQ(geometry.columnX(i), c.columnXs[i]) << c.name << " " << i;
+    EXPECT_EQ(geometry.columnTextWidth(), c.columnText) << c.name;
+    EXPECT_EQ(geometry.singleTextWidth(), c.singleText) << c.name;
+    EXPECT_EQ(geometry.band, resultCellsBand(c.width, c.shown, c.button)) << c.name;
+    EXPECT_EQ(geometry.columnWidth, parallelColumnWidth(c.width, c.shown, c.button)) << c.name;
   }
 }
 

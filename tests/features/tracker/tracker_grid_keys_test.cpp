@@ -10,7 +10,7 @@ using M = TrackerGridMove;
 // Two centred lines of 40-pixel cells, 8 apart: five on the first, three
 // under the middle of them; then, further down, one line of two wider cells
 // (the next section's).
-const std::vector<TrackerCellBox> kCells = {
+const std::vector<IntRect> kCells = {
     {0, 0, 40, 32},   {48, 0, 40, 32},   {96, 0, 40, 32}, {144, 0, 40, 32}, {192, 0, 40, 32},
     {48, 40, 40, 32}, {96, 40, 40, 32},  {144, 40, 40, 32},
     {20, 120, 90, 32}, {118, 120, 90, 32},

@@ -7,8 +7,9 @@
 //   Gtk::Widget& makeMenusPage(GalleryContext& context);
 //   const GalleryPage kMenus("menus", makeMenusPage);
 //
-// A page reports what a person did (a chosen menu value, a sort key) by
-// printing one line with report(), which the GUI tests read.
+// What a person did on a page shows on the page, as the screen that uses the
+// piece would show it: the GUI tests read it as a person or a screen reader
+// does.
 
 #include <gtkmm/widget.h>
 #include <gtkmm/window.h>
@@ -47,14 +48,5 @@ struct GalleryPageEntry {
 
 // Every registered page, in registration order.
 const std::vector<GalleryPageEntry>& galleryPages();
-
-// Prints "<event> <value>" on its own line on standard output, flushed.
-void report(const std::string& event, const std::string& value = "");
-
-// The widgets below root (root included) named name, depth first, for pages
-// that report where a piece of the kit lies.
-std::vector<Gtk::Widget*> widgetsNamed(Gtk::Widget& root, const std::string& name);
-// "x y width height" of widget in the window's coordinates.
-std::string boxInWindow(Gtk::Widget& widget, Gtk::Window& window);
 
 }  // namespace lumenar::gallery

@@ -103,7 +103,6 @@ int run(int argc, char** argv) {
   GalleryContext context{window, *root, container, theme, AppLocalizations(options.locale)};
   holder->pack_start(page->factory(context), Gtk::PACK_EXPAND_WIDGET);
   window.show_all();
-  report("ready", page->name);
   Gtk::Main::run(window);
   return 0;
 }

@@ -1,8 +1,7 @@
 // Popup menus: a drop-down aligned to its anchor's start, one aligned to the
 // end at the window's right edge, one near the bottom, and a context menu
-// anywhere below. Reports "anchor <name> x y w h" once laid out, "menu x y w
-// h" when a menu has opened (window coordinates), then "chosen <value>" or
-// "dismissed".
+// anywhere below. A line in the bar says what the last menu closed with, as
+// the screen it serves would show the choice.
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -31,7 +30,8 @@ class MenusPage : public Gtk::Box {
         edition_(context.l10n.kitListsEditionButton()),
         options_(context.l10n.kitListsOptionsButton()),
         low_(context.l10n.kitListsLowButton()),
-        hint_(context.l10n.kitListsContextHint()) {
+        hint_(context.l10n.kitListsContextHint()),
+        outcome_("Nothing chosen yet") {
     set_name("menus-page");
     edition_.set_name("edition-button");
     options_.set_name("options-button");
@@ -44,6 +44,9 @@ class MenusPage : public Gtk::Box {
     low_.set_margin_start(24);
     low_.set_margin_bottom(12);
     bar_.pack_start(edition_, Gtk::PACK_SHRINK);
+    outcome_.set_name("menus-outcome");
+    outcome_.set_margin_start(24);
+    bar_.pack_start(outcome_, Gtk::PACK_SHRINK);
     bar_.pack_end(options_, Gtk::PACK_SHRINK);
     pack_start(bar_, Gtk::PACK_SHRINK);
     area_.set_name("context-area");
@@ -61,7 +64,6 @@ class MenusPage : public Gtk::Box {
       if (auto position = Menu::positionAtPointer(area_, event->x, event->y)) open(actions(), *position, {});
       return true;
     });
-    lifetime_.afterNextFrame(*this, [this] { reportAnchors(); });
   }
 
  private:
@@ -92,40 +94,13 @@ class MenusPage : public Gtk::Box {
     open(std::move(entries), *position, {.minWidth = 240});
   }
 
-  void open(std::vector<DesktopMenuEntry<std::string>> entries, const RelativeRect& position,
+  void open(std::vector<DesktopMenuEntry<std::string>> entries, const Edges& position,
             const DesktopMenuConstraints& constraints) {
     Menu::show<std::string>(
-        *this, std::move(entries), position, lifetime_.guarded([](std::optional<std::string> chosen) {
-          if (chosen) {
-            report("chosen", *chosen);
-          } else {
-            report("dismissed");
-          }
+        *this, std::move(entries), position, lifetime_.guarded([this](std::optional<std::string> chosen) {
+          outcome_.set_text(chosen ? "Chosen: " + *chosen : "Closed with nothing chosen");
         }),
         constraints);
-    lifetime_.afterNextFrame(*this, [this] { lifetime_.afterNextFrame(*this, [this] { reportMenu(); }); });
-  }
-
-  void reportAnchors() {
-    report("anchor", "edition " + boxInWindow(edition_, context_.window));
-    report("anchor", "options " + boxInWindow(options_, context_.window));
-    report("anchor", "low " + boxInWindow(low_, context_.window));
-  }
-
-  void reportMenu() {
-    if (context_.root.layers().empty()) return;
-    const auto menus = widgetsNamed(*context_.root.layers().back(), "desktop-popup-menu");
-    if (menus.empty()) return;
-    Gtk::Widget* menu = menus.front();
-    report("menu", boxInWindow(*menu, context_.window));
-    // An expander grows the open menu: the scripts wait for that before they
-    // aim at its children.
-    lifetime_.connect(menu->signal_size_allocate(), [this, menu, height = menu->get_allocated_height()](
-                                                         Gtk::Allocation& box) mutable {
-      if (box.get_height() == height) return;
-      height = box.get_height();
-      report("menu-resized", std::to_string(height));
-    });
   }
 
   GalleryContext& context_;
@@ -135,6 +110,7 @@ class MenusPage : public Gtk::Box {
   Gtk::Button low_;
   Gtk::EventBox area_;
   Gtk::Label hint_;
+  Gtk::Label outcome_;
   WidgetLifetime lifetime_;
 };
 

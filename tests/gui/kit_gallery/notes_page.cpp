@@ -1,8 +1,6 @@
 // Note markers, the note popover and character styles in a chapter-like
 // text: footnotes and cross references as raised letters, a long note that
-// scrolls, and the four character styles. It reports each marker's centre
-// in window coordinates ("marker a 120 88"), each popover opened and
-// closed ("popover a", "popover-closed a").
+// scrolls, and the four character styles.
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
@@ -145,28 +143,8 @@ Gtk::Widget& makeNotesPage(GalleryContext& context) {
 
   const AppLocalizations l10n = context.l10n;
   view->signalNoteMarkerClicked().connect([l10n](const PlacedNote& note, RaisedNoteMarkerSpan& marker) {
-    NotePopover* popover = showNotePopover(marker, note.runs, note.label, l10n);
-    if (!popover) return;
-    report("popover", note.label);
-    const std::string label = note.label;
-    popover->signalDismissed().connect([label] { report("popover-closed", label); });
+    showNotePopover(marker, note.runs, note.label, l10n);
   });
-  // Where the first markers stand, once laid out, for the GUI tests.
-  Gtk::Window& window = context.window;
-  Glib::signal_timeout().connect(
-      [view, &window] {
-        if (view->markers().empty() || !view->markers().front()->get_mapped()) return true;
-        for (std::size_t i = 0; i < 3 && i < view->markers().size(); ++i) {
-          RaisedNoteMarkerSpan* marker = view->markers()[i];
-          int x = 0;
-          int y = 0;
-          marker->translate_coordinates(window, marker->get_allocated_width() / 2, marker->get_allocated_height() / 2,
-                                        x, y);
-          report("marker", marker->label() + " " + std::to_string(x) + " " + std::to_string(y));
-        }
-        return false;
-      },
-      50);
   return *page;
 }
 

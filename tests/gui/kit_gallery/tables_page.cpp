@@ -1,8 +1,7 @@
 // Tables: the New/Modify/Duplicate/Delete toolbar over a sortable striped
 // table of 60 rows, beside a virtual list of 50,000 rows that scrolls both
-// ways. Reports "header <key> x y w h" for each header cell once laid out
-// (window coordinates), "sort <key>" for a click on a sortable header,
-// "selected <name>", "activate <name>" and "action <new|modify|duplicate|delete>".
+// ways. A line under the toolbar says what a person last did to a row (the
+// row opened, a toolbar action), as the screen it serves would answer it.
 
 #include <gtkmm/box.h>
 #include <gtkmm/image.h>
@@ -112,9 +111,14 @@ class TablesPage : public Gtk::Box {
         longRows_(context.l10n),
         longList_(longRows_),
         panes_(Gtk::ORIENTATION_HORIZONTAL, 16),
-        longTitle_(context.l10n.kitListsLongListTitle()) {
+        longTitle_(context.l10n.kitListsLongListTitle()),
+        outcome_("Nothing done yet") {
     set_name("tables-page");
     pack_start(toolbar_, Gtk::PACK_SHRINK);
+    outcome_.set_name("tables-outcome");
+    outcome_.set_xalign(0);
+    outcome_.set_margin_start(kDesktopTableSidePadding);
+    pack_start(outcome_, Gtk::PACK_SHRINK);
     table_.set_valign(Gtk::ALIGN_FILL);
     table_.set_hexpand(true);
     panes_.pack_start(table_, Gtk::PACK_EXPAND_WIDGET);
@@ -141,12 +145,10 @@ class TablesPage : public Gtk::Box {
     });
     sortRows();
     refreshToolbar();
-    lifetime_.afterNextFrame(*this, [this] { reportHeaders(); });
   }
 
  private:
   void sortBy(EditionColumn key) {
-    report("sort", key == EditionColumn::name ? "name" : "language");
     ascending_ = key == sortKey_ ? !ascending_ : true;
     sortKey_ = key;
     table_.setSort(sortKey_, ascending_);
@@ -189,12 +191,11 @@ class TablesPage : public Gtk::Box {
     return *Gtk::make_managed<DesktopStripedTableRow>(
         index, *cells, key == selected_,
         DesktopRowActions{.onTapDown = [this, key](const GdkEventButton&) { select(key); },
-                          .onActivate = [key] { report("activate", key); }});
+                          .onActivate = [this, key] { outcome_.set_text("Opened " + key); }});
   }
 
   void select(const std::string& key) {
     selected_ = key;
-    report("selected", key);
     for (int i = 0; i < table_.rowCount(); ++i) {
       if (auto* row = dynamic_cast<DesktopStripedTableRow*>(table_.builtRow(i))) {
         row->setSelected(editions_[static_cast<std::size_t>(i)].name == key);
@@ -205,21 +206,14 @@ class TablesPage : public Gtk::Box {
 
   void refreshToolbar() {
     const bool any = !selected_.empty();
-    auto action = [](const char* name) { return std::function<void()>([name] { report("action", name); }); };
+    auto action = [this](const char* name) {
+      return std::function<void()>([this, name] { outcome_.set_text(std::string("Action: ") + name); });
+    };
     toolbar_.update({.onNew = action("new"),
                      .onModify = any ? action("modify") : nullptr,
                      .onDuplicate = any ? action("duplicate") : nullptr,
                      .onDelete = any ? action("delete") : nullptr},
                     false);
-  }
-
-  void reportHeaders() {
-    static const char* const kKeys[] = {"name", "language", "verses", "actions"};
-    std::size_t i = 0;
-    for (Gtk::Widget* cell : widgetsNamed(table_, "desktop-table-header-cell")) {
-      if (i >= 4) break;
-      report("header", std::string(kKeys[i++]) + " " + boxInWindow(*cell, context_.window));
-    }
   }
 
   GalleryContext& context_;
@@ -234,6 +228,7 @@ class TablesPage : public Gtk::Box {
   Gtk::Box panes_;
   Gtk::Box longHeader_;
   Gtk::Label longTitle_;
+  Gtk::Label outcome_;
   WidgetLifetime lifetime_;
 };
 

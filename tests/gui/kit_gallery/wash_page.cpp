@@ -1,14 +1,17 @@
 // The colour wash at the three veils its users give it: the workspace's
 // 0.85, the tracker list's 0.5 and the new-tab picker's none. The page
 // freezes the washes while the window is being resized, by the window
-// frame's rule (from the first resize until 150 ms after the last), and
-// reports what the washes draw ("wash picture", "wash live") and each
-// picture taken ("captured 1100x760").
+// frame's rule (from the first resize until 150 ms after the last). A line
+// under the washes says how the workspace's wash was drawn last, how often
+// from its picture, and the size of that picture: the picture is stretched
+// while the window is resized, so that nothing else on the screen tells.
 
 #include <glibmm/main.h>
+#include <gtkmm/box.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 
+#include <memory>
 #include <string>
 
 #include "core/widgets/colour_wash.h"
@@ -19,28 +22,32 @@ namespace {
 
 constexpr unsigned kFreezeMilliseconds = 150;
 
-std::string sizeText(const WashSize& size) {
+std::string sizeText(const Size& size) {
   return std::to_string(static_cast<int>(size.width)) + "x" + std::to_string(static_cast<int>(size.height));
 }
 
-// Reports a change of what the wash draws or of its picture, after each draw.
-void reportDraws(CategoricalWashBackground& wash) {
+// Keeps caption telling what the wash drew, after each draw. The caption is
+// set once the draw is over: a draw is no time to change another widget.
+void showDraws(CategoricalWashBackground& wash, Gtk::Label& caption) {
   struct Seen {
-    CategoricalWashCapture::Draw draw = CategoricalWashCapture::Draw::nothing;
-    const void* picture = nullptr;
+    int fromPicture = 0;
+    std::string picture = "none";
   };
   auto seen = std::make_shared<Seen>();
   wash.signal_draw().connect_notify(
-      [&wash, seen](const Cairo::RefPtr<Cairo::Context>&) {
+      [&wash, &caption, seen](const Cairo::RefPtr<Cairo::Context>&) {
         const auto draw = wash.lastDraw();
-        if (draw != seen->draw && draw != CategoricalWashCapture::Draw::nothing) {
-          report("wash", draw == CategoricalWashCapture::Draw::picture ? "picture" : "live");
-        }
-        seen->draw = draw;
+        if (draw == CategoricalWashCapture::Draw::picture) ++seen->fromPicture;
         const auto& picture = wash.capture().picture();
-        const void* image = picture ? picture->image.get() : nullptr;
-        if (image && image != seen->picture) report("captured", sizeText(picture->size));
-        seen->picture = image;
+        if (picture) seen->picture = sizeText(picture->size);
+        if (draw == CategoricalWashCapture::Draw::nothing) return;
+        const std::string text = std::string("Last drawn ") +
+                                 (draw == CategoricalWashCapture::Draw::picture ? "from its picture" : "live") +
+                                 "; drawn from its picture " + std::to_string(seen->fromPicture) +
+                                 " times; its picture " + seen->picture;
+        Glib::signal_idle().connect_once([&caption, text] {
+          if (caption.get_text() != text) caption.set_text(text);
+        });
       },
       true);
 }
@@ -63,7 +70,16 @@ Gtk::Widget& makeWashPage(GalleryContext& context) {
   grid->attach(labelled(0.5, "Tracker list, veil 0.5", "wash-tracker"), 0, 1, 1, 1);
   grid->attach(labelled(0.0, "New tab, no veil", "wash-new-tab"), 1, 1, 1, 1);
   auto* freeze = Gtk::make_managed<CategoricalWashFreeze>(*grid);
-  reportDraws(workspace);
+  auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  page->pack_start(*freeze, Gtk::PACK_EXPAND_WIDGET);
+  auto* caption = Gtk::make_managed<Gtk::Label>("Not drawn yet");
+  caption->set_name("wash-caption");
+  caption->set_xalign(0);
+  caption->set_margin_start(12);
+  caption->set_margin_top(4);
+  caption->set_margin_bottom(4);
+  page->pack_start(*caption, Gtk::PACK_SHRINK);
+  showDraws(workspace, *caption);
 
   // The window frame's rule: frozen from the first resize until 150 ms
   // after the last one.
@@ -86,7 +102,7 @@ Gtk::Widget& makeWashPage(GalleryContext& context) {
         return false;
       },
       false);
-  return *freeze;
+  return *page;
 }
 
 const GalleryPage kWash("wash", makeWashPage);

@@ -7,9 +7,7 @@
 #include "core/base/error.h"
 #include "core/base/prefault.h"
 #include "core/base/side_by_side.h"
-#include "core/search/engine/matcher.h"
 #include "core/search/engine/normalize.h"
-#include "core/search/engine/query.h"
 #include "core/search/engine/text_tables.h"
 
 #if defined(__SSE2__)
@@ -635,19 +633,6 @@ std::vector<std::u16string> EditionIndex::matchingWords(const ParsedTerm& term) 
   std::vector<std::u16string> out;
   for (const std::uint32_t w : matchingWordIndexes(term.recall, term.affix)) out.push_back(lexicon_->sortedWords[w]);
   return out;
-}
-
-// ---------------------------------------------------------------------------
-// Search
-
-std::vector<IndexHit> EditionIndex::search(std::u16string_view text, const TextSearchOptions& options) const {
-  return searchHits(text, options).toHits();
-}
-
-IndexHitList EditionIndex::searchHits(std::u16string_view text, const TextSearchOptions& options) const {
-  const ParsedQuery query = parseSearchQueryText(text, options);
-  if (query.isEmpty()) return {};
-  return matchQueryHits(*this, query, options);
 }
 
 }  // namespace lumenar

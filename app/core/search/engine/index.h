@@ -127,11 +127,6 @@ class EditionIndex {
   // The same from refs and texts laid end to end.
   std::optional<EditionIndex> withVerseTexts(VerseTextBlock block) const;
 
-  // The hits of a text query, in ascending verse-id order. Never fails.
-  std::vector<IndexHit> search(std::u16string_view text, const TextSearchOptions& options) const;
-  // The same hits laid end to end.
-  IndexHitList searchHits(std::u16string_view text, const TextSearchOptions& options) const;
-
   const std::string& bibleAbbr() const { return bibleAbbr_; }
   const std::string& bibleVersion() const { return bibleVersion_; }
 

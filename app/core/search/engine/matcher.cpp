@@ -6,6 +6,7 @@
 
 #include "core/search/engine/highlight.h"
 #include "core/search/engine/normalize.h"
+#include "core/search/engine/query.h"
 #include "core/search/engine/text_tables.h"
 
 namespace lumenar {
@@ -622,6 +623,17 @@ class IndexSearch {
 };
 
 }  // namespace
+
+std::vector<IndexHit> searchIndex(const EditionIndex& index, std::u16string_view text,
+                                  const TextSearchOptions& options) {
+  return searchIndexHits(index, text, options).toHits();
+}
+
+IndexHitList searchIndexHits(const EditionIndex& index, std::u16string_view text, const TextSearchOptions& options) {
+  const ParsedQuery query = parseSearchQueryText(text, options);
+  if (query.isEmpty()) return {};
+  return matchQueryHits(index, query, options);
+}
 
 std::vector<IndexHit> matchQuery(const EditionIndex& index, const ParsedQuery& query, const TextSearchOptions& options) {
   return matchQueryHits(index, query, options).toHits();

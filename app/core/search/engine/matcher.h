@@ -4,6 +4,7 @@
 // of each term's words, then each candidate checked against the terms'
 // folded views and combine mode, and its highlight ranges worked out.
 
+#include <string_view>
 #include <vector>
 
 #include "core/search/engine/index.h"
@@ -11,6 +12,12 @@
 #include "core/search/search_options.h"
 
 namespace lumenar {
+
+// The hits of a text query, in ascending verse-id order. Never fails.
+std::vector<IndexHit> searchIndex(const EditionIndex& index, std::u16string_view text,
+                                  const TextSearchOptions& options);
+// The same hits laid end to end.
+IndexHitList searchIndexHits(const EditionIndex& index, std::u16string_view text, const TextSearchOptions& options);
 
 // The hits of a parsed, non-empty query, in ascending verse-id order. Never
 // fails.

@@ -20,14 +20,4 @@ struct BoxConstraints {
   bool operator==(const BoxConstraints&) const = default;
 };
 
-// A placed child: its top-left corner and its size.
-struct LayoutRect {
-  double x = 0.0;
-  double y = 0.0;
-  double width = 0.0;
-  double height = 0.0;
-
-  bool operator==(const LayoutRect&) const = default;
-};
-
 }  // namespace lumenar

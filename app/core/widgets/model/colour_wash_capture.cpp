@@ -5,7 +5,7 @@
 
 namespace lumenar {
 
-bool washSizeUsable(const WashSize& size) {
+bool washSizeUsable(const Size& size) {
   return std::isfinite(size.width) && std::isfinite(size.height) && size.width > 0 && size.height > 0;
 }
 
@@ -17,11 +17,11 @@ std::vector<WashGlow> washGlows(Brightness brightness) {
   };
 }
 
-WashPoint washGlowCentre(const WashGlow& glow, const WashSize& size) {
+Point washGlowCentre(const WashGlow& glow, const Size& size) {
   return {(glow.alignX + 1.0) / 2.0 * size.width, (glow.alignY + 1.0) / 2.0 * size.height};
 }
 
-double washGlowRadius(const WashSize& size) { return kWashGlowRadius * std::min(size.width, size.height); }
+double washGlowRadius(const Size& size) { return kWashGlowRadius * std::min(size.width, size.height); }
 
 CategoricalWashCapture::CategoricalWashCapture(WashFrameScheduler& frames, WashPictureSource& pictures,
                                                std::function<void()> redraw)
@@ -29,7 +29,7 @@ CategoricalWashCapture::CategoricalWashCapture(WashFrameScheduler& frames, WashP
 
 CategoricalWashCapture::~CategoricalWashCapture() { dispose(); }
 
-CategoricalWashCapture::Draw CategoricalWashCapture::build(bool frozen, const WashLook& look, const WashSize& area) {
+CategoricalWashCapture::Draw CategoricalWashCapture::build(bool frozen, const WashLook& look, const Size& area) {
   frozen_ = frozen;
   if (seen_ != look) {
     // A new veil counts like a new theme: the picture no longer shows it.
@@ -48,13 +48,13 @@ void CategoricalWashCapture::dispose() {
   shown_ = false;
 }
 
-void CategoricalWashCapture::schedule(const WashSize& area) {
+void CategoricalWashCapture::schedule(const Size& area) {
   if (scheduled_) return;
   scheduled_ = true;
   frames_.afterFrame(lifetime_.guarded([this, area] { afterFrame(area); }));
 }
 
-void CategoricalWashCapture::afterFrame(const WashSize& scheduledFor) {
+void CategoricalWashCapture::afterFrame(const Size& scheduledFor) {
   scheduled_ = false;
   if (!shown_ || frozen_) return;
   if (dirty_ || !picture_ || picture_->size != scheduledFor) capture();

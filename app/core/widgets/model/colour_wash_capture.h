@@ -23,6 +23,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/base/geometry.h"
 #include "core/base/lifetime.h"
 #include "core/theme/model/color.h"
 #include "core/theme/model/color_scheme.h"
@@ -32,14 +33,8 @@ namespace lumenar {
 
 inline constexpr double kWashGlowRadius = 0.75;  // of the area's shorter side
 
-struct WashSize {
-  double width = 0;
-  double height = 0;
-  bool operator==(const WashSize&) const = default;
-};
-
 // Finite and above 0 both ways.
-bool washSizeUsable(const WashSize& size);
+bool washSizeUsable(const Size& size);
 
 struct WashLook {
   Brightness brightness = Brightness::light;
@@ -58,18 +53,13 @@ struct WashGlow {
 // Back to front: the search, mint and tracker glows.
 std::vector<WashGlow> washGlows(Brightness brightness);
 
-struct WashPoint {
-  double x = 0;
-  double y = 0;
-  bool operator==(const WashPoint&) const = default;
-};
-WashPoint washGlowCentre(const WashGlow& glow, const WashSize& size);
-double washGlowRadius(const WashSize& size);
+Point washGlowCentre(const WashGlow& glow, const Size& size);
+double washGlowRadius(const Size& size);
 
 // A picture of the live wash; releasing the last copy of `image` frees it.
 struct WashPicture {
   std::shared_ptr<const void> image;
-  WashSize size;
+  Size size;
 };
 
 class WashFrameScheduler {
@@ -98,7 +88,7 @@ class CategoricalWashCapture {
   CategoricalWashCapture& operator=(const CategoricalWashCapture&) = delete;
 
   // One build at the area's size: what to draw.
-  Draw build(bool frozen, const WashLook& look, const WashSize& area);
+  Draw build(bool frozen, const WashLook& look, const Size& area);
   // Whether the wash is on screen; a capture that ends while it is not
   // keeps nothing.
   void setShown(bool shown) { shown_ = shown; }
@@ -112,8 +102,8 @@ class CategoricalWashCapture {
   bool captureScheduled() const { return scheduled_; }
 
  private:
-  void schedule(const WashSize& area);
-  void afterFrame(const WashSize& scheduledFor);
+  void schedule(const Size& area);
+  void afterFrame(const Size& scheduledFor);
   void capture();
   void finish(std::uint64_t generation, std::optional<WashPicture> picture);
 

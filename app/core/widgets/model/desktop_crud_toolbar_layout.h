@@ -6,15 +6,15 @@
 
 #include <vector>
 
-#include "core/widgets/model/desktop_popup_menu_placement.h"
+#include "core/base/geometry.h"
 
 namespace lumenar {
 
 struct DesktopWrapLayout {
   // The top-left corner of each child, in order.
-  std::vector<DesktopPoint> origins;
+  std::vector<Point> origins;
   // What the children take together.
-  DesktopSize size;
+  Size size;
   bool operator==(const DesktopWrapLayout&) const = default;
 };
 
@@ -26,8 +26,8 @@ enum class DesktopWrapAlign { start, center };
 // own. Centred, each line is moved right by half the width it leaves free,
 // in whole pixels, so that its two margins differ by a pixel at most; the
 // size is the same either way.
-DesktopWrapLayout desktopWrapLayout(const std::vector<DesktopSize>& children, double available, double gap,
-                                    double lineGap, DesktopWrapAlign align = DesktopWrapAlign::start);
+DesktopWrapLayout desktopWrapLayout(const std::vector<Size>& children, double available, double gap, double lineGap,
+                                    DesktopWrapAlign align = DesktopWrapAlign::start);
 
 // The widths such a row asks for: at least its widest child, at best every
 // child on one line.
@@ -35,6 +35,6 @@ struct DesktopWrapWidths {
   double minimum = 0;
   double natural = 0;
 };
-DesktopWrapWidths desktopWrapWidths(const std::vector<DesktopSize>& children, double gap, double lineGap);
+DesktopWrapWidths desktopWrapWidths(const std::vector<Size>& children, double gap, double lineGap);
 
 }  // namespace lumenar

@@ -24,18 +24,18 @@ BoxConstraints managementConstraints(double windowWidth, double windowHeight) {
   return body;
 }
 
-LayoutRect compactDialogRect(double windowWidth, double windowHeight, double naturalWidth, double naturalHeight,
-                             double maxWidth) {
+Rect compactDialogRect(double windowWidth, double windowHeight, double naturalWidth, double naturalHeight,
+                       double maxWidth) {
   const double width = std::clamp(std::min(naturalWidth, maxWidth), 0.0,
                                   std::max(windowWidth - kEdges, 0.0));
   const double height = std::clamp(naturalHeight, 0.0, std::max(windowHeight - kEdges, 0.0));
-  return LayoutRect{centred(windowWidth, width), centred(windowHeight, height), width, height};
+  return Rect{centred(windowWidth, width), centred(windowHeight, height), width, height};
 }
 
-LayoutRect managementDialogRect(double windowWidth, double windowHeight, double naturalHeight) {
+Rect managementDialogRect(double windowWidth, double windowHeight, double naturalHeight) {
   const BoxConstraints body = managementConstraints(windowWidth, windowHeight);
   const double height = std::clamp(naturalHeight, 0.0, body.maxHeight);
-  return LayoutRect{centred(windowWidth, body.maxWidth), kDesktopDialogEdgeMargin, body.maxWidth, height};
+  return Rect{centred(windowWidth, body.maxWidth), kDesktopDialogEdgeMargin, body.maxWidth, height};
 }
 
 }  // namespace lumenar

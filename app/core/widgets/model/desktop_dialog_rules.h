@@ -5,6 +5,7 @@
 // compact dialog is centred and at most 480 wide; a management dialog hangs
 // from the top centre, at most 900 wide, and grows downward with its page.
 
+#include "core/base/geometry.h"
 #include "core/theme/model/color.h"
 #include "core/theme/model/color_scheme.h"
 #include "core/widgets/model/box_constraints.h"
@@ -39,12 +40,12 @@ BoxConstraints managementConstraints(double windowWidth, double windowHeight);
 // Where a compact dialog stands: its content's natural size, at most maxWidth
 // (480 unless the dialog asks for more) wide and never nearer than 24 pixels
 // to an edge, centred in the window.
-LayoutRect compactDialogRect(double windowWidth, double windowHeight, double naturalWidth, double naturalHeight,
-                             double maxWidth = kCompactDialogMaxWidth);
+Rect compactDialogRect(double windowWidth, double windowHeight, double naturalWidth, double naturalHeight,
+                       double maxWidth = kCompactDialogMaxWidth);
 
 // Where a management dialog stands: exactly as wide as its body may be,
 // centred, its top 24 pixels below the window's, as high as its page up to
 // the body's limit.
-LayoutRect managementDialogRect(double windowWidth, double windowHeight, double naturalHeight);
+Rect managementDialogRect(double windowWidth, double windowHeight, double naturalHeight);
 
 }  // namespace lumenar

@@ -4,11 +4,11 @@
 
 namespace lumenar {
 
-RelativeRect desktopMenuPosition(const DesktopBox& anchor, const DesktopBox& overlay, DesktopMenuAlign align) {
+Edges desktopMenuPosition(const Rect& anchor, const Rect& overlay, DesktopMenuAlign align) {
   const double ax = anchor.x - overlay.x;
   const double ay = anchor.y - overlay.y;
   const double below = ay + anchor.height;
-  RelativeRect rect;
+  Edges rect;
   rect.top = below;
   rect.bottom = overlay.height - below;
   if (align == DesktopMenuAlign::start) {
@@ -21,7 +21,7 @@ RelativeRect desktopMenuPosition(const DesktopBox& anchor, const DesktopBox& ove
   return rect;
 }
 
-RelativeRect contextMenuPosition(DesktopPoint pointer, DesktopSize overlay) {
+Edges contextMenuPosition(Point pointer, Size overlay) {
   return {pointer.x, pointer.y, overlay.width - (pointer.x + 1), overlay.height - (pointer.y + 1)};
 }
 
@@ -37,8 +37,7 @@ double fitInside(double start, double length, double extent) {
 
 }  // namespace
 
-DesktopPoint placeDesktopMenu(const RelativeRect& position, DesktopSize menuSize, DesktopSize overlaySize,
-                              bool rightToLeft) {
+Point placeDesktopMenu(const Edges& position, Size menuSize, Size overlaySize, bool rightToLeft) {
   const bool growLeft =
       position.left > position.right || (position.left == position.right && rightToLeft);
   const double x = growLeft ? overlaySize.width - position.right - menuSize.width : position.left;

@@ -6,46 +6,17 @@
 // goes on the rectangle's top; it grows rightwards from the rectangle's left
 // edge when the left distance is the smaller, leftwards from its right edge
 // when the right distance is, and is then pushed back inside the overlay. It
-// is never flipped above its anchor.
+// is never flipped above its anchor. Everything is in logical pixels.
 //
-//   RelativeRect below = desktopMenuPosition(buttonBox, overlayBox, DesktopMenuAlign::end);
-//   RelativeRect atPointer = contextMenuPosition({x, y}, {width, height});
-//   DesktopPoint origin = placeDesktopMenu(below, menuSize, overlaySize);
+//   Edges below = desktopMenuPosition(buttonBox, overlayBox, DesktopMenuAlign::end);
+//   Edges atPointer = contextMenuPosition({x, y}, {width, height});
+//   Point origin = placeDesktopMenu(below, menuSize, overlaySize);
 
+#include "core/base/geometry.h"
 #include "core/theme/model/color.h"
 #include "core/theme/model/color_scheme.h"
 
 namespace lumenar {
-
-// Logical pixels.
-struct DesktopPoint {
-  double x = 0;
-  double y = 0;
-  bool operator==(const DesktopPoint&) const = default;
-};
-
-struct DesktopSize {
-  double width = 0;
-  double height = 0;
-  bool operator==(const DesktopSize&) const = default;
-};
-
-// A rectangle; boxes compared with each other share one coordinate space.
-struct DesktopBox {
-  double x = 0;
-  double y = 0;
-  double width = 0;
-  double height = 0;
-  bool operator==(const DesktopBox&) const = default;
-};
-
-struct RelativeRect {
-  double left = 0;
-  double top = 0;
-  double right = 0;
-  double bottom = 0;
-  bool operator==(const RelativeRect&) const = default;
-};
 
 // Along which vertical edge of its anchor a drop-down menu lies.
 enum class DesktopMenuAlign { start, end };
@@ -56,19 +27,18 @@ inline constexpr double kDesktopMenuScreenMargin = 8.0;
 // Directly under the anchor (no gap), its left edge on the anchor's left edge
 // (start) or its right edge on the anchor's right edge (end). The left and
 // right values only choose the direction the menu grows in.
-RelativeRect desktopMenuPosition(const DesktopBox& anchor, const DesktopBox& overlay, DesktopMenuAlign align);
+Edges desktopMenuPosition(const Rect& anchor, const Rect& overlay, DesktopMenuAlign align);
 
 // A 1 × 1 rectangle at the pointer (in the overlay's coordinates): the menu
 // opens at the pointer's height, growing right in the left half of the
 // overlay and left, its right edge at x + 1, in the right half.
-RelativeRect contextMenuPosition(DesktopPoint pointer, DesktopSize overlay);
+Edges contextMenuPosition(Point pointer, Size overlay);
 
 // The top-left corner of a menu of menuSize placed at position in an overlay
 // of overlaySize. When both distances are equal the reading direction
 // decides (left-to-right grows rightwards). A menu larger than the overlay
 // less its margins lies at the top or left margin.
-DesktopPoint placeDesktopMenu(const RelativeRect& position, DesktopSize menuSize, DesktopSize overlaySize,
-                              bool rightToLeft = false);
+Point placeDesktopMenu(const Edges& position, Size menuSize, Size overlaySize, bool rightToLeft = false);
 
 // The outline of every popup menu: corner radius 8 and a 1-pixel border in
 // outline-variant at 0.65.

@@ -8,6 +8,7 @@
 //   const double formHeight = measureForm(formWidth);    // its natural height
 //   EditorBodyLayout body = editorBodyLayout(width, editorAvailableBodyHeight(scope.maxHeight, hasError), formHeight);
 
+#include "core/base/geometry.h"
 #include "core/widgets/model/box_constraints.h"
 
 namespace lumenar {
@@ -42,10 +43,10 @@ struct EditorBodyLayout {
   double height = 0.0;
   // Each child's place in the body; a divider that is not used is 0 × 0 at
   // the origin.
-  LayoutRect form;
-  LayoutRect verticalDivider;
-  LayoutRect horizontalDivider;
-  LayoutRect preview;
+  Rect form;
+  Rect verticalDivider;
+  Rect horizontalDivider;
+  Rect preview;
 
   bool operator==(const EditorBodyLayout&) const = default;
 };

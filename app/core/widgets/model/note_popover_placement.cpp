@@ -4,7 +4,7 @@
 
 namespace lumenar {
 
-NotePopoverPlacement notePopoverPlacement(double windowWidth, double windowHeight, const NotePopoverAnchor& anchor) {
+NotePopoverPlacement notePopoverPlacement(double windowWidth, double windowHeight, const Rect& anchor) {
   NotePopoverPlacement p;
   p.left = anchor.x;
   if (p.left + kNotePopoverMaxWidth > windowWidth - kNotePopoverEdgeMargin) {

@@ -3,6 +3,8 @@
 // Where a note's popover opens beside its marker: under it when there is
 // room, else above it, never closer than 12 pixels to a window edge.
 
+#include "core/base/geometry.h"
+
 namespace lumenar {
 
 inline constexpr double kNotePopoverMaxWidth = 320.0;
@@ -12,14 +14,6 @@ inline constexpr double kNotePopoverMinHeight = 80.0;
 inline constexpr double kNotePopoverMaxHeight = 240.0;
 inline constexpr double kNotePopoverCornerRadius = 8.0;
 inline constexpr double kNotePopoverPadding = 12.0;
-
-struct NotePopoverAnchor {
-  // The marker's top-left corner in the window's coordinates, and its size.
-  double x = 0;
-  double y = 0;
-  double width = 0;
-  double height = 0;
-};
 
 struct NotePopoverPlacement {
   // The popover's left edge.
@@ -35,8 +29,9 @@ struct NotePopoverPlacement {
   bool operator==(const NotePopoverPlacement&) const = default;
 };
 
-// The left edge is placed as if the popover were 320 pixels wide, whatever
-// its width: so a popover opened at the right edge ends 12 pixels from it.
-NotePopoverPlacement notePopoverPlacement(double windowWidth, double windowHeight, const NotePopoverAnchor& anchor);
+// The anchor is the marker's box in the window's coordinates. The left edge
+// is placed as if the popover were 320 pixels wide, whatever its width: so a
+// popover opened at the right edge ends 12 pixels from it.
+NotePopoverPlacement notePopoverPlacement(double windowWidth, double windowHeight, const Rect& anchor);
 
 }  // namespace lumenar

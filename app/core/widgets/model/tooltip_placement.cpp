@@ -4,7 +4,7 @@
 
 namespace lumenar {
 
-DesktopPoint tooltipOriginInWindow(const DesktopBox& placed, const DesktopBox& window, double margin) {
+Point tooltipOriginInWindow(const Rect& placed, const Rect& window, double margin) {
   const double left = window.x + margin;
   const double right = window.x + window.width - margin;
   return {std::max(left, std::min(placed.x, right - placed.width)), placed.y};

@@ -7,13 +7,13 @@
 // the window, the menus' margin from its edges; one wider than the window
 // keeps its left edge at the margin.
 
+#include "core/base/geometry.h"
 #include "core/widgets/model/desktop_popup_menu_placement.h"
 
 namespace lumenar {
 
 // placed: where the toolkit put the tooltip; window: the window's box; both
 // in one coordinate space. Returns the tooltip's new top-left corner.
-DesktopPoint tooltipOriginInWindow(const DesktopBox& placed, const DesktopBox& window,
-                                   double margin = kDesktopMenuScreenMargin);
+Point tooltipOriginInWindow(const Rect& placed, const Rect& window, double margin = kDesktopMenuScreenMargin);
 
 }  // namespace lumenar

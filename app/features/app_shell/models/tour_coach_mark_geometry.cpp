@@ -21,7 +21,7 @@ double clampLowFirst(double value, double low, double high) { return std::max(lo
 
 }  // namespace
 
-TourRect tourCardPlacement(double windowWidth, double windowHeight, const TourRect& spotlight, double gap) {
+Rect tourCardPlacement(double windowWidth, double windowHeight, const Rect& spotlight, double gap) {
   const double width = std::clamp(windowWidth - 48, 280.0, 360.0);
   double top = spotlight.bottom() + gap;
   if (top + kAssumedCardHeight > windowHeight - kWindowMargin) top = spotlight.y - kAssumedCardHeight - gap;
@@ -31,9 +31,9 @@ TourRect tourCardPlacement(double windowWidth, double windowHeight, const TourRe
   return {left, top, width, 0};
 }
 
-bool tourCardIsBelow(const TourRect& card, const TourRect& spotlight) { return card.y >= spotlight.centreY(); }
+bool tourCardIsBelow(const Rect& card, const Rect& spotlight) { return card.y >= spotlight.centreY(); }
 
-TourTail tourBubbleTail(const TourRect& card, const TourRect& spotlight) {
+TourTail tourBubbleTail(const Rect& card, const Rect& spotlight) {
   const bool below = tourCardIsBelow(card, spotlight);
   const double x = clampLowFirst(spotlight.centreX(), card.x + kTailInset, card.right() - kTailInset);
   const double baseY = below ? card.y + 1 : card.bottom() - 1;
@@ -41,7 +41,7 @@ TourTail tourBubbleTail(const TourRect& card, const TourRect& spotlight) {
   return {{x, tipY}, {x - kTailHalfBase, baseY}, {x + kTailHalfBase, baseY}};
 }
 
-TourArrow tourNudgeArrow(const TourRect& card, const TourRect& spotlight, double t) {
+TourArrow tourNudgeArrow(const Rect& card, const Rect& spotlight, double t) {
   const bool up = tourCardIsBelow(card, spotlight);
   const double centreX = clampLowFirst(spotlight.centreX(), card.x + kArrowInset, card.right() - kArrowInset);
   // Out towards the control and back within one period.

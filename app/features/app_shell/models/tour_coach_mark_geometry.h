@@ -4,68 +4,47 @@
 // beside the spotlight, the card's tail from the card to the control, and
 // the arrow of the new-tab step. The layer only draws what these say.
 
+#include "core/base/geometry.h"
 #include "core/theme/model/color.h"
 #include "core/theme/model/color_scheme.h"
 
 namespace lumenar {
 
-struct TourRect {
-  double x = 0;
-  double y = 0;
-  double width = 0;
-  double height = 0;
-
-  double right() const { return x + width; }
-  double bottom() const { return y + height; }
-  double centreX() const { return x + width / 2; }
-  double centreY() const { return y + height / 2; }
-  TourRect grown(double by) const { return {x - by, y - by, width + 2 * by, height + 2 * by}; }
-
-  bool operator==(const TourRect&) const = default;
-};
-
-struct TourPoint {
-  double x = 0;
-  double y = 0;
-
-  bool operator==(const TourPoint&) const = default;
-};
-
 // Where the card goes beside the spotlight in a window of width x height:
 // below it, or above when a card taken as 160 high would not fit below,
 // kept 16 pixels inside the window, 280 to 360 wide. The height is the
 // card's own (0 here).
-TourRect tourCardPlacement(double windowWidth, double windowHeight, const TourRect& spotlight, double gap);
+Rect tourCardPlacement(double windowWidth, double windowHeight, const Rect& spotlight, double gap);
 
 // The card stands below the control when its top is at or below the
 // spotlight's middle; the tail and the arrow then point up.
-bool tourCardIsBelow(const TourRect& card, const TourRect& spotlight);
+bool tourCardIsBelow(const Rect& card, const Rect& spotlight);
 
 // The card's tail: a triangle whose tip touches the spotlight's edge that
 // faces the card, whatever the gap, and whose base lies one pixel inside the
 // card's facing edge, so that card and tail read as one shape. Its middle
 // follows the control but stays 20 pixels inside the card's sides.
 struct TourTail {
-  TourPoint tip;
-  TourPoint baseStart;
-  TourPoint baseEnd;
+  Point tip;
+  Point baseStart;
+  Point baseEnd;
 
   bool operator==(const TourTail&) const = default;
 };
 
-TourTail tourBubbleTail(const TourRect& card, const TourRect& spotlight);
+TourTail tourBubbleTail(const Rect& card, const Rect& spotlight);
 
 // The new-tab step's arrow, 22 x 22, between the card and the control: its
 // box at progress t of its bounce (0 to 1), moved towards the control by up
 // to 8 pixels, and whether it points up.
 struct TourArrow {
-  TourRect box;
+  Rect box;
   bool pointsUp = true;
 
   bool operator==(const TourArrow&) const = default;
 };
 
-TourArrow tourNudgeArrow(const TourRect& card, const TourRect& spotlight, double t);
+TourArrow tourNudgeArrow(const Rect& card, const Rect& spotlight, double t);
 
 // The fill of the card and its tail. In the dark appearance the plain
 // surface is as dark as the dimmed window around it, and the card would be

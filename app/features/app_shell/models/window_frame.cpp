@@ -23,11 +23,11 @@ bool finite(const WindowFrameState& frame) {
 
 }  // namespace
 
-WindowFrameState WindowFrameState::fromBounds(const WindowRectEdges& bounds) {
+WindowFrameState WindowFrameState::fromBounds(const Edges& bounds) {
   return WindowFrameState{bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, false};
 }
 
-WindowRectEdges WindowFrameState::bounds() const { return WindowRectEdges{x, y, x + width, y + height}; }
+Edges WindowFrameState::bounds() const { return Edges{x, y, x + width, y + height}; }
 
 WindowFrameState WindowFrameState::copyWith(bool maximizedValue) const {
   WindowFrameState copy = *this;
@@ -36,7 +36,7 @@ WindowFrameState WindowFrameState::copyWith(bool maximizedValue) const {
 }
 
 std::optional<WindowFrameState> normalizeWindowFrame(const WindowFrameState& frame,
-                                                     const WindowDisplayBounds& display) {
+                                                     const Rect& display) {
   if (!finite(frame)) return std::nullopt;
   if (frame.width < kMinRestoredWindowWidth || frame.height < kMinRestoredWindowHeight) return std::nullopt;
   const double width = std::min(frame.width, display.width);

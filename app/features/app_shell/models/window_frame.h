@@ -8,19 +8,10 @@
 
 #include <optional>
 
+#include "core/base/geometry.h"
 #include "features/settings/repositories/prefs_store.h"
 
 namespace lumenar {
-
-// A rectangle by its edges, in logical pixels.
-struct WindowRectEdges {
-  double left = 0;
-  double top = 0;
-  double right = 0;
-  double bottom = 0;
-
-  bool operator==(const WindowRectEdges&) const = default;
-};
 
 // Logical pixels, as the window-manager plugin reports bounds. With
 // `maximized` the four numbers are the frame to return to.
@@ -31,22 +22,17 @@ struct WindowFrameState {
   double height = 0;
   bool maximized = false;
 
-  static WindowFrameState fromBounds(const WindowRectEdges& bounds);
-  WindowRectEdges bounds() const;
+  // The frame by its edges, and back.
+  static WindowFrameState fromBounds(const Edges& bounds);
+  Edges bounds() const;
   WindowFrameState copyWith(bool maximizedValue) const;
 
   bool operator==(const WindowFrameState&) const = default;
 };
 
-// The visible area of the primary display (without panels and docks).
-struct WindowDisplayBounds {
-  double x = 0;
-  double y = 0;
-  double width = 1280;
-  double height = 720;
-
-  bool operator==(const WindowDisplayBounds&) const = default;
-};
+// What stands in for the visible area of the primary display (without
+// panels and docks) when the screen information does not tell it.
+inline constexpr Rect kUnknownDisplayBounds{0, 0, 1280, 720};
 
 // Below this size a saved frame is not restored.
 inline constexpr double kMinRestoredWindowWidth = 400;
@@ -58,7 +44,7 @@ inline constexpr double kMinRestoredWindowHeight = 300;
 // display. None for a frame smaller than 400 x 300 (or one whose numbers are
 // not finite).
 std::optional<WindowFrameState> normalizeWindowFrame(const WindowFrameState& frame,
-                                                     const WindowDisplayBounds& display);
+                                                     const Rect& display);
 
 // The saved frame: none unless all four numbers are stored as JSON numbers; a
 // missing "window.maximized" means false.

@@ -40,7 +40,7 @@ Task<bool> applyDesktopIcon(WindowIconClient& windowIcon, std::string assetsDir,
     std::filesystem::create_directories(dataPath.cache());
     const std::string path = appIconCachePath(dataPath, id);
     writeFileBytesAtomically(path, bytes);
-    auto setIcon = [&windowIcon, &path](Completion<Done> done) { windowIcon.setIcon(path, std::move(done)); };
+    auto setIcon = [&windowIcon, &path](Reply<Done> done) { windowIcon.setIcon(path, std::move(done)); };
     co_await platformCommand(std::move(setIcon));
   } catch (...) {
     failure = std::current_exception();

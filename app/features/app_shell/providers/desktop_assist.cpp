@@ -1,5 +1,7 @@
 #include "features/app_shell/providers/desktop_assist.h"
 
+#include "l10n/interface_languages.h"
+
 #ifndef LUMENAR_WEB_SITE
 #error "LUMENAR_WEB_SITE is a build setting (app/CMakeLists.txt)"
 #endif
@@ -9,7 +11,12 @@ namespace lumenar {
 std::string_view lumenarWebSite() { return LUMENAR_WEB_SITE; }
 
 std::string userGuideAddress(std::string_view webSite, std::string_view languageCode) {
-  const std::string_view segment = languageCode == "fr" ? "fr" : languageCode == "pt" ? "pt" : "en";
+  // The guide has a part per interface language code; any other code reads
+  // the first language's.
+  std::string_view segment = kInterfaceLanguages.front().language;
+  for (const InterfaceLanguage& row : kInterfaceLanguages) {
+    if (row.language == languageCode) segment = row.language;
+  }
   std::string address(webSite);
   if (address.empty() || address.back() != '/') address += '/';
   address += segment;

@@ -11,32 +11,32 @@ namespace lumenar {
 
 namespace {
 
-WindowFrameState frameOf(const WindowBounds& bounds) {
+WindowFrameState frameOf(const Rect& bounds) {
   return WindowFrameState{bounds.x, bounds.y, bounds.width, bounds.height, false};
 }
 
-WindowBounds boundsOf(const WindowFrameState& frame) {
-  return WindowBounds{frame.x, frame.y, frame.width, frame.height};
+Rect boundsOf(const WindowFrameState& frame) {
+  return Rect{frame.x, frame.y, frame.width, frame.height};
 }
 
-Task<WindowDisplayBounds> primaryDisplayBounds(ScreenInfoClient* screenInfo) {
-  WindowDisplayBounds display;
-  std::optional<PrimaryDisplay> primary;
+Task<Rect> primaryDisplayBounds(ScreenInfoClient* screenInfo) {
+  Rect display = kUnknownDisplayBounds;
+  std::optional<Rect> primary;
   // Lambdas are named before co_await: GCC 12 mishandles temporaries there.
-  auto ask = [screenInfo](Completion<std::optional<PrimaryDisplay>> done) {
+  auto ask = [screenInfo](Reply<std::optional<Rect>> done) {
     screenInfo->getPrimaryDisplay(std::move(done));
   };
   try {
-    primary = co_await platformCall<std::optional<PrimaryDisplay>>(std::move(ask));
+    primary = co_await platformCall<std::optional<Rect>>(std::move(ask));
   } catch (const std::exception&) {
     // Without screen information the defaults stand in for the display.
   }
   if (primary) {
-    display.x = primary->visibleX;
-    display.y = primary->visibleY;
-    if (primary->visibleWidth > 0 && primary->visibleHeight > 0) {
-      display.width = primary->visibleWidth;
-      display.height = primary->visibleHeight;
+    display.x = primary->x;
+    display.y = primary->y;
+    if (primary->width > 0 && primary->height > 0) {
+      display.width = primary->width;
+      display.height = primary->height;
     }
   }
   co_return display;
@@ -52,22 +52,22 @@ Task<void> bootstrapDesktopWindow(std::shared_ptr<PrefsStore> store, WindowManag
   const bool useSystemTitleBar = useSystemTitleBarFromPrefs(*store);
   co_await applyDesktopTitleBarStyle(*windowManager, useSystemTitleBar);
   if (saved) {
-    const WindowDisplayBounds display = co_await primaryDisplayBounds(screenInfo);
+    const Rect display = co_await primaryDisplayBounds(screenInfo);
     if (auto frame = normalizeWindowFrame(*saved, display)) {
-      const WindowBounds bounds = boundsOf(*frame);
-      auto setBounds = [windowManager, bounds](Completion<Done> done) {
+      const Rect bounds = boundsOf(*frame);
+      auto setBounds = [windowManager, bounds](Reply<Done> done) {
         windowManager->setBounds(bounds, std::move(done));
       };
       co_await platformCommand(std::move(setBounds));
       if (frame->maximized) {
-        auto maximize = [windowManager](Completion<Done> done) { windowManager->maximize(std::move(done)); };
+        auto maximize = [windowManager](Reply<Done> done) { windowManager->maximize(std::move(done)); };
         co_await platformCommand(std::move(maximize));
       }
     }
   }
-  auto show = [windowManager](Completion<Done> done) { windowManager->show(std::move(done)); };
+  auto show = [windowManager](Reply<Done> done) { windowManager->show(std::move(done)); };
   co_await platformCommand(std::move(show));
-  auto focus = [windowManager](Completion<Done> done) { windowManager->focus(std::move(done)); };
+  auto focus = [windowManager](Reply<Done> done) { windowManager->focus(std::move(done)); };
   co_await platformCommand(std::move(focus));
   co_await applyDesktopTitleBarStyle(*windowManager, useSystemTitleBar);
 }
@@ -80,7 +80,7 @@ WindowFramePersistence::WindowFramePersistence(EventLoop& loop, std::shared_ptr<
   if (lastRestored_) return;
   windowManager_.isMaximized(lifetime_.guarded([this](CallOutcome<bool> maximized) {
     if (!maximized.ok() || maximized.value() || lastRestored_) return;
-    windowManager_.getBounds(lifetime_.guarded([this](CallOutcome<WindowBounds> bounds) {
+    windowManager_.getBounds(lifetime_.guarded([this](CallOutcome<Rect> bounds) {
       if (!bounds.ok() || lastRestored_) return;
       lastRestored_ = frameOf(bounds.value());
     }));
@@ -127,7 +127,7 @@ void WindowFramePersistence::persistFrame() {
       }
       return finishSave(nullptr);
     }
-    windowManager_.getBounds(lifetime_.guarded([this](CallOutcome<WindowBounds> bounds) {
+    windowManager_.getBounds(lifetime_.guarded([this](CallOutcome<Rect> bounds) {
       if (closed_) return finishSave(nullptr);
       if (!bounds.ok()) return finishSave(bounds.failure());
       try {

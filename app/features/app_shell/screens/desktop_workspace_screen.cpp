@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/base/freed_memory.h"
 #include "core/shortcuts/held_keys_tracker.h"
 #include "core/widgets/colour_wash.h"
 #include "core/widgets/desktop_popup_menu.h"
@@ -95,6 +96,7 @@ Gtk::Widget* DesktopWorkspaceScreen::makeBody(const WorkspaceTab& tab) {
 void DesktopWorkspaceScreen::syncTabs(const WorkspaceTabsState& tabs) {
   // A closed tab's body goes with it; a resolved pending tab's picker gives
   // way to a body of the chosen kind. Every other body stays as it is.
+  bool destroyed = false;
   for (auto it = bodies_.begin(); it != bodies_.end();) {
     const WorkspaceTab* tab = tabs.tab(it->first);
     if (tab && tab->kind == it->second.kind) {
@@ -103,7 +105,12 @@ void DesktopWorkspaceScreen::syncTabs(const WorkspaceTabsState& tabs) {
     }
     destroyManagedWidget(*it->second.widget);
     it = bodies_.erase(it);
+    destroyed = true;
   }
+  // A search tab's hits and laid-out rows, a reader's chapter: once the
+  // closing settles (several tabs closed in a row give back once), the
+  // allocator hands their pages back instead of keeping them for the run.
+  if (destroyed) lifetime_.idle(releaseMemory_, [] { releaseFreedMemory(); }, Glib::PRIORITY_LOW);
   for (const WorkspaceTab& tab : tabs.tabsById) {
     if (bodies_.count(tab.id)) continue;
     Gtk::Widget* body = makeBody(tab);

@@ -98,6 +98,7 @@ class DesktopWorkspaceScreen : public Gtk::Box {
   std::function<void()> quit_;
   std::unique_ptr<WorkspaceAssistHost> assistHost_;
   std::unique_ptr<WorkspaceTourHost> tourHost_;
+  Lifetime::Slot releaseMemory_;
   WidgetLifetime lifetime_;
 };
 

@@ -45,7 +45,7 @@ void collectCaptionButtons(Gtk::Widget& root, const Gtk::Widget& skip, std::vect
   }
 }
 
-void fillRounded(const Cairo::RefPtr<Cairo::Context>& cr, const TourRect& r, double radius) {
+void fillRounded(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& r, double radius) {
   roundedRectanglePath(cr, r.x, r.y, r.width, r.height, radius);
   cr->fill();
 }
@@ -165,17 +165,17 @@ void TourCoachMarkLayer::update() {
   queue_draw();
 }
 
-std::optional<TourRect> TourCoachMarkLayer::rectOf(Gtk::Widget& widget) {
+std::optional<Rect> TourCoachMarkLayer::rectOf(Gtk::Widget& widget) {
   if (!widget.get_mapped() || widget.get_allocated_width() <= 0 || widget.get_allocated_height() <= 0) return std::nullopt;
   int x = 0;
   int y = 0;
   if (!widget.translate_coordinates(*this, 0, 0, x, y)) return std::nullopt;
-  return TourRect{double(x), double(y), double(widget.get_allocated_width()), double(widget.get_allocated_height())};
+  return Rect{double(x), double(y), double(widget.get_allocated_width()), double(widget.get_allocated_height())};
 }
 
 void TourCoachMarkLayer::track() {
   if (!state_.active) return;
-  std::optional<TourRect> found;
+  std::optional<Rect> found;
   if (Gtk::Widget* top = get_toplevel(); top && get_mapped()) {
     const WorkspaceTourTargets targets = container_.read(workspaceTourTargetsProvider);
     const std::string name(targets.nameOf(workspaceTourTargetForStep(state_.step)));
@@ -195,11 +195,11 @@ void TourCoachMarkLayer::letCaptionButtonsThrough() {
   if (!top || !window || !get_mapped()) return;
   std::vector<Gtk::Widget*> buttons;
   collectCaptionButtons(*top, *this, buttons);
-  std::vector<TourRect> holes;
+  std::vector<Rect> holes;
   for (Gtk::Widget* button : buttons) {
-    if (std::optional<TourRect> rect = rectOf(*button)) holes.push_back(*rect);
+    if (std::optional<Rect> rect = rectOf(*button)) holes.push_back(*rect);
   }
-  const TourRect whole{0, 0, double(get_allocated_width()), double(get_allocated_height())};
+  const Rect whole{0, 0, double(get_allocated_width()), double(get_allocated_height())};
   if (holes == inputHoles_ && whole == inputArea_) return;
   inputHoles_ = holes;
   inputArea_ = whole;
@@ -208,7 +208,7 @@ void TourCoachMarkLayer::letCaptionButtonsThrough() {
   const Gtk::Allocation own = get_allocation();
   cairo_rectangle_int_t all{own.get_x(), own.get_y(), own.get_width(), own.get_height()};
   cairo_region_t* region = cairo_region_create_rectangle(&all);
-  for (const TourRect& hole : holes) {
+  for (const Rect& hole : holes) {
     cairo_rectangle_int_t r{own.get_x() + int(hole.x), own.get_y() + int(hole.y), int(hole.width), int(hole.height)};
     cairo_region_subtract_rectangle(region, &r);
   }
@@ -216,7 +216,7 @@ void TourCoachMarkLayer::letCaptionButtonsThrough() {
   cairo_region_destroy(region);
 }
 
-std::optional<TourRect> TourCoachMarkLayer::spotlight() const {
+std::optional<Rect> TourCoachMarkLayer::spotlight() const {
   if (!target_) return std::nullopt;
   return target_->grown(kSpotlightPadding);
 }
@@ -225,7 +225,7 @@ bool TourCoachMarkLayer::placeCard(Gtk::Widget* child, Gdk::Rectangle& place) {
   if (child != &card_) return false;
   const double width = get_allocated_width();
   const double height = get_allocated_height();
-  const std::optional<TourRect> spot = spotlight();
+  const std::optional<Rect> spot = spotlight();
   int minimum = 0;
   int natural = 0;
   if (!spot) {
@@ -236,14 +236,14 @@ bool TourCoachMarkLayer::placeCard(Gtk::Widget* child, Gdk::Rectangle& place) {
     return true;
   }
   const double gap = state_.step == WorkspaceTourStep::newTab ? 44 : 16;
-  const TourRect at = tourCardPlacement(width, height, *spot, gap);
+  const Rect at = tourCardPlacement(width, height, *spot, gap);
   card_.get_preferred_height_for_width(static_cast<int>(at.width), minimum, natural);
   place = Gdk::Rectangle(static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.width), natural);
   return true;
 }
 
 bool TourCoachMarkLayer::onClick(GdkEventButton* event) {
-  const std::optional<TourRect> spot = spotlight();
+  const std::optional<Rect> spot = spotlight();
   if (event->type == GDK_BUTTON_PRESS && event->button == 1 && state_.active &&
       state_.step == WorkspaceTourStep::newTab && spot && event->x >= spot->x && event->x < spot->right() &&
       event->y >= spot->y && event->y < spot->bottom()) {
@@ -263,7 +263,7 @@ double TourCoachMarkLayer::progress(double periodMs) const {
 
 void TourCoachMarkLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const ColorScheme scheme = themeColorSchemeOf(*this);
-  const std::optional<TourRect> spot = spotlight();
+  const std::optional<Rect> spot = spotlight();
   const bool newTabCues = spot && state_.step == WorkspaceTourStep::newTab;
 
   // The dimmed window with a soft-edged hole: the fill, then the hole
@@ -287,7 +287,7 @@ void TourCoachMarkLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 
   if (newTabCues) {
     const double t = progress(kRingPeriodMs);
-    const TourRect ring = spot->grown(6 * t);
+    const Rect ring = spot->grown(6 * t);
     roundedRectanglePath(cr, ring.x, ring.y, ring.width, ring.height, kHoleRadius + 6 * t);
     cr->set_source_rgba(1, 1, 1, 0.9 * (1 - t));
     cr->set_line_width(2);
@@ -295,12 +295,12 @@ void TourCoachMarkLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   }
 
   // The card's surface, with a shadow, under the card's texts and buttons.
-  const std::optional<TourRect> measured = rectOf(card_);
+  const std::optional<Rect> measured = rectOf(card_);
   if (!measured) return;
-  const TourRect card = *measured;
+  const Rect card = *measured;
   for (int i = 1; i <= 8; ++i) {
     setCairoSource(cr, scheme.shadow, 0.04);
-    fillRounded(cr, TourRect{card.x - i, card.y - i + 4, card.width + 2 * i, card.height + 2 * i}, kCardRadius + i);
+    fillRounded(cr, Rect{card.x - i, card.y - i + 4, card.width + 2 * i, card.height + 2 * i}, kCardRadius + i);
   }
   const Color fill = tourCardFill(scheme);
   setCairoSource(cr, fill);
@@ -342,9 +342,9 @@ void TourCoachMarkLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     int by = 0;
     next_.translate_coordinates(*this, 0, 0, bx, by);
     const double t = progress(kHaloPeriodMs);
-    const TourRect button{double(bx), double(by), double(next_.get_allocated_width()),
-                          double(next_.get_allocated_height())};
-    const TourRect halo = button.grown(8 * t);
+    const Rect button{double(bx), double(by), double(next_.get_allocated_width()),
+                      double(next_.get_allocated_height())};
+    const Rect halo = button.grown(8 * t);
     roundedRectanglePath(cr, halo.x, halo.y, halo.width, halo.height, std::min(halo.height / 2, 20 + 8 * t));
     setCairoSource(cr, scheme.primary, 0.85 * (1 - t));
     cr->set_line_width(3);

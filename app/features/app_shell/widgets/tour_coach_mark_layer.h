@@ -42,15 +42,15 @@ class TourCoachMarkLayer : public Gtk::Overlay {
 
   // The current step's control in the layer's coordinates; none when it is
   // not on screen.
-  const std::optional<TourRect>& targetRect() const { return target_; }
+  const std::optional<Rect>& targetRect() const { return target_; }
   Gtk::Widget& card() { return card_; }
 
  private:
   void update();
   void followFrames();
   void track();
-  std::optional<TourRect> rectOf(Gtk::Widget& widget);
-  std::optional<TourRect> spotlight() const;
+  std::optional<Rect> rectOf(Gtk::Widget& widget);
+  std::optional<Rect> spotlight() const;
   void letCaptionButtonsThrough();
   bool placeCard(Gtk::Widget* child, Gdk::Rectangle& allocation);
   bool onClick(GdkEventButton* event);
@@ -59,11 +59,11 @@ class TourCoachMarkLayer : public Gtk::Overlay {
 
   lumenar::Container& container_;
   WorkspaceTourState state_;
-  std::optional<TourRect> target_;
+  std::optional<Rect> target_;
   bool animate_ = true;
   Glib::RefPtr<Gdk::FrameClock> followedClock_;
-  std::vector<TourRect> inputHoles_;
-  TourRect inputArea_;
+  std::vector<Rect> inputHoles_;
+  Rect inputArea_;
 
   Gtk::DrawingArea backdrop_;
   Gtk::Box card_;

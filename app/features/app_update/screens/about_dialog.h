@@ -18,8 +18,7 @@ struct AboutDialog {
   AboutDialog() = delete;
 
   // Opens it as a compact dialog in the window of `place`; `closed` runs
-  // when it closes. (A callback, not a Completion: the program's start-up
-  // includes the platform clients, whose Completion is another type.)
+  // when it closes.
   static void show(Gtk::Widget& place, Container& container, std::function<void()> closed = {});
 };
 

@@ -14,6 +14,7 @@
 #include "core/modules/download_path.h"
 #include "core/modules/gzip_helpers.h"
 #include "core/modules/installed_file_replace.h"
+#include "core/modules/module_catalog.h"
 #include "core/modules/module_download_verify.h"
 #include "core/modules/module_temp_files.h"
 #include "core/ormax/file_bytes.h"

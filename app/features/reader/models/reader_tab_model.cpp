@@ -26,12 +26,12 @@ std::vector<Row> toolbarRows(double width) {
 
 // Lays out one wrapping row from `top`, writing its groups' origins; returns
 // its height.
-double placeRow(const Row& row, const std::array<DesktopSize, kReaderToolbarGroups>& groups, double width, double top,
+double placeRow(const Row& row, const std::array<Size, kReaderToolbarGroups>& groups, double width, double top,
                 ReaderToolbarPlacement& placement) {
   // Every line is at least a toolbar line high: wrap as if each group were.
-  std::vector<DesktopSize> lineSizes;
+  std::vector<Size> lineSizes;
   for (ReaderToolbarGroup group : row) {
-    const DesktopSize& size = groups[static_cast<std::size_t>(group)];
+    const Size& size = groups[static_cast<std::size_t>(group)];
     lineSizes.push_back({size.width, std::max(size.height, kReaderOmniboxLineHeight)});
   }
   const DesktopWrapLayout lines = desktopWrapLayout(lineSizes, width, kToolbarGap, kToolbarLineGap,
@@ -42,7 +42,7 @@ double placeRow(const Row& row, const std::array<DesktopSize, kReaderToolbarGrou
     for (std::size_t j = 0; j < row.size(); ++j) {
       if (lines.origins[j].y == lines.origins[i].y) lineHeight = std::max(lineHeight, lineSizes[j].height);
     }
-    const DesktopSize& size = groups[static_cast<std::size_t>(row[i])];
+    const Size& size = groups[static_cast<std::size_t>(row[i])];
     placement.origins[static_cast<std::size_t>(row[i])] = {
         lines.origins[i].x, top + lines.origins[i].y + std::floor((lineHeight - size.height) / 2)};
   }
@@ -99,8 +99,7 @@ bool readerOmniboxIsOneRow(double tabWidth) {
   return tabWidth - 2 * kReaderOmniboxSidePadding >= kReaderOmniboxOneRowWidth;
 }
 
-ReaderToolbarPlacement readerToolbarPlacement(const std::array<DesktopSize, kReaderToolbarGroups>& groups,
-                                              double width) {
+ReaderToolbarPlacement readerToolbarPlacement(const std::array<Size, kReaderToolbarGroups>& groups, double width) {
   ReaderToolbarPlacement placement;
   double top = 0;
   for (const Row& row : toolbarRows(width)) {
@@ -111,9 +110,9 @@ ReaderToolbarPlacement readerToolbarPlacement(const std::array<DesktopSize, kRea
   return placement;
 }
 
-ReaderToolbarWidths readerToolbarWidths(const std::array<DesktopSize, kReaderToolbarGroups>& groups) {
+ReaderToolbarWidths readerToolbarWidths(const std::array<Size, kReaderToolbarGroups>& groups) {
   ReaderToolbarWidths widths;
-  for (const DesktopSize& group : groups) {
+  for (const Size& group : groups) {
     widths.minimum = std::max(widths.minimum, group.width);
     widths.natural += group.width;
   }

@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/geometry.h"
 #include "core/bible_catalog/bible_catalog.h"
 #include "core/reader/readable_canon.h"
 #include "core/reader/reader_location.h"
 #include "core/state/async_value.h"
-#include "core/widgets/model/desktop_popup_menu_placement.h"
 #include "l10n/app_localizations.h"
 
 namespace lumenar {
@@ -99,12 +99,11 @@ inline constexpr std::size_t kReaderToolbarGroups = 4;
 // one of the previous and next groups, and one of the edition group. A group
 // wider than the width keeps its own width.
 struct ReaderToolbarPlacement {
-  std::array<DesktopPoint, kReaderToolbarGroups> origins{};
+  std::array<Point, kReaderToolbarGroups> origins{};
   double height = 0;
   bool operator==(const ReaderToolbarPlacement&) const = default;
 };
-ReaderToolbarPlacement readerToolbarPlacement(const std::array<DesktopSize, kReaderToolbarGroups>& groups,
-                                              double width);
+ReaderToolbarPlacement readerToolbarPlacement(const std::array<Size, kReaderToolbarGroups>& groups, double width);
 
 // What the toolbar asks for: at least its widest group, at best all four on
 // one line. Neither depends on the width it is given.
@@ -112,7 +111,7 @@ struct ReaderToolbarWidths {
   double minimum = 0;
   double natural = 0;
 };
-ReaderToolbarWidths readerToolbarWidths(const std::array<DesktopSize, kReaderToolbarGroups>& groups);
+ReaderToolbarWidths readerToolbarWidths(const std::array<Size, kReaderToolbarGroups>& groups);
 
 // The title of a testament in the passage picker: its name, else "Old
 // Testament" for "ot", "New Testament" for "nt", else its id.

@@ -68,7 +68,7 @@ void BibleEditionSelector::get_preferred_width_vfunc(int& minimum, int& natural)
 
 void BibleEditionSelector::showEditionMenu() {
   if (editionIds_.empty()) return;
-  const std::optional<RelativeRect> position = DesktopPopupMenu::positionBelow(*this, DesktopMenuAlign::start);
+  const std::optional<Edges> position = DesktopPopupMenu::positionBelow(*this, DesktopMenuAlign::start);
   if (!position) return;
   const AppLocalizations l10n(container_.read(effectiveUiLocaleProvider));
   std::vector<DesktopMenuEntry<std::string>> entries;

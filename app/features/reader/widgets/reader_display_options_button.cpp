@@ -28,7 +28,7 @@ ReaderDisplayOptionsButton::ReaderDisplayOptionsButton(lumenar::Container& conta
 }
 
 void ReaderDisplayOptionsButton::showDisplayMenu() {
-  const std::optional<RelativeRect> position = DesktopPopupMenu::positionBelow(*this, DesktopMenuAlign::end);
+  const std::optional<Edges> position = DesktopPopupMenu::positionBelow(*this, DesktopMenuAlign::end);
   if (!position) return;
   const ReaderDisplayOptionsEntry entry = readerDisplayOptionsEntry(
       container_.read(readerShowVerseNumbersProvider), AppLocalizations(container_.read(effectiveUiLocaleProvider)));

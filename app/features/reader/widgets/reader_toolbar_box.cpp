@@ -23,11 +23,11 @@ std::vector<Gtk::Widget*> ReaderToolbarBox::layoutChildren() {
   return children;
 }
 
-std::array<DesktopSize, kReaderToolbarGroups> ReaderToolbarBox::groupSizes() const {
-  std::array<DesktopSize, kReaderToolbarGroups> sizes{};
+std::array<Size, kReaderToolbarGroups> ReaderToolbarBox::groupSizes() const {
+  std::array<Size, kReaderToolbarGroups> sizes{};
   for (std::size_t i = 0; i < groups_.size(); ++i) {
     if (!groups_[i] || !groups_[i]->get_visible()) continue;
-    const std::vector<DesktopSize> natural = naturalSizesOf({groups_[i]});
+    const std::vector<Size> natural = naturalSizesOf({groups_[i]});
     sizes[i] = natural.front();
   }
   return sizes;
@@ -44,7 +44,7 @@ void ReaderToolbarBox::preferredHeightFor(int width, int& minimum, int& natural)
 }
 
 void ReaderToolbarBox::place(const Gtk::Allocation& allocation) {
-  const std::array<DesktopSize, kReaderToolbarGroups> sizes = groupSizes();
+  const std::array<Size, kReaderToolbarGroups> sizes = groupSizes();
   const ReaderToolbarPlacement placement = readerToolbarPlacement(sizes, allocation.get_width());
   for (std::size_t i = 0; i < groups_.size(); ++i) {
     if (!groups_[i] || !groups_[i]->get_visible()) continue;

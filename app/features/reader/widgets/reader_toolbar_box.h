@@ -10,6 +10,7 @@
 
 #include <array>
 
+#include "core/base/geometry.h"
 #include "core/widgets/kit_container.h"
 #include "features/reader/models/reader_tab_model.h"
 
@@ -29,7 +30,7 @@ class ReaderToolbarBox : public HeightForWidthContainer {
   void on_remove(Gtk::Widget* child) override;
 
  private:
-  std::array<DesktopSize, kReaderToolbarGroups> groupSizes() const;
+  std::array<Size, kReaderToolbarGroups> groupSizes() const;
 
   std::array<Gtk::Widget*, kReaderToolbarGroups> groups_;
 };

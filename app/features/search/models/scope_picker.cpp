@@ -240,10 +240,10 @@ std::vector<std::size_t> wrapIntoRows(const std::vector<double>& widths, double 
   return rows;
 }
 
-std::vector<SweepPoint> sweepPointsBetween(SweepPoint from, SweepPoint to, double step) {
+std::vector<Point> sweepPointsBetween(Point from, Point to, double step) {
   const double distance = std::hypot(to.x - from.x, to.y - from.y);
   const int steps = step > 0 ? std::max(1, static_cast<int>(std::ceil(distance / step))) : 1;
-  std::vector<SweepPoint> points;
+  std::vector<Point> points;
   points.reserve(static_cast<std::size_t>(steps));
   for (int i = 1; i < steps; ++i) {
     const double t = static_cast<double>(i) / steps;

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/geometry.h"
 #include "core/bible_catalog/effective_books.h"
 #include "core/search/scope_directives.h"
 #include "l10n/app_localizations.h"
@@ -186,18 +187,10 @@ ScopeOverlayLayout layoutScopeOverlay(const ScopeOverlayGeometry& geometry);
 // wider than a row has one to itself). The number of items of each row.
 std::vector<std::size_t> wrapIntoRows(const std::vector<double>& widths, double available, double gap);
 
-// A point of the screen a sweep passed.
-struct SweepPoint {
-  double x = 0;
-  double y = 0;
-
-  bool operator==(const SweepPoint&) const = default;
-};
-
 // The points of the straight way from `from` to `to`, at most `step` apart:
 // those after `from`, ending with `to` itself. The toolkit delivers at most
 // one pointer motion a frame, so a quick sweep jumps over chips the pointer
 // passed; the chips under these points are the ones passed, in order.
-std::vector<SweepPoint> sweepPointsBetween(SweepPoint from, SweepPoint to, double step);
+std::vector<Point> sweepPointsBetween(Point from, Point to, double step);
 
 }  // namespace lumenar

@@ -56,6 +56,23 @@ ResultCellsBand resultCellsBand(int rowsWidth, std::size_t displayedCount, bool 
   return band;
 }
 
+double ResultColumnsGeometry::referenceTextWidth() const {
+  if (wide) return referenceColumnWidth - kResultCellGap;
+  return std::max(1, rowsWidth - 2 * kResultRowInset);
+}
+
+ResultColumnsGeometry resultColumnsGeometry(int rowsWidth, std::size_t displayedCount, bool columnsButton) {
+  ResultColumnsGeometry geometry;
+  geometry.rowsWidth = rowsWidth;
+  geometry.wide = searchResultsWide(rowsWidth);
+  geometry.referenceColumnWidth = geometry.wide ? kResultReferenceColumnWidth : 0;
+  geometry.columnWidth = parallelColumnWidth(rowsWidth, displayedCount, columnsButton);
+  geometry.columnCount = displayedCount;
+  geometry.columnsButton = columnsButton;
+  geometry.band = resultCellsBand(rowsWidth, displayedCount, columnsButton);
+  return geometry;
+}
+
 std::string searchEditionLabel(const BibleCatalog* catalog, const std::string& editionKey) {
   if (catalog != nullptr) {
     if (const OrmaxBible* bible = catalog->byAbbr(editionKey); bible != nullptr && !bible->meta().name.empty()) {

@@ -56,6 +56,40 @@ struct ResultCellsBand {
 };
 ResultCellsBand resultCellsBand(int rowsWidth, std::size_t displayedCount, bool columnsButton);
 
+// The space between a cell's text and the next cell, and after the
+// reference.
+inline constexpr int kResultCellGap = 8;
+
+// Where everything across the results lies for one rows width, worked out
+// once: the header's cells and every row's reference and text cells read
+// it, so that they line up by construction.
+struct ResultColumnsGeometry {
+  int rowsWidth = 0;
+  bool wide = true;
+  // The reference column, from the inset: its width in the wide layout, 0
+  // in the narrow one, where the reference stands above the text.
+  double referenceX = kResultRowInset;
+  double referenceColumnWidth = kResultReferenceColumnWidth;
+  // Each parallel edition's column; kMinParallelColumnWidth with none shown.
+  int columnWidth = kMinParallelColumnWidth;
+  std::size_t columnCount = 0;
+  // The columns button at the header's end, when shown.
+  bool columnsButton = false;
+  ResultCellsBand band{};
+
+  // The width a reference is laid out in.
+  double referenceTextWidth() const;
+  // Where the column of the i-th displayed edition starts, before the side
+  // scroll; the single text cell (no edition displayed) starts at 0's.
+  double columnX(std::size_t i) const { return band.start + static_cast<double>(i) * columnWidth; }
+  // The text width of a parallel edition's cell, and of the one cell when
+  // no edition is displayed.
+  double columnTextWidth() const { return columnWidth - kResultCellGap; }
+  double singleTextWidth() const { return band.width; }
+  bool operator==(const ResultColumnsGeometry&) const = default;
+};
+ResultColumnsGeometry resultColumnsGeometry(int rowsWidth, std::size_t displayedCount, bool columnsButton);
+
 // The name an edition goes by in the columns' header and picker; its key
 // when the catalog does not know it or it has no name.
 std::string searchEditionLabel(const BibleCatalog* catalog, const std::string& editionKey);

@@ -147,7 +147,7 @@ std::vector<Gtk::Widget*> SearchOptionsEditor::shownItems() const {
   return shown;
 }
 
-std::vector<DesktopSize> SearchOptionsEditor::sizesOf(const std::vector<Gtk::Widget*>& items) const {
+std::vector<Size> SearchOptionsEditor::sizesOf(const std::vector<Gtk::Widget*>& items) const {
   return naturalSizesOf({items.begin(), items.end()});
 }
 
@@ -164,7 +164,7 @@ void SearchOptionsEditor::preferredHeightFor(int width, int& minimum, int& natur
 // Each control centred on its line's height.
 void SearchOptionsEditor::place(const Gtk::Allocation& allocation) {
   const std::vector<Gtk::Widget*> shown = shownItems();
-  const std::vector<DesktopSize> sizes = sizesOf(shown);
+  const std::vector<Size> sizes = sizesOf(shown);
   const DesktopWrapLayout layout = desktopWrapLayout(sizes, allocation.get_width(), kItemGap, kLineGap);
   for (std::size_t i = 0; i < shown.size(); ++i) {
     double lineHeight = 0;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/base/geometry.h"
 #include "core/search/search_options.h"
 #include "core/state/container.h"
 #include "core/widgets/kit_container.h"
@@ -70,7 +71,7 @@ class SearchOptionsEditor : public HeightForWidthContainer {
   void addItem(Gtk::Widget& child);
   // The shown controls and their natural sizes, in order.
   std::vector<Gtk::Widget*> shownItems() const;
-  std::vector<DesktopSize> sizesOf(const std::vector<Gtk::Widget*>& items) const;
+  std::vector<Size> sizesOf(const std::vector<Gtk::Widget*>& items) const;
 
   lumenar::Container& container_;
   std::function<void(const TextSearchOptions&)> optionsChanged_;

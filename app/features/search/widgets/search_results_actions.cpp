@@ -135,7 +135,7 @@ void showSearchHitMenu(Container& container, const SearchTabSession& session, co
     entries.push_back(DesktopPopupMenu::divider<HitMenuChoice>());
     entries.push_back(DesktopPopupMenu::item(*readLabel, HitMenuChoice{MenuRead{hit}}));
   }
-  const std::optional<RelativeRect> position = DesktopPopupMenu::positionAtPointer(place, x, y);
+  const std::optional<Edges> position = DesktopPopupMenu::positionAtPointer(place, x, y);
   if (!position) return;
   DesktopPopupMenu::show<HitMenuChoice>(
       place, std::move(entries), *position,

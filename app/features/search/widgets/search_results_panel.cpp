@@ -30,7 +30,6 @@ namespace lumenar {
 namespace {
 
 constexpr double kRowPadding = 8;
-constexpr double kCellGap = 8;
 constexpr double kChipGap = 4;
 constexpr double kScriptureSize = 15;
 constexpr double kReferenceSize = 14;
@@ -134,7 +133,7 @@ class SearchResultsPanel::RowLayout : public VirtualListRowLayout {
   // moved by the side scroll, none scrolled out of their band.
   std::vector<ResultRowMarker> shownMarkers() const {
     std::vector<ResultRowMarker> shown;
-    const ResultCellsBand& band = panel_.band_;
+    const ResultCellsBand& band = panel_.geometry_.band;
     const double offset = panel_.columnsOffset();
     for (const Cell& cell : cells_) {
       for (ResultRowMarker marker : cell.text->markers()) {
@@ -149,7 +148,7 @@ class SearchResultsPanel::RowLayout : public VirtualListRowLayout {
   // The marker under a point of the row, with its box in the row's
   // coordinates.
   std::optional<ResultRowMarker> markerAt(double x, double y) const {
-    const ResultCellsBand& band = panel_.band_;
+    const ResultCellsBand& band = panel_.geometry_.band;
     if (x < band.start || x >= band.end()) return std::nullopt;
     const double offset = panel_.columnsOffset();
     for (const Cell& cell : cells_) {
@@ -192,10 +191,10 @@ class SearchResultsPanel::RowLayout : public VirtualListRowLayout {
       cr->stroke();
     }
     setCairoSource(cr, scheme_.onSurface);
-    cr->move_to(referenceX_, kRowPadding);
+    cr->move_to(panel_.geometry_.referenceX, kRowPadding);
     reference_->show_in_cairo_context(cr);
     // Only the cells scroll sideways, inside their band.
-    const ResultCellsBand& band = panel_.band_;
+    const ResultCellsBand& band = panel_.geometry_.band;
     cr->save();
     cr->rectangle(band.start, 0, band.width, height_);
     cr->clip();
@@ -221,7 +220,6 @@ class SearchResultsPanel::RowLayout : public VirtualListRowLayout {
   std::size_t index_;
   ColorScheme scheme_;
   Glib::RefPtr<Pango::Layout> reference_;
-  double referenceX_ = kResultRowInset;
   double textTop_ = kRowPadding;
   std::vector<Cell> cells_;
   double height_ = 0;
@@ -249,6 +247,7 @@ SearchResultsPanel::SearchResultsPanel(SearchResultsPanelCallbacks callbacks)
   lifetime_.connect(columns_->signal_value_changed(), [this] { columnsScrolled(); });
   Gtk::DrawingArea& rows = list_.rowsArea();
   rows.set_name("search-results-rows");
+  lifetime_.connect(rows.signal_style_updated(), [this] { rowScheme_.reset(); });
   rows.set_can_focus(true);
   rows.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK | Gdk::KEY_PRESS_MASK);
   lifetime_.connect(rows.signal_button_press_event(), [this](GdkEventButton* e) { return onPress(e); }, false);
@@ -308,7 +307,7 @@ void SearchResultsPanel::update(SearchResultsPanelInput input) {
     list_.redrawRows();
   }
   if (!sameColumns || headerShows_.empty()) {
-    relayoutForWidth(width_);
+    relayoutForWidth(geometry_.rowsWidth);
     rebuildHeader();
   }
   list_.setBusy(input_.searching);
@@ -320,51 +319,49 @@ bool SearchResultsPanel::showColumnsButton() const {
 
 void SearchResultsPanel::relayoutForWidth(int width) {
   if (width <= 0) return;
-  const bool wide = searchResultsWide(width);
-  const std::size_t shown = input_.displayedAbbrs.size();
-  const int column = parallelColumnWidth(width, shown, showColumnsButton());
-  const ResultCellsBand band = resultCellsBand(width, shown, showColumnsButton());
-  const bool changed = wide != wide_ || column != columnWidth_ || width != width_ || band != band_;
-  width_ = width;
-  const bool headerChanged = wide != wide_ || column != columnWidth_;
-  wide_ = wide;
-  columnWidth_ = column;
-  band_ = band;
+  const ResultColumnsGeometry geometry = resultColumnsGeometry(width, input_.displayedAbbrs.size(), showColumnsButton());
+  const bool changed = geometry != geometry_;
+  const bool headerChanged = geometry.wide != geometry_.wide || geometry.columnWidth != geometry_.columnWidth;
+  geometry_ = geometry;
+  const ResultCellsBand& band = geometry_.band;
   syncingColumns_ = true;
-  columns_->configure(std::clamp(columns_->get_value(), 0.0, band_.maxOffset()), 0, std::max(band_.contentWidth, 1.0),
-                      20, band_.width * 0.9, std::max(band_.width, 1.0));
+  columns_->configure(std::clamp(columns_->get_value(), 0.0, band.maxOffset()), 0, std::max(band.contentWidth, 1.0),
+                      20, band.width * 0.9, std::max(band.width, 1.0));
   syncingColumns_ = false;
   // Called while the rows are given their size: a header or a bar shown,
   // hidden or refilled now would keep its old room until something else
   // resized the list, so they change right after this layout pass.
-  if (headerChanged || header_.get_visible() != wide || columnsBar_.get_visible() != (band_.maxOffset() > 0) ||
-      columnsBarPlaced_ != band_) {
+  if (headerChanged || header_.get_visible() != geometry_.wide || columnsBar_.get_visible() != (band.maxOffset() > 0) ||
+      columnsBarPlaced_ != band) {
     lifetime_.idle(headerSync_, [this] {
-      if (headerWide_ != wide_ || header_.get_visible() != wide_) {
+      if (headerWide_ != geometry_.wide || header_.get_visible() != geometry_.wide) {
         rebuildHeader();
-      } else if (headerColumnWidth_ != columnWidth_) {
+      } else if (headerColumnWidth_ != geometry_.columnWidth) {
         // The same columns, only wider or narrower: resized in place.
-        headerColumnWidth_ = columnWidth_;
-        for (Gtk::Widget* cell : headerColumnCells_) cell->set_size_request(columnWidth_, kResultHeaderHeight);
+        headerColumnWidth_ = geometry_.columnWidth;
+        for (Gtk::Widget* cell : headerColumnCells_) cell->set_size_request(headerColumnWidth_, kResultHeaderHeight);
       }
       placeColumnsBar();
     }, Glib::PRIORITY_HIGH_IDLE);
   }
-  if (changed) list_.invalidateRows();
+  // A new width lays every row out again in the list's own handler, right
+  // after this one: once is enough.
+  if (changed && width == list_.rowsWidth()) list_.invalidateRows();
   columnsScrolled();
 }
 
 void SearchResultsPanel::placeColumnsBar() {
-  columnsBarPlaced_ = band_;
+  const ResultCellsBand& band = geometry_.band;
+  columnsBarPlaced_ = band;
   // The bar spans the cells' band of the rows, whatever lies beside them.
   int x = 0;
   int y = 0;
   const bool placed = list_.rowsArea().translate_coordinates(*this, 0, 0, x, y);
-  const int start = (placed ? x : 0) + static_cast<int>(band_.start);
-  const int end = std::max(0, get_allocated_width() - start - static_cast<int>(band_.width));
+  const int start = (placed ? x : 0) + static_cast<int>(band.start);
+  const int end = std::max(0, get_allocated_width() - start - static_cast<int>(band.width));
   columnsBar_.set_margin_start(start);
   columnsBar_.set_margin_end(end);
-  columnsBar_.set_visible(band_.maxOffset() > 0);
+  columnsBar_.set_visible(band.maxOffset() > 0);
 }
 
 // Whole pixels, whatever the bar's drag gives: the cells and the header's
@@ -372,7 +369,7 @@ void SearchResultsPanel::placeColumnsBar() {
 double SearchResultsPanel::columnsOffset() const { return std::round(columns_->get_value()); }
 
 void SearchResultsPanel::setColumnsOffset(double offset) {
-  columns_->set_value(std::round(std::clamp(offset, 0.0, band_.maxOffset())));
+  columns_->set_value(std::round(std::clamp(offset, 0.0, geometry_.band.maxOffset())));
 }
 
 void SearchResultsPanel::columnsScrolled() {
@@ -400,7 +397,7 @@ bool SearchResultsPanel::onScroll(GdkEventScroll* event) {
   if ((event->state & GDK_SHIFT_MASK) && dx == 0) std::swap(dx, dy);
   if (dx == 0) return false;
   // The toolkit's own wheel step: grows with the page, less than linearly.
-  setColumnsOffset(columnsOffset() + dx * std::pow(std::max(1.0, band_.width), 2.0 / 3.0));
+  setColumnsOffset(columnsOffset() + dx * std::pow(std::max(1.0, geometry_.band.width), 2.0 / 3.0));
   return dy == 0;
 }
 
@@ -423,14 +420,14 @@ void SearchResultsPanel::rebuildHeader() {
   headerColumns_ = nullptr;
   headerColumnCells_.clear();
   headerShows_.clear();
-  headerWide_ = wide_;
-  headerColumnWidth_ = columnWidth_;
+  headerWide_ = geometry_.wide;
+  headerColumnWidth_ = geometry_.columnWidth;
   const AppLocalizations l10n(input_.locale);
   const BibleCatalog* catalog = input_.catalog ? &*input_.catalog : nullptr;
-  header_.set_margin_start(kResultRowInset);
+  header_.set_margin_start(static_cast<int>(geometry_.referenceX));
   header_.set_margin_end(kResultRowInset);
 
-  Gtk::Button& sort = headerCell("search-results-sort", kResultReferenceColumnWidth, false);
+  Gtk::Button& sort = headerCell("search-results-sort", static_cast<int>(geometry_.referenceColumnWidth), false);
   auto* sortBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   auto* sortLabel = Gtk::make_managed<Gtk::Label>(l10n.searchResultsReference());
   sortLabel->set_ellipsize(Pango::ELLIPSIZE_END);
@@ -472,7 +469,7 @@ void SearchResultsPanel::rebuildHeader() {
     for (const std::string& abbr : input_.displayedAbbrs) {
       const bool action = input_.actionEditionAbbr == abbr;
       const bool marked = action && input_.displayedAbbrs.size() >= 2;
-      Gtk::Button& cell = headerCell("search-results-column-" + abbr, columnWidth_, marked);
+      Gtk::Button& cell = headerCell("search-results-column-" + abbr, geometry_.columnWidth, marked);
       auto* label = Gtk::make_managed<Gtk::Label>(searchEditionLabel(catalog, abbr));
       label->set_xalign(0);
       label->set_lines(2);
@@ -523,7 +520,7 @@ void SearchResultsPanel::rebuildHeader() {
     header_.pack_end(*columns, Gtk::PACK_SHRINK);
   }
   header_.show_all();
-  header_.set_visible(wide_);
+  header_.set_visible(geometry_.wide);
 }
 
 namespace {
@@ -580,28 +577,25 @@ const SearchHit* SearchResultsPanel::hitAt(std::size_t index) const {
   return index < input_.hits->size() ? &(*input_.hits)[index] : nullptr;
 }
 
-std::unique_ptr<VirtualListRowLayout> SearchResultsPanel::layOutRow(std::size_t index, int width, Gtk::Widget& list) {
-  const ColorScheme scheme = themeColorSchemeOf(list);
+// A row reads the columns' geometry, worked out for the rows' width as the
+// rows were given it (before the list lays them out), not the width passed.
+std::unique_ptr<VirtualListRowLayout> SearchResultsPanel::layOutRow(std::size_t index, int, Gtk::Widget& list) {
+  // Read from the style once for all the rows until the style changes: a
+  // screenful of rows would otherwise look up every colour role of the
+  // theme once a row.
+  if (!rowScheme_) rowScheme_ = themeColorSchemeOf(list);
+  const ColorScheme& scheme = *rowScheme_;
   auto row = std::make_unique<RowLayout>(*this, index, scheme);
   const SearchHit* hit = hitAt(index);
   if (hit == nullptr) return row;
   const AppLocalizations l10n(input_.locale);
-  const int lines = wide_ ? kWideSnippetLines : kNarrowSnippetLines;
-  const double inner = std::max(1, width - 2 * kResultRowInset);
+  const ResultColumnsGeometry& geometry = geometry_;
+  const int lines = geometry.wide ? kWideSnippetLines : kNarrowSnippetLines;
   const std::string reference = utf16ToUtf8(formatSearchHitReference(*hit, input_.books));
-  row->reference_ = textLayout(list, "", wide_ ? kReferenceSize : kNarrowReferenceSize, wide_ ? 500 : 600);
+  row->reference_ = textLayout(list, "", geometry.wide ? kReferenceSize : kNarrowReferenceSize, geometry.wide ? 500 : 600);
   row->reference_->set_text(reference);
-  double textX = kResultRowInset;
-  double textWidth = inner;
-  if (wide_) {
-    row->reference_->set_width((kResultReferenceColumnWidth - kCellGap) * PANGO_SCALE);
-    textX += kResultReferenceColumnWidth;
-    textWidth -= kResultReferenceColumnWidth + (showColumnsButton() ? kResultColumnsButtonSize : 0);
-    row->textTop_ = kRowPadding;
-  } else {
-    row->reference_->set_width(static_cast<int>(inner * PANGO_SCALE));
-    row->textTop_ = kRowPadding + heightOf(row->reference_) + 2;
-  }
+  row->reference_->set_width(static_cast<int>(geometry.referenceTextWidth() * PANGO_SCALE));
+  row->textTop_ = geometry.wide ? kRowPadding : kRowPadding + heightOf(row->reference_) + 2;
   RichTextStyle base{};
   base.fontSize = kScriptureSize;
   const BibleCatalog* catalog = input_.catalog ? &*input_.catalog : nullptr;
@@ -617,12 +611,14 @@ std::unique_ptr<VirtualListRowLayout> SearchResultsPanel::layOutRow(std::size_t 
                                            scheme, snippetOptions(cellWidth, lines));
   };
   if (input_.displayedAbbrs.empty()) {
-    row->cells_.push_back({textX, {}, searchedText(input_.frameEditionAbbr, textWidth), textX});
+    const double x = geometry.columnX(0);
+    row->cells_.push_back({x, {}, searchedText(input_.frameEditionAbbr, geometry.singleTextWidth()), x});
   } else {
-    double x = textX;
-    for (const std::string& abbr : input_.displayedAbbrs) {
+    for (std::size_t column = 0; column < input_.displayedAbbrs.size(); ++column) {
+      const std::string& abbr = input_.displayedAbbrs[column];
+      const double x = geometry.columnX(column);
       RowLayout::Cell cell{x, {}, {}, x};
-      const double cellWidth = columnWidth_ - kCellGap;
+      const double cellWidth = geometry.columnTextWidth();
       const OrmaxBible* edition = catalog != nullptr ? catalog->byAbbr(abbr) : nullptr;
       if (abbr == input_.frameEditionAbbr) {
         cell.text = searchedText(abbr, cellWidth);
@@ -652,10 +648,9 @@ std::unique_ptr<VirtualListRowLayout> SearchResultsPanel::layOutRow(std::size_t 
         }
       }
       row->cells_.push_back(std::move(cell));
-      x += columnWidth_;
     }
   }
-  double tallest = wide_ ? heightOf(row->reference_) : 0;
+  double tallest = geometry.wide ? heightOf(row->reference_) : 0;
   for (const RowLayout::Cell& cell : row->cells_) tallest = std::max(tallest, cell.text->height());
   row->height_ = row->textTop_ + tallest + kRowPadding;
   return row;
@@ -786,7 +781,7 @@ void SearchResultsPanel::openNotePopover(const ResultRowMarker& marker) {
                                   x, y)) {
     return;
   }
-  const NotePopoverAnchor anchor{static_cast<double>(x), static_cast<double>(y), marker.width, marker.height};
+  const Rect anchor{static_cast<double>(x), static_cast<double>(y), marker.width, marker.height};
   auto* popover = Gtk::make_managed<NotePopover>(*stack, rows, anchor, marker.note.runs, marker.note.label,
                                                  AppLocalizations(input_.locale));
   stack->addLayer(*popover);

@@ -40,6 +40,7 @@
 
 #include "core/bible_catalog/bible_catalog.h"
 #include "core/search/search_backend.h"
+#include "core/theme/model/color_scheme.h"
 #include "core/widgets/note_popover.h"
 #include "core/widgets/virtual_list.h"
 #include "core/widgets/widget_lifetime.h"
@@ -108,11 +109,11 @@ class SearchResultsPanel : public Gtk::Box, private VirtualListDelegate, private
   // the middle of the header move together, the references stay.
   double columnsOffset() const;
   void setColumnsOffset(double offset);
-  const ResultCellsBand& cellsBand() const { return band_; }
+  const ResultCellsBand& cellsBand() const { return geometry_.band; }
 
   const SearchResultsPanelInput& input() const { return input_; }
-  bool wide() const { return wide_; }
-  int columnWidth() const { return columnWidth_; }
+  bool wide() const { return geometry_.wide; }
+  int columnWidth() const { return geometry_.columnWidth; }
   bool showColumnsButton() const;
   VirtualList& list() { return list_; }
 
@@ -156,9 +157,8 @@ class SearchResultsPanel : public Gtk::Box, private VirtualListDelegate, private
   SearchResultsPanelCallbacks callbacks_;
   SearchResultsPanelInput input_;
   std::vector<std::int64_t> visibleKeys_;
-  int width_ = 0;
-  bool wide_ = true;
-  int columnWidth_ = kMinParallelColumnWidth;
+  // Where the header's cells and the rows' cells lie, for the rows' width.
+  ResultColumnsGeometry geometry_{};
   int revealGeneration_ = 0;
 
   // The mouse drag from a press to its release.
@@ -168,6 +168,8 @@ class SearchResultsPanel : public Gtk::Box, private VirtualListDelegate, private
   bool dragAdditive_ = false;
   std::optional<VerseKeySet> dragBaseKeys_;
 
+  // The theme's colours as the rows area's style gives them, while it does.
+  std::optional<ColorScheme> rowScheme_;
   // The rows the list holds laid out, each registered by its own layout.
   std::map<std::size_t, const RowLayout*> rowLayouts_;
   // A press on a marker opens its note when it is released on it too.
@@ -183,7 +185,6 @@ class SearchResultsPanel : public Gtk::Box, private VirtualListDelegate, private
   Gtk::ScrolledWindow* headerColumns_ = nullptr;
   std::vector<Gtk::Widget*> headerColumnCells_;
   VirtualList list_;
-  ResultCellsBand band_{};
   ResultCellsBand columnsBarPlaced_{};
   bool syncingColumns_ = false;
   double drawnColumnsOffset_ = 0;

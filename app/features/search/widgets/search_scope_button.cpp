@@ -436,27 +436,26 @@ SearchScopeButton::ChipPlaces SearchScopeButton::chipPlaces() {
   int originX = 0;
   int originY = 0;
   top->get_window()->get_origin(originX, originY);
-  const auto placeOf = [&](Gtk::Widget& widget) -> std::optional<ScreenBox> {
+  const auto placeOf = [&](Gtk::Widget& widget) -> std::optional<Rect> {
     int x = 0;
     int y = 0;
     if (!widget.translate_coordinates(*top, 0, 0, x, y)) return std::nullopt;
-    return ScreenBox{static_cast<double>(originX + x), static_cast<double>(originY + y),
-                     static_cast<double>(widget.get_allocated_width()),
-                     static_cast<double>(widget.get_allocated_height())};
+    return Rect{static_cast<double>(originX + x), static_cast<double>(originY + y),
+                static_cast<double>(widget.get_allocated_width()), static_cast<double>(widget.get_allocated_height())};
   };
-  const std::optional<ScreenBox> area = placeOf(*booksArea_);
+  const std::optional<Rect> area = placeOf(*booksArea_);
   if (!area) return places;
   places.area = *area;
   for (const Chip& chip : chips_) {
-    if (const std::optional<ScreenBox> box = placeOf(*chip.button)) places.chips.emplace_back(chip.uid, *box);
+    if (const std::optional<Rect> box = placeOf(*chip.button)) places.chips.emplace_back(chip.uid, *box);
   }
   return places;
 }
 
 std::optional<std::int64_t> SearchScopeButton::ChipPlaces::bookAt(double rootX, double rootY) const {
-  if (!area.contains(rootX, rootY)) return std::nullopt;
+  if (!area.contains({rootX, rootY})) return std::nullopt;
   for (const auto& [uid, box] : chips) {
-    if (box.contains(rootX, rootY)) return uid;
+    if (box.contains({rootX, rootY})) return uid;
   }
   return std::nullopt;
 }
@@ -477,8 +476,8 @@ bool SearchScopeButton::panelPressed(GdkEventButton* event) {
 bool SearchScopeButton::panelMoved(GdkEventMotion* event) {
   if (!state_.dragging) return false;
   const ChipPlaces places = chipPlaces();
-  const SweepPoint to{event->x_root, event->y_root};
-  for (const SweepPoint& point : sweepPointsBetween(sweptTo_, to, kSweepStep)) {
+  const Point to{event->x_root, event->y_root};
+  for (const Point& point : sweepPointsBetween(sweptTo_, to, kSweepStep)) {
     if (!state_.dragging) break;
     if (const std::optional<std::int64_t> uid = places.bookAt(point.x, point.y)) {
       apply(edits().bookEntered(state_, *uid));

@@ -61,21 +61,10 @@ class SearchScopeButton : public Gtk::Button {
   void apply(const ScopePickerStep& step);
   void refreshLabel();
   void refreshPanel();
-  // A box on the screen.
-  struct ScreenBox {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-
-    bool contains(double rootX, double rootY) const {
-      return rootX >= x && rootY >= y && rootX < x + width && rootY < y + height;
-    }
-  };
   // The books' visible area and the book chips, where they lie on the screen.
   struct ChipPlaces {
-    ScreenBox area;
-    std::vector<std::pair<std::int64_t, ScreenBox>> chips;
+    Rect area;
+    std::vector<std::pair<std::int64_t, Rect>> chips;
 
     std::optional<std::int64_t> bookAt(double rootX, double rootY) const;
   };
@@ -114,7 +103,7 @@ class SearchScopeButton : public Gtk::Button {
   ScopeOverlayLayout layout_;
   Gtk::ScrolledWindow* booksArea_ = nullptr;
   // Where the pointer was at the last press or motion of a sweep.
-  SweepPoint sweptTo_;
+  Point sweptTo_;
   SearchDropDown dropDown_;
 };
 

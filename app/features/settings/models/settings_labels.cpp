@@ -29,9 +29,9 @@ std::string startupTabLabel(const AppLocalizations& l10n, WorkspaceTabKind kind)
 
 std::string interfaceLanguageLabel(const AppLocalizations& l10n, std::string_view tag) {
   if (tag == "system") return l10n.settingsLanguageSystemDefault();
-  if (tag == "en") return l10n.settingsLanguageEnglish();
-  if (tag == "fr") return l10n.settingsLanguageFrench();
-  if (tag == "pt_BR") return l10n.settingsLanguagePortugueseBrazil();
+  constexpr auto& labels = kInterfaceLanguageMessages<&InterfaceLanguage::choiceLabelKey>;
+  const std::size_t row = interfaceLanguageIndex(tag);
+  if (row < labels.size() && labels[row]) return l10n.text(*labels[row]);
   return std::string(tag);
 }
 

@@ -88,7 +88,7 @@ std::string fileUrlOfPath(const std::string& path) {
   return url;
 }
 
-void openFolderInSystemFileManager(UrlLauncherClient& launcher, const std::string& folder, Completion<bool> done) {
+void openFolderInSystemFileManager(UrlLauncherClient& launcher, const std::string& folder, Reply<bool> done) {
   launcher.launch(fileUrlOfPath(folder), [done = std::move(done)](CallOutcome<bool> outcome) {
     if (done) done(std::move(outcome));
   });

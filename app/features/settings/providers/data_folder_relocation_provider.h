@@ -31,7 +31,7 @@ struct DataFolderRelocationState {
 // without waiting for the file manager; `done` tells whether anything could
 // be started.
 void openFolderInSystemFileManager(UrlLauncherClient& launcher, const std::string& folder,
-                                   Completion<bool> done = {});
+                                   Reply<bool> done = {});
 
 // The file address of an absolute path, every byte but the unreserved ones
 // and "/" percent-encoded.

@@ -10,7 +10,7 @@ bool useSystemTitleBarFromPrefs(const PrefsStore& store) { return readPrefsBool(
 
 Task<void> applyDesktopTitleBarStyle(WindowManagerClient& windowManager, bool useSystemTitleBar) {
   const TitleBarStyle style = useSystemTitleBar ? TitleBarStyle::normal : TitleBarStyle::hidden;
-  return platformCommand([&windowManager, style](Completion<Done> done) {
+  return platformCommand([&windowManager, style](Reply<Done> done) {
     windowManager.setTitleBarStyle(style, std::move(done));
   });
 }

@@ -11,7 +11,7 @@
 
 namespace lumenar {
 
-// Starts a call that takes a Completion<T> and hands its outcome to a task.
+// Starts a call that takes a Reply<T> and hands its outcome to a task.
 template <class T, class Start>
 Task<T> platformCall(Start start) {
   Promise<T> promise;

@@ -16,13 +16,15 @@ struct SupportedLocale {
   PlatformLocale code;
 };
 
-// In this order: en first, as the fallback.
-const std::array<SupportedLocale, 4> kSupported = {{
-    {AppLocale::en, {"en", "", ""}},
-    {AppLocale::fr, {"fr", "", ""}},
-    {AppLocale::pt, {"pt", "", ""}},
-    {AppLocale::ptBr, {"pt", "", "BR"}},
-}};
+// In the interface languages' order: en first, as the fallback.
+const std::vector<SupportedLocale> kSupported = [] {
+  std::vector<SupportedLocale> supported;
+  for (std::size_t i = 0; i < kInterfaceLanguageCount; ++i) {
+    const InterfaceLanguage& row = kInterfaceLanguages[i];
+    supported.push_back({static_cast<AppLocale>(i), {std::string(row.language), "", std::string(row.country)}});
+  }
+  return supported;
+}();
 
 // Bumped by the platform observer; platformLocalesProvider watches it.
 constexpr auto platformLocalesRevisionProvider =
@@ -40,10 +42,8 @@ class EnvironmentLocaleSource final : public PlatformLocaleSource {
 };
 
 std::optional<AppLocale> selectedLocale(std::string_view preference) {
-  if (preference == "en") return AppLocale::en;
-  if (preference == "fr") return AppLocale::fr;
-  if (preference == "pt_BR") return AppLocale::ptBr;
-  return std::nullopt;
+  if (!isSupportedUiLocaleTag(preference)) return std::nullopt;
+  return static_cast<AppLocale>(interfaceLanguageIndex(preference));
 }
 
 }  // namespace

@@ -23,9 +23,10 @@
 
 namespace lumenar {
 
-// The languages the user can choose, after "system". Plain Portuguese is
-// reached only through the platform's locales.
-inline constexpr std::array<std::string_view, 3> supportedUiLocalePreferenceTags = {"en", "fr", "pt_BR"};
+// The languages the user can choose, after "system": the interface languages
+// that name a choice label. Plain Portuguese is reached only through the
+// platform's locales.
+inline constexpr auto supportedUiLocalePreferenceTags = selectableInterfaceLanguageNames();
 
 bool isSupportedUiLocaleTag(std::string_view tag);
 

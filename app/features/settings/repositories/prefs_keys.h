@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "features/settings/repositories/prefs_store.h"
+#include "l10n/interface_languages.h"
 
 namespace lumenar {
 
@@ -31,7 +32,13 @@ struct PrefsKey {
   std::span<const std::string_view> choices;
 };
 
-inline constexpr std::array<std::string_view, 4> kUiLocaleChoices = {"system", "en", "fr", "pt_BR"};
+// "system", then the interface languages that the settings offer.
+inline constexpr auto kUiLocaleChoices = [] {
+  constexpr auto languages = selectableInterfaceLanguageNames();
+  std::array<std::string_view, languages.size() + 1> choices{"system"};
+  for (std::size_t i = 0; i < languages.size(); ++i) choices[i + 1] = languages[i];
+  return choices;
+}();
 inline constexpr std::array<std::string_view, 7> kThemePresetChoices = {
     "spring", "dawn", "lavender", "harvest", "ink", "classic", "custom"};
 inline constexpr std::array<std::string_view, 3> kThemeAppearanceChoices = {"system", "light", "dark"};

@@ -284,7 +284,7 @@ bool SettingsMenuRows::on_button_release_event(GdkEventButton* event) {
 
 void SettingsMenuRows::showMenu() {
   if (!enabled_ || !valueBox_.get_mapped()) return;
-  const std::optional<RelativeRect> position = DesktopPopupMenu::positionBelow(valueBox_, DesktopMenuAlign::end);
+  const std::optional<Edges> position = DesktopPopupMenu::positionBelow(valueBox_, DesktopMenuAlign::end);
   if (!position) return;
   std::vector<DesktopMenuEntry<std::size_t>> entries;
   for (std::size_t i = 0; i < labels_.size(); ++i) {

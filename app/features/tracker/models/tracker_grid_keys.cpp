@@ -9,19 +9,19 @@ namespace lumenar {
 namespace {
 
 // The distinct tops of the lines, top to bottom.
-std::vector<int> lineTops(const std::vector<TrackerCellBox>& cells) {
+std::vector<int> lineTops(const std::vector<IntRect>& cells) {
   std::vector<int> tops;
-  for (const TrackerCellBox& cell : cells) tops.push_back(cell.y);
+  for (const IntRect& cell : cells) tops.push_back(cell.y);
   std::sort(tops.begin(), tops.end());
   tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
   return tops;
 }
 
-int middleOf(const TrackerCellBox& cell) { return cell.x * 2 + cell.width; }
+int middleOf(const IntRect& cell) { return cell.x * 2 + cell.width; }
 
 // The cell on the line at `top` whose middle is nearest to `from`'s; the
 // first of two as near.
-std::size_t nearestOnLine(const std::vector<TrackerCellBox>& cells, int top, const TrackerCellBox& from) {
+std::size_t nearestOnLine(const std::vector<IntRect>& cells, int top, const IntRect& from) {
   std::size_t best = 0;
   int distance = std::numeric_limits<int>::max();
   for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -35,7 +35,7 @@ std::size_t nearestOnLine(const std::vector<TrackerCellBox>& cells, int top, con
   return best;
 }
 
-std::optional<std::size_t> verticalTarget(const std::vector<TrackerCellBox>& cells, std::size_t from, bool down) {
+std::optional<std::size_t> verticalTarget(const std::vector<IntRect>& cells, std::size_t from, bool down) {
   const std::vector<int> tops = lineTops(cells);
   const auto line = std::lower_bound(tops.begin(), tops.end(), cells[from].y);
   if (down) {
@@ -48,7 +48,7 @@ std::optional<std::size_t> verticalTarget(const std::vector<TrackerCellBox>& cel
 
 }  // namespace
 
-std::optional<std::size_t> trackerGridTarget(const std::vector<TrackerCellBox>& cells, std::size_t from,
+std::optional<std::size_t> trackerGridTarget(const std::vector<IntRect>& cells, std::size_t from,
                                              TrackerGridMove move) {
   if (from >= cells.size()) return std::nullopt;
   std::optional<std::size_t> target;

@@ -11,23 +11,16 @@
 #include <optional>
 #include <vector>
 
+#include "core/base/geometry.h"
+
 namespace lumenar {
 
 enum class TrackerGridMove { left, right, up, down, first, last };
 
-// A cell's box, every box in the same coordinates.
-struct TrackerCellBox {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-
-  bool operator==(const TrackerCellBox&) const = default;
-};
-
-// The index the focus moves to from `from` (cells in reading order); none
-// when it stays (the first cell and left, the top line and up, ...).
-std::optional<std::size_t> trackerGridTarget(const std::vector<TrackerCellBox>& cells, std::size_t from,
+// The index the focus moves to from `from` (the cells' boxes in reading
+// order, every box in the same coordinates); none when it stays (the first
+// cell and left, the top line and up, ...).
+std::optional<std::size_t> trackerGridTarget(const std::vector<IntRect>& cells, std::size_t from,
                                              TrackerGridMove move);
 
 // The scroll offset at which the span from top to bottom (content

@@ -167,7 +167,7 @@ void TrackerFocusGrid::on_remove(Gtk::Widget* child) {
 bool moveTrackerFocus(const std::vector<TrackerFocusCell*>& cells, TrackerFocusCell& from, TrackerGridMove move) {
   Gtk::Widget* reference = from.get_toplevel();
   std::vector<TrackerFocusCell*> shown;
-  std::vector<TrackerCellBox> boxes;
+  std::vector<IntRect> boxes;
   std::size_t at = cells.size();
   for (TrackerFocusCell* cell : cells) {
     int x = 0;

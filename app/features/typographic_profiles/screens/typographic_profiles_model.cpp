@@ -13,20 +13,33 @@ int compareUnits(const std::string& a, const std::string& b) {
   return ua.compare(ub) < 0 ? -1 : (ua == ub ? 0 : 1);
 }
 
-}  // namespace
+// The typographic languages are the interface languages that name a menu
+// label, by their language code ("pt" for Portuguese and its variants).
+bool isTypographicLanguage(std::string_view languageTag) {
+  return std::any_of(kInterfaceLanguages.begin(), kInterfaceLanguages.end(), [&](const InterfaceLanguage& row) {
+    return !row.typographicMenuKey.empty() && row.language == languageTag;
+  });
+}
 
-std::string typographicLanguageMenuLabel(const AppLocalizations& l10n, std::string_view languageTag) {
-  if (languageTag == "en") return l10n.typographicLanguageMenuEn();
-  if (languageTag == "fr") return l10n.typographicLanguageMenuFr();
-  if (languageTag == "pt") return l10n.typographicLanguageMenuPt();
+std::string typographicLanguageLabel(const AppLocalizations& l10n,
+                                     const std::array<std::optional<MessageId>, kInterfaceLanguageCount>& labels,
+                                     std::string_view languageTag) {
+  for (std::size_t i = 0; i < kInterfaceLanguageCount; ++i) {
+    if (labels[i] && kInterfaceLanguages[i].language == languageTag) return l10n.text(*labels[i]);
+  }
   return std::string(languageTag);
 }
 
+}  // namespace
+
+std::string typographicLanguageMenuLabel(const AppLocalizations& l10n, std::string_view languageTag) {
+  return typographicLanguageLabel(l10n, kInterfaceLanguageMessages<&InterfaceLanguage::typographicMenuKey>,
+                                  languageTag);
+}
+
 std::string typographicLanguageShortLabel(const AppLocalizations& l10n, std::string_view languageTag) {
-  if (languageTag == "en") return l10n.typographicLanguageShortEn();
-  if (languageTag == "fr") return l10n.typographicLanguageShortFr();
-  if (languageTag == "pt") return l10n.typographicLanguageShortPt();
-  return std::string(languageTag);
+  return typographicLanguageLabel(l10n, kInterfaceLanguageMessages<&InterfaceLanguage::typographicShortKey>,
+                                  languageTag);
 }
 
 std::vector<TypographicProfile> sortedTypographicProfiles(const AppLocalizations& l10n,
@@ -47,10 +60,11 @@ std::vector<TypographicProfile> sortedTypographicProfiles(const AppLocalizations
 std::vector<TypographicLanguageItem> typographicLanguageItems(const AppLocalizations& l10n,
                                                               std::string_view editedTag) {
   std::vector<TypographicLanguageItem> items;
-  for (std::string_view tag : {"en", "fr", "pt"}) {
-    items.push_back({std::string(tag), typographicLanguageMenuLabel(l10n, tag)});
+  for (const InterfaceLanguage& row : kInterfaceLanguages) {
+    if (row.typographicMenuKey.empty()) continue;
+    items.push_back({std::string(row.language), typographicLanguageMenuLabel(l10n, row.language)});
   }
-  if (!editedTag.empty() && editedTag != "en" && editedTag != "fr" && editedTag != "pt") {
+  if (!editedTag.empty() && !isTypographicLanguage(editedTag)) {
     items.push_back({std::string(editedTag), std::string(editedTag)});
   }
   return items;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/search/engine/matcher.h"
 #include "core/search/search_test_support.h"
 #include "support/temp_folder.h"
 
@@ -87,7 +88,7 @@ TEST(IndexCacheFileTest, RoundTripsByteForByte) {
   EXPECT_EQ(hydrated->verses(), built.verses());
   EXPECT_EQ(hydrated->sortedWords(), built.sortedWords());
   for (const auto* query : {u"loved", u"the earth", u"\"the earth\"", u"*ar*"}) {
-    EXPECT_EQ(hydrated->search(query, kOptions), built.search(query, kOptions));
+    EXPECT_EQ(searchIndex(*hydrated, query, kOptions), searchIndex(built, query, kOptions));
   }
 
   writeIndexCache(folder.path("again.v8.json"), *hydrated, fingerprint);
@@ -173,7 +174,7 @@ TEST(IndexCacheFileTest, TextsLaidOutBeforehandHydrateLikeTheEdition) {
   const auto hydrated = hydrateLoadedIndex(*loaded, std::move(texts), fingerprint);
   ASSERT_TRUE(hydrated.has_value());
   EXPECT_EQ(hydrated->verses(), built.verses());
-  EXPECT_EQ(hydrated->search(u"darkness", kOptions), built.search(u"darkness", kOptions));
+  EXPECT_EQ(searchIndex(*hydrated, u"darkness", kOptions), searchIndex(built, u"darkness", kOptions));
 
   // The same file with blanks between its tokens is read by the general
   // reader and gives the same index.

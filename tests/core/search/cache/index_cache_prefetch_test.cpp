@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/search/engine/matcher.h"
 #include "core/search/search_test_support.h"
 #include "support/temp_folder.h"
 
@@ -117,7 +118,7 @@ TEST_F(IndexCachePrefetchTest, AReadJoinedToItsEditionServesThatEditionsLoad) {
     if (taken.joined) {
       ASSERT_TRUE(taken.joined->index);
       EXPECT_EQ(taken.joined->fingerprint, verseTextFingerprint(bible));
-      EXPECT_EQ(taken.joined->index->search(u"loved", TextSearchOptions{}).size(), 1u);
+      EXPECT_EQ(searchIndex(*taken.joined->index, u"loved", TextSearchOptions{}).size(), 1u);
       EXPECT_EQ(taken.joined->index->verseText(1), u"For God so loved the world.");
     }
     EXPECT_FALSE(prefetch.takeFor(good(), c.load).joined) << "a read serves one load";

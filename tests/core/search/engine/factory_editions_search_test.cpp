@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 #include "core/bible_catalog/bible_catalog.h"
 #include "core/search/cache/index_cache_file.h"
 #include "core/search/engine/index.h"
+#include "core/search/engine/matcher.h"
 #include "core/search/query_normalizer.h"
 
 namespace lumenar {
@@ -19,7 +21,7 @@ constexpr TextSearchOptions kIgnored{SearchAffix::prefix, SearchCombine::anyOrde
 
 const BibleCatalog& factoryCatalog() {
   static const BibleCatalog catalog =
-      BibleCatalog::loadFromBiblesDirectoryNow(std::string(LUMENAR_SOURCE_DIR) + "/assets/content/bibles");
+      BibleCatalog::loadFromBiblesDirectoryNow(std::filesystem::path(LUMENAR_SOURCE_DIR) / "assets/content/bibles");
   return catalog;
 }
 
@@ -45,7 +47,7 @@ std::vector<std::int64_t> keysFound(const std::string& key, std::u16string_view 
                                     const TextSearchOptions& options) {
   const FactoryEdition& edition = factoryEdition(key);
   std::vector<std::int64_t> keys;
-  for (const IndexHit& hit : edition.index.search(trimView(normalizeSearchQuery(query)), options)) {
+  for (const IndexHit& hit : searchIndex(edition.index, trimView(normalizeSearchQuery(query)), options)) {
     keys.push_back(edition.bible->allVerses()[static_cast<std::size_t>(hit.verseId)].key());
   }
   return keys;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/search/engine/index.h"
+#include "core/search/engine/matcher.h"
 #include "core/search/query_normalizer.h"
 #include "core/search/search_test_support.h"
 
@@ -52,11 +53,11 @@ Ids idsOf(const std::vector<IndexHit>& hits) {
 }
 
 Ids find(std::u16string_view query, const TextSearchOptions& options) {
-  return idsOf(edition().search(query, options));
+  return idsOf(searchIndex(edition(), query, options));
 }
 
 std::vector<R> rangesIn(std::u16string_view query, const TextSearchOptions& options, int verseId) {
-  for (const IndexHit& h : edition().search(query, options)) {
+  for (const IndexHit& h : searchIndex(edition(), query, options)) {
     if (h.verseId == verseId) return h.highlights;
   }
   ADD_FAILURE() << "verse " << verseId << " not found";
@@ -194,7 +195,7 @@ TEST(IndexSearchTest, PhraseHighlightsItsFirstOccurrenceOnly) {
 }
 
 TEST(IndexSearchTest, EverythingFoldedSkipsVerificationButKeepsHighlights) {
-  const std::vector<IndexHit> hits = edition().search(u"terre", kFolded);
+  const std::vector<IndexHit> hits = searchIndex(edition(), u"terre", kFolded);
   ASSERT_EQ(idsOf(hits), (Ids{0, 1}));
   EXPECT_EQ(hits[0].highlights, (std::vector<R>{{43, 48, 0}}));
   EXPECT_EQ(hits[1].highlights, (std::vector<R>{{3, 8, 0}}));
@@ -248,11 +249,11 @@ TEST(IndexSearchTest, BroadTermsAreTestedOnTheCandidatesOfOthers) {
   Ids all;
   for (int i = 0; i < 40; ++i) all.push_back(i);
   for (const TextSearchOptions& o : {kDefaults, kFolded}) {
-    EXPECT_EQ(idsOf(index.search(u"pa* qb1*", o)), (Ids{10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
-    EXPECT_EQ(idsOf(index.search(u"qb* pa*", o)), all);  // no narrow term: the first is expanded
-    EXPECT_EQ(idsOf(index.search(u"pa* zz", o)), Ids{40});
-    EXPECT_EQ(idsOf(index.search(u"pa0* *05", o)), (Ids{5, 40}));
-    EXPECT_EQ(idsOf(index.search(u"pa0* *05 qb*", o)), Ids{5});
+    EXPECT_EQ(idsOf(searchIndex(index, u"pa* qb1*", o)), (Ids{10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+    EXPECT_EQ(idsOf(searchIndex(index, u"qb* pa*", o)), all);  // no narrow term: the first is expanded
+    EXPECT_EQ(idsOf(searchIndex(index, u"pa* zz", o)), Ids{40});
+    EXPECT_EQ(idsOf(searchIndex(index, u"pa0* *05", o)), (Ids{5, 40}));
+    EXPECT_EQ(idsOf(searchIndex(index, u"pa0* *05 qb*", o)), Ids{5});
   }
 }
 
@@ -344,13 +345,13 @@ TEST(IndexSearchTest, MarksTypedWithTheWordsAreComparedWithTheVersesMarks) {
   };
   for (const Case& c : cases) {
     const std::u16string query = normalizeSearchQuery(c.query);
-    EXPECT_EQ(idsOf(markedEdition().search(query, c.options)), c.ids) << std::string(query.begin(), query.end());
+    EXPECT_EQ(idsOf(searchIndex(markedEdition(), query, c.options)), c.ids) << std::string(query.begin(), query.end());
   }
 }
 
 TEST(IndexSearchTest, MarksTypedWithTheWordsLeaveHighlightsOnTheWords) {
   const auto rangesOf = [](std::u16string_view query, const TextSearchOptions& options) {
-    const std::vector<IndexHit> hits = markedEdition().search(query, options);
+    const std::vector<IndexHit> hits = searchIndex(markedEdition(), query, options);
     return hits.size() == 1 ? hits.front().highlights : std::vector<R>{};
   };
   // Only the occurrence with the typed mark matches, and only its letters are covered.
@@ -364,11 +365,11 @@ TEST(IndexSearchTest, IndexReadFromTheCacheSearchesBeforeItHasItsTexts) {
   const EditionIndex loaded = EditionIndex::fromStored(test::storedIndexOf(edition()));
   // Recall forms are all a fully folded search needs; the whole token is
   // highlighted since its letters cannot be placed.
-  const std::vector<IndexHit> hits = loaded.search(u"comm", kFolded);
+  const std::vector<IndexHit> hits = searchIndex(loaded, u"comm", kFolded);
   ASSERT_EQ(idsOf(hits), (Ids{0, 4, 5}));
   EXPECT_EQ(hits[0].highlights, (std::vector<R>{{3, 15, 0}}));
-  EXPECT_EQ(idsOf(loaded.search(u"comm", kDefaults)), Ids{});
-  EXPECT_EQ(idsOf(loaded.search(u"au commencement", kFolded.withCombine(SearchCombine::phrase))), (Ids{0, 4, 5}));
+  EXPECT_EQ(idsOf(searchIndex(loaded, u"comm", kDefaults)), Ids{});
+  EXPECT_EQ(idsOf(searchIndex(loaded, u"au commencement", kFolded.withCombine(SearchCombine::phrase))), (Ids{0, 4, 5}));
 }
 
 }  // namespace

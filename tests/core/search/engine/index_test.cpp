@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/search/cache/index_cache_file.h"
+#include "core/search/engine/matcher.h"
 #include "core/search/search_test_support.h"
 
 namespace lumenar {
@@ -75,9 +76,9 @@ TEST(EditionIndexTest, EditionWithoutVersesFindsNothing) {
   EXPECT_TRUE(index.sortedWords().empty());
   EXPECT_TRUE(index.reversedWords().empty());
   const TextSearchOptions folded{SearchAffix::prefix, SearchCombine::anyOrder, true, true, true};
-  EXPECT_TRUE(index.search(u"dieu", folded).empty());
-  EXPECT_TRUE(index.search(u"*ieu*", folded.withIgnorePunctuation(false)).empty());
-  EXPECT_TRUE(EditionIndex().search(u"dieu", folded).empty());
+  EXPECT_TRUE(searchIndex(index, u"dieu", folded).empty());
+  EXPECT_TRUE(searchIndex(index, u"*ieu*", folded.withIgnorePunctuation(false)).empty());
+  EXPECT_TRUE(searchIndex(EditionIndex(), u"dieu", folded).empty());
 }
 
 TEST(EditionIndexTest, IndexFromItsStoreGivesTheBuiltIndexBack) {

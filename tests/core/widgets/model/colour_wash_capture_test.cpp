@@ -31,7 +31,7 @@ class FakeFrames : public WashFrameScheduler {
 // dropped.
 class FakePictures : public WashPictureSource {
  public:
-  WashSize size{800, 600};
+  Size size{800, 600};
   void capture(std::function<void(std::optional<WashPicture>)> done) override {
     pending_.push_back({++started_, std::move(done)});
   }
@@ -67,7 +67,7 @@ struct WashFixture : ::testing::Test {
   CategoricalWashCapture capture{frames, pictures, [this] { ++redraws; }};
   WashLook light{Brightness::light, Color{0xFFFFFFFF}, 0.85};
   WashLook dark{Brightness::dark, Color{0xFF101010}, 0.85};
-  WashSize area{800, 600};
+  Size area{800, 600};
 
   // A build, the frame's end and the picture: the wash at rest.
   void settle(const WashLook& look) {
@@ -95,8 +95,7 @@ TEST_F(WashFixture, CapturesOnceAfterTheFirstFrameAndThenRests) {
 
 TEST_F(WashFixture, AnUnusableAreaDrawsAndCapturesNothing) {
   const double inf = std::numeric_limits<double>::infinity();
-  for (WashSize size : {WashSize{0, 600}, WashSize{800, 0}, WashSize{-5, 10}, WashSize{inf, 600},
-                        WashSize{std::nan(""), 600}}) {
+  for (Size size : {Size{0, 600}, Size{800, 0}, Size{-5, 10}, Size{inf, 600}, Size{std::nan(""), 600}}) {
     EXPECT_EQ(capture.build(false, light, size), Draw::nothing);
   }
   EXPECT_EQ(frames.waiting(), 0u);
@@ -121,7 +120,7 @@ TEST_F(WashFixture, ANewThemeOrVeilTakesANewPictureAfterTheNextFrame) {
 
 TEST_F(WashFixture, AResizeShowsTheStretchedPictureThenCapturesTheNewSize) {
   settle(light);
-  const WashSize larger{1000, 700};
+  const Size larger{1000, 700};
   EXPECT_EQ(capture.build(true, light, larger), Draw::picture);
   EXPECT_EQ(frames.waiting(), 0u) << "nothing is captured while frozen";
   // The freeze ends: the live wash at the new size, and a new picture.
@@ -184,13 +183,13 @@ TEST_F(WashFixture, DisposingReleasesThePictureAndWhatIsStillRunning) {
 }
 
 TEST(WashGlowsTest, PlacesTheGlowsByAlignment) {
-  const WashSize size{1000, 400};
+  const Size size{1000, 400};
   const auto glows = washGlows(Brightness::light);
   ASSERT_EQ(glows.size(), 3u);
   EXPECT_EQ(glows[0].color, newTabBackgroundWash(NewTabPaletteRole::search, Brightness::light));
   EXPECT_EQ(glows[1].color, newTabBackgroundWash(NewTabPaletteRole::mintBackground, Brightness::light));
   EXPECT_EQ(glows[2].color, newTabBackgroundWash(NewTabPaletteRole::tracker, Brightness::light));
-  const WashPoint expected[] = {{80, 0}, {920, 32}, {500, 440}};
+  const Point expected[] = {{80, 0}, {920, 32}, {500, 440}};
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_NEAR(washGlowCentre(glows[i], size).x, expected[i].x, 1e-9) << i;
     EXPECT_NEAR(washGlowCentre(glows[i], size).y, expected[i].y, 1e-9) << i;

@@ -9,15 +9,15 @@ namespace {
 // centred, every line sits in the middle of the width, whole pixels apart
 // from it, and what the children take together does not change.
 TEST(DesktopCrudToolbarLayoutTest, ChildrenWrapOntoNewLinesFromTheLeftOrCentred) {
-  const std::vector<DesktopSize> buttons = {{100, 36}, {110, 36}, {120, 40}, {90, 36}};
+  const std::vector<Size> buttons = {{100, 36}, {110, 36}, {120, 40}, {90, 36}};
   constexpr DesktopWrapAlign start = DesktopWrapAlign::start;
   constexpr DesktopWrapAlign center = DesktopWrapAlign::center;
   struct Case {
     const char* what;
     DesktopWrapAlign align;
     double available;
-    std::vector<DesktopPoint> origins;
-    DesktopSize size;
+    std::vector<Point> origins;
+    Size size;
   };
   const Case cases[] = {
       {"one line, 8 apart", start, 500, {{0, 0}, {108, 0}, {226, 0}, {354, 0}}, {444, 40}},

@@ -32,7 +32,7 @@ TEST(DesktopDialogRulesTest, CompactDialogsAreCentredAsWideAsTheirContentUpTo480
   struct Case {
     const char* what;
     double windowWidth, windowHeight, naturalWidth, naturalHeight;
-    LayoutRect rect;
+    Rect rect;
     double maxWidth = kCompactDialogMaxWidth;
   };
   const Case cases[] = {
@@ -51,9 +51,9 @@ TEST(DesktopDialogRulesTest, CompactDialogsAreCentredAsWideAsTheirContentUpTo480
 }
 
 TEST(DesktopDialogRulesTest, ManagementDialogsHangFromTheTopCentre) {
-  EXPECT_EQ(managementDialogRect(1200, 800, 300), (LayoutRect{150, 24, 900, 300}));
-  EXPECT_EQ(managementDialogRect(1200, 800, 2000), (LayoutRect{150, 24, 900, 752})) << "at most the body's height";
-  EXPECT_EQ(managementDialogRect(700, 800, 300), (LayoutRect{24, 24, 652, 300}));
+  EXPECT_EQ(managementDialogRect(1200, 800, 300), (Rect{150, 24, 900, 300}));
+  EXPECT_EQ(managementDialogRect(1200, 800, 2000), (Rect{150, 24, 900, 752})) << "at most the body's height";
+  EXPECT_EQ(managementDialogRect(700, 800, 300), (Rect{24, 24, 652, 300}));
 }
 
 TEST(DesktopDialogRulesTest, TheShapeTakesTheOutlineVariantAtALowAlpha) {

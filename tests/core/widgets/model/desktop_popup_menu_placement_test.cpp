@@ -5,45 +5,45 @@
 namespace lumenar {
 namespace {
 
-const DesktopBox kOverlay{0, 0, 1000, 700};
-const DesktopSize kOverlaySize{1000, 700};
+const Rect kOverlay{0, 0, 1000, 700};
+const Size kOverlaySize{1000, 700};
 
 // Where the menu's box lands for a position.
-DesktopBox placed(const RelativeRect& position, DesktopSize menu, bool rtl = false) {
-  const DesktopPoint origin = placeDesktopMenu(position, menu, kOverlaySize, rtl);
+Rect placed(const Edges& position, Size menu, bool rtl = false) {
+  const Point origin = placeDesktopMenu(position, menu, kOverlaySize, rtl);
   return {origin.x, origin.y, menu.width, menu.height};
 }
 
 TEST(DesktopPopupMenuPlacementTest, ADropDownOpensDirectlyUnderItsAnchor) {
-  const DesktopBox anchor{100, 40, 120, 32};
-  EXPECT_EQ(desktopMenuPosition(anchor, kOverlay, DesktopMenuAlign::start), (RelativeRect{100, 72, 101, 628}));
-  EXPECT_EQ(desktopMenuPosition(anchor, kOverlay, DesktopMenuAlign::end), (RelativeRect{1000, 72, 780, 628}));
+  const Rect anchor{100, 40, 120, 32};
+  EXPECT_EQ(desktopMenuPosition(anchor, kOverlay, DesktopMenuAlign::start), (Edges{100, 72, 101, 628}));
+  EXPECT_EQ(desktopMenuPosition(anchor, kOverlay, DesktopMenuAlign::end), (Edges{1000, 72, 780, 628}));
   EXPECT_EQ(placed(desktopMenuPosition(anchor, kOverlay, DesktopMenuAlign::start), {240, 200}),
-            (DesktopBox{100, 72, 240, 200}))
+            (Rect{100, 72, 240, 200}))
       << "start: the menu's left edge on the anchor's";
   EXPECT_EQ(placed(desktopMenuPosition(anchor, kOverlay, DesktopMenuAlign::end), {240, 200}),
-            (DesktopBox{8, 72, 240, 200}))
+            (Rect{8, 72, 240, 200}))
       << "end: the right edge would meet the anchor's at 220, so the menu is pushed inside the margin";
   EXPECT_EQ(placed(desktopMenuPosition(anchor, kOverlay, DesktopMenuAlign::end), {100, 200}),
-            (DesktopBox{120, 72, 100, 200}))
+            (Rect{120, 72, 100, 200}))
       << "end: the right edge on the anchor's";
 }
 
 TEST(DesktopPopupMenuPlacementTest, AnchorsInsideAnOverlayThatIsNotAtTheOrigin) {
-  const DesktopBox overlay{50, 30, 1000, 700};
-  const DesktopBox anchor{450, 130, 100, 20};
-  const RelativeRect end = desktopMenuPosition(anchor, overlay, DesktopMenuAlign::end);
-  EXPECT_EQ(end, (RelativeRect{1000, 120, 500, 580}));
-  EXPECT_EQ(placed(end, {200, 100}), (DesktopBox{300, 120, 200, 100})) << "right edge on the anchor's at 500";
+  const Rect overlay{50, 30, 1000, 700};
+  const Rect anchor{450, 130, 100, 20};
+  const Edges end = desktopMenuPosition(anchor, overlay, DesktopMenuAlign::end);
+  EXPECT_EQ(end, (Edges{1000, 120, 500, 580}));
+  EXPECT_EQ(placed(end, {200, 100}), (Rect{300, 120, 200, 100})) << "right edge on the anchor's at 500";
 }
 
 TEST(DesktopPopupMenuPlacementTest, EdgesOfTheWindow) {
   struct Case {
     const char* what;
-    DesktopBox anchor;
+    Rect anchor;
     DesktopMenuAlign align;
-    DesktopSize menu;
-    DesktopBox expected;
+    Size menu;
+    Rect expected;
   };
   const Case cases[] = {
       {"anchor near the right edge, end: right edges meet", {860, 0, 120, 40}, DesktopMenuAlign::end, {220, 300},
@@ -63,13 +63,13 @@ TEST(DesktopPopupMenuPlacementTest, EdgesOfTheWindow) {
 }
 
 TEST(DesktopPopupMenuPlacementTest, AContextMenuOpensAtThePointerTowardsTheWiderSide) {
-  EXPECT_EQ(contextMenuPosition({300, 200}, kOverlaySize), (RelativeRect{300, 200, 699, 499}));
-  EXPECT_EQ(placed(contextMenuPosition({300, 200}, kOverlaySize), {220, 160}), (DesktopBox{300, 200, 220, 160}))
+  EXPECT_EQ(contextMenuPosition({300, 200}, kOverlaySize), (Edges{300, 200, 699, 499}));
+  EXPECT_EQ(placed(contextMenuPosition({300, 200}, kOverlaySize), {220, 160}), (Rect{300, 200, 220, 160}))
       << "left half: grows to the right of the pointer";
-  EXPECT_EQ(placed(contextMenuPosition({700, 200}, kOverlaySize), {220, 160}), (DesktopBox{481, 200, 220, 160}))
+  EXPECT_EQ(placed(contextMenuPosition({700, 200}, kOverlaySize), {220, 160}), (Rect{481, 200, 220, 160}))
       << "right half: its right edge one pixel right of the pointer";
   // x = 499.5 is the middle of a 1000-pixel overlay: both distances are equal.
-  const RelativeRect middle = contextMenuPosition({499.5, 10}, kOverlaySize);
+  const Edges middle = contextMenuPosition({499.5, 10}, kOverlaySize);
   EXPECT_EQ(middle.left, middle.right);
   EXPECT_EQ(placed(middle, {100, 50}).x, 499.5) << "left-to-right grows rightwards";
   EXPECT_EQ(placed(middle, {100, 50}, true).x, 400.5) << "right-to-left grows leftwards";

@@ -23,17 +23,17 @@ TEST(EditorBodyLayoutTest, WideBodiesPutTheFormBesideThePreview) {
   EXPECT_EQ(body.verticalDivider.width, 1);
   EXPECT_DOUBLE_EQ(body.preview.x, 540.4);
   EXPECT_DOUBLE_EQ(body.preview.width, 359.6);
-  EXPECT_EQ(body.horizontalDivider, LayoutRect{}) << "unused, out of sight";
+  EXPECT_EQ(body.horizontalDivider, Rect{}) << "unused, out of sight";
 }
 
 TEST(EditorBodyLayoutTest, NarrowBodiesStackTheFormAboveAShortPreview) {
   const EditorBodyLayout body = editorBodyLayout(639, 680, 100);
   EXPECT_FALSE(body.wide);
   EXPECT_EQ(body.height, 384);
-  EXPECT_EQ(body.form, (LayoutRect{0, 0, 639, 223}));
-  EXPECT_EQ(body.horizontalDivider, (LayoutRect{0, 223, 639, 1}));
-  EXPECT_EQ(body.preview, (LayoutRect{0, 224, 639, 160}));
-  EXPECT_EQ(body.verticalDivider, LayoutRect{});
+  EXPECT_EQ(body.form, (Rect{0, 0, 639, 223}));
+  EXPECT_EQ(body.horizontalDivider, (Rect{0, 223, 639, 1}));
+  EXPECT_EQ(body.preview, (Rect{0, 224, 639, 160}));
+  EXPECT_EQ(body.verticalDivider, Rect{});
   EXPECT_EQ(editorFormWidth(639), 639);
   EXPECT_DOUBLE_EQ(editorFormWidth(640), 383.4) << "wide from 640 on";
 }

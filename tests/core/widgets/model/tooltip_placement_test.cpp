@@ -7,11 +7,11 @@ namespace {
 
 TEST(TooltipPlacement, ATooltipSlidesSidewaysIntoItsWindow) {
   // A window of 1280 × 720 at 320, 180 on the screen.
-  const DesktopBox window{320, 180, 1280, 720};
+  const Rect window{320, 180, 1280, 720};
   struct Case {
     const char* what;
-    DesktopBox placed;
-    DesktopPoint origin;
+    Rect placed;
+    Point origin;
   };
   const Case cases[] = {
       {"inside already: unchanged", {620, 344, 200, 30}, {620, 344}},

@@ -1,42 +1,24 @@
-# Shared by the search tab's GUI tests: the real program with the factory
-# editions, started in a new home on its workspace's search tab, read as a
-# screen reader reads it (a11y.py, through a11y_common.sh, which the tests
-# source after this file): the query field named by its hint, the summary
+# The search tab of the real program with the factory editions, read as a
+# screen reader reads it: the query field named by its hint, the summary
 # line, the results list's rows with their selected and focused states, the
 # buttons and chips of the query bar with theirs.
-
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
 
 # The names the English interface gives; a test in another language sets
 # its own before it reads the tab.
 hint="Search terms, references"
 results_list="Search results"
 back_button="Previous search" forward_button="Next search"
+run_button="Run search"
 # The summary line starts so in every language ("12 verses found …",
 # "12 versets trouvés …").
 summary_pattern='^[0-9]+ vers'
 
-# The bundle with the real library, its assets and the factory content.
-make_search_bundle() {
-  local program="$1"
-  make_app_bundle "$program" "$(dirname "$program")/content"
-}
-
-# The search bundle, with the factory editions copied into the data folder's
-# bibles/ so that a test can lay files of its own beside them.
+# The factory bundle, with the factory editions copied into the data
+# folder's bibles/ so that a test can lay files of its own beside them.
 make_search_bundle_with_bibles() {
-  make_search_bundle "$1"
+  make_factory_bundle "$1"
   mkdir -p "$data_root/bibles"
   cp "$work/bundle/content/bibles/"*.ormax "$data_root/bibles/"
-}
-
-# Settings before the first start, as JSON members ("ui.locale": "fr", ...).
-preset_settings() {
-  mkdir -p "$data_root/conf"
-  local members="$*"
-  [ -n "${LUMENAR_SHOT_APPEARANCE:-}" ] && members="\"theme.appearance\": \"$LUMENAR_SHOT_APPEARANCE\"${members:+, $members}"
-  echo "{$members}" >"$data_root/conf/settings.json"
 }
 
 # Starts the program and waits for its window (win).
@@ -44,21 +26,6 @@ start_search_app() {
   tour_seen
   start_app "$@"
   win=$(app_window 30)
-}
-
-keys() { xdotool windowfocus --sync "$win" key --delay 60 "$@"; }
-type_text() { xdotool windowfocus --sync "$win" type --delay 40 "$1"; }
-# Clears the query field (the caret is in it) and types the text.
-type_query() {
-  keys ctrl+a BackSpace
-  type_text "$1"
-}
-
-# Waits for the window to show what its first frame drew: a person types
-# once the window is there to see.
-wait_drawn() {
-  window_drawn() { [ -n "$(drawn_sum "$win")" ]; }
-  wait_until 30 "the window never showed a drawing" window_drawn
 }
 
 # Types "light" as soon as the window shows and waits for its verses: the
@@ -121,9 +88,9 @@ gone() { a11y gone "$1" "$2" 0 2>/dev/null; }
 
 # Whether the node with the keyboard focus has role $1 and a name starting
 # with $2.
-focus_is() { a11y focused | grep -q "^$1|$2"; }
-focus_in_query() { focus_is text "$hint"; }
-focus_in_results() { focus_is "list item" ""; }
+focus_starts() { a11y focused | grep -q "^$1|$2"; }
+focus_in_query() { focus_starts text "$hint"; }
+focus_in_results() { focus_starts "list item" ""; }
 
 # The shown node of role $1 named $2, as "x y width height", waiting up to
 # $3 seconds (none: one look).
@@ -150,7 +117,6 @@ options_now() {
     after && $1 == "toggle button" && c < 3 { flags = flags (($7 ~ /(^| )checked( |$)/) ? 1 : 0); c++ }
     END { print menu[0] "|" menu[1] "|" flags }'
 }
-run_button="Run search"
 options_are() { [ "$(options_now)" = "$1" ]; }
 # Whether the options row reads, whole, otherwise than $1.
 options_differ() {

@@ -1,20 +1,13 @@
-# Shared by the tracker GUI tests (sourced first: it brings the shared GUI
-# helpers): the real program in a new home whose first
-# tab is the tracker, over the fixture trackers/ folder, read through its
-# accessibility tree (a11y.py) and driven with the pointer and the keyboard.
-
-. "$(dirname "$0")/gui_common.sh"
-. "$(dirname "$0")/startup_common.sh"
-. "$(dirname "$0")/update_common.sh"
-. "$(dirname "$0")/a11y_common.sh"
+# The tracker tab of the real program in a new home whose first tab is the
+# tracker, over the fixture trackers/ folder.
 
 # The data folder with the fixture trackers and settings.json holding the
 # first tab's kind (the tour and the update question answered, so that
-# nothing covers the tab), the appearance of LUMENAR_SHOT_APPEARANCE and the pairs
-# "key=json-value" given.
+# nothing covers the tab), the appearance of LUMENAR_SHOT_APPEARANCE and the
+# pairs "key=json-value" given.
 prepare_tracker_home() {
   mkdir -p "$data_root/conf" "$data_root/trackers"
-  cp "$(dirname "$0")/data/trackers/"*.ormax "$data_root/trackers/"
+  cp "$gui_tests/data/trackers/"*.ormax "$data_root/trackers/"
   python3 - "$data_root/conf/settings.json" "${LUMENAR_SHOT_APPEARANCE:-}" "$@" <<'PY'
 import json, sys
 path, appearance, pairs = sys.argv[1], sys.argv[2], sys.argv[3:]
@@ -39,7 +32,8 @@ wait_file_holds() {
   fail "trackers/$1 does not hold '$2':"$'\n'"$(cat "$data_root/trackers/$1" 2>&1)"
 }
 
-# Starts the program and waits for its tracker list (the add button).
+# Starts the program and waits for its tracker list (the add button whose
+# tooltip is $1).
 start_tracker_app() {
   start_app
   win=$(app_window 30)
@@ -49,14 +43,11 @@ start_tracker_app() {
   xdotool windowfocus --sync "$win"
 }
 
-# The program's bundle (made once), a new data folder (prepare_tracker_home
-# with the pairs after $1) and the program started on it, its tracker list
-# shown with the add button whose tooltip is $1.
+# The program's bundle (made once, of $program), a new data folder
+# (prepare_tracker_home with the pairs after $1) and the program started on
+# it, its tracker list shown with the add button whose tooltip is $1.
 open_tracker_tab() {
   [ -x "$work/bundle/lumenar" ] || make_app_bundle "$program"
   prepare_tracker_home "${@:2}"
   start_tracker_app "$1"
 }
-
-# Types text into the focused field.
-type_text() { xdotool type --delay 40 -- "$1"; }

@@ -1,15 +1,15 @@
-# Shared by the reader's GUI tests: the program with the factory editions as
-# they ship (the build's content/ beside it), a new home whose settings open
-# a reader tab, and what the tab shows as a person and a screen reader get
-# it: the chapter's text (named after the chapter, its title on its first
-# line), the passage field "Book and chapter", the edition selector, the
-# buttons named by their tooltips, the clipboard. Needs a11y_common.sh.
+# The reader tab of the program with the factory editions as they ship (the
+# build's content/ beside it), in a home whose settings open a reader tab,
+# as a person and a screen reader get it: the chapter's text (named after
+# the chapter, its title on its first line), the passage field "Book and
+# chapter", the edition selector, the buttons named by their tooltips, the
+# clipboard.
 
-# The bundle with the real factory content; the settings JSON object of $1
-# (more keys beside "workspace.defaultTabKind").
+# The factory bundle; the settings JSON object of $1 (more keys beside
+# "workspace.defaultTabKind").
 make_reader_bundle() {
   local program="$1" extra="${2:-}"
-  make_app_bundle "$program" "$(dirname "$program")/content"
+  make_factory_bundle "$program"
   mkdir -p "$data_root/conf" "$data_root/bibles"
   local appearance=""
   [ -n "${LUMENAR_SHOT_APPEARANCE:-}" ] && appearance=", \"theme.appearance\": \"$LUMENAR_SHOT_APPEARANCE\""
@@ -17,23 +17,14 @@ make_reader_bundle() {
   tour_seen
 }
 
-# Clicks the middle of the shown node with role $1 and name $2 once it
-# stands still on the screen (a menu or a layer may still be placing it).
-click_still() {
-  local box x y w h
-  box=$(settled 20 a11y place "$1" "$2" 2) || fail "no $1 '$2' stands still on the screen; shown: $(shown_nodes)"
-  read -r x y w h <<<"$box"
-  pointer_to $((x + w / 2)) $((y + h / 2)) && xdotool click 1
-}
-
 # Waits until window $1 has the size $2 x $3 and the passage field stands
 # still at that size: clicks then land where the layout put things.
+window_sized() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  [ "$WIDTH" = "$2" ] && [ "$HEIGHT" = "$3" ]
+}
 wait_laid_out() {
-  sized() {
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    [ "$WIDTH" = "$2" ] && [ "$HEIGHT" = "$3" ]
-  }
-  wait_until 20 "the window did not take the size $2 x $3" sized "$@"
+  wait_until 20 "the window did not take the size $2 x $3" window_sized "$@"
   settled 20 a11y place text "Book and chapter" 2 >/dev/null || fail "the reader did not settle at $2 x $3"
 }
 
@@ -61,8 +52,8 @@ edition_shown() {
 }
 
 # Waits up to 20 s for the edition selector to show edition $1.
+showing_edition() { [ "$(edition_shown)" = "$1" ]; }
 expect_edition() {
-  showing_edition() { [ "$(edition_shown)" = "$1" ]; }
   wait_until 20 "the selector shows '$(edition_shown)', not '$1'" showing_edition "$1"
 }
 

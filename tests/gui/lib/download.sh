@@ -1,11 +1,11 @@
-# Shared by the GUI tests that reach the download server: a local HTTPS
-# server (the one of tests/modules_e2e) with its own certificate authority,
-# a module catalog and a release manifest on it, and the program pointed at
-# it. Certificates are verified against that authority, as always.
+# The download server of the tests that reach it: a local HTTPS server (the
+# one of tests/modules_e2e) with its own certificate authority, a module
+# catalog and a release manifest on it, and the program pointed at it.
+# Certificates are verified against that authority, as always.
 
 start_download_server() {
   mkdir -p "$work/served/modules" "$work/server"
-  python3 "$(dirname "$0")/../modules_e2e/https_test_server.py" "$work/served" "$work/server" openssl \
+  python3 "$gui_tests/../modules_e2e/https_test_server.py" "$work/served" "$work/server" openssl \
     >"$work/server.out" 2>>"$work/server.log" &
   started+=("$!")
   local i
@@ -57,12 +57,4 @@ wait_for_request() {
     sleep 0.2
   done
   fail "$2; requests: $(server_requests)"
-}
-
-# With LUMENAR_SHOT_APPEARANCE (light or dark), the pictures show that
-# appearance.
-preset_appearance() {
-  [ -n "${LUMENAR_SHOT_APPEARANCE:-}" ] || return 0
-  mkdir -p "$data_root/conf"
-  echo "{\"theme.appearance\": \"$LUMENAR_SHOT_APPEARANCE\"}" >"$data_root/conf/settings.json"
 }
