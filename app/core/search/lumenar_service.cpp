@@ -90,11 +90,17 @@ JoinedIndexCache loadCache(const CacheFileRead& file, const OrmaxBible& edition,
   if (taken.parsed) return joinParsedIndexCache(std::move(*taken.parsed), edition, knownFingerprint, editionOwner);
   // Reading and decoding the file and laying out the edition's texts need
   // nothing of each other, and the texts take about a third of the load:
-  // they are laid out on a second thread meanwhile.
+  // they are laid out on a second thread meanwhile, which then reads part
+  // of the file's verses.
   LaidOutVerseTexts texts;
   std::optional<ParsedIndexCache> parsed;
-  runSideBySide([&] { texts = layOutVerseTexts(edition, knownFingerprint, editionOwner); },
-                [&] { parsed = readIndexCacheFile(file.path); });
+  CacheDecodeHelp help;
+  runSideBySide(
+      [&] {
+        texts = layOutVerseTexts(edition, knownFingerprint, editionOwner);
+        help.lend();
+      },
+      [&] { parsed = readIndexCacheFile(file.path, &help); });
   if (!parsed) return {};
   return joinParsedIndexCache(std::move(*parsed), edition, std::move(texts));
 }

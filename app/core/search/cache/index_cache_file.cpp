@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -67,9 +68,8 @@ class Fingerprint {
   std::uint64_t hash_ = 0x6C756D656E617231ULL;
 };
 
-// A file's bytes in one uninitialised buffer: an index cache is read whole
-// with one or two calls, not copied through a small buffer into a string
-// that grows.
+// A file's bytes in one uninitialised buffer: an index cache is read whole,
+// not copied through a small buffer into a string that grows.
 struct FileBuffer {
   std::unique_ptr<char[]> bytes;
   std::size_t size = 0;
@@ -77,7 +77,14 @@ struct FileBuffer {
   std::string_view view() const { return {bytes.get(), size}; }
 };
 
-std::optional<FileBuffer> readWholeFile(const std::filesystem::path& path) {
+// Read calls take this much at most, so that each piece is still in the
+// processor's cache when `onRead` looks at it.
+constexpr std::size_t kReadPieceBytes = 256 * 1024;
+
+// The whole file; after each read call, `onRead` gets the bytes read so far
+// and where the new ones begin.
+template <class OnRead>
+std::optional<FileBuffer> readWholeFile(const std::filesystem::path& path, OnRead&& onRead) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st {};
@@ -98,18 +105,40 @@ std::optional<FileBuffer> readWholeFile(const std::filesystem::path& path) {
       out.bytes = std::move(larger);
       capacity *= 2;
     }
-    const ssize_t n = ::read(fd, out.bytes.get() + out.size, capacity - out.size);
+    const ssize_t n = ::read(fd, out.bytes.get() + out.size, std::min(capacity - out.size, kReadPieceBytes));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
       return std::nullopt;
     }
     if (n == 0) break;
+    const std::size_t from = out.size;
     out.size += static_cast<std::size_t>(n);
+    onRead(out.view(), from);
   }
   ::close(fd);
   return out;
 }
+
+// A cache file's survey (see CacheTextSurvey), taken as its bytes arrive in
+// read calls of any length.
+class SurveyOnTheWay {
+ public:
+  void add(std::string_view readSoFar, std::size_t from) {
+    const std::size_t piece = survey_.pieceBytes;
+    for (std::size_t at = from; at < readSoFar.size();) {
+      const std::size_t index = at / piece;
+      const std::size_t upTo = std::min(readSoFar.size(), (index + 1) * piece);
+      if (survey_.openings.size() <= index) survey_.openings.resize(index + 1, 0);
+      survey_.openings[index] += countTokenOpenings(readSoFar.substr(at, upTo - at), at > 0 ? readSoFar[at - 1] : '\0');
+      at = upTo;
+    }
+  }
+  const CacheTextSurvey& survey() const { return survey_; }
+
+ private:
+  CacheTextSurvey survey_{kReadPieceBytes, {}};
+};
 
 void appendDecimal(std::string& out, std::int64_t value) {
   char digits[24];
@@ -221,14 +250,24 @@ void writeIndexCache(const std::filesystem::path& file, const EditionIndex& inde
   writeFileBytesAtomically(file, writeIndexCacheJson(index, textFingerprint));
 }
 
-std::optional<ParsedIndexCache> readIndexCacheFile(const std::filesystem::path& file) {
+std::optional<ParsedIndexCache> readIndexCacheFile(const std::filesystem::path& file, CacheDecodeHelp* help) {
+  // The reader lets the lent thread go once it is done with it; every other
+  // way out lets it go here.
+  struct Release {
+    CacheDecodeHelp* help;
+    ~Release() {
+      if (help) help->close();
+    }
+  } release{help};
   try {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
-    const std::optional<FileBuffer> bytes = readWholeFile(file);
+    SurveyOnTheWay survey;
+    const std::optional<FileBuffer> bytes =
+        readWholeFile(file, [&](std::string_view readSoFar, std::size_t from) { survey.add(readSoFar, from); });
     if (!bytes) return std::nullopt;
     // The reader checks every token and the word order.
-    IndexCacheContent content = readIndexCache(bytes->view());
+    IndexCacheContent content = readIndexCache(bytes->view(), &survey.survey(), help);
     return ParsedIndexCache{std::move(content.header), EditionIndex::fromStored(std::move(content.index))};
   } catch (...) {
     // Whatever is wrong with the file, the index is built again.

@@ -16,6 +16,7 @@
 
 #include "core/bible_catalog/ormax_bible.h"
 #include "core/search/cache/index_cache_format.h"
+#include "core/search/cache/index_cache_reader.h"
 #include "core/search/engine/index.h"
 #include "core/search/engine/models.h"
 
@@ -71,11 +72,13 @@ std::optional<LoadedIndexCache> tryReadIndexCache(std::string_view editionKey, s
 // A cache file read and checked in itself, before any edition is known: its
 // header as written and its index. None for a missing, unreadable or
 // malformed file. Never fails.
+// With `help`, a thread lent to the decode (see CacheDecodeHelp), which is
+// let go on every way out.
 struct ParsedIndexCache {
   IndexCacheHeader header;
   EditionIndex index;
 };
-std::optional<ParsedIndexCache> readIndexCacheFile(const std::filesystem::path& file);
+std::optional<ParsedIndexCache> readIndexCacheFile(const std::filesystem::path& file, CacheDecodeHelp* help = nullptr);
 
 // The parsed file as the cache of this edition: none unless its header names
 // the edition's key, version text and verse count and its index holds that

@@ -1,5 +1,7 @@
 #include "core/search/cache/index_cache_reader.h"
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -25,6 +27,9 @@ namespace {
 constexpr char kLengthError[] = "token cache array must have length 3";
 constexpr char kDictIndexError[] = "invalid dictIndex in token cache array";
 constexpr char kOffsetsError[] = "invalid offsets in token cache array";
+// The verses are read in parts of about this size, which a lent thread can
+// share; a smaller list is read in one.
+constexpr std::size_t kVersesPartBytes = 1 << 20;
 
 #if defined(__SSE2__)
 // The value of 1 to 8 decimal digits, read eight bytes at a time: the digits
@@ -112,13 +117,15 @@ inline const char* readCompactTokenBytes(const char* p, StoredIndexToken& token)
   return p + 1;
 }
 
+// A fast read gives the token's values in registers, or null when it cannot
+// read the token.
 struct BytewiseTokens {
-  static const char* read(const char*, StoredIndexToken*) { return nullptr; }
+  static const char* read(const char*, StoredIndexToken&) { return nullptr; }
 };
 
 #if defined(__SSE2__)
 struct Sse2Tokens {
-  static const char* read(const char* p, StoredIndexToken* token) { return readCompactTokenSse2(p, *token); }
+  static const char* read(const char* p, StoredIndexToken& token) { return readCompactTokenSse2(p, token); }
 };
 #endif
 
@@ -166,9 +173,7 @@ constexpr TokenShuffles kTokenShuffles;
 // which also rules out a third comma. Numbers longer than 8, 4 and 4 digits
 // are left to the slower reads.
 struct Ssse3Tokens {
-  // Writes sixteen bytes at `token`: the token, and four more that the next
-  // token overwrites, so there must be room for one more.
-  [[gnu::target("ssse3")]] static const char* read(const char* p, StoredIndexToken* token) {
+  [[gnu::target("ssse3")]] static const char* read(const char* p, StoredIndexToken& token) {
     static_assert(sizeof(StoredIndexToken) == 12);
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const auto maskOf = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
@@ -201,24 +206,42 @@ struct Ssse3Tokens {
     const __m128i quads = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
     const __m128i narrow = _mm_packs_epi32(quads, _mm_shuffle_epi32(quads, 0xFF));  // q0 q1 q2 q3 q3 q3 q3 q3
     const __m128i three = _mm_madd_epi16(narrow, _mm_setr_epi16(10000, 1, 1, 0, 1, 0, 0, 0));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(token), three);
+    token.word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(three));
+    token.start = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(three, 4)));
+    token.end = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(three, 8)));
     return p + close + 1;
   }
 };
 #endif
 
-// Where a compact read of the verses puts them: the tokens into room made
-// beforehand, as many as the text can hold at most.
-struct CompactVerses {
-  std::vector<std::uint32_t>& starts;
-  std::vector<std::uint32_t>& reach;
-  // Counted for the words below their size; a word beyond makes them void.
-  std::vector<WordVerseCount>& counts;
+// What one thread counts while it reads parts of the verses: the verses of
+// each word below the counts' size (a word beyond makes them void), and the
+// highest dictIndex. A verse is marked by the position of its first token,
+// which no other verse with tokens shares, so that parts read in any order
+// count each verse once.
+struct VerseCounter {
+  std::vector<WordVerseCount> counts;
   bool countsHold = true;
-  StoredIndexToken* tokens;
-  std::size_t room;
+  std::uint32_t highest = 0;
+};
+
+// A stretch of the verses list, from the '[' of a verse to the first verse
+// of the next stretch (`stop`), or to the list's end for the last one; its
+// tokens go to room made beforehand, `firstToken` onwards, exactly `room`
+// of them unless it is the last.
+struct VersesPart {
+  const char* from = nullptr;
+  const char* stop = nullptr;
+  std::uint32_t firstToken = 0;
+  std::size_t room = 0;
+  bool last = false;
+  // What the read found: per verse its first token and the text length its
+  // tokens need; the tokens read; for the last part, where the list ended.
+  std::vector<std::uint32_t> starts;
+  std::vector<std::uint32_t> reach;
   std::size_t count = 0;
-  std::uint32_t highest = 0;  // the highest dictIndex read
+  const char* after = nullptr;
+  bool read = false;
 };
 
 // What follows an element of a compact list: another element, the list's
@@ -235,92 +258,99 @@ enum class ListStep { more, done, bad };
   return ListStep::done;
 }
 
-// The verses as the writer lays them out: no blanks, integers without sign,
-// fraction or leading zero, at most nine digits. Gives the position after the
-// list, or null at the first byte outside that form (the general reader then
-// reads the list again and names what is wrong).
+// A part of the verses as the writer lays them out: no blanks, integers
+// without sign, fraction or leading zero, at most nine digits. False at the
+// first byte outside that form (the general reader then reads the list again
+// and names what is wrong), and when the part does not end where it should.
 //
 // It reads without bounds checks: the text ends with '}', a byte this loop
 // never steps over, so it stops there at the latest. Fast reads, which look
 // up to 24 bytes ahead, only run that far from the end.
 template <class Fast>
-[[gnu::always_inline]] inline const char* readCompactVersesWith(const char* p, const char* end, CompactVerses& out) {
-  std::vector<std::uint32_t>& starts = out.starts;
-  std::vector<std::uint32_t>& verseReach = out.reach;
-  WordVerseCount* const counts = out.counts.data();
-  const std::size_t countedWords = out.counts.size();
+[[gnu::always_inline]] inline bool readVersesPartWith(VersesPart& part, StoredIndexToken* tokens, const char* end,
+                                                      VerseCounter& counter) {
+  std::vector<std::uint32_t>& starts = part.starts;
+  std::vector<std::uint32_t>& verseReach = part.reach;
+  WordVerseCount* const counts = counter.counts.data();
+  const std::size_t countedWords = counter.counts.size();
   bool countsHold = true;
-  StoredIndexToken* const first = out.tokens;
-  // The last slot stays free for the fast reads' spare bytes.
-  StoredIndexToken* const last = out.room > 0 ? out.tokens + out.room - 1 : out.tokens;
+  StoredIndexToken* const first = tokens + part.firstToken;
+  StoredIndexToken* const roomEnd = first + part.room;
   StoredIndexToken* t = first;
   const char* const fastEnd = end - 24;
-  std::uint32_t highest = 0;
-  if (*p != '[') return nullptr;
-  ++p;
-  if (*p == ']') {
-    starts.push_back(0);
-    return p + 1;
-  }
-  while (true) {
-    if (*p != '[') return nullptr;
+  const char* const stop = part.stop;
+  std::uint32_t highest = counter.highest;
+  const char* p = part.from;
+  bool listEnded = false;
+  while (p != stop) {
+    if (*p != '[') return false;
     ++p;
-    const auto verse = static_cast<std::uint32_t>(starts.size());
-    starts.push_back(static_cast<std::uint32_t>(t - first));
+    const auto mark = static_cast<std::uint32_t>(t - tokens);
+    starts.push_back(mark);
     std::uint32_t reach = 0;
     if (*p == ']') {
       ++p;
     } else {
       while (true) {
-        if (*p != '[' || t == last) return nullptr;
+        if (*p != '[' || t == roomEnd) return false;
         ++p;
-        const char* next = p <= fastEnd ? Fast::read(p, t) : nullptr;
-        if (!next) next = readCompactTokenBytes(p, *t);
-        if (!next) return nullptr;
+        StoredIndexToken token;
+        const char* next = p <= fastEnd ? Fast::read(p, token) : nullptr;
+        if (!next) next = readCompactTokenBytes(p, token);
+        if (!next) return false;
         p = next;
-        if (t->word > highest) highest = t->word;
-        const std::uint32_t needs = t->start < t->end ? t->end : kNoTextFits;
+        *t = token;
+        if (token.word > highest) highest = token.word;
+        const std::uint32_t needs = token.start < token.end ? token.end : kNoTextFits;
         if (needs > reach) reach = needs;
-        if (t->word < countedWords) {
-          WordVerseCount& c = counts[t->word];
-          c.verses += c.lastVerse != verse;
-          c.lastVerse = verse;
+        if (token.word < countedWords) {
+          WordVerseCount& c = counts[token.word];
+          c.verses += c.lastVerse != mark;
+          c.lastVerse = mark;
         } else {
           countsHold = false;
         }
         ++t;
         const ListStep step = afterElement(p);
-        if (step == ListStep::bad) return nullptr;
+        if (step == ListStep::bad) return false;
         if (step == ListStep::done) break;
       }
     }
     verseReach.push_back(reach);
     const ListStep step = afterElement(p);
-    if (step == ListStep::bad) return nullptr;
-    if (step == ListStep::done) break;
+    if (step == ListStep::bad) return false;
+    if (step == ListStep::done) {
+      listEnded = true;
+      break;
+    }
   }
-  starts.push_back(static_cast<std::uint32_t>(t - first));
-  out.count = static_cast<std::size_t>(t - first);
-  out.highest = highest;
-  out.countsHold = countsHold;
-  return p;
+  part.count = static_cast<std::size_t>(t - first);
+  part.after = p;
+  counter.highest = highest;
+  counter.countsHold = counter.countsHold && countsHold;
+  // A part other than the last fills its room exactly and ends at the next
+  // part's first verse, the last one ends the list.
+  if (listEnded != part.last || (!part.last && part.count != part.room)) return false;
+  part.read = true;
+  return true;
 }
 
 #if defined(LUMENAR_CACHE_SSSE3)
-[[gnu::target("ssse3")]] const char* readCompactVersesSsse3(const char* p, const char* end, CompactVerses& out) {
-  return readCompactVersesWith<Ssse3Tokens>(p, end, out);
+[[gnu::target("ssse3")]] bool readVersesPartSsse3(VersesPart& part, StoredIndexToken* tokens, const char* end,
+                                                  VerseCounter& counter) {
+  return readVersesPartWith<Ssse3Tokens>(part, tokens, end, counter);
 }
 #endif
 
-const char* readCompactVerses(const char* p, const char* end, CompactVerses& out) {
+bool readVersesPart(VersesPart& part, StoredIndexToken* tokens, const char* end, VerseCounter& counter) {
 #if defined(LUMENAR_CACHE_SSSE3)
   static const bool ssse3 = __builtin_cpu_supports("ssse3");
-  if (ssse3) return readCompactVersesSsse3(p, end, out);
+  if (ssse3) return readVersesPartSsse3(part, tokens, end, counter);
 #endif
 #if defined(__SSE2__)
-  return readCompactVersesWith<Sse2Tokens>(p, end, out);
+  return readVersesPartWith<Sse2Tokens>(part, tokens, end, counter);
 #else
-  return readCompactVersesWith<BytewiseTokens>(p, end, out);
+  return readVersesPartWith<BytewiseTokens>(part, tokens, end, counter);
 #endif
 }
 
@@ -346,8 +376,16 @@ void fail(std::optional<PendingError>& slot, bool typeError, std::string message
 class CacheReader {
  public:
   // With `headerOnly`, reading stops at the "verses" key.
-  CacheReader(std::string_view json, bool headerOnly)
-      : p_(json.data()), begin_(json.data()), end_(json.data() + json.size()), headerOnly_(headerOnly) {}
+  // With `survey`, the counts of these very bytes; with `help`, a thread
+  // lent to the verses' read.
+  CacheReader(std::string_view json, bool headerOnly, const CacheTextSurvey* survey = nullptr,
+              CacheDecodeHelp* help = nullptr)
+      : p_(json.data()),
+        begin_(json.data()),
+        end_(json.data() + json.size()),
+        headerOnly_(headerOnly),
+        survey_(survey),
+        help_(help) {}
 
   IndexCacheContent content;
   bool sawWords = false;
@@ -531,11 +569,10 @@ class CacheReader {
     content.index.wordVerseCounts.clear();
     versesError.reset();
     maxWord = 0;
+    if (readCompactVerses()) return;
     // Every token closes with a ']', so the brackets left in the text bound
     // the token count: one exact reservation, no copies of a growing list.
-    content.index.tokens.reserve(countClosingBrackets(p_, end_));
-    prefaultForWriting(content.index.tokens.data(), content.index.tokens.capacity() * sizeof(StoredIndexToken));
-    if (readCompactVerses()) return;
+    content.index.tokens.reserve(static_cast<std::size_t>(std::count(p_, end_, ']')));
     if (peek() != '[') {
       skipValue();
       fail(versesError, true, "verses must be a list");
@@ -560,54 +597,152 @@ class CacheReader {
     content.index.verseStarts.push_back(static_cast<std::uint32_t>(content.index.tokens.size()));
   }
 
-  // The verses as the writer lays them out, read by readCompactVerses; false,
-  // with nothing read and the cursor where it was, when they are not in that
-  // form.
+  // The verses as the writer lays them out, read in parts (readVersesPart);
+  // false, with nothing read and the cursor where it was, when they are not
+  // in that form. With a lent thread, it reads some of the parts meanwhile.
   bool readCompactVerses() {
-    if (!compactSentinel_) return false;
-    content.index.tokens.resize(content.index.tokens.capacity());
-    content.index.verseReach.clear();
+    if (!compactSentinel_ || peek() != '[') return false;
+    StoredIndex& index = content.index;
     // Counting the verses of each word on the way saves the index a pass
     // over the tokens; the header says how many words there will be.
-    content.index.wordVerseCounts.clear();
     const std::int64_t announced = content.header.wordCount.value_or(0);
-    if (announced > 0 && announced <= (end_ - p_)) content.index.wordVerseCounts.resize(static_cast<std::size_t>(announced));
-    CompactVerses out{content.index.verseStarts, content.index.verseReach, content.index.wordVerseCounts,
-                      true, content.index.tokens.data(), content.index.tokens.size()};
-    const char* after = lumenar::readCompactVerses(p_, end_, out);
-    if (!after) {
-      content.index.verseStarts.clear();
-      content.index.tokens.clear();
-      content.index.verseReach.clear();
-      content.index.wordVerseCounts.clear();
+    const std::size_t countedWords = announced > 0 && announced <= (end_ - p_) ? static_cast<std::size_t>(announced) : 0;
+    // The text ends with '}', so the list's '[' is not its last byte.
+    const char* const first = p_ + 1;
+    if (*first == ']') {
+      index.verseStarts.assign(1, 0);
+      index.wordVerseCounts.assign(countedWords, WordVerseCount{});
+      maxWord = 0;
+      p_ = first + 1;
+      return true;
+    }
+    std::vector<VersesPart> parts = planVersesParts(first);
+    if (parts.empty()) return false;
+    const std::size_t room = parts.back().firstToken + parts.back().room;
+    index.tokens.resize(room);
+    prefaultForWriting(index.tokens.data(), room * sizeof(StoredIndexToken));
+    StoredIndexToken* const tokens = index.tokens.data();
+
+    // Parts go to whichever thread asks first; a thread that reads none
+    // costs nothing but its counts.
+    VerseCounter mine;
+    mine.counts.assign(countedWords, WordVerseCount{});
+    VerseCounter lent;
+    bool lentRan = false;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    const auto readParts = [&](VerseCounter& counter) {
+      for (std::size_t i = next.fetch_add(1); i < parts.size(); i = next.fetch_add(1)) {
+        if (failed.load(std::memory_order_relaxed)) return;
+        if (!readVersesPart(parts[i], tokens, end_, counter)) failed.store(true, std::memory_order_relaxed);
+      }
+    };
+    if (help_ && parts.size() > 1) {
+      help_->offer([&] {
+        lentRan = true;
+        try {
+          lent.counts.assign(countedWords, WordVerseCount{});
+          readParts(lent);
+        } catch (...) {
+          failed.store(true);
+        }
+      });
+    }
+    readParts(mine);
+    if (help_) help_->close();
+    if (failed.load()) {
+      index.tokens.clear();
       return false;
     }
-    if (!out.countsHold) content.index.wordVerseCounts.clear();
-    content.index.tokens.resize(out.count);
-    maxWord = out.highest;
-    p_ = after;
+    joinVersesParts(parts, mine, lentRan ? &lent : nullptr);
     return true;
   }
 
-  static std::size_t countClosingBrackets(const char* p, const char* end) {
-    std::size_t n = 0;
-#if defined(__SSE2__)
-    // Sixteen byte counters, each taking one from every match, summed every
-    // 255 blocks before they could wrap.
-    const __m128i close = _mm_set1_epi8(']');
-    while (end - p >= 16) {
-      __m128i counters = _mm_setzero_si128();
-      for (int block = 0; block < 255 && end - p >= 16; ++block, p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(bytes, close));
-      }
-      const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
-      n += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-           static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  // The parts of the verses list from its first verse on, each of about a
+  // megabyte, ending where a verse begins ("]],[" lies only between two
+  // verses of a compact list), with the exact token count of each as room.
+  // Empty when the counts do not fit in the index's positions.
+  std::vector<VersesPart> planVersesParts(const char* first) {
+    CacheTextSurvey own;
+    const std::size_t size = static_cast<std::size_t>(end_ - begin_);
+    const bool fits = survey_ && survey_->pieceBytes > 0 &&
+                      survey_->openings.size() == (size + survey_->pieceBytes - 1) / survey_->pieceBytes;
+    if (!fits) own = surveyOf({begin_, size});
+    const CacheTextSurvey& survey = fits ? *survey_ : own;
+    std::vector<std::size_t> before(survey.openings.size() + 1, 0);
+    for (std::size_t i = 0; i < survey.openings.size(); ++i) before[i + 1] = before[i] + survey.openings[i];
+    // The openings before a position of the piece that starts at `piece`.
+    const auto openingsBefore = [&](const char* at, std::size_t piece) {
+      const char* start = begin_ + piece * survey.pieceBytes;
+      return before[piece] + countTokenOpenings({start, static_cast<std::size_t>(at - start)}, start > begin_ ? start[-1] : '\0');
+    };
+    const std::size_t base = openingsBefore(first, 0);
+    if (before.back() - base >= std::numeric_limits<std::uint32_t>::max()) return {};
+    std::vector<const char*> starts{first};
+    std::vector<std::size_t> firstTokens{0};
+    const std::size_t piecesPerPart = std::max<std::size_t>(1, kVersesPartBytes / survey.pieceBytes);
+    for (std::size_t piece = piecesPerPart; piece < survey.openings.size(); piece += piecesPerPart) {
+      const char* from = begin_ + piece * survey.pieceBytes;
+      if (from - 3 <= starts.back()) continue;
+      const std::string_view rest(from - 3, static_cast<std::size_t>(end_ - from + 3));
+      const std::size_t at = rest.find("]],[");
+      if (at == std::string_view::npos) break;
+      const char* verse = rest.data() + at + 3;
+      // A verse far beyond its piece lies in a later one: counted from there.
+      std::size_t counted = piece;
+      while (counted + 1 < survey.openings.size() && begin_ + (counted + 1) * survey.pieceBytes <= verse) ++counted;
+      starts.push_back(verse);
+      firstTokens.push_back(openingsBefore(verse, counted) - base);
+      if (counted > piece) piece = counted;
     }
-#endif
-    for (; p < end; ++p) n += *p == ']';
-    return n;
+    std::vector<VersesPart> parts(starts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      VersesPart& part = parts[i];
+      part.from = starts[i];
+      part.last = i + 1 == parts.size();
+      part.stop = part.last ? nullptr : starts[i + 1];
+      part.firstToken = static_cast<std::uint32_t>(firstTokens[i]);
+      part.room = (part.last ? before.back() - base : firstTokens[i + 1]) - firstTokens[i];
+    }
+    return parts;
+  }
+
+  static CacheTextSurvey surveyOf(std::string_view text) {
+    CacheTextSurvey survey{kVersesPartBytes, {}};
+    for (std::size_t at = 0; at < text.size(); at += survey.pieceBytes) {
+      survey.openings.push_back(
+          countTokenOpenings(text.substr(at, survey.pieceBytes), at > 0 ? text[at - 1] : '\0'));
+    }
+    return survey;
+  }
+
+  // The parts read, in list order, as the index's verses, tokens and counts.
+  void joinVersesParts(const std::vector<VersesPart>& parts, VerseCounter& mine, const VerseCounter* lent) {
+    StoredIndex& index = content.index;
+    std::size_t verses = 0;
+    for (const VersesPart& part : parts) verses += part.starts.size();
+    index.verseStarts.clear();
+    index.verseStarts.reserve(verses + 1);
+    index.verseReach.clear();
+    index.verseReach.reserve(verses);
+    for (const VersesPart& part : parts) {
+      index.verseStarts.insert(index.verseStarts.end(), part.starts.begin(), part.starts.end());
+      index.verseReach.insert(index.verseReach.end(), part.reach.begin(), part.reach.end());
+    }
+    const std::size_t count = parts.back().firstToken + parts.back().count;
+    index.verseStarts.push_back(static_cast<std::uint32_t>(count));
+    index.tokens.resize(count);
+    maxWord = mine.highest;
+    bool countsHold = mine.countsHold;
+    if (lent) {
+      maxWord = std::max(maxWord, lent->highest);
+      countsHold = countsHold && lent->countsHold;
+      for (std::size_t w = 0; w < lent->counts.size() && w < mine.counts.size(); ++w) {
+        mine.counts[w].verses += lent->counts[w].verses;
+      }
+    }
+    index.wordVerseCounts = countsHold ? std::move(mine.counts) : std::vector<WordVerseCount>{};
+    p_ = parts.back().after;
   }
 
   // Calls f at each element of the array that starts at the cursor.
@@ -868,6 +1003,8 @@ class CacheReader {
   const char* end_;
   bool compactSentinel_ = false;
   bool headerOnly_;
+  const CacheTextSurvey* survey_;
+  CacheDecodeHelp* help_;
   bool headerDone_ = false;  // "verses" was seen: later keys are no header
   std::u16string key_;
   std::u16string scratch_;
@@ -880,8 +1017,75 @@ class CacheReader {
 
 }  // namespace
 
-IndexCacheContent readIndexCache(std::string_view bytes) {
-  CacheReader reader(bytes, false);
+std::size_t countTokenOpenings(std::string_view text, char before) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  std::size_t n = 0;
+  if (p == end) return 0;
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  n += before == '[' && isDigit(*p);
+  ++p;
+#if defined(__SSE2__)
+  // Sixteen byte counters, each taking one from every digit whose byte
+  // before is a '[', summed every 255 blocks before they could wrap.
+  const __m128i open = _mm_set1_epi8('[');
+  const __m128i belowZero = _mm_set1_epi8('0' - 1);
+  const __m128i aboveNine = _mm_set1_epi8('9' + 1);
+  while (end - p >= 16) {
+    __m128i counters = _mm_setzero_si128();
+    for (int block = 0; block < 255 && end - p >= 16; ++block, p += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i previous = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
+      const __m128i digits = _mm_and_si128(_mm_cmpgt_epi8(bytes, belowZero), _mm_cmplt_epi8(bytes, aboveNine));
+      counters = _mm_sub_epi8(counters, _mm_and_si128(digits, _mm_cmpeq_epi8(previous, open)));
+    }
+    const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+    n += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+         static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
+#endif
+  for (; p < end; ++p) n += p[-1] == '[' && isDigit(*p);
+  return n;
+}
+
+void CacheDecodeHelp::lend() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return work_ || closed_; });
+  if (closed_) return;
+  const std::function<void()> work = std::move(work_);
+  work_ = nullptr;
+  running_ = true;
+  lock.unlock();
+  work();
+  lock.lock();
+  running_ = false;
+  changed_.notify_all();
+}
+
+void CacheDecodeHelp::offer(std::function<void()> work) {
+  const std::lock_guard lock(mutex_);
+  if (closed_) return;
+  work_ = std::move(work);
+  changed_.notify_all();
+}
+
+void CacheDecodeHelp::close() {
+  std::unique_lock lock(mutex_);
+  closed_ = true;
+  work_ = nullptr;
+  changed_.notify_all();
+  changed_.wait(lock, [&] { return !running_; });
+}
+
+IndexCacheContent readIndexCache(std::string_view bytes, const CacheTextSurvey* survey, CacheDecodeHelp* help) {
+  // However the read ends, the lent thread is let go first.
+  struct Release {
+    CacheDecodeHelp* help;
+    ~Release() {
+      if (help) help->close();
+    }
+  } release{help};
+  CacheReader reader(bytes, false, survey, help);
   if (!reader.read()) throw IndexCacheTypeError("the index cache must be a JSON object");
 
   StoredIndex& c = reader.content.index;

@@ -371,7 +371,7 @@ EditionIndex EditionIndex::build(std::string bibleAbbr, std::string bibleVersion
   WordDictionary dictionary;
   struct Collect final : VerseTokenSink {
     WordDictionary* dictionary;
-    std::vector<StoredIndexToken>* tokens;
+    StoredTokenList* tokens;
     void token(std::u16string_view folded, int start, int end) override {
       tokens->push_back(
           {dictionary->intern(folded), static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end)});

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/overwrite_allocator.h"
 #include "core/search/engine/models.h"
 #include "core/search/search_options.h"
 
@@ -31,6 +32,10 @@ struct StoredIndexToken {
 
   bool operator==(const StoredIndexToken&) const = default;
 };
+
+// An index's tokens in one list. A reader sizes it before decoding into it,
+// so its new elements are left unwritten (see OverwriteAllocator).
+using StoredTokenList = std::vector<StoredIndexToken, OverwriteAllocator<StoredIndexToken>>;
 
 // How many verses hold a word, and the last of them, as a reader counts.
 struct WordVerseCount {
@@ -50,7 +55,7 @@ struct StoredIndex {
   std::string bibleVersion;
   std::vector<std::u16string> sortedWords;
   std::vector<std::uint32_t> verseStarts;  // one per verse plus the end: tokens of verse i
-  std::vector<StoredIndexToken> tokens;    // from verseStarts[i] to verseStarts[i + 1]
+  StoredTokenList tokens;                  // from verseStarts[i] to verseStarts[i + 1]
   // Per verse, the verse text length its tokens need (kNoTextFits for a
   // token that ends where it starts or before); empty when not worked out.
   std::vector<std::uint32_t> verseReach;
@@ -180,7 +185,7 @@ struct EditionIndex::Lexicon {
 
 struct EditionIndex::TokenTable {
   std::vector<std::uint32_t> verseStarts;  // verse count + 1 entries
-  std::vector<StoredIndexToken> tokens;
+  StoredTokenList tokens;
   // Per verse, the text length its tokens need (kNoTextFits when one of
   // them is empty or reversed); read from a cache, empty after a build.
   std::vector<std::uint32_t> verseReach;

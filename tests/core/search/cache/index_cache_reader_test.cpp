@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/search/cache/index_cache_writer.h"
@@ -43,6 +44,125 @@ TEST(IndexCacheReaderTest, RoundTripGivesTheStoredIndexBack) {
     const EditionIndex loaded = loadedFrom(replaced(json, count, announced));
     for (const auto& w : built.sortedWords()) EXPECT_EQ(postingsOf(loaded, w), postingsOf(built, w)) << announced;
   }
+}
+
+// An index whose cache map holds some 3 MB of verses: read in several parts.
+// Words repeat within verses, some verses are empty, and word numbers run to
+// four digits.
+const EditionIndex& longIndex() {
+  static const EditionIndex index = [] {
+    std::vector<std::u16string> texts;
+    for (int v = 0; v < 26000; ++v) {
+      std::u16string text;
+      if (v % 97 != 0) {
+        for (int w = 0; w < 9; ++w) {
+          const int word = (v * 7 + w * w * 131) % 2500;
+          text += u"w" + std::u16string(1, static_cast<char16_t>(u'a' + word % 26)) +
+                  std::u16string(1, static_cast<char16_t>(u'a' + word / 26 % 26)) +
+                  std::u16string(1, static_cast<char16_t>(u'a' + word / 676)) + u" ";
+        }
+        text += v % 3 == 0 ? u"wbaa" : u"";
+      }
+      texts.push_back(std::move(text));
+    }
+    return indexOf(texts);
+  }();
+  return index;
+}
+
+// The general reader, which a list out of the writer's form goes to, leaves
+// the verses' reach to the index.
+void expectSameIndex(const IndexCacheContent& content, const EditionIndex& built, const std::string& label,
+                     bool withReach = true) {
+  const StoredIndex expected = test::storedIndexOf(built);
+  EXPECT_EQ(content.index.verseStarts, expected.verseStarts) << label;
+  EXPECT_EQ(content.index.tokens, expected.tokens) << label;
+  ASSERT_EQ(content.index.verseReach.size(), withReach ? built.verseCount() : 0) << label;
+  for (std::size_t v = 0; withReach && v < built.verseCount(); v += 101) {
+    std::uint32_t reach = 0;
+    for (const StoredIndexToken& t : built.storedTokens(v)) reach = std::max(reach, t.end);
+    EXPECT_EQ(content.index.verseReach[v], reach) << label << " verse " << v;
+  }
+  const EditionIndex loaded = EditionIndex::fromStored(content.index);
+  for (std::size_t w = 0; w < built.sortedWords().size(); w += 7) {
+    const std::u16string& word = built.sortedWords()[w];
+    EXPECT_EQ(postingsOf(loaded, word), postingsOf(built, word)) << label;
+  }
+}
+
+TEST(IndexCacheReaderTest, LongListsReadInPartsGiveTheSameIndex) {
+  const EditionIndex& built = longIndex();
+  const std::string json = writeIndexCacheJson(built, "0123456789abcdef");
+  ASSERT_GT(json.size(), 2'500'000u);
+
+  expectSameIndex(readIndexCache(json), built, "alone");
+
+  // Pieces of a survey need not end between verses, nor be of a round size.
+  CacheTextSurvey survey{77'777, {}};
+  for (std::size_t at = 0; at < json.size(); at += survey.pieceBytes) {
+    survey.openings.push_back(countTokenOpenings(std::string_view(json).substr(at, survey.pieceBytes),
+                                                 at > 0 ? json[at - 1] : '\0'));
+  }
+  expectSameIndex(readIndexCache(json, &survey), built, "surveyed");
+
+  // A survey of other bytes is not trusted.
+  CacheTextSurvey wrong{1 << 20, {1, 2}};
+  expectSameIndex(readIndexCache(json, &wrong), built, "wrong survey");
+
+  for (int run = 0; run < 3; ++run) {
+    CacheDecodeHelp help;
+    std::thread lender([&] { help.lend(); });
+    expectSameIndex(readIndexCache(json, &survey, &help), built, "helped");
+    lender.join();
+  }
+
+  // A lender that comes after the read, or to a read that fails, is let go.
+  CacheDecodeHelp late;
+  readIndexCache(json, nullptr, &late);
+  late.lend();
+  CacheDecodeHelp failing;
+  std::thread lender([&] { failing.lend(); });
+  EXPECT_THROW(readIndexCache("{}", nullptr, &failing), IndexCacheTypeError);
+  lender.join();
+}
+
+TEST(IndexCacheReaderTest, FaultsInALaterPartAreNamedAsInOne) {
+  const EditionIndex& built = longIndex();
+  const std::string json = writeIndexCacheJson(built, "0123456789abcdef");
+  // Near the end, past the first parts.
+  const std::size_t late = json.rfind("]],[[", json.size() - 200'000) + 3;
+  struct Case {
+    std::string from;
+    std::string to;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"[[", "[[1,2,3,4],[", "token cache array must have length 3"},
+      {"[[", "[[-1,0,1],[", "invalid dictIndex in token cache array"},
+      {"[[", "[[0,9,1e1],[", "token offsets in the index cache must be integers"},
+      {"[[", "[[0,3000000000,1],[", "invalid offsets in token cache array"},
+      {"[[", "[[99999,0,1],[", "invalid dictIndex in token cache array"},
+  };
+  for (const Case& c : cases) {
+    std::string damaged = json;
+    damaged.replace(late, c.from.size(), c.to);
+    for (const bool helped : {false, true}) {
+      CacheDecodeHelp help;
+      std::thread lender([&] { help.lend(); });
+      try {
+        readIndexCache(damaged, nullptr, helped ? &help : nullptr);
+        ADD_FAILURE() << "no error for " << c.to;
+      } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), c.message) << c.to;
+      }
+      if (!helped) help.close();
+      lender.join();
+    }
+  }
+  // A blank in the last part leaves the whole list to the general reader.
+  std::string blank = json;
+  blank.insert(late, " ");
+  expectSameIndex(readIndexCache(blank), built, "blank", false);
 }
 
 TEST(IndexCacheReaderTest, MalformedMapsFailWithTheirMessage) {
