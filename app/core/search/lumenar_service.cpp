@@ -93,16 +93,16 @@ JoinedIndexCache loadCache(const CacheFileRead& file, const OrmaxBible& edition,
   // they are laid out on a second thread meanwhile, which then reads part
   // of the file's verses.
   LaidOutVerseTexts texts;
-  std::optional<ParsedIndexCache> parsed;
+  std::optional<IndexCacheContent> stored;
   CacheDecodeHelp help;
   runSideBySide(
       [&] {
         texts = layOutVerseTexts(edition, knownFingerprint, editionOwner);
         help.lend();
       },
-      [&] { parsed = readIndexCacheFile(file.path, &help); });
-  if (!parsed) return {};
-  return joinParsedIndexCache(std::move(*parsed), edition, std::move(texts));
+      [&] { stored = readStoredIndexCacheFile(file.path, &help); });
+  if (!stored) return {};
+  return joinStoredIndexCache(std::move(*stored), edition, std::move(texts));
 }
 
 }  // namespace

@@ -250,7 +250,7 @@ void writeIndexCache(const std::filesystem::path& file, const EditionIndex& inde
   writeFileBytesAtomically(file, writeIndexCacheJson(index, textFingerprint));
 }
 
-std::optional<ParsedIndexCache> readIndexCacheFile(const std::filesystem::path& file, CacheDecodeHelp* help) {
+std::optional<IndexCacheContent> readStoredIndexCacheFile(const std::filesystem::path& file, CacheDecodeHelp* help) {
   // The reader lets the lent thread go once it is done with it; every other
   // way out lets it go here.
   struct Release {
@@ -267,22 +267,44 @@ std::optional<ParsedIndexCache> readIndexCacheFile(const std::filesystem::path& 
         readWholeFile(file, [&](std::string_view readSoFar, std::size_t from) { survey.add(readSoFar, from); });
     if (!bytes) return std::nullopt;
     // The reader checks every token and the word order.
-    IndexCacheContent content = readIndexCache(bytes->view(), &survey.survey(), help);
-    return ParsedIndexCache{std::move(content.header), EditionIndex::fromStored(std::move(content.index))};
+    return readIndexCache(bytes->view(), &survey.survey(), help);
   } catch (...) {
     // Whatever is wrong with the file, the index is built again.
     return std::nullopt;
   }
 }
 
+std::optional<ParsedIndexCache> readIndexCacheFile(const std::filesystem::path& file, CacheDecodeHelp* help) {
+  std::optional<IndexCacheContent> content = readStoredIndexCacheFile(file, help);
+  if (!content) return std::nullopt;
+  try {
+    return ParsedIndexCache{std::move(content->header), EditionIndex::fromStored(std::move(content->index))};
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+namespace {
+
+// Whether a file's header and the number of verses it holds name this
+// edition. The fingerprint is compared later; any other one here would do.
+bool fitsEdition(const IndexCacheHeader& header, std::size_t fileVerses, std::string_view editionKey,
+                 std::string_view version, std::int64_t verseCount) {
+  return isCacheValid(editionKey, version, header, verseCount, header.textFingerprint.value_or("")) &&
+         static_cast<std::int64_t>(fileVerses) == verseCount;
+}
+
+// A file written before fingerprints names no texts, so it names no others.
+bool namesOtherTexts(const std::optional<std::string>& fileFingerprint, std::string_view textFingerprint) {
+  return fileFingerprint && *fileFingerprint != textFingerprint;
+}
+
+}  // namespace
+
 std::optional<LoadedIndexCache> acceptIndexCache(ParsedIndexCache parsed, std::string_view editionKey,
                                                  std::string_view version, std::int64_t verseCount) {
   IndexCacheHeader& header = parsed.header;
-  // The fingerprint is compared later; any other one here would do.
-  if (!isCacheValid(editionKey, version, header, verseCount, header.textFingerprint.value_or(""))) {
-    return std::nullopt;
-  }
-  if (static_cast<std::int64_t>(parsed.index.verseCount()) != verseCount) return std::nullopt;
+  if (!fitsEdition(header, parsed.index.verseCount(), editionKey, version, verseCount)) return std::nullopt;
   return LoadedIndexCache{std::move(parsed.index), std::move(header.textFingerprint)};
 }
 
@@ -297,7 +319,7 @@ std::optional<EditionIndex> tryLoadIndexCache(std::string_view editionKey, std::
                                               const std::filesystem::path& file, std::int64_t verseCount,
                                               std::string_view textFingerprint) {
   auto loaded = tryReadIndexCache(editionKey, version, file, verseCount);
-  if (!loaded || (loaded->textFingerprint && *loaded->textFingerprint != textFingerprint)) return std::nullopt;
+  if (!loaded || namesOtherTexts(loaded->textFingerprint, textFingerprint)) return std::nullopt;
   return std::move(loaded->index);
 }
 
@@ -353,7 +375,7 @@ std::optional<EditionIndex> hydrateIndexFromBible(const EditionIndex& index, con
 
 std::optional<EditionIndex> hydrateLoadedIndex(const LoadedIndexCache& loaded, VerseTextBlock texts,
                                                std::string_view textFingerprint) {
-  if (loaded.textFingerprint && *loaded.textFingerprint != textFingerprint) return std::nullopt;
+  if (namesOtherTexts(loaded.textFingerprint, textFingerprint)) return std::nullopt;
   return loaded.index.withVerseTexts(std::move(texts));
 }
 
@@ -403,6 +425,20 @@ JoinedIndexCache joinParsedIndexCache(ParsedIndexCache parsed, const OrmaxBible&
   const std::optional<LoadedIndexCache> loaded = acceptForEdition(std::move(parsed), edition);
   if (!loaded) return {};
   return joinLaidOut(*loaded, std::move(texts));
+}
+
+JoinedIndexCache joinStoredIndexCache(IndexCacheContent content, const OrmaxBible& edition, LaidOutVerseTexts texts) {
+  const StoredIndex& stored = content.index;
+  const std::size_t fileVerses = stored.verseStarts.empty() ? 0 : stored.verseStarts.size() - 1;
+  if (!fitsEdition(content.header, fileVerses, edition.meta().editionKey(), edition.meta().version,
+                   static_cast<std::int64_t>(edition.allVerses().size()))) {
+    return {};
+  }
+  JoinedIndexCache joined;
+  joined.fingerprint = std::move(texts.fingerprint);
+  if (namesOtherTexts(content.header.textFingerprint, joined.fingerprint)) return joined;
+  joined.index = EditionIndex::fromStoredWithTexts(std::move(content.index), std::move(texts.texts));
+  return joined;
 }
 
 }  // namespace lumenar

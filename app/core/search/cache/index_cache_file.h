@@ -79,6 +79,10 @@ struct ParsedIndexCache {
   EditionIndex index;
 };
 std::optional<ParsedIndexCache> readIndexCacheFile(const std::filesystem::path& file, CacheDecodeHelp* help = nullptr);
+// The same with the index left as the file stores it, to be joined to its
+// texts by joinStoredIndexCache.
+std::optional<IndexCacheContent> readStoredIndexCacheFile(const std::filesystem::path& file,
+                                                         CacheDecodeHelp* help = nullptr);
 
 // The parsed file as the cache of this edition: none unless its header names
 // the edition's key, version text and verse count and its index holds that
@@ -140,5 +144,8 @@ JoinedIndexCache joinParsedIndexCache(ParsedIndexCache parsed, const OrmaxBible&
                                       std::shared_ptr<const void> textOwner);
 // The same with the edition's texts laid out beforehand.
 JoinedIndexCache joinParsedIndexCache(ParsedIndexCache parsed, const OrmaxBible& edition, LaidOutVerseTexts texts);
+// The same for a file read by readStoredIndexCacheFile: the index is made
+// and joined to the texts in one step, its parts side by side.
+JoinedIndexCache joinStoredIndexCache(IndexCacheContent content, const OrmaxBible& edition, LaidOutVerseTexts texts);
 
 }  // namespace lumenar

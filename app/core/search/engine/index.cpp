@@ -406,8 +406,12 @@ EditionIndex EditionIndex::build(std::string bibleAbbr, std::string bibleVersion
                       std::move(texts));
 }
 
-EditionIndex EditionIndex::fromStored(StoredIndex stored) {
-  auto table = std::make_shared<TokenTable>();
+namespace {
+
+// The token table of a stored index, with the reach of each verse worked out
+// when the file did not carry it for these verses.
+std::shared_ptr<EditionIndex::TokenTable> tokenTableOf(StoredIndex& stored) {
+  auto table = std::make_shared<EditionIndex::TokenTable>();
   table->verseStarts = std::move(stored.verseStarts);
   table->tokens = std::move(stored.tokens);
   table->verseReach = std::move(stored.verseReach);
@@ -423,11 +427,35 @@ EditionIndex EditionIndex::fromStored(StoredIndex stored) {
       }
     }
   }
+  return table;
+}
+
+}  // namespace
+
+EditionIndex EditionIndex::fromStored(StoredIndex stored) {
+  std::shared_ptr<TokenTable> table = tokenTableOf(stored);
   auto lexicon = std::make_shared<Lexicon>();
   lexicon->sortedWords = std::move(stored.sortedWords);
   fillLexiconTables(*lexicon, *table, std::move(stored.wordVerseCounts));
   return EditionIndex(std::move(stored.bibleAbbr), std::move(stored.bibleVersion), std::move(lexicon),
                       std::move(table), std::make_shared<VerseTexts>());
+}
+
+std::optional<EditionIndex> EditionIndex::fromStoredWithTexts(StoredIndex stored, VerseTextBlock texts) {
+  std::shared_ptr<TokenTable> table = tokenTableOf(stored);
+  if (texts.size() != table->verseStarts.size() - 1) return std::nullopt;
+  auto verseTexts = std::make_shared<VerseTexts>();
+  verseTexts->block = std::move(texts);
+  viewBlock(*verseTexts);
+  auto lexicon = std::make_shared<Lexicon>();
+  lexicon->sortedWords = std::move(stored.sortedWords);
+  // Both only read the token table, and each writes a part of its own.
+  bool fit = false;
+  runSideBySide([&] { fit = fillTokenShapes(*verseTexts, *table, true, &verseTexts->block); },
+                [&] { fillLexiconTables(*lexicon, *table, std::move(stored.wordVerseCounts)); });
+  if (!fit) return std::nullopt;
+  return EditionIndex(std::move(stored.bibleAbbr), std::move(stored.bibleVersion), std::move(lexicon),
+                      std::move(table), std::move(verseTexts));
 }
 
 EditionIndex EditionIndex::withVerses(const std::vector<IndexedVerse>& verses) const {

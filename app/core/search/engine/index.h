@@ -113,6 +113,10 @@ class EditionIndex {
   // surfaces stay empty until withVerseTexts. Every token's word must lie
   // within the word list.
   static EditionIndex fromStored(StoredIndex stored);
+  // fromStored followed by withVerseTexts(texts), the tokens' surfaces found
+  // on a thread of their own while the word tables are made: none when the
+  // counts differ or a token does not lie within its verse text.
+  static std::optional<EditionIndex> fromStoredWithTexts(StoredIndex stored, VerseTextBlock texts);
 
   // The same words, postings and suffix tables with the given verses; a token
   // whose word is not in the dictionary, or a verse whose id is not its

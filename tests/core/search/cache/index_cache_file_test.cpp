@@ -137,9 +137,17 @@ TEST(IndexCacheFileTest, UnusableFilesLoadAsNothing) {
       {"fewer verses", replaced("\"verses\":[[", "\"verses\":[[]],\"x\":[["), false},
       {"bad utf-8", replaced("\"bibleVersion\":\"1\"", "\"bibleVersion\":\"\xff\""), false},
   };
+  // A load joins the file read as stored to the edition's texts in one step,
+  // and takes the same files.
+  const auto joinedStored = [&](const std::filesystem::path& file, const OrmaxBible& edition) {
+    std::optional<IndexCacheContent> stored = readStoredIndexCacheFile(file);
+    if (!stored) return JoinedIndexCache{};
+    return joinStoredIndexCache(std::move(*stored), edition, layOutVerseTexts(edition, std::nullopt, nullptr));
+  };
   for (const auto& c : cases) {
     folder.write("case.json", c.bytes);
     EXPECT_EQ(tryLoadIndexCache("K", "1", folder.path("case.json"), 3, fingerprint).has_value(), c.loads) << c.name;
+    EXPECT_EQ(joinedStored(folder.path("case.json"), bible).index.has_value(), c.loads) << c.name;
   }
   EXPECT_FALSE(tryLoadIndexCache("K", "1", folder.path("absent.json"), 3, fingerprint).has_value());
   EXPECT_FALSE(tryLoadIndexCache("K", "1", folder.path(""), 3, fingerprint).has_value());
@@ -148,8 +156,10 @@ TEST(IndexCacheFileTest, UnusableFilesLoadAsNothing) {
   const OrmaxBible shorter = smallBible("K", "1", "1:1:1 In\n1:1:2 And\n43:3:16 For\n");
   EXPECT_FALSE(hydrateIndexFromBible(*tryLoadIndexCache("K", "1", folder.path("good.json"), 3, fingerprint), shorter)
                    .has_value());
+  EXPECT_FALSE(joinedStored(folder.path("good.json"), shorter).index.has_value());
   const OrmaxBible fewer = smallBible("K", "1", "1:1:1 In\n");
   EXPECT_FALSE(hydrateIndexFromBible(built, fewer).has_value());
+  EXPECT_FALSE(joinedStored(folder.path("good.json"), fewer).index.has_value());
 }
 
 TEST(IndexCacheFileTest, TextsLaidOutBeforehandHydrateLikeTheEdition) {
@@ -175,6 +185,19 @@ TEST(IndexCacheFileTest, TextsLaidOutBeforehandHydrateLikeTheEdition) {
   ASSERT_TRUE(hydrated.has_value());
   EXPECT_EQ(hydrated->verses(), built.verses());
   EXPECT_EQ(searchIndex(*hydrated, u"darkness", kOptions), searchIndex(built, u"darkness", kOptions));
+
+  // Joined straight from the stored form, the index is the same, and a file
+  // naming other texts gives their fingerprint but no index.
+  const JoinedIndexCache joined = joinStoredIndexCache(*readStoredIndexCacheFile(folder.path("k.json")), bible,
+                                                       layOutVerseTexts(bible, std::nullopt, nullptr));
+  EXPECT_EQ(joined.fingerprint, fingerprint);
+  ASSERT_TRUE(joined.index.has_value());
+  EXPECT_EQ(joined.index->verses(), built.verses());
+  EXPECT_EQ(searchIndex(*joined.index, u"darkness", kOptions), searchIndex(built, u"darkness", kOptions));
+  const JoinedIndexCache otherTexts = joinStoredIndexCache(*readStoredIndexCacheFile(folder.path("k.json")), bible,
+                                                           layOutVerseTexts(bible, "0123456789abcdef", nullptr));
+  EXPECT_EQ(otherTexts.fingerprint, "0123456789abcdef");
+  EXPECT_FALSE(otherTexts.index.has_value());
 
   // The same file with blanks between its tokens is read by the general
   // reader and gives the same index.

@@ -100,6 +100,16 @@ TEST(EditionIndexTest, IndexFromItsStoreGivesTheBuiltIndexBack) {
   const auto hydrated = loaded.withVerseTexts(refs, texts);
   ASSERT_TRUE(hydrated.has_value());
   EXPECT_EQ(hydrated->verses(), built.verses());
+
+  // Made and hydrated in one step, with the surfaces found beside the word
+  // tables, it is the same index.
+  VerseTextBlock block;
+  for (std::size_t i = 0; i < texts.size(); ++i) block.append(refs[i], texts[i]);
+  const auto joined = EditionIndex::fromStoredWithTexts(test::storedIndexOf(built), std::move(block));
+  ASSERT_TRUE(joined.has_value());
+  EXPECT_EQ(joined->verses(), built.verses());
+  EXPECT_EQ(joined->reversedWords(), built.reversedWords());
+  for (const auto& w : built.sortedWords()) EXPECT_EQ(postingsOf(*joined, w), postingsOf(built, w));
 }
 
 TEST(EditionIndexTest, HydrationNeedsTheSameVersesAndTokensWithinThem) {
@@ -109,6 +119,26 @@ TEST(EditionIndexTest, HydrationNeedsTheSameVersesAndTokensWithinThem) {
   EXPECT_TRUE(loaded.withVerseTexts({"a", "b"}, {u"Dieu dit", u"amen"}).has_value());
   // Texts that merely changed letters still fit: the tokens say where words are.
   EXPECT_TRUE(loaded.withVerseTexts({"a", "b"}, {u"Dieu vit", u"amen"}).has_value());
+
+  // The same when the index is made from its store and the texts at once.
+  struct Case {
+    std::vector<std::u16string> texts;
+    bool fits;
+  };
+  const std::vector<Case> cases = {
+      {{u"Dieu dit"}, false},
+      {{u"Dieu dit", u"ame"}, false},
+      {{u"Dieu dit", u"amen"}, true},
+      {{u"Dieu vit", u"amen"}, true},
+      {{u"Dieu dit", u"amen", u"encore"}, false},
+  };
+  const StoredIndex stored = test::storedIndexOf(indexOf({u"Dieu dit", u"amen"}));
+  for (const Case& c : cases) {
+    VerseTextBlock block;
+    for (const std::u16string& text : c.texts) block.append("r", text);
+    EXPECT_EQ(EditionIndex::fromStoredWithTexts(stored, std::move(block)).has_value(), c.fits)
+        << c.texts.size() << " texts, the last " << c.texts.back().size() << " units";
+  }
 }
 
 TEST(EditionIndexTest, WithVersesKeepsTheDictionary) {
