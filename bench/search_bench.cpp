@@ -411,15 +411,19 @@ void BM_OurCacheWrite(benchmark::State& state) {
 }
 
 // A cache load as a search waits for it: a new service finds the file, its
-// worker reads and decodes it while the loop lays the edition's texts out,
-// taking their fingerprint on the way, and the loop hydrates the decoded
-// index.
+// worker reads and decodes it while a second thread lays the edition's texts
+// out, taking their fingerprint on the way, and the decoded index is joined
+// to them. As the search backend does, the load is given a copy of the
+// catalog to keep the texts alive, so that it borrows them.
 void BM_OurCacheLoad(benchmark::State& state) {
   const std::string cacheRoot = (setup->scratch / "cache/search-index").string();
+  const auto textOwner = std::make_shared<const BibleCatalog>(setup->catalog);
   for (auto _ : state) {
     LumenarService service(cacheRoot, setup->worker);
     std::optional<EditionIndex> index;
-    service.ensureIndex(*setup->edition).onSettled([&](TaskResult<EditionIndex> result) { index = result.get(); });
+    service.ensureIndex(*setup->edition, textOwner).onSettled([&](TaskResult<EditionIndex> result) {
+      index = result.get();
+    });
     while (!index) {
       setup->loop.waitForPost(std::chrono::seconds(60));
       setup->loop.drain();
@@ -439,9 +443,10 @@ void BM_LoadDecode(benchmark::State& state) {
 }
 
 void BM_LoadTexts(benchmark::State& state) {
+  const auto textOwner = std::make_shared<const BibleCatalog>(setup->catalog);
   for (auto _ : state) {
     std::string fingerprint;
-    benchmark::DoNotOptimize(verseTextBlockOf(*setup->edition, &fingerprint).size());
+    benchmark::DoNotOptimize(verseTextBlockOf(*setup->edition, &fingerprint, textOwner).size());
   }
 }
 
@@ -449,9 +454,10 @@ void BM_LoadHydrate(benchmark::State& state) {
   const auto count = static_cast<std::int64_t>(setup->edition->allVerses().size());
   const auto loaded = tryReadIndexCache(setup->key, setup->edition->meta().version, setup->cacheFile, count);
   const std::string fingerprint = verseTextFingerprint(*setup->edition);
+  const auto textOwner = std::make_shared<const BibleCatalog>(setup->catalog);
   for (auto _ : state) {
     state.PauseTiming();
-    VerseTextBlock texts = verseTextBlockOf(*setup->edition);
+    VerseTextBlock texts = verseTextBlockOf(*setup->edition, nullptr, textOwner);
     state.ResumeTiming();
     benchmark::DoNotOptimize(hydrateLoadedIndex(*loaded, std::move(texts), fingerprint)->verseCount());
   }
