@@ -194,7 +194,9 @@ Task<void> LumenarService::prepareIndexCachesInBackground(std::vector<const Orma
   for (const OrmaxBible* edition : editions) {
     const std::string key = edition->meta().editionKey();
     if (ready_.contains(key) || failures_.contains(key)) continue;
-    CacheFreshnessCheck check{edition, searchIndexCachePath(cacheRoot_, key)};
+    CacheFreshnessCheck check;
+    check.edition = edition;
+    check.path = searchIndexCachePath(cacheRoot_, key);
     if (const auto known = knownTexts_.find(edition); known != knownTexts_.end()) {
       check.fingerprint = known->second.fingerprint;
       check.verseCount = known->second.verseCount;
