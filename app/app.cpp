@@ -18,6 +18,7 @@
 #include "core/paths/lumenar_data_paths.h"
 #include "core/theme/model/app_theme.h"
 #include "core/widgets/colour_wash.h"
+#include "core/widgets/defunct_accessibles.h"
 #include "core/widgets/icon_loader_warm_up.h"
 #include "core/widgets/managed_widget.h"
 #include "core/widgets/kit_tooltips.h"
@@ -240,6 +241,7 @@ AppStartup::AppStartup(PlatformServices& services, EventLoop& loop, Gtk::Overlay
     : services_(services), loop_(loop), view_(view) {
   // Before the first widget is made: its tooltip names it.
   installKitTooltips();
+  answerDefunctForGoneWidgets();
 }
 
 AppStartup::~AppStartup() = default;

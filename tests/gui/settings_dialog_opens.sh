@@ -25,6 +25,9 @@ for entry in "${pages[@]}"; do
   expect_node "$role" "$name" "the $page page shows no $role '$name'"
   kill -0 "$app" 2>/dev/null || fail "the program ended with the $page page open"
   if grep -q "lumenar:" "$work/app.log"; then fail "the $page page reported a problem"; fi
+  # The closed tour's texts and buttons leave the screen reader's view: had
+  # they answered no states, its cache would keep them and warn at each sweep.
+  if grep -q "Atk-CRITICAL" "$work/app.log"; then fail "the accessibility bridge was handed no states"; fi
   if [ -f "$data_root/conf/settings.json" ]; then
     written=$(settings search.defaultIgnoreAccents theme.preset ui.locale)
     [ "$written" = "null null null" ] || fail "opening the $page page wrote $written"
