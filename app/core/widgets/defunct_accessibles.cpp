@@ -19,10 +19,18 @@ constexpr std::size_t kTypes = 12;
 // The types whose answer is no state set once the widget is gone. A type
 // that answers in its own way is listed after the type it is made from.
 std::array<GType, kTypes> typesAnsweringNothing() {
-  return {GTK_TYPE_BUTTON_ACCESSIBLE,         GTK_TYPE_TOGGLE_BUTTON_ACCESSIBLE, GTK_TYPE_RADIO_BUTTON_ACCESSIBLE,
-          GTK_TYPE_MENU_BUTTON_ACCESSIBLE,    GTK_TYPE_LINK_BUTTON_ACCESSIBLE,   GTK_TYPE_SCALE_BUTTON_ACCESSIBLE,
-          GTK_TYPE_LABEL_ACCESSIBLE,          GTK_TYPE_ENTRY_ACCESSIBLE,         GTK_TYPE_SPIN_BUTTON_ACCESSIBLE,
-          GTK_TYPE_EXPANDER_ACCESSIBLE,       GTK_TYPE_CHECK_MENU_ITEM_ACCESSIBLE, GTK_TYPE_WINDOW_ACCESSIBLE};
+  return {GTK_TYPE_BUTTON_ACCESSIBLE,
+          GTK_TYPE_TOGGLE_BUTTON_ACCESSIBLE,
+          GTK_TYPE_RADIO_BUTTON_ACCESSIBLE,
+          GTK_TYPE_MENU_BUTTON_ACCESSIBLE,
+          GTK_TYPE_LINK_BUTTON_ACCESSIBLE,
+          GTK_TYPE_SCALE_BUTTON_ACCESSIBLE,
+          GTK_TYPE_LABEL_ACCESSIBLE,
+          GTK_TYPE_ENTRY_ACCESSIBLE,
+          GTK_TYPE_SPIN_BUTTON_ACCESSIBLE,
+          GTK_TYPE_EXPANDER_ACCESSIBLE,
+          GTK_TYPE_CHECK_MENU_ITEM_ACCESSIBLE,
+          GTK_TYPE_WINDOW_ACCESSIBLE};
 }
 
 // Each type's own answer, called while its widget lives.
@@ -39,7 +47,7 @@ AtkStateSet* defunctStates() {
 template <std::size_t N>
 AtkStateSet* statesOrDefunct(AtkObject* object) {
   if (gtk_accessible_get_widget(GTK_ACCESSIBLE(object)) == nullptr) return defunctStates();
-  return ownAnswers[N] ? ownAnswers[N](object) : atk_state_set_new();
+  return ownAnswers[N](object);
 }
 
 template <std::size_t N>
